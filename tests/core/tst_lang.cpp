@@ -1,0 +1,98 @@
+#include "core/app_paths.h"
+#include "core/config_file.h"
+#include "core/lang.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestLang : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _dir;
+
+    void reset(const QString& saved, const QByteArray& env, const QString& device) {
+        QFile::remove(AppPaths::settings_file());
+        if (!saved.isNull())
+            ConfigFile::write(AppPaths::settings_file(), QStringLiteral("lang"), QStringLiteral("screen"), saved);
+        if (env.isNull())
+            qunsetenv("QUORVEL_LANG");
+        else
+            qputenv("QUORVEL_LANG", env);
+        Lang::set_device_language(device);
+        Lang::setup();
+    }
+
+private slots:
+    void initTestCase() { AppPaths::set_user_dir(_dir.path()); }
+
+    void wanted_language_data() {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QByteArray>("env");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("env en beats korean device") << QString() << QByteArray("en") << "ko_KR" << "en";
+        QTest::newRow("env EN is not a code") << QString() << QByteArray("EN") << "ko_KR" << "ko";
+        QTest::newRow("env fr is not supported") << QString() << QByteArray("fr") << "ko_KR" << "ko";
+        QTest::newRow("japanese device") << QString() << QByteArray() << "ja_JP" << "en";
+        QTest::newRow("device case") << QString() << QByteArray() << "KO" << "ko";
+        QTest::newRow("saved beats env") << QStringLiteral("ko") << QByteArray("en") << "en_US" << "ko";
+        QTest::newRow("saved garbage ignored") << QStringLiteral("de") << QByteArray("en") << "ko_KR" << "en";
+    }
+    void wanted_language() {
+        QFETCH(QString, saved);
+        QFETCH(QByteArray, env);
+        QFETCH(QString, device);
+        QFETCH(QString, current);
+        reset(saved, env, device);
+        QCOMPARE(Lang::current(), current);
+    }
+
+    void choose_saves_and_notifies() {
+        reset(QString(), QByteArray("en"), QStringLiteral("ko_KR"));
+        QCOMPARE(Lang::current(), QStringLiteral("en"));
+        QObject a, b;
+        QStringList calls;
+        Lang::on_changed(&a, [&] { calls << QStringLiteral("a"); });
+        Lang::on_changed(&b, [&] { calls << QStringLiteral("b"); });
+
+        // The language already shown: saved, nobody called.
+        Lang::choose(QStringLiteral("en"));
+        QCOMPARE(Lang::chosen(), QStringLiteral("en"));
+        QVERIFY(calls.isEmpty());
+
+        // An unsupported code saves "follow the device": Korean here.
+        qunsetenv("QUORVEL_LANG");
+        Lang::choose(QStringLiteral("de"));
+        QCOMPARE(Lang::chosen(), QString());
+        QCOMPARE(ConfigFile::read(AppPaths::settings_file(), QStringLiteral("lang"), QStringLiteral("screen")).toString(),
+                 QString());
+        QCOMPARE(Lang::current(), QStringLiteral("ko"));
+        QCOMPARE(calls, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    }
+
+    void callbacks_move_and_die() {
+        reset(QStringLiteral("ko"), QByteArray(), QStringLiteral("ko_KR"));
+        QObject a, c;
+        auto* b = new QObject;
+        QStringList calls;
+        Lang::on_changed(&a, [&] { calls << QStringLiteral("a"); });
+        Lang::on_changed(b, [&] { calls << QStringLiteral("b"); });
+        Lang::on_changed(&c, [&] { calls << QStringLiteral("c"); });
+        Lang::on_changed(&a, [&] { calls << QStringLiteral("a2"); }); // moves a to the end
+        delete b;                                                    // b is skipped
+        Lang::choose(QStringLiteral("en"));
+        QCOMPARE(calls, (QStringList{QStringLiteral("c"), QStringLiteral("a2")}));
+    }
+
+    void translation_follows_the_choice() {
+        reset(QStringLiteral("en"), QByteArray(), QStringLiteral("ko_KR"));
+        const QString en = Lang::t(QStringLiteral("연결 실패"), QStringLiteral("BridgeClient"));
+        QVERIFY2(en != QStringLiteral("연결 실패"), qPrintable(en));
+        QCOMPARE(Lang::t(QStringLiteral("없는 원문"), QStringLiteral("BridgeClient")), QStringLiteral("없는 원문"));
+        Lang::choose(QStringLiteral("ko"));
+        QCOMPARE(Lang::t(QStringLiteral("연결 실패"), QStringLiteral("BridgeClient")), QStringLiteral("연결 실패"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLang)
+#include "tst_lang.moc"
