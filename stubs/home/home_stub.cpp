@@ -1,0 +1,492 @@
+#include "home/home_stub.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QHostAddress>
+#include <QWebSocketServer>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QTimer>
+#include <QUrlQuery>
+#include <QWebSocket>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The API level this stand-in speaks (roles included) and the lowest app level it accepts.
+constexpr int API_LEVEL = 3;
+constexpr int MIN_APP = 1;
+// Larger messages close the connection (code 1009) instead of filling memory.
+constexpr qint64 MAX_MESSAGE_BYTES = 16 * 1024 * 1024;
+
+QString default_fixtures_dir()
+{
+    return QStringLiteral(QUORVEL_FIXTURES_DIR "/home");
+}
+
+// Compares two secrets without an early exit, over digests of equal length, so neither the first
+// differing character nor the key's length shows in the time taken.
+bool same_secret(const QString& given, const QString& expected)
+{
+    const QByteArray a = QCryptographicHash::hash(given.toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray b = QCryptographicHash::hash(expected.toUtf8(), QCryptographicHash::Sha256);
+    char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff = char(diff | (a[i] ^ b[i]));
+    return diff == 0;
+}
+
+// Every key of the employee record with its value when the fixture leaves it out.
+QJsonObject employee_defaults()
+{
+    return QJsonObject{
+        {u"name"_s, QString()},          {u"displayName"_s, QString()},   {u"role"_s, QString()},
+        {u"state"_s, u"idle"_s},         {u"detail"_s, QString()},        {u"detailCode"_s, QString()},
+        {u"question"_s, QJsonValue::Null}, {u"instructor"_s, QString()},  {u"instructorLabel"_s, QString()},
+        {u"waitingFor"_s, QString()},    {u"waitingLabel"_s, QString()},  {u"fired"_s, false},
+        {u"engine"_s, u"claude"_s},      {u"dir"_s, QString()},           {u"look"_s, QString()},
+        {u"team"_s, QString()},          {u"mcpNeedsLogin"_s, QJsonArray()}, {u"guest"_s, false},
+    };
+}
+
+QString to_frame(const QJsonObject& obj)
+{
+    return QString::fromUtf8(QJsonDocument(obj).toJson(QJsonDocument::Compact));
+}
+
+// Reads `key` of `obj` as a list of records; false when it is present but something else.
+bool read_records(const QJsonObject& obj, const QString& key, QJsonArray* out)
+{
+    const QJsonValue v = obj.value(key);
+    if (v.isUndefined())
+        return true;
+    if (!v.isArray())
+        return false;
+    for (const QJsonValue& item : v.toArray()) {
+        if (!item.isObject())
+            return false;
+    }
+    *out = v.toArray();
+    return true;
+}
+
+} // namespace
+
+HomeStub::HomeStub(Options options, QObject* parent)
+    : QObject(parent), _options(std::move(options))
+{
+    _fixture_error = _load_fixtures();
+    _queue_since = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    _install_handlers();
+}
+
+HomeStub::~HomeStub()
+{
+    // The sockets are children of this object and would report their end to a half-destroyed stub.
+    for (const auto& client : _clients)
+        QObject::disconnect(client->session.socket, nullptr, this, nullptr);
+    _clients.clear();
+    _server.reset();
+}
+
+QString HomeStub::_load_fixtures()
+{
+    const QString dir = _options.fixtures_dir.isEmpty() ? default_fixtures_dir() : _options.fixtures_dir;
+    QFile file(dir + u"/demo.json"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return u"cannot read %1: %2"_s.arg(file.fileName(), file.errorString());
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &err);
+    if (err.error != QJsonParseError::NoError)
+        return u"%1 is not valid JSON: %2"_s.arg(file.fileName(), err.errorString());
+    if (!doc.isObject())
+        return u"%1 does not hold a JSON object"_s.arg(file.fileName());
+    const QJsonObject root = doc.object();
+
+    QJsonArray employees;
+    QJsonArray teams;
+    if (!read_records(root, u"employees"_s, &employees))
+        return u"%1: `employees` must be a list of records"_s.arg(file.fileName());
+    if (!read_records(root, u"teams"_s, &teams))
+        return u"%1: `teams` must be a list of records"_s.arg(file.fileName());
+
+    const QJsonObject defaults = employee_defaults();
+    for (const QJsonValue& item : std::as_const(employees)) {
+        QJsonObject e = item.toObject();
+        for (auto it = defaults.begin(); it != defaults.end(); ++it) {
+            if (!e.contains(it.key()))
+                e.insert(it.key(), it.value());
+        }
+        _employees.append(e);
+    }
+    for (const QJsonValue& item : std::as_const(teams)) {
+        QJsonObject t = item.toObject();
+        if (!t.value(u"members"_s).isArray())
+            t.insert(u"members"_s, QJsonArray());
+        if (!t.value(u"pipeline"_s).isArray())
+            t.insert(u"pipeline"_s, QJsonArray());
+        _teams.append(t);
+    }
+    _company = root;
+    _company.remove(u"employees"_s);
+    _company.remove(u"teams"_s);
+    return {};
+}
+
+bool HomeStub::listen()
+{
+    if (_server)
+        return true;
+    if (!_fixture_error.isEmpty()) {
+        _error = _fixture_error;
+        return false;
+    }
+    QHostAddress address;
+    if (_options.host.compare(u"localhost"_s, Qt::CaseInsensitive) == 0)
+        address = QHostAddress(QHostAddress::LocalHost);
+    else if (!address.setAddress(_options.host)) {
+        _error = u"not an IP address: %1"_s.arg(_options.host);
+        return false;
+    }
+
+    auto server = std::make_unique<QWebSocketServer>(u"quorvel-home-stub"_s, QWebSocketServer::NonSecureMode);
+    if (!server->listen(address, _options.port)) {
+        _error = server->errorString();
+        return false;
+    }
+    connect(server.get(), &QWebSocketServer::newConnection, this, [this] {
+        while (_server && _server->hasPendingConnections()) {
+            QWebSocket* socket = _server->nextPendingConnection();
+            if (!socket)
+                break;
+            socket->setParent(this);
+            _on_new_socket(socket);
+        }
+    });
+    _port = server->serverPort();
+    _server = std::move(server);
+    _error.clear();
+    return true;
+}
+
+void HomeStub::_on_new_socket(QWebSocket* socket)
+{
+    const QUrl url = socket->requestUrl();
+    _urls.append(url);
+    const QUrlQuery query(url);
+    const QString token = query.queryItemValue(u"token"_s, QUrl::FullyDecoded);
+    // A missing or empty token never opens the bridge, even against an empty configured key.
+    if (token.isEmpty() || !same_secret(token, _options.token)) {
+        connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+        socket->close(QWebSocketProtocol::CloseCodePolicyViolated, u"bad token"_s);
+        return;
+    }
+
+    auto client = std::make_shared<Client>();
+    client->session.socket = socket;
+    client->session.conn = query.queryItemValue(u"conn"_s, QUrl::FullyDecoded);
+    client->session.lang = query.queryItemValue(u"lang"_s, QUrl::FullyDecoded);
+    _clients.push_back(client);
+
+    socket->setMaxAllowedIncomingMessageSize(MAX_MESSAGE_BYTES);
+    socket->setMaxAllowedIncomingFrameSize(MAX_MESSAGE_BYTES);
+    connect(socket, &QWebSocket::textMessageReceived, this,
+            [this, socket](const QString& text) { _on_frame(socket, text); });
+    connect(socket, &QWebSocket::disconnected, this, [this, socket] { _on_gone(socket); });
+    emit client_connected();
+}
+
+void HomeStub::_on_gone(QWebSocket* socket)
+{
+    const auto it = std::find_if(_clients.begin(), _clients.end(),
+                                 [socket](const auto& c) { return c->session.socket == socket; });
+    if (it == _clients.end())
+        return;
+    const std::shared_ptr<Client> client = *it;
+    _clients.erase(it);
+    _leave_presence(*client);
+    socket->deleteLater();
+    emit client_disconnected();
+}
+
+std::shared_ptr<HomeStub::Client> HomeStub::_client_of(const QWebSocket* socket) const
+{
+    for (const auto& c : _clients) {
+        if (c->session.socket == socket)
+            return c;
+    }
+    return nullptr;
+}
+
+void HomeStub::_on_frame(QWebSocket* socket, const QString& text)
+{
+    // Held for the whole request, so a handler that closes connections cannot pull the session away.
+    const std::shared_ptr<Client> client = _client_of(socket);
+    if (!client)
+        return;
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        return;
+    const QJsonObject req = doc.object();
+    _received.append(req);
+    emit frame_received(req);
+
+    const QJsonValue type_value = req.value(u"type"_s);
+    if (!type_value.isString())
+        return;
+    const QString type = type_value.toString();
+    if (_drops.contains(type))
+        return;
+
+    QJsonObject answer;
+    answer.insert(u"id"_s, req.value(u"id"_s)); // echoed as received, whatever its type
+    QString error;
+    QString code;
+    QJsonObject result;
+    if (const auto failure = _failures.constFind(type); failure != _failures.constEnd()) {
+        error = failure->error;
+        code = failure->code;
+        answer.insert(u"ok"_s, false);
+    } else if (const auto handler = _handlers.constFind(type); handler != _handlers.constEnd()) {
+        result = (*handler)(req, client->session, &error, &code);
+        answer.insert(u"ok"_s, error.isEmpty() && code.isEmpty());
+    } else {
+        error = u"unknown type: %1"_s.arg(type);
+        code = u"unsupported"_s;
+        answer.insert(u"ok"_s, false);
+    }
+    if (answer.value(u"ok"_s).toBool()) {
+        answer.insert(u"result"_s, result);
+    } else {
+        answer.insert(u"error"_s, error);
+        answer.insert(u"code"_s, code);
+    }
+
+    const QString frame = to_frame(answer);
+    const int delay = _delays.value(type, 0);
+    if (delay > 0) {
+        // The socket is the timer's context: an answer due to a connection that went away is dropped.
+        QTimer::singleShot(delay, socket, [socket, frame] { socket->sendTextMessage(frame); });
+    } else {
+        socket->sendTextMessage(frame);
+    }
+}
+
+void HomeStub::_broadcast(const QJsonObject& frame, const QWebSocket* except)
+{
+    const QString text = to_frame(frame);
+    for (const auto& c : _clients) {
+        if (c->session.socket != except)
+            c->session.socket->sendTextMessage(text);
+    }
+}
+
+void HomeStub::_leave_presence(Client& client)
+{
+    if (!client.joined)
+        return;
+    client.joined = false;
+    _broadcast(QJsonObject{{u"event"_s, u"presence.leave"_s}, {u"id"_s, client.person.value(u"id"_s)}},
+               client.session.socket);
+}
+
+QJsonArray HomeStub::_queue_items() const
+{
+    QJsonArray items;
+    for (const QJsonValue& v : _employees) {
+        const QJsonObject e = v.toObject();
+        if (e.value(u"fired"_s).toBool())
+            continue;
+        const QJsonObject question = e.value(u"question"_s).toObject();
+        QString kind;
+        QString text;
+        if (!question.isEmpty()) {
+            kind = u"question"_s;
+            const QJsonObject first = question.value(u"questions"_s).toArray().at(0).toObject();
+            text = first.value(u"question"_s).toString();
+        } else if (e.value(u"state"_s).toString() == u"needs_approval") {
+            kind = u"approval"_s;
+            text = e.value(u"detail"_s).toString().section(u'\n', 0, 0);
+        } else {
+            continue;
+        }
+        items.append(QJsonObject{{u"name"_s, e.value(u"name"_s)},
+                                 {u"kind"_s, kind},
+                                 {u"text"_s, text},
+                                 {u"since"_s, _queue_since},
+                                 {u"stale"_s, false},
+                                 {u"staleWhy"_s, QString()}});
+    }
+    return items;
+}
+
+void HomeStub::_install_handlers()
+{
+    _handlers.insert(u"info"_s, [this](const QJsonObject&, Session& session, QString*, QString*) {
+        return QJsonObject{{u"api"_s, API_LEVEL},
+                           {u"version"_s, _company.value(u"version"_s).toString()},
+                           {u"minApp"_s, MIN_APP},
+                           {u"host"_s, _company.value(u"host"_s).toString()},
+                           {u"me"_s, session.me},
+                           {u"workLang"_s, _company.value(u"workLang"_s).toString(u"ko"_s)}};
+    });
+    _handlers.insert(u"list"_s, [this](const QJsonObject&, Session&, QString*, QString*) {
+        return QJsonObject{
+            {u"employees"_s, _employees},
+            {u"teams"_s, _teams},
+            {u"seats"_s, QJsonObject{{u"seats"_s, QJsonObject()}, {u"zones"_s, QJsonObject()}}}};
+    });
+    _handlers.insert(u"queue.list"_s, [this](const QJsonObject&, Session&, QString*, QString*) {
+        return QJsonObject{{u"items"_s, _queue_items()}};
+    });
+    // "<engine>.models" for every engine the fixture gives a model list.
+    const QJsonObject models = _company.value(u"models"_s).toObject();
+    for (auto it = models.begin(); it != models.end(); ++it) {
+        const QJsonArray list = it.value().toArray();
+        _handlers.insert(it.key() + u".models"_s, [list](const QJsonObject&, Session&, QString*, QString*) {
+            return QJsonObject{{u"models"_s, list}};
+        });
+    }
+    _handlers.insert(u"update.status"_s, [this](const QJsonObject&, Session&, QString*, QString*) {
+        return _company.value(u"update"_s).toObject();
+    });
+
+    _handlers.insert(u"presence.join"_s, [this](const QJsonObject& req, Session& session, QString*, QString*) {
+        const std::shared_ptr<Client> client = _client_of(session.socket);
+        if (!client)
+            return QJsonObject();
+        QJsonArray people;
+        for (const auto& c : _clients) {
+            if (c != client && c->joined)
+                people.append(c->person);
+        }
+        if (!client->joined) {
+            QString label = req.value(u"name"_s).toString().trimmed();
+            if (label.isEmpty())
+                label = session.me.value(u"name"_s).toString();
+            if (label.isEmpty())
+                label = u"boss"_s;
+            client->person = QJsonObject{
+                {u"id"_s, u"p%1"_s.arg(++_next_presence)},
+                {u"label"_s, label},
+                {u"role"_s, session.me.value(u"role"_s).toString(u"owner"_s)},
+                {u"x"_s, 0.0},
+                {u"y"_s, 0.0},
+                {u"dir"_s, u"down"_s},
+                {u"moving"_s, false},
+                {u"seated"_s, false},
+                {u"pose"_s, u"down"_s}};
+            client->joined = true;
+        }
+        QJsonObject ev = client->person;
+        ev.insert(u"event"_s, u"presence"_s);
+        _broadcast(ev, session.socket);
+        return QJsonObject{{u"me"_s, client->person.value(u"id"_s)},
+                           {u"people"_s, people},
+                           {u"called"_s, QJsonObject()},
+                           {u"chat"_s, QJsonArray()}};
+    });
+    _handlers.insert(u"presence.move"_s,
+                     [this](const QJsonObject& req, Session& session, QString* error, QString* code) {
+        const std::shared_ptr<Client> client = _client_of(session.socket);
+        if (!client || !client->joined) {
+            // The app rejoins when a move fails with "join" in the error.
+            *error = u"not joined"_s;
+            *code = u"not_joined"_s;
+            return QJsonObject();
+        }
+        // Only fields of the right type are taken; a bad one keeps the last good value.
+        static const std::pair<QString, QJsonValue::Type> fields[] = {
+            {u"x"_s, QJsonValue::Double},    {u"y"_s, QJsonValue::Double},
+            {u"dir"_s, QJsonValue::String},  {u"pose"_s, QJsonValue::String},
+            {u"moving"_s, QJsonValue::Bool}, {u"seated"_s, QJsonValue::Bool}};
+        for (const auto& [key, kind] : fields) {
+            if (req.value(key).type() == kind)
+                client->person.insert(key, req.value(key));
+        }
+        QJsonObject ev = client->person;
+        ev.insert(u"event"_s, u"presence"_s);
+        _broadcast(ev, session.socket);
+        return QJsonObject();
+    });
+    _handlers.insert(u"presence.leave"_s, [this](const QJsonObject&, Session& session, QString*, QString*) {
+        if (const std::shared_ptr<Client> client = _client_of(session.socket))
+            _leave_presence(*client);
+        return QJsonObject();
+    });
+}
+
+void HomeStub::set_delay(const QString& type, int ms)
+{
+    if (ms > 0)
+        _delays.insert(type, ms);
+    else
+        _delays.remove(type);
+}
+
+void HomeStub::set_failure(const QString& type, const QString& error, const QString& code)
+{
+    _failures.insert(type, ScriptedFailure{error, code});
+}
+
+void HomeStub::set_drop(const QString& type, bool drop)
+{
+    if (drop)
+        _drops.insert(type);
+    else
+        _drops.remove(type);
+}
+
+void HomeStub::set_handler(const QString& type, Handler handler)
+{
+    if (handler)
+        _handlers.insert(type, std::move(handler));
+    else
+        _handlers.remove(type);
+}
+
+void HomeStub::clear_script()
+{
+    _delays.clear();
+    _failures.clear();
+    _drops.clear();
+}
+
+QStringList HomeStub::received_types() const
+{
+    QStringList types;
+    for (const QJsonObject& frame : _received) {
+        const QJsonValue type = frame.value(u"type"_s);
+        if (type.isString())
+            types.append(type.toString());
+    }
+    return types;
+}
+
+void HomeStub::push_event(const QJsonObject& ev)
+{
+    _broadcast(ev);
+}
+
+void HomeStub::send_raw(const QString& frame)
+{
+    for (const auto& c : _clients)
+        c->session.socket->sendTextMessage(frame);
+}
+
+void HomeStub::close_clients(QWebSocketProtocol::CloseCode code, const QString& reason)
+{
+    const auto clients = _clients; // closing may report disconnects while we walk
+    for (const auto& c : clients)
+        c->session.socket->close(code, reason);
+}
+
+int HomeStub::client_count() const
+{
+    return int(_clients.size());
+}
