@@ -1,6 +1,7 @@
 #include "home/home_stub.h"
 
-#include <QCryptographicHash>
+#include "common/stub_common.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QHostAddress>
@@ -26,18 +27,6 @@ constexpr qint64 MAX_MESSAGE_BYTES = 16 * 1024 * 1024;
 QString default_fixtures_dir()
 {
     return QStringLiteral(QUORVEL_FIXTURES_DIR "/home");
-}
-
-// Compares two secrets without an early exit, over digests of equal length, so neither the first
-// differing character nor the key's length shows in the time taken.
-bool same_secret(const QString& given, const QString& expected)
-{
-    const QByteArray a = QCryptographicHash::hash(given.toUtf8(), QCryptographicHash::Sha256);
-    const QByteArray b = QCryptographicHash::hash(expected.toUtf8(), QCryptographicHash::Sha256);
-    char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diff = char(diff | (a[i] ^ b[i]));
-    return diff == 0;
 }
 
 // Every key of the employee record with its value when the fixture leaves it out.
@@ -96,23 +85,18 @@ HomeStub::~HomeStub()
 QString HomeStub::_load_fixtures()
 {
     const QString dir = _options.fixtures_dir.isEmpty() ? default_fixtures_dir() : _options.fixtures_dir;
-    QFile file(dir + u"/demo.json"_s);
-    if (!file.open(QIODevice::ReadOnly))
-        return u"cannot read %1: %2"_s.arg(file.fileName(), file.errorString());
-    QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &err);
-    if (err.error != QJsonParseError::NoError)
-        return u"%1 is not valid JSON: %2"_s.arg(file.fileName(), err.errorString());
-    if (!doc.isObject())
-        return u"%1 does not hold a JSON object"_s.arg(file.fileName());
-    const QJsonObject root = doc.object();
+    QString error;
+    const QJsonObject root = StubCommon::read_fixture(dir, &error);
+    if (!error.isEmpty())
+        return error;
+    const QString fixture = dir + u"/demo.json"_s;
 
     QJsonArray employees;
     QJsonArray teams;
     if (!read_records(root, u"employees"_s, &employees))
-        return u"%1: `employees` must be a list of records"_s.arg(file.fileName());
+        return u"%1: `employees` must be a list of records"_s.arg(fixture);
     if (!read_records(root, u"teams"_s, &teams))
-        return u"%1: `teams` must be a list of records"_s.arg(file.fileName());
+        return u"%1: `teams` must be a list of records"_s.arg(fixture);
 
     const QJsonObject defaults = employee_defaults();
     for (const QJsonValue& item : std::as_const(employees)) {
@@ -146,12 +130,8 @@ bool HomeStub::listen()
         return false;
     }
     QHostAddress address;
-    if (_options.host.compare(u"localhost"_s, Qt::CaseInsensitive) == 0)
-        address = QHostAddress(QHostAddress::LocalHost);
-    else if (!address.setAddress(_options.host)) {
-        _error = u"not an IP address: %1"_s.arg(_options.host);
+    if (!StubCommon::listen_address(_options.host, &address, &_error))
         return false;
-    }
 
     auto server = std::make_unique<QWebSocketServer>(u"quorvel-home-stub"_s, QWebSocketServer::NonSecureMode);
     if (!server->listen(address, _options.port)) {
@@ -180,7 +160,7 @@ void HomeStub::_on_new_socket(QWebSocket* socket)
     const QUrlQuery query(url);
     const QString token = query.queryItemValue(u"token"_s, QUrl::FullyDecoded);
     // A missing or empty token never opens the bridge, even against an empty configured key.
-    if (token.isEmpty() || !same_secret(token, _options.token)) {
+    if (token.isEmpty() || !StubCommon::same_secret(token, _options.token)) {
         connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
         socket->close(QWebSocketProtocol::CloseCodePolicyViolated, u"bad token"_s);
         return;

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "core/clock.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The app's one client of the account service, which keeps the boss's account, company, floors (the
+// home PCs) and memberships in other companies. It holds the last known company, floor list and
+// memberships, refreshes them every 30 s, carries out renames and gives every other account-service call
+// of the app one transport, call_api. It also keeps the floors of the current visit.
+//
+// The account token is a secret: it goes only into the Authorization header of calls to account_url(),
+// never into a log line, and never follows a redirect.
+class Floors : public QObject {
+    Q_OBJECT
+
+public:
+    // (ok, data, err, code): data is the answer's JSON object (empty when the body is not one); err is
+    // empty on success, else the service's `error` code, the HTTP status as text, or the codes this
+    // client gives by itself: "not_logged_in" (no token) and "network" (no answer); code is the HTTP
+    // status, 0 when there was none.
+    using ApiCallback = std::function<void(bool ok, const QJsonObject& data, const QString& err, int code)>;
+    // (ok, message): message is the user text of a failure, empty on success.
+    using DoneCallback = std::function<void(bool ok, const QString& message)>;
+
+    static constexpr const char* DEFAULT_ACCOUNT_URL = "https://account.quorvel.app/account";
+    static constexpr int CALL_TIMEOUT_MS = 15000;
+    static constexpr int CHANNEL_TIMEOUT_MS = 10000;
+    static constexpr qint64 REFRESH_EVERY_MS = 30000;
+    static constexpr int DEFAULT_FLOOR_PORT = 7780;
+
+    explicit Floors(QObject* parent = nullptr);
+    ~Floors() override;
+
+    // --- what the service last told ------------------------------------------------------------------
+    QString company;
+    QString company_id;
+    bool company_named = true; // false lets the names dialog ask for a company name
+    QString company_address;   // three English words joined by hyphens; other bosses knock with it
+    QString boss_name;
+    bool names_supported = false; // the floors document carries `boss_name`
+    int max_floors = 10;
+    QJsonArray list;        // own floor records in the service's order; position + 1 is the floor number
+    QJsonArray memberships; // companies in which the boss is an executive
+    QJsonObject visit;      // the boss's current visit inside another company (set_visit), empty when none
+    QString current;        // lower-cased node of the floor the shell is connected to
+    bool paused = false;    // the app is in the background: the timer refreshes nothing
+
+    // --- set by the owner right after creation --------------------------------------------------------
+    // The account access token; empty means not logged in.
+    std::function<QString()> token_fn;
+    // A local port through which the floor (node, server port) is reached now; 0 or less: not yet.
+    std::function<int(const QString& node, int port)> open_floor_fn;
+
+    // The service's base address: OFFICE_ACCOUNT_URL without one trailing "/" when it is an https
+    // address, or an http address on a loopback host; else (with a WARN line) the built-in address.
+    [[nodiscard]] static QString account_url();
+
+    // token_fn exists and gives a non-empty token.
+    [[nodiscard]] bool enabled() const;
+
+    // One call on a request object of its own; any number may run at once. `path` is appended to
+    // account_url() and must carry its ids URI-encoded (encode_id). `cb` is called exactly once, at once
+    // without a token, else from the event loop; it may outlive its caller's objects, so guard them.
+    void call_api(const QByteArray& method, const QString& path, const std::optional<QJsonObject>& body,
+                  ApiCallback cb);
+
+    // Renews the floors document (single-flight channel) and the memberships.
+    void refresh();
+    // Renews the memberships only; one call at a time.
+    void refresh_memberships();
+
+    // Floor changes on the single-flight channel; each answer is a floors document. A change asked while
+    // the channel is busy waits for it, in order, so two moves of a swap both go out. A failed change is
+    // reported by `failed` with the account-service text of its error code.
+    void rename_floor(const QString& id, const QString& name);
+    void move_floor(const QString& id, int order); // order: the floor's new 1-based place
+    void remove_floor(const QString& id);
+
+    // PATCH /company {name} and PATCH /me {boss_name}. `done` follows `changed` with (true, "") or gets
+    // (false, text); without `done` a failure is emitted as `failed` with that text.
+    void rename_company(const QString& name, DoneCallback done = {});
+    void set_boss_name(const QString& name, DoneCallback done = {});
+
+    // Replaces the membership with the same id, or appends it; an empty record is ignored.
+    void add_membership(const QJsonObject& m);
+    // Stores the visit; emits `changed` unless only fields other than id, floor and floors differ.
+    void set_visit(const QJsonObject& v);
+
+    // --- look-ups (node names compared without regard to case) ----------------------------------------
+    // Copies of the visit's floors, then of every membership's floors, each with `member` added.
+    [[nodiscard]] QJsonArray member_floors() const;
+    // Own floors first, then member floors; empty when none has the node.
+    [[nodiscard]] QJsonObject floor_of(const QString& node) const;
+    // The membership through which a member floor is reached; empty for own or unknown nodes.
+    [[nodiscard]] QJsonObject member_of(const QString& node) const;
+    // The floor's name; for an unknown node the node without its "quorvel-home-" prefix.
+    [[nodiscard]] QString name_of(const QString& node) const;
+    // The node's 1-based place among the own floors, 0 when it is not one.
+    [[nodiscard]] int number_of(const QString& node) const;
+    // A floors document arrived since the last loss of the token.
+    [[nodiscard]] bool is_loaded() const { return _loaded; }
+
+    // An id as a path segment.
+    [[nodiscard]] static QString encode_id(const QString& id);
+
+    // One step of the 1 s timer: a refresh when a token is at hand, not paused, and the last refresh is
+    // more than 30 s old. Runs by itself; tests with a FakeClock call it directly.
+    void tick();
+    void set_clock(const Clock* clock) { _clock = clock ? clock : &Clock::system(); }
+    // Tests shorten the time-outs of call_api and of the single-flight channel.
+    void set_timeouts_ms(int call_ms, int channel_ms);
+
+signals:
+    void changed();
+    void failed(const QString& text);
+    // For the watcher connections to the other floors.
+    void queues_changed();
+    void floor_event(const QString& node, const QJsonObject& ev);
+
+private:
+    struct ChannelCall {
+        QByteArray method;
+        QString path;
+        std::optional<QJsonObject> body;
+        bool change = false; // a floor change (queued when busy) rather than the list refresh (dropped)
+    };
+    struct Outcome {
+        bool completed = false; // an HTTP answer arrived
+        int status = 0;
+        QJsonObject data;
+        bool body_is_object = false;
+    };
+
+    [[nodiscard]] QString _token() const;
+    QNetworkReply* _send(const QByteArray& method, const QString& path, const std::optional<QJsonObject>& body,
+                         const QString& token, int timeout_ms);
+    [[nodiscard]] static Outcome _outcome(QNetworkReply* reply);
+    // The err value of call_api for a failed outcome.
+    [[nodiscard]] static QString _error_code(const Outcome& o);
+
+    void _channel(ChannelCall call);
+    void _channel_start(ChannelCall call);
+    void _channel_done(QNetworkReply* reply, bool change);
+    void _apply_document(const QJsonObject& doc);
+    void _report(const QString& err, const DoneCallback& done);
+    // Brings the watcher connections in line with the floors, memberships, visit, current and paused.
+    void _sync_watchers();
+
+    QNetworkAccessManager* _nam = nullptr;
+    QNetworkReply* _channel_reply = nullptr; // the channel is busy while set
+    std::deque<ChannelCall> _channel_queue;
+    bool _loaded = false;
+    bool _memberships_busy = false;
+    qint64 _last_refresh_ms = 0;
+    int _call_timeout_ms = CALL_TIMEOUT_MS;
+    int _channel_timeout_ms = CHANNEL_TIMEOUT_MS;
+    const Clock* _clock = &Clock::system();
+    QTimer _timer;
+};
