@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <cstddef>
+#include <functional>
+
+class QAbstractScrollArea;
+class QLayout;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+// The common look of the boss laptop's apps and of the work views: a small palette, two style boxes
+// (the pill and the card), builders for buttons, chips, titled sections and notes, and two aids for
+// scrolling by touch. Everything here is static; the only state is the DragScroll of each scroll area.
+//
+// Style boxes are style sheet declaration blocks without a selector, so the caller scopes them:
+//   panel->setStyleSheet(QStringLiteral(".QFrame { %1 }").arg(UiKit::card_box(c)));
+// Their content margins are paddings, which a QFrame hands to its layout as contents margins.
+class UiKit {
+public:
+    // Where a builder puts what it makes: appended to a layout, or to a widget's layout (a widget
+    // without a layout only becomes the parent). A null parent leaves the new widget unparented.
+    struct Parent {
+        Parent(QLayout* l) : layout(l) {}
+        Parent(QWidget* w) : widget(w) {}
+        Parent(std::nullptr_t) {}
+        QLayout* layout = nullptr;
+        QWidget* widget = nullptr;
+    };
+
+    static const QColor C_TITLE;   // titles; the colour of section titles
+    static const QColor C_DIM;     // secondary text
+    static const QColor C_PRIMARY; // the fill of a primary action
+    static const QColor C_DANGER;  // the fill of a destructive action
+    static const QColor C_CHIP;    // the fill of a chip or plain action
+    static const QColor C_NOTICE;  // notices and hints
+
+    // A flat box filled with color, corners of radius, content margins side left and right, 4 above and
+    // below.
+    [[nodiscard]] static QString pill(const QColor& color, int radius = 18, int side = 12);
+    // A flat box filled with color, corners of 12, content margin 8; selected adds a 1-unit light blue
+    // border inside that margin, so selecting a card does not shift its content.
+    [[nodiscard]] static QString card_box(const QColor& color, bool selected = false);
+    // A colour as a style sheet value, alpha included.
+    [[nodiscard]] static QString css(const QColor& color);
+
+    // A button with text that takes no keyboard focus, at least height high; clicking calls action.
+    static QPushButton* button(Parent parent, const QString& text, std::function<void()> action,
+                               int height = 36);
+    // A chip: a pill-shaped button (white 10 %, radius 10, side 9; 17 % on hover, blue when pressed),
+    // font size 13, at least 34 high, no keyboard focus; clicking calls action.
+    static QPushButton* chip(Parent parent, const QString& text, std::function<void()> action);
+    // Adds a card panel (white 5 %) holding a title label (font size 13, C_TITLE) and returns the panel's
+    // vertical box (spacing 6), to which the caller adds the section's rows.
+    static QVBoxLayout* section(Parent parent, const QString& title);
+    // Adds a word-wrapped label at least 120 wide, font size size, drawn at 70 % opacity.
+    static void note(Parent parent, const QString& text, int size = 12);
+
+    // Prepares the subtree of n for touch scrolling: containers let pointer events pass on to their
+    // parents, plain labels without mouse interaction become transparent to the pointer; buttons, line
+    // edits and text boxes and everything inside them are left alone. Null n does nothing. Run it on
+    // a scroll area's content each time that content is built.
+    static void let_scroll(QWidget* n);
+    // Attaches a DragScroll to scroll (once; a second call only updates any_press) and returns scroll.
+    static QAbstractScrollArea* drag_scroll(QAbstractScrollArea* scroll, bool any_press = false);
+};
