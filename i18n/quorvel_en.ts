@@ -2,6 +2,69 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ko">
     <context>
+        <name>BossLaptop</name>
+        <message>
+            <source>닫기</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>+ 직원 채용</source>
+            <translation>+ Hire an employee</translation>
+        </message>
+        <message>
+            <source>메신저</source>
+            <translation>Messenger</translation>
+        </message>
+        <message>
+            <source>직원</source>
+            <translation>Employees</translation>
+        </message>
+        <message>
+            <source>초대 코드</source>
+            <translation>Invite code</translation>
+        </message>
+        <message>
+            <source>◆ 손님</source>
+            <translation>◆ Guest</translation>
+        </message>
+        <message>
+            <source>어서 오세요, 손님</source>
+            <translation>Welcome, guest</translation>
+        </message>
+        <message>
+            <source>◆ 임원 OS</source>
+            <translation>◆ Executive OS</translation>
+        </message>
+        <message>
+            <source>안녕하세요, 임원님</source>
+            <translation>Hello, executive</translation>
+        </message>
+        <message>
+            <source>◆ 사장 OS</source>
+            <translation>◆ Boss OS</translation>
+        </message>
+        <message>
+            <source>안녕하세요, 사장님</source>
+            <translation>Hello, boss</translation>
+        </message>
+        <message>
+            <source>%1 로그인을 마쳤습니다. 이제 직원이 쓸 수 있습니다.</source>
+            <translation>Signed in to %1. Your employee can use it now.</translation>
+        </message>
+        <message>
+            <source>로그인이 끝나지 않았습니다 (시간 초과 또는 실패). 다시 시도해 주세요.</source>
+            <translation>The sign-in did not finish (timed out or failed). Please try again.</translation>
+        </message>
+        <message>
+            <source>%1의 외부 연결</source>
+            <translation>%1's connections</translation>
+        </message>
+        <message>
+            <source>%1의 도구</source>
+            <translation>%1's tools</translation>
+        </message>
+    </context>
+    <context>
         <name>BridgeClient</name>
         <message>
             <source>연결을 종료했습니다</source>
@@ -148,6 +211,36 @@
         </message>
     </context>
     <context>
+        <name>Floors</name>
+        <message>
+            <source>층 목록을 받지 못했습니다 (%1)</source>
+            <translation>Could not get the floor list (%1)</translation>
+        </message>
+        <message>
+            <source>바꾸지 못했어요</source>
+            <translation>Could not change it</translation>
+        </message>
+    </context>
+    <context>
+        <name>LaptopViewer</name>
+        <message>
+            <source>닫기</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>%1의 랩탑</source>
+            <translation>%1's laptop</translation>
+        </message>
+        <message>
+            <source>불러오는 중...</source>
+            <translation>Loading...</translation>
+        </message>
+        <message>
+            <source>미리 볼 수 없는 파일입니다</source>
+            <translation>This file cannot be previewed</translation>
+        </message>
+    </context>
+    <context>
         <name>Legacy</name>
         <message>
             <source>임원</source>
@@ -156,6 +249,257 @@
         <message>
             <source>임원 %1</source>
             <translation>Executive %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>Main</name>
+        <message>
+            <source>집 PC에 다시 접속하지 못했어요</source>
+            <translation>Could not reconnect to the home PC</translation>
+        </message>
+        <message>
+            <source>집 PC에 접속할 수 없어요</source>
+            <translation>Cannot connect to the home PC</translation>
+        </message>
+        <message>
+            <source>%1 층에 도착했습니다</source>
+            <translation>Arrived at %1</translation>
+        </message>
+        <message>
+            <source>연결 끊김, %1초 뒤 다시 연결합니다...</source>
+            <translation>Disconnected, reconnecting in %1 s...</translation>
+        </message>
+        <message>
+            <source>집 PC가 응답하지 않아요</source>
+            <translation>The home PC is not responding</translation>
+        </message>
+        <message>
+            <source>이전 버전</source>
+            <translation>older version</translation>
+        </message>
+        <message>
+            <source>집 PC의 quorvel가 %1(으)로 업데이트됐어요</source>
+            <translation>quorvel on the home PC was updated to %1</translation>
+        </message>
+        <message>
+            <source>집 PC의 quorvel가 옛 버전(%1)이에요 · 앱은 %2. 업데이트해야 새 기능이 동작해요</source>
+            <translation>quorvel on the home PC is an older version (%1) · the app is %2. Update it for the new features to work</translation>
+        </message>
+        <message>
+            <source>집 PC (%1)의 quorvel가 옛 버전(%2)이에요 · 앱은 %3. 업데이트해야 새 기능이 동작해요</source>
+            <translation>quorvel on the home PC (%1) is an older version (%2) · the app is %3. Update it for the new features to work</translation>
+        </message>
+        <message>
+            <source>방법</source>
+            <translation>How</translation>
+        </message>
+        <message>
+            <source>집 PC의 quorvel가 옛 버전(%1)이라 일부 기능이 동작하지 않아요. 사장님께 업데이트를 부탁해 주세요</source>
+            <translation>quorvel on the home PC is an older version (%1), so some features do not work. Please ask the boss to update it</translation>
+        </message>
+        <message>
+            <source>집 PC의 quorvel가 옛 버전(%1)이라 일부 기능이 동작하지 않아요. 집 PC에서 업데이트해 주세요</source>
+            <translation>quorvel on the home PC is an older version (%1), so some features do not work. Please update it on the home PC</translation>
+        </message>
+        <message>
+            <source>앱이 옛 버전이에요. 앱을 업데이트해 주세요</source>
+            <translation>This app is out of date. Please update the app</translation>
+        </message>
+        <message>
+            <source>집 PC에서 명령 창(터미널)을 열고 아래를 입력하세요.</source>
+            <translation>On the home PC, open a terminal and type the following.</translation>
+        </message>
+        <message>
+            <source>집 PC (%1)에서 명령 창(터미널)을 열고 아래를 입력하세요.</source>
+            <translation>On the home PC (%1), open a terminal and type the following.</translation>
+        </message>
+        <message>
+            <source>끝나면 집 PC의 quorvel가 다시 켜지고, 이 앱이 저절로 다시 연결돼요.</source>
+            <translation>When it is done, quorvel on the home PC starts again and this app reconnects by itself.</translation>
+        </message>
+        <message>
+            <source>그래도 안 되면 </source>
+            <translation>If that does not work, reinstall from </translation>
+        </message>
+        <message>
+            <source> 에서 다시 설치하세요. 직원과 대화 기록은 그대로 남아요.</source>
+            <translation>. Your employees and conversations stay as they are.</translation>
+        </message>
+        <message>
+            <source>집 PC 업데이트 방법</source>
+            <translation>How to update the home PC</translation>
+        </message>
+        <message>
+            <source>%1 층의 집 PC 가 꺼져 있어 들어갈 수 없습니다</source>
+            <translation>The home PC of %1 is off, so you cannot go there</translation>
+        </message>
+        <message>
+            <source>%1층 %2 으로 이동 중…</source>
+            <translation>Going to floor %1, %2…</translation>
+        </message>
+        <message>
+            <source>계정을 지우지 못했어요</source>
+            <translation>Could not delete the account</translation>
+        </message>
+        <message>
+            <source>계정을 지웠어요. 그동안 quorvel 를 써 주셔서 고마워요.</source>
+            <translation>Your account was deleted. Thank you for using quorvel.</translation>
+        </message>
+    </context>
+    <context>
+        <name>StartScreen</name>
+        <message>
+            <source>연결</source>
+            <translation>Connect</translation>
+        </message>
+        <message>
+            <source>집 PC 주소</source>
+            <translation>Home PC address</translation>
+        </message>
+        <message>
+            <source>포트</source>
+            <translation>Port</translation>
+        </message>
+        <message>
+            <source>접속 키</source>
+            <translation>Access key</translation>
+        </message>
+        <message>
+            <source>집 PC 주소와 포트를 적어 주세요</source>
+            <translation>Enter the home PC's address and port</translation>
+        </message>
+        <message>
+            <source>연결 중…</source>
+            <translation>Connecting…</translation>
+        </message>
+    </context>
+    <context>
+        <name>States</name>
+        <message>
+            <source>출근 중</source>
+            <translation>Starting</translation>
+        </message>
+        <message>
+            <source>폴더 신뢰 필요</source>
+            <translation>Needs folder trust</translation>
+        </message>
+        <message>
+            <source>대기</source>
+            <translation>Idle</translation>
+        </message>
+        <message>
+            <source>작업 중</source>
+            <translation>Working</translation>
+        </message>
+        <message>
+            <source>승인 필요!</source>
+            <translation>Needs approval!</translation>
+        </message>
+        <message>
+            <source>퇴근</source>
+            <translation>Offline</translation>
+        </message>
+        <message>
+            <source>기본 모델</source>
+            <translation>Default model</translation>
+        </message>
+        <message>
+            <source>기본</source>
+            <translation>Default</translation>
+        </message>
+        <message>
+            <source>사장님 agy 계정에서 쓸 수 있는 모델 목록을 그대로 받아옵니다. '기본'은 agy의 기본 모델입니다.</source>
+            <translation>The list shows the models your agy account can use. 'Default' is agy's default model.</translation>
+        </message>
+        <message>
+            <source>사장님 ChatGPT 계정에서 Codex로 쓸 수 있는 모델 목록을 그대로 받아옵니다. '기본'은 Codex의 기본 모델입니다.</source>
+            <translation>The list shows the models your ChatGPT account can use with Codex. 'Default' is Codex's default model.</translation>
+        </message>
+        <message>
+            <source>고른 계열의 최신 모델로 일합니다 (예: Opus → 지금 가장 새로운 Opus). 이 PC에서 한 번도 안 쓴 모델도 고를 수 있습니다.</source>
+            <translation>Works with the newest model of the chosen family (e.g. Opus → the newest Opus now). You can also choose a model never used on this PC.</translation>
+        </message>
+        <message>
+            <source>이름 옆 버전은 이 PC의 Claude가 최근 쓴 모델에서 찾고, 쓴 적이 없으면 quorvel가 알고 있는 버전을 보여 줍니다. 새 버전이 막 나왔을 때는 잠시 옛 숫자로 보일 수 있지만, 실제로는 최신 모델로 일합니다.</source>
+            <translation>The version next to the name comes from the models Claude recently used on this PC, or from what quorvel knows when it has not been used. Right after a new release it may briefly show an old number, but the newest model is used.</translation>
+        </message>
+        <message>
+            <source>'기본 모델'은 사장님 Claude의 기본 모델을 따라요.</source>
+            <translation>'Default model' follows your Claude's default model.</translation>
+        </message>
+        <message>
+            <source>작업 창이 닫힘</source>
+            <translation>The work window closed</translation>
+        </message>
+        <message>
+            <source>AI가 종료됨</source>
+            <translation>The AI exited</translation>
+        </message>
+        <message>
+            <source>%1배</source>
+            <translation>%1×</translation>
+        </message>
+    </context>
+    <context>
+        <name>TeamColors</name>
+        <message>
+            <source>%1 앱 팀</source>
+            <translation>%1 app team</translation>
+        </message>
+        <message>
+            <source>%1 팀</source>
+            <translation>Team %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>WorkWindow</name>
+        <message>
+            <source>크게</source>
+            <translation>Expand</translation>
+        </message>
+        <message>
+            <source>닫기</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>업무를 적어 보내세요</source>
+            <translation>Write a task and send it</translation>
+        </message>
+        <message>
+            <source>보내기</source>
+            <translation>Send</translation>
+        </message>
+        <message>
+            <source>대화 기록을 불러오는 중...</source>
+            <translation>Loading the conversation...</translation>
+        </message>
+        <message>
+            <source>작게</source>
+            <translation>Shrink</translation>
+        </message>
+        <message>
+            <source>기록을 불러올 수 없습니다: %1</source>
+            <translation>Cannot load the history: %1</translation>
+        </message>
+        <message>
+            <source>사장</source>
+            <translation>Boss</translation>
+        </message>
+        <message>
+            <source>보내는 중…</source>
+            <translation>Sending…</translation>
+        </message>
+        <message>
+            <source>아직 대화가 없습니다. 아래에 업무를 적어 보내세요.</source>
+            <translation>No conversation yet. Write a task below and send it.</translation>
+        </message>
+        <message>
+            <source>결정을 기다리는 카드 %1장</source>
+            <translation>%1 card(s) waiting for a decision</translation>
+        </message>
+        <message>
+            <source>보내지 못했습니다: %1</source>
+            <translation>Could not send: %1</translation>
         </message>
     </context>
 </TS>

@@ -1,19 +1,19 @@
-#include "core/app_paths.h"
-#include "core/bridge_client.h"
-#include "core/lang.h"
+#include "shell/main.h"
+
+#ifdef QUORVEL_DEBUG_BUILD
+#include "dev/dev_hooks.h"
+#endif
 
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvel"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
-    Lang::setup();
-
-    QLabel window;
-    window.setWindowTitle(QStringLiteral("Quorvel"));
-    window.resize(960, 600);
+#ifdef QUORVEL_DEBUG_BUILD
+    Main::install_dev_hooks = [](Main* root) { new DevHooks(root); };
+#endif
+    AppWindow window;
     window.show();
     return app.exec();
 }

@@ -1,0 +1,858 @@
+#include "shell/main.h"
+
+#include "core/app_log.h"
+#include "core/app_paths.h"
+#include "core/bridge_client.h"
+#include "core/config_file.h"
+#include "core/drafts.h"
+#include "core/failure.h"
+#include "core/floor_data.h"
+#include "core/floors.h"
+#include "core/lang.h"
+#include "core/markers.h"
+#include "core/server_events.h"
+#include "core/states.h"
+#include "laptop/boss_laptop.h"
+#include "shell/start_screen.h"
+#include "work/ask_relay.h"
+#include "work/laptop_viewer.h"
+#include "work/step_card.h"
+#include "work/work_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+QString str(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
+
+const QString NOTICES = QStringLiteral("notices.cfg");
+const QString DOWNLOAD_PAGE = QStringLiteral("https://quorvel.app/download");
+
+bool in_use(const QDir& dir) {
+    return dir.exists(QStringLiteral("settings.cfg")) || dir.exists(QStringLiteral("seats.cfg"));
+}
+
+bool is_phone() {
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool is_windows() {
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
+}
+
+// Qt draws widgets in interface units already (its high-DPI scaling is the interface scale); only the
+// window's first size is fitted: twice as large on a screen of factor 2, never past nine tenths of it.
+void fit_window(QWidget* window) {
+    if (is_phone())
+        return;
+    QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    const double factor = Main::_ui_factor(screen->devicePixelRatio(), screen->logicalDotsPerInch(), false, is_windows());
+    const double dpr = screen->devicePixelRatio();
+    const QRect usable = screen->availableGeometry();
+    const QRect physical(qRound(usable.x() * dpr), qRound(usable.y() * dpr), qRound(usable.width() * dpr),
+                         qRound(usable.height() * dpr));
+    const QSize size_px(qRound(window->width() * dpr), qRound(window->height() * dpr));
+    // The launch size counts in device pixels, as the packaging gives it.
+    const QRect fit = Main::_fit_desktop_window(size_px == Main::BASE_SIZE * factor ? Main::BASE_SIZE : size_px, factor, physical);
+    if (fit.isEmpty())
+        return;
+    window->setGeometry(qRound(fit.x() / dpr), qRound(fit.y() / dpr), qRound(fit.width() / dpr), qRound(fit.height() / dpr));
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Start-up
+
+Main::Main(QWidget* parent) : QWidget(parent) {
+    ++builds;
+    setObjectName(QStringLiteral("main"));
+    setFocusPolicy(Qt::StrongFocus);
+
+    // 1. Language, walking speeds.
+    Lang::setup();
+    States::load_walk();
+    // 3. An older data folder of this app, on desktops.
+    if (!is_phone())
+        _migrate_user_dir(AppPaths::user_dir());
+    // 4. The per-floor folder of the saved connection.
+    FloorData::init_from_settings();
+    // 5. Theme.
+    _set_theme();
+
+    // 6. The bridge.
+    bridge = new BridgeClient(this);
+    connect(bridge, &BridgeClient::connected, this, &Main::_on_connected);
+    connect(bridge, &BridgeClient::disconnected, this, &Main::_on_disconnected);
+    connect(bridge, &BridgeClient::event_received, this, &Main::_on_event);
+
+    // 7. Timers.
+    _toast_timer.setSingleShot(true);
+    connect(&_toast_timer, &QTimer::timeout, this, [this] { toast->hide(); });
+    _heartbeat.setInterval(HEARTBEAT_MS);
+    connect(&_heartbeat, &QTimer::timeout, this, &Main::_check_alive);
+    _heartbeat.start();
+    _reconnect_timer.setSingleShot(true);
+    connect(&_reconnect_timer, &QTimer::timeout, this, &Main::_reconnect);
+
+    // 8. The account service.
+    floors = new Floors(this);
+    floors->token_fn = [] {
+#ifdef QUORVEL_DEBUG_BUILD
+        const QString fake = qEnvironmentVariable("OFFICE_FAKE_ACCOUNT_TOKEN");
+        if (!fake.isEmpty())
+            return fake;
+#endif
+        return QString(); // the signed-in link hands out the account token
+    };
+    floors->open_floor_fn = [](const QString&, int) { return 0; };
+    connect(floors, &Floors::changed, this, &Main::_on_floors_layout);
+    connect(floors, &Floors::changed, this, &Main::_maybe_ask_names);
+
+    // 9. The connect screen.
+    auto* stack = new QStackedLayout(this);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    connect_panel = new StartScreen(this);
+    connect(connect_panel, &StartScreen::open_requested, this, &Main::_open_bridge);
+    stack->addWidget(connect_panel);
+    floors->refresh();
+
+    // 10. The office screen, hidden until the first arrival.
+    _build_office_screen();
+    stack->addWidget(office);
+    office->hide();
+    connect_panel->show();
+    _update_layout();
+
+    // 12. Server events.
+    events.on(QStringLiteral("ask.remote"), [this](const QJsonObject& ev) {
+        if (ask_relay)
+            ask_relay->_on_floor_event(floors->current, ev);
+    });
+
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &Main::_on_app_state);
+
+    // 13. Debug hooks, once everything they drive exists.
+#ifdef QUORVEL_DEBUG_BUILD
+    if (install_dev_hooks)
+        install_dev_hooks(this);
+#endif
+    // 14.
+    Lang::on_changed(this, [this] { _on_lang_changed(); });
+}
+
+Main::~Main() {
+    // Pending requests are answered while the bridge closes; nothing of this instance may react.
+    disconnect(bridge, nullptr, this, nullptr);
+}
+
+void Main::_set_theme() {
+    const QString family = _theme_font_family(QFontDatabase::families());
+    QFont font(family);
+    font.setPixelSize(DEFAULT_FONT_SIZE);
+    setFont(font);
+}
+
+QString Main::_theme_font_family(const QStringList& available) {
+    for (const QString& name : THEME_FONTS) {
+        if (available.contains(name, Qt::CaseInsensitive))
+            return name;
+    }
+    return QStringLiteral("sans-serif");
+}
+
+void Main::_build_office_screen() {
+    office = new QWidget(this);
+    office->setObjectName(QStringLiteral("office"));
+
+    work_window = new WorkWindow(office);
+    work_window->bridge = bridge;
+    ask_relay = new AskRelay(this);
+    ask_relay->bridge = bridge;
+    ask_relay->set_floors(floors);
+    work_window->ask_relay = ask_relay;
+    connect(ask_relay, &AskRelay::found_changed, this, [this] {
+        if (work_window->visible())
+            work_window->_refresh_handoffs();
+    });
+
+    laptop_viewer = new LaptopViewer(office);
+    laptop_viewer->bridge = bridge;
+    boss_laptop = new BossLaptop(office);
+    boss_laptop->bridge = bridge;
+    boss_laptop->floors = floors;
+    connect(work_window, &WorkWindow::mcp_requested, this, [this](const QString& name) {
+        boss_laptop->employees = all_employees;
+        boss_laptop->_open_mcp(name);
+    });
+    connect(work_window, &WorkWindow::tools_requested, boss_laptop, &BossLaptop::_open_tools);
+    connect(work_window, &WorkWindow::file_requested, this, [this](const QString& name, const QString& path) {
+        laptop_viewer->open_path(name, QString(), path);
+        laptop_viewer->raise();
+    });
+    connect(boss_laptop, &BossLaptop::file_requested, this, [this](const QString& name, const QString& path) {
+        laptop_viewer->open_path(name, QString(), path);
+        laptop_viewer->raise();
+    });
+
+    toast = new QLabel(office);
+    toast->setObjectName(QStringLiteral("toast"));
+    toast->setTextFormat(Qt::PlainText);
+    toast->setAlignment(Qt::AlignCenter);
+    toast->setWordWrap(true);
+    toast->setStyleSheet(QStringLiteral("background: rgba(20,24,32,220); color: white; padding: 8px; border-radius: 6px;"));
+    toast->hide();
+
+    alert_bar = new QWidget(office);
+    alert_bar->setObjectName(QStringLiteral("alert_bar"));
+    alert_bar->setAutoFillBackground(true);
+    alert_bar->setStyleSheet(QStringLiteral("#alert_bar { background: #5a3a12; } QLabel { color: #ffd966; }"));
+    auto* alert_row = new QHBoxLayout(alert_bar);
+    alert_text = new QLabel(alert_bar);
+    alert_text->setTextFormat(Qt::PlainText);
+    alert_text->setWordWrap(true);
+    alert_button = new QPushButton(alert_bar);
+    alert_row->addWidget(alert_text, 1);
+    alert_row->addWidget(alert_button);
+    alert_bar->hide();
+}
+
+void Main::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    _update_layout();
+}
+
+void Main::_update_layout() {
+    if (!office)
+        return;
+    const QRect r = rect();
+    const int w = r.width();
+    const int h = r.height();
+    alert_bar->setGeometry(0, 0, w, alert_bar->sizeHint().height());
+    const int toast_w = qMin(w - 40, 560);
+    toast->setGeometry((w - toast_w) / 2, h - 110, toast_w, 60);
+    const QRect panel = work_window->expanded ? r : QRect(w / 8, h / 12, w * 3 / 4, h * 5 / 6);
+    work_window->setGeometry(panel);
+    laptop_viewer->setGeometry(QRect(w / 10, h / 12, w * 4 / 5, h * 5 / 6));
+    boss_laptop->setGeometry(QRect(w / 6, h / 10, w * 2 / 3, h * 4 / 5));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Device preparation
+
+double Main::_ui_factor(double screen_scale, double dpi, bool phone, bool windows) {
+    double f = screen_scale;
+    if (phone)
+        f = dpi / 160.0;
+    else if (windows)
+        f = dpi / 96.0;
+    return qBound(FACTOR_MIN, f, FACTOR_MAX);
+}
+
+QRect Main::_fit_desktop_window(QSize window, double factor, QRect usable) {
+    if (window != BASE_SIZE || factor <= 1.0)
+        return {};
+    const int w = qMin(qRound(BASE_SIZE.width() * factor), qRound(usable.width() * 0.9));
+    const int h = qMin(qRound(BASE_SIZE.height() * factor), qRound(usable.height() * 0.9));
+    const int x = usable.x() + (usable.width() - w) / 2;
+    const int y = usable.y() + (usable.height() - h) / 2;
+    return {x, y, w, h};
+}
+
+void Main::_migrate_user_dir(const QString& user_dir) {
+    const QDir user(user_dir);
+    if (in_use(user))
+        return;
+    QDir parent = user;
+    if (!parent.cdUp())
+        return;
+    const QString older = parent.filePath(QStringLiteral("Office"));
+    if (QFileInfo(older).canonicalFilePath() == QFileInfo(user_dir).canonicalFilePath())
+        return;
+    if (!in_use(QDir(older)))
+        return;
+    _copy_tree(older, user_dir);
+}
+
+void Main::_copy_tree(const QString& from, const QString& to) {
+    QDir source(from);
+    if (!source.exists() || !source.isReadable())
+        return;
+    QDir().mkpath(to);
+    const QFileInfoList items = source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo& item : items) {
+        if (item.isSymLink())
+            continue; // a link could lead anywhere outside the folder
+        const QString target = QDir(to).filePath(item.fileName());
+        if (item.isDir()) {
+            static const QStringList skipped = {QStringLiteral("logs"), QStringLiteral("shader_cache"),
+                                                QStringLiteral("vulkan")};
+            if (!skipped.contains(item.fileName()))
+                _copy_tree(item.filePath(), target);
+        } else if (item.fileName() != QLatin1String("agent.json") && !QFileInfo::exists(target)) {
+            QFile::copy(item.filePath(), target); // a single failure is skipped
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Scene rebuild, back navigation, platform notifications
+
+void Main::_on_lang_changed() {
+    if (_rebuilding)
+        return;
+    _rebuilding = true;
+    _reopen_settings = false; // the settings panel comes with the setup screens
+    _want_connected = false;
+    _reconnecting = false;
+    _reconnect_timer.stop();
+    _heartbeat.stop();
+    bridge->close();
+    States::forget_models();
+    Drafts::flush();
+    // At the end of this frame the owner builds a fresh instance.
+    QTimer::singleShot(0, this, [this] { emit rebuild_requested(); });
+}
+
+void Main::_open_settings() {
+    // The settings panel arrives with the setup screens; until then the office has no settings panel.
+}
+
+bool Main::_back() {
+    QList<QWidget*> order;
+    const bool viewer_on_top = laptop_viewer->visible() && work_window->visible() &&
+                               office->children().indexOf(laptop_viewer) > office->children().indexOf(work_window);
+    if (viewer_on_top)
+        order = {laptop_viewer, work_window, boss_laptop};
+    else
+        order = {work_window, boss_laptop, laptop_viewer};
+    for (QWidget* w : order) {
+        if (w->isHidden())
+            continue;
+        if (w == work_window)
+            work_window->back();
+        else if (w == boss_laptop)
+            boss_laptop->back();
+        else
+            laptop_viewer->back();
+        return true;
+    }
+    if (!selected.isEmpty()) {
+        selected.clear();
+        return true;
+    }
+    return false;
+}
+
+void Main::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) && office_shown()) {
+        if (_back()) {
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Main::_on_app_state(Qt::ApplicationState state) {
+    const Qt::ApplicationState before = _app_state;
+    _app_state = state;
+    if (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden) {
+        Drafts::flush();
+        if (is_phone())
+            floors->paused = true;
+        return;
+    }
+    if (state != Qt::ApplicationActive || (before != Qt::ApplicationSuspended && before != Qt::ApplicationHidden))
+        return;
+    if (is_phone())
+        floors->paused = false;
+    if (_want_connected && _ever_connected && !bridge->is_open()) {
+        _reconnect_timer.stop();
+        _reconnect();
+    } else if (bridge->is_open()) {
+        QPointer<Main> self(this);
+        bridge->request(QStringLiteral("list"), {}, [self](const QJsonObject& res) {
+            if (self)
+                self->_on_list(res);
+        });
+        work_window->on_reconnected();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Connection
+
+void Main::_open_bridge(const QString& host, int port, const QString& token) {
+    _want_connected = true;
+    if (FloorData::generation() != _floor_gen) {
+        _floor_gen = FloorData::generation();
+        Markers::set_work_lang({});
+    }
+    if (!_reconnecting)
+        _ever_connected = false;
+    _open_host = host;
+    _open_port = port;
+    _open_token = token;
+    if (bridge->open(host, port, token) != BridgeClient::OpenError::Ok) {
+        if (_reconnecting)
+            _on_disconnected(tr("집 PC에 다시 접속하지 못했어요"));
+        else {
+            _want_connected = false;
+            connect_panel->on_failed(tr("집 PC에 접속할 수 없어요"));
+        }
+    }
+}
+
+void Main::_on_connected() {
+    const bool fresh = !_reconnecting;
+    Q_UNUSED(fresh) // the boss's saved spot comes back with the office world
+    _ever_connected = true;
+    _reconnecting = false;
+    _retry_n = 0;
+    _reconnect_timer.stop();
+    _guess_role(connect_panel->current_home());
+    connect_panel->on_connected();
+
+    QPointer<Main> self(this);
+    bridge->request(QStringLiteral("list"), {}, [self](const QJsonObject& res) {
+        if (self)
+            self->_on_list(res);
+    });
+    bridge->request(QStringLiteral("queue.list"), {}, [self](const QJsonObject& res) {
+        if (self && res.value(QStringLiteral("ok")).toBool())
+            self->_set_queue(res.value(QStringLiteral("result")).toObject().value(QStringLiteral("items")).toArray());
+    });
+    bridge->request(QStringLiteral("claude.models"), {}, [self](const QJsonObject& res) {
+        if (!self || !res.value(QStringLiteral("ok")).toBool())
+            return;
+        const QJsonArray models = res.value(QStringLiteral("result")).toObject().value(QStringLiteral("models")).toArray();
+        if (models.isEmpty())
+            return;
+        States::set_remote_models(QStringLiteral("claude"), models);
+        self->boss_laptop->refresh_list();
+    });
+    bridge->request(QStringLiteral("info"), {}, [self](const QJsonObject& res) {
+        if (self)
+            self->_check_versions(res);
+    });
+    bridge->request(QStringLiteral("update.status"), {}, [self](const QJsonObject& res) {
+        if (self && res.value(QStringLiteral("ok")).toBool())
+            self->update_status = res.value(QStringLiteral("result")).toObject();
+    });
+    _resuming = false;
+
+    connect_panel->hide();
+    if (QWidget* focus = QApplication::focusWidget())
+        focus->clearFocus();
+    office->show();
+    office->raise();
+    setFocus();
+    work_window->on_reconnected();
+    floors->current = connect_panel->current_home();
+    _apply_floor_layout();
+    floors->refresh();
+    _apply_role();
+    if (!_switching.isEmpty()) {
+        _toast(tr("%1 층에 도착했습니다").arg(_switching));
+        _switching.clear();
+    }
+    if (_reopen_settings)
+        _open_settings();
+    _reopen_settings = false;
+}
+
+void Main::_on_disconnected(const QString& reason) {
+    if (!_ever_connected && !_reconnecting) {
+        _want_connected = false;
+        connect_panel->on_failed(reason);
+        return;
+    }
+    if (!_want_connected)
+        return;
+    ++_retry_n;
+    const int wait_ms = qMin(RETRY_STEP_MS * _retry_n, RETRY_MAX_MS);
+    if (_retry_n == 1 || _retry_n % 4 == 0)
+        _toast(tr("연결 끊김, %1초 뒤 다시 연결합니다...").arg(wait_ms / 1000));
+    _reconnect_timer.start(wait_ms);
+}
+
+void Main::_reconnect() {
+    if (!_want_connected || bridge->is_open()) {
+        _reconnecting = false;
+        return;
+    }
+    _reconnecting = true;
+    // Direct mode: the typed host, port and key again, at once.
+    _open_bridge(_open_host, _open_port, _open_token);
+}
+
+void Main::_check_alive() {
+    if (!_ever_connected || !bridge->is_open())
+        return;
+    QPointer<Main> self(this);
+    bridge->request(
+        QStringLiteral("info"), {},
+        [self](const QJsonObject& res) {
+            if (!self)
+                return;
+            if (res.value(QStringLiteral("timeout")).toBool()) {
+                self->bridge->drop(tr("집 PC가 응답하지 않아요"));
+                return;
+            }
+            if (res.value(QStringLiteral("ok")).toBool() && res.value(QStringLiteral("result")).isObject())
+                Markers::set_work_lang(res.value(QStringLiteral("result")).toObject());
+        },
+        HEARTBEAT_TIMEOUT);
+}
+
+QString Main::_notice_key(const QString& host) {
+    QString key = host.trimmed();
+    if (key.isEmpty())
+        key = QStringLiteral("home");
+    static const QString bad = QStringLiteral(":/\\?*\"|%<>");
+    for (QChar& c : key) {
+        if (bad.contains(c))
+            c = u'_';
+    }
+    return key;
+}
+
+void Main::_check_versions(const QJsonObject& res) {
+    int api = 1;
+    QString version = tr("이전 버전");
+    int min_app = 1;
+    const bool ok = res.value(QStringLiteral("ok")).toBool();
+    const QJsonObject result = res.value(QStringLiteral("result")).toObject();
+    server_host = str(result, "host");
+    if (ok) {
+        api = result.contains(QStringLiteral("api")) ? result.value(QStringLiteral("api")).toInt(1) : 1;
+        version = result.contains(QStringLiteral("version")) ? result.value(QStringLiteral("version")).toString(QStringLiteral("?"))
+                                                             : QStringLiteral("?");
+        min_app = result.contains(QStringLiteral("minApp")) ? result.value(QStringLiteral("minApp")).toInt(1) : 1;
+        const QString path = AppPaths::user_file(NOTICES);
+        const QString key = ConfigFile::encode_key(_notice_key(server_host));
+        const QString stored = ConfigFile::read(path, QStringLiteral("server_version"), key).toString();
+        if (!stored.isEmpty() && stored != version)
+            _toast(tr("집 PC의 quorvel가 %1(으)로 업데이트됐어요").arg(version));
+        if (stored != version)
+            ConfigFile::write(path, QStringLiteral("server_version"), key, version);
+    }
+    server_version = version;
+    server_api = api;
+    me = (api >= 3 && result.value(QStringLiteral("me")).isObject()) ? result.value(QStringLiteral("me")).toObject()
+                                                                     : QJsonObject();
+    Markers::set_work_lang(result);
+    _work_lang_known = result.value(QStringLiteral("workLang")).isString();
+#ifdef QUORVEL_DEBUG_BUILD
+    if (_fake_me) {
+        me = *_fake_me;
+        server_api = qMax(server_api, 3);
+    }
+#endif
+    _apply_role();
+
+    const QString app_version = QStringLiteral(QUORVEL_VERSION);
+    const bool too_old = !is_exec() && ((ok && _ver_lt(version, app_version)) ||
+                                        res.value(QStringLiteral("old_server")).toBool());
+    if (too_old) {
+        _old_server = true;
+        const QString host = server_host;
+        const QString text = host.isEmpty()
+                                 ? tr("집 PC의 quorvel가 옛 버전(%1)이에요 · 앱은 %2. 업데이트해야 새 기능이 동작해요")
+                                       .arg(version, app_version)
+                                 : tr("집 PC (%1)의 quorvel가 옛 버전(%2)이에요 · 앱은 %3. 업데이트해야 새 기능이 동작해요")
+                                       .arg(host, version, app_version);
+        _show_alert(QStringLiteral("oldserver"), text, tr("방법"), [this, host] {
+            _hide_alert();
+            _show_update_help(host);
+        });
+    } else {
+        _old_server = false;
+        if (alert_key == QLatin1String("oldserver"))
+            _hide_alert();
+    }
+
+    if (server_api < MIN_SERVER_API) {
+        _toast(is_exec() ? tr("집 PC의 quorvel가 옛 버전(%1)이라 일부 기능이 동작하지 않아요. 사장님께 업데이트를 부탁해 주세요")
+                               .arg(version)
+                         : tr("집 PC의 quorvel가 옛 버전(%1)이라 일부 기능이 동작하지 않아요. 집 PC에서 업데이트해 주세요")
+                               .arg(version));
+    } else if (min_app > APP_API) {
+        _toast(tr("앱이 옛 버전이에요. 앱을 업데이트해 주세요"));
+    }
+}
+
+bool Main::_ver_lt(const QString& a, const QString& b) {
+    const QStringList pa = a.split(u'.');
+    const QStringList pb = b.split(u'.');
+    if (pa.size() < 2 || pb.size() < 2)
+        return false;
+    bool ok_a = false;
+    bool ok_b = false;
+    pa.first().toInt(&ok_a);
+    pb.first().toInt(&ok_b);
+    if (!ok_a || !ok_b)
+        return false;
+    const qsizetype n = qMax(pa.size(), pb.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        bool ok = false;
+        int x = i < pa.size() ? pa.at(i).toInt(&ok) : 0;
+        if (!ok)
+            x = 0;
+        int y = i < pb.size() ? pb.at(i).toInt(&ok) : 0;
+        if (!ok)
+            y = 0;
+        if (x != y)
+            return x < y;
+    }
+    return false;
+}
+
+void Main::_show_update_help(const QString& host) {
+    const QString first = host.isEmpty() ? tr("집 PC에서 명령 창(터미널)을 열고 아래를 입력하세요.")
+                                         : tr("집 PC (%1)에서 명령 창(터미널)을 열고 아래를 입력하세요.").arg(host);
+    const QString text = first + QStringLiteral("\n\n  quorvel update\n\n") +
+                         tr("끝나면 집 PC의 quorvel가 다시 켜지고, 이 앱이 저절로 다시 연결돼요.") + QStringLiteral("\n\n") +
+                         tr("그래도 안 되면 ") + DOWNLOAD_PAGE +
+                         tr(" 에서 다시 설치하세요. 직원과 대화 기록은 그대로 남아요.");
+    auto* box = new QMessageBox(QMessageBox::Information, tr("집 PC 업데이트 방법"), text, QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setMinimumWidth(320);
+    box->setWindowModality(Qt::WindowModal);
+    update_help = box;
+    box->show();
+}
+
+void Main::_switch_floor(const QString& node) {
+    const QJsonObject floor = floors->floor_of(node);
+    if (floor.isEmpty() || node.compare(floors->current, Qt::CaseInsensitive) == 0)
+        return;
+    const QString name = str(floor, "name").isEmpty() ? node : str(floor, "name");
+    if (!floor.value(QStringLiteral("online")).toBool()) {
+        _toast(tr("%1 층의 집 PC 가 꺼져 있어 들어갈 수 없습니다").arg(name));
+        return;
+    }
+    work_window->close();
+    boss_laptop->close();
+    _switching = name;
+    _toast(tr("%1층 %2 으로 이동 중…").arg(floors->number_of(node)).arg(_switching));
+    bridge->close();
+    _reconnect_timer.stop();
+    _reconnecting = true;
+    _ever_connected = true;
+    all_employees = {};
+    employees = {};
+    teams = {};
+    selected.clear();
+    _set_queue({});
+    floors->current = node.toLower();
+    _guess_role(node);
+    // Without the link, a floor of the company is reached at its node name and port directly.
+    const int port = floor.value(QStringLiteral("port")).toInt(Floors::DEFAULT_FLOOR_PORT);
+    FloorData::set_key(node);
+    _open_bridge(node, port, _open_token);
+}
+
+bool Main::_apply_floor_layout() {
+    return false; // the floor plan comes with the office world
+}
+
+void Main::_on_floors_layout() {
+    if (office_shown() && _switching.isEmpty() && bridge->is_open())
+        _apply_floor_layout();
+}
+
+void Main::_maybe_ask_names() {
+    if (_names_asked || !qEnvironmentVariableIsEmpty("OFFICE_SKIP_NAMES") || !office_shown())
+        return;
+    // The names dialog comes with the setup screens; it is asked for at most once per instance.
+}
+
+void Main::_on_connect_pressed(bool) { _on_go_requested(); }
+
+void Main::_on_go_requested() {
+    _want_connected = true;
+    _ever_connected = false;
+}
+
+void Main::_back_to_start() {
+    _want_connected = false;
+    _reconnecting = false;
+    _reconnect_timer.stop();
+    bridge->close();
+    all_employees = {};
+    employees = {};
+    teams = {};
+    selected.clear();
+    floors->current.clear();
+    me = {};
+    _apply_role();
+    work_window->close();
+    boss_laptop->close();
+    laptop_viewer->hide();
+    office->hide();
+    connect_panel->show();
+    connect_panel->show_status(QString());
+}
+
+void Main::_logout(const QString& note) {
+    _back_to_start();
+    connect_panel->show_status(note);
+}
+
+void Main::_delete_account() {
+    QPointer<Main> self(this);
+    floors->call_api("DELETE", QStringLiteral("/me"), QJsonObject{{QStringLiteral("confirm"), true}},
+                     [self](bool ok, const QJsonObject&, const QString& err, int) {
+                         if (!self)
+                             return;
+                         if (!ok) {
+                             self->_toast(Failure::account(err, tr("계정을 지우지 못했어요")));
+                             return;
+                         }
+                         self->_logout(tr("계정을 지웠어요. 그동안 quorvel 를 써 주셔서 고마워요."));
+                     });
+}
+
+void Main::_on_event(const QJsonObject& ev) { events.dispatch(ev); }
+
+void Main::_on_list(const QJsonObject& res) {
+    if (!res.value(QStringLiteral("ok")).toBool())
+        return;
+    const QJsonObject result = res.value(QStringLiteral("result")).toObject();
+    const QJsonValue emps = result.value(QStringLiteral("employees"));
+    all_employees = emps.isArray() ? emps.toArray() : QJsonArray();
+    employees = {};
+    for (const QJsonValue& v : std::as_const(all_employees)) {
+        if (!v.toObject().value(QStringLiteral("fired")).toBool())
+            employees.append(v);
+    }
+    const QJsonValue t = result.value(QStringLiteral("teams"));
+    teams = t.isArray() ? t.toArray() : QJsonArray();
+    boss_laptop->set_employees(all_employees, teams);
+}
+
+void Main::_set_queue(const QJsonArray& items) { _queue = items; }
+
+// ---------------------------------------------------------------------------------------------------
+// Role
+
+bool Main::is_exec() const { return server_api >= 3 && str(me, "role") == QLatin1String("exec"); }
+bool Main::is_guest() const { return server_api >= 3 && str(me, "role") == QLatin1String("guest"); }
+
+bool Main::has_perm(const QString& perm) const {
+    if (!is_exec())
+        return true;
+    return me.value(QStringLiteral("perms")).toArray().contains(perm);
+}
+
+bool Main::_can_work_lang() const { return _work_lang_known && !is_exec() && !is_guest(); }
+
+void Main::_guess_role(const QString& node) {
+    const QJsonObject membership = floors->member_of(node);
+    if (!membership.isEmpty()) {
+        const bool visit = !floors->visit.isEmpty() &&
+                           str(floors->visit, "id") == str(membership, "id");
+        me = visit ? QJsonObject{{QStringLiteral("role"), QStringLiteral("guest")}}
+                   : QJsonObject{{QStringLiteral("role"), QStringLiteral("exec")},
+                                 {QStringLiteral("name"), QString()},
+                                 {QStringLiteral("account"), QString()},
+                                 {QStringLiteral("teams"), membership.value(QStringLiteral("teams"))},
+                                 {QStringLiteral("perms"), membership.value(QStringLiteral("perms"))}};
+    } else {
+        me = {};
+    }
+    _apply_role();
+}
+
+void Main::_apply_role() {
+    StepCard::read_only = is_exec();
+    const QJsonObject role = (is_exec() || is_guest()) ? me : QJsonObject();
+    work_window->set_role(is_exec() ? me : QJsonObject(), server_api);
+    boss_laptop->set_role(role, server_api);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Toasts and the alert bar
+
+void Main::_toast(const QString& text) {
+    toast->setText(text);
+    toast->show();
+    toast->raise();
+    _toast_timer.start(TOAST_MS);
+}
+
+QString Main::toast_text() const { return toast->isHidden() ? QString() : toast->text(); }
+
+void Main::_show_alert(const QString& key, const QString& text, const QString& button, std::function<void()> pressed) {
+    alert_key = key;
+    alert_text->setText(text);
+    alert_button->setText(button);
+    alert_button->disconnect();
+    connect(alert_button, &QPushButton::clicked, this, [pressed] { pressed(); });
+    alert_bar->show();
+    alert_bar->raise();
+    _update_layout();
+}
+
+void Main::_hide_alert() {
+    alert_key.clear();
+    alert_bar->hide();
+}
+
+bool Main::office_shown() const { return office && !office->isHidden(); }
+
+// ---------------------------------------------------------------------------------------------------
+
+AppWindow::AppWindow(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("Quorvel"));
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    resize(Main::BASE_SIZE);
+    fit_window(this);
+    _build();
+}
+
+void AppWindow::_build() {
+    if (_main) {
+        layout()->removeWidget(_main);
+        _main->hide();
+        _main->deleteLater();
+    }
+    _main = new Main(this);
+    layout()->addWidget(_main);
+    connect(_main, &Main::rebuild_requested, this, &AppWindow::_build, Qt::QueuedConnection);
+    _main->show();
+    _main->setFocus();
+}
+
+void AppWindow::closeEvent(QCloseEvent* event) {
+    Drafts::flush();
+    QWidget::closeEvent(event);
+}

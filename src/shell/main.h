@@ -1,0 +1,191 @@
+#pragma once
+
+#include "core/server_events.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class AskRelay;
+class BossLaptop;
+class BridgeClient;
+class Floors;
+class LaptopViewer;
+class QLabel;
+class QPushButton;
+class StartScreen;
+class WorkWindow;
+
+// The root screen object: it builds every screen and service of the app once, keeps the one bridge
+// connection to the current home PC alive, and is replaced by a fresh instance when the screen language
+// changes (the scene rebuild). The fields and handlers with a leading underscore belong to the shell's
+// own wiring; the debug hooks and the tests reach them too.
+class Main : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr QSize BASE_SIZE{1280, 720};
+    static constexpr double FACTOR_MIN = 1.0;
+    static constexpr double FACTOR_MAX = 4.0;
+    static constexpr int HEARTBEAT_MS = 20000;
+    static constexpr double HEARTBEAT_TIMEOUT = 8.0;
+    static constexpr int RETRY_STEP_MS = 3000;
+    static constexpr int RETRY_MAX_MS = 20000;
+    static constexpr int TOAST_MS = 5000;
+    static constexpr int APP_API = 2;
+    static constexpr int MIN_SERVER_API = 2;
+    static constexpr int DEFAULT_FONT_SIZE = 16;
+    static inline const QStringList THEME_FONTS = {
+        QStringLiteral("Apple SD Gothic Neo"), QStringLiteral("Malgun Gothic"), QStringLiteral("Noto Sans CJK KR"),
+        QStringLiteral("Noto Sans KR"),        QStringLiteral("Droid Sans Fallback"), QStringLiteral("sans-serif")};
+
+    // Installs the debug hooks on a freshly built instance (set by the debug executable only).
+    static inline std::function<void(Main*)> install_dev_hooks;
+    // The settings panel was open in the office when the language changed; survives the rebuild.
+    static inline bool _reopen_settings = false;
+    // How many instances have been built in this process (the debug hooks tell builds apart by it).
+    static inline int builds = 0;
+
+    explicit Main(QWidget* parent = nullptr);
+    ~Main() override;
+
+    // --- services and screens ------------------------------------------------------------------------
+    BridgeClient* bridge = nullptr;
+    Floors* floors = nullptr;
+    StartScreen* connect_panel = nullptr;
+    QWidget* office = nullptr;
+    WorkWindow* work_window = nullptr;
+    LaptopViewer* laptop_viewer = nullptr;
+    BossLaptop* boss_laptop = nullptr;
+    AskRelay* ask_relay = nullptr;
+    ServerEvents events;
+    QLabel* toast = nullptr;
+    QWidget* alert_bar = nullptr;
+    QLabel* alert_text = nullptr;
+    QPushButton* alert_button = nullptr;
+    QString alert_key;
+    QPointer<QWidget> update_help; // the open update-help dialog
+
+    QTimer _toast_timer;
+    QTimer _heartbeat;
+    QTimer _reconnect_timer;
+
+    // --- connection ----------------------------------------------------------------------------------
+    bool _want_connected = false;
+    bool _ever_connected = false;
+    bool _reconnecting = false;
+    int _retry_n = 0;
+    int _floor_gen = -1;
+    QString _switching;
+    bool _resuming = false;
+    bool _rebuilding = false;
+    bool _work_lang_known = false;
+    bool _old_server = false;
+    bool _names_asked = false;
+    int server_api = 0;
+    QJsonObject me;
+    std::optional<QJsonObject> _fake_me; // a fixed role from the debug hooks
+    QJsonArray all_employees;
+    QJsonArray employees;
+    QJsonArray teams;
+    QString selected;
+    QString server_version;
+    QString server_host;
+    QJsonObject update_status;
+
+    // The last place opened, so a retry reopens it.
+    QString _open_host;
+    int _open_port = 0;
+    QString _open_token;
+
+    void _open_bridge(const QString& host, int port, const QString& token);
+    void _on_connected();
+    void _on_disconnected(const QString& reason);
+    void _reconnect();
+    void _check_alive();
+    void _check_versions(const QJsonObject& res);
+    [[nodiscard]] static bool _ver_lt(const QString& a, const QString& b);
+    void _switch_floor(const QString& node);
+    bool _apply_floor_layout();
+    void _on_floors_layout();
+    void _maybe_ask_names();
+    void _on_connect_pressed(bool save = true);
+    void _on_go_requested();
+    void _back_to_start();
+    void _logout(const QString& note = QString());
+    void _delete_account();
+    void _on_event(const QJsonObject& ev);
+    void _on_list(const QJsonObject& res);
+    void _set_queue(const QJsonArray& items);
+
+    // --- role ------------------------------------------------------------------------------------------
+    [[nodiscard]] bool is_exec() const;
+    [[nodiscard]] bool is_guest() const;
+    [[nodiscard]] bool has_perm(const QString& perm) const;
+    [[nodiscard]] bool _can_work_lang() const;
+    void _guess_role(const QString& node);
+    void _apply_role();
+
+    // --- screens ---------------------------------------------------------------------------------------
+    bool _back();
+    void _on_lang_changed();
+    void _open_settings();
+    void _toast(const QString& text);
+    void _show_alert(const QString& key, const QString& text, const QString& button, std::function<void()> pressed);
+    void _hide_alert();
+    void _show_update_help(const QString& host);
+    [[nodiscard]] QString toast_text() const;
+    [[nodiscard]] bool office_shown() const;
+    [[nodiscard]] QJsonArray queue() const { return _queue; }
+
+    // --- device preparation ----------------------------------------------------------------------------
+    [[nodiscard]] static double _ui_factor(double screen_scale, double dpi, bool phone, bool windows);
+    // The window's new geometry, or an empty rectangle when it keeps its own.
+    [[nodiscard]] static QRect _fit_desktop_window(QSize window, double factor, QRect usable);
+    static void _migrate_user_dir(const QString& user_dir);
+    static void _copy_tree(const QString& from, const QString& to);
+    [[nodiscard]] static QString _theme_font_family(const QStringList& available);
+    // notices.cfg's key for a host: trimmed, characters a file name may not hold become "_".
+    [[nodiscard]] static QString _notice_key(const QString& host);
+
+signals:
+    // The screen language changed: the owner discards this instance and builds a fresh one.
+    void rebuild_requested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void _build_office_screen();
+    void _update_layout();
+    void _set_theme();
+    void _on_app_state(Qt::ApplicationState state);
+
+    QJsonArray _queue;
+    Qt::ApplicationState _app_state = Qt::ApplicationActive;
+};
+
+// The top-level window: holds the current Main and replaces it on a scene rebuild.
+class AppWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AppWindow(QWidget* parent = nullptr);
+    [[nodiscard]] Main* main_screen() const { return _main; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void _build();
+
+    QPointer<Main> _main;
+};

@@ -1,0 +1,82 @@
+// The boss laptop's role handling and office-app gating.
+#include "core/bridge_client.h"
+#include "home/home_stub.h"
+#include "laptop/boss_laptop.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestBossLaptop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void role_sets_logo_and_hire_button_data() {
+        QTest::addColumn<QJsonObject>("role");
+        QTest::addColumn<int>("api");
+        QTest::addColumn<QString>("logo");
+        QTest::addColumn<bool>("hire");
+        const QJsonObject exec{{QStringLiteral("role"), QStringLiteral("exec")}};
+        QJsonObject hiring = exec;
+        hiring.insert(QStringLiteral("perms"), QJsonArray{QStringLiteral("hire")});
+        QTest::newRow("owner") << QJsonObject() << 3 << "◆ 사장 OS" << true;
+        QTest::newRow("executive") << exec << 3 << "◆ 임원 OS" << false;
+        QTest::newRow("executive who hires") << hiring << 3 << "◆ 임원 OS" << true;
+        QTest::newRow("guest") << QJsonObject{{QStringLiteral("role"), QStringLiteral("guest")}} << 3 << "◆ 손님" << false;
+        QTest::newRow("roles need level 3") << exec << 2 << "◆ 사장 OS" << true;
+    }
+    void role_sets_logo_and_hire_button() {
+        QFETCH(QJsonObject, role);
+        QFETCH(int, api);
+        QFETCH(QString, logo);
+        QFETCH(bool, hire);
+        BossLaptop laptop;
+        laptop.set_role(role, api);
+        QCOMPARE(laptop.logo(), logo);
+        QCOMPARE(laptop.hire_shown(), hire);
+    }
+
+    void office_apps_need_their_level() {
+        HomeStub stub(HomeStub::Options{});
+        QVERIFY(stub.listen());
+        stub.set_handler(QStringLiteral("app.list"), [](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+            return QJsonObject{{QStringLiteral("apps"), QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("web")}}}}};
+        });
+        BridgeClient bridge;
+        QSignalSpy up(&bridge, &BridgeClient::connected);
+        QCOMPARE(bridge.open(QStringLiteral("127.0.0.1"), stub.port(), QStringLiteral("demo-key")), BridgeClient::OpenError::Ok);
+        QVERIFY(up.wait(5000));
+        BossLaptop laptop;
+        laptop.bridge = &bridge;
+        laptop.set_role({}, 3);
+        QTest::qWait(50);
+        QVERIFY(laptop.office_apps().isEmpty());
+        QVERIFY(!stub.received_types().contains(QStringLiteral("app.list")));
+        laptop.set_role({{QStringLiteral("role"), QStringLiteral("guest")}}, 4);
+        QTest::qWait(50);
+        QVERIFY(laptop.office_apps().isEmpty());
+        laptop.set_role({}, 4);
+        QTRY_COMPARE(laptop.office_apps().size(), 1);
+    }
+
+    void unread_and_login_notes() {
+        BossLaptop laptop;
+        laptop.on_messenger(QStringLiteral("alice"), {});
+        laptop.on_messenger(QStringLiteral("alice"), {});
+        QCOMPARE(laptop.unread(QStringLiteral("alice")), 2);
+        laptop.mark_read(QStringLiteral("alice"));
+        QCOMPARE(laptop.unread(QStringLiteral("alice")), 0);
+
+        laptop.on_mcp_login({{QStringLiteral("name"), QStringLiteral("alice")}, {QStringLiteral("ok"), true}});
+        QVERIFY(laptop.login_note().isEmpty()); // no panel open for her
+        laptop._open_mcp(QStringLiteral("alice"));
+        laptop.on_mcp_login({{QStringLiteral("name"), QStringLiteral("alice")},
+                             {QStringLiteral("ok"), true},
+                             {QStringLiteral("server"), QStringLiteral("github")}});
+        QCOMPARE(laptop.login_note(), QStringLiteral("github 로그인을 마쳤습니다. 이제 직원이 쓸 수 있습니다."));
+        laptop.on_mcp_login({{QStringLiteral("name"), QStringLiteral("alice")}, {QStringLiteral("ok"), false}});
+        QCOMPARE(laptop.login_note(), QStringLiteral("로그인이 끝나지 않았습니다 (시간 초과 또는 실패). 다시 시도해 주세요."));
+    }
+};
+
+QTEST_MAIN(TestBossLaptop)
+#include "tst_boss_laptop.moc"
