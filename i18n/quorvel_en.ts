@@ -84,6 +84,263 @@
         </message>
     </context>
     <context>
+        <name>ConnectPanel</name>
+        <message>
+            <source>&lt; 처음으로</source>
+            <translation>&lt; Back to start</translation>
+        </message>
+        <message>
+            <source>주소로 직접 접속 (개발용)</source>
+            <translation>Connect by address (for developers)</translation>
+        </message>
+        <message>
+            <source>다른 회사 방문 (노크)</source>
+            <translation>Visit another company (knock)</translation>
+        </message>
+        <message>
+            <source>초대 코드로 임원 참여</source>
+            <translation>Join as an executive with an invite code</translation>
+        </message>
+        <message>
+            <source>다시 불러오기</source>
+            <translation>Reload</translation>
+        </message>
+        <message>
+            <source>로그아웃</source>
+            <translation>Log out</translation>
+        </message>
+        <message>
+            <source>다시 시도</source>
+            <translation>Try again</translation>
+        </message>
+        <message>
+            <source>다른 곳 고르기</source>
+            <translation>Choose another place</translation>
+        </message>
+        <message>
+            <source>출근하기</source>
+            <translation>Go to work</translation>
+        </message>
+        <message>
+            <source>간편 연결로 돌아가기</source>
+            <translation>Back to easy connection</translation>
+        </message>
+        <message>
+            <source>집 PC 주소</source>
+            <translation>Home PC address</translation>
+        </message>
+        <message>
+            <source>포트</source>
+            <translation>Port</translation>
+        </message>
+        <message>
+            <source>접속 키 (~/.office-bridge/token)</source>
+            <translation>Access key (~/.office-bridge/token)</translation>
+        </message>
+        <message>
+            <source>이 기기에는 보안 저장소가 없어 접속 키를 이번 실행 동안만 기억해요.</source>
+            <translation>This device has no secure storage, so the access key is kept only until the app closes.</translation>
+        </message>
+        <message>
+            <source>다시 로그인해 주세요</source>
+            <translation>Please sign in again</translation>
+        </message>
+        <message>
+            <source>구글이나 애플 계정으로 다시 로그인하면 이어서 쓸 수 있어요.</source>
+            <translation>Sign in again with your Google or Apple account to carry on.</translation>
+        </message>
+        <message>
+            <source>로그인하기</source>
+            <translation>Sign in</translation>
+        </message>
+        <message>
+            <source>첫 출근 준비</source>
+            <translation>Getting ready for day one</translation>
+        </message>
+        <message>
+            <source>구글이나 애플 계정으로 로그인하면 시작해요.
+내 회사로 출근하거나, 다른 회사에 손님·임원으로 갈 수 있어요.</source>
+            <translation>Sign in with your Google or Apple account to begin.
+Go to work at your company, or visit another one as a guest or an executive.</translation>
+        </message>
+        <message>
+            <source>로그인하고 시작하기</source>
+            <translation>Sign in and start</translation>
+        </message>
+        <message>
+            <source>출근하는 중</source>
+            <translation>On the way to work</translation>
+        </message>
+        <message>
+            <source>사무실 문을 여는 중</source>
+            <translation>Opening the office door</translation>
+        </message>
+        <message>
+            <source>주소로 직접 접속</source>
+            <translation>Connect by address</translation>
+        </message>
+        <message>
+            <source>개발용: 집 PC의 주소와 접속 키로 바로 접속해요.</source>
+            <translation>For developers: connect straight to a home PC with its address and access key.</translation>
+        </message>
+        <message>
+            <source>구글 또는 애플 계정으로 로그인합니다. 기기마다 처음 한 번만 하면 돼요.
+로그인 창에서 [연결]을 누르면 자동으로 여기로 돌아옵니다.</source>
+            <translation>Sign in with your Google or Apple account. You only do this once per device.
+Press [Connect] in the sign-in window and you come back here by yourself.</translation>
+        </message>
+        <message>
+            <source>로그인 창을 닫았거나 '문제가 발생했습니다'가 나오면 아래 버튼을 눌러 주세요. 새 로그인 창을 열어요.</source>
+            <translation>If you closed the sign-in window or it says 'Something went wrong', press the button below. It opens a new sign-in window.</translation>
+        </message>
+        <message>
+            <source>quorvel 로그인</source>
+            <translation>quorvel sign-in</translation>
+        </message>
+        <message>
+            <source>새 로그인 창 열기</source>
+            <translation>Open a new sign-in window</translation>
+        </message>
+        <message>
+            <source>로그인 창 열기</source>
+            <translation>Open the sign-in window</translation>
+        </message>
+        <message>
+            <source>quorvel가 이미 켜져 있어요</source>
+            <translation>quorvel is already running</translation>
+        </message>
+        <message>
+            <source>이 PC에서 quorvel 앱이 이미 켜져 있어요. 먼저 켠 앱을 써 주세요.
+이 창은 닫아도 돼요. 먼저 켠 앱을 끈 뒤라면 [다시 시도]를 눌러 주세요.</source>
+            <translation>The quorvel app is already running on this PC. Please use the one you opened first.
+You can close this window. If you have closed the other app, press [Try again].</translation>
+        </message>
+        <message>
+            <source>길이 막혔어요</source>
+            <translation>The road is blocked</translation>
+        </message>
+        <message>
+            <source>quorvel에 연결하지 못했습니다.
+%1</source>
+            <translation>Could not connect to quorvel.
+%1</translation>
+        </message>
+        <message>
+            <source>출근길 여는 중</source>
+            <translation>Opening the road to work</translation>
+        </message>
+        <message>
+            <source>quorvel에 연결하고 있어요</source>
+            <translation>Connecting to quorvel</translation>
+        </message>
+        <message>
+            <source>오늘도 출근해 볼까요?</source>
+            <translation>Shall we go to work today?</translation>
+        </message>
+        <message>
+            <source>%1 사장님, 오늘도 출근해 볼까요?</source>
+            <translation>%1, shall we go to work today?</translation>
+        </message>
+        <message>
+            <source>quorvel에 연결하고 있어요...</source>
+            <translation>Connecting to quorvel...</translation>
+        </message>
+        <message>
+            <source>갈 수 있는 곳을 불러오고 있어요...</source>
+            <translation>Loading the places you can go...</translation>
+        </message>
+        <message>
+            <source>%1층 %2</source>
+            <translation>Floor %1 %2</translation>
+        </message>
+        <message>
+            <source>%1 · %2</source>
+            <translation>%1 · %2</translation>
+        </message>
+        <message>
+            <source>아직 내 회사가 없어요. 집 PC에 quorvel를 설치하고 이 계정으로 로그인하면 여기에 생겨요.</source>
+            <translation>You have no company yet. Install quorvel on a home PC and sign in with this account, and it shows up here.</translation>
+        </message>
+        <message>
+            <source>집 PC가 모두 꺼져 있어요. 집 PC를 켜면 출근할 수 있어요.</source>
+            <translation>All home PCs are off. Turn one on to go to work.</translation>
+        </message>
+        <message>
+            <source>지난번에 있던 %1의 집 PC가 꺼져 있어 %2(으)로 출근해요</source>
+            <translation>The home PC of %1, where you were last time, is off, so you go to %2</translation>
+        </message>
+        <message>
+            <source>%1(으)로 출근해요</source>
+            <translation>Going to %1</translation>
+        </message>
+        <message>
+            <source>주소, 포트, 접속 키를 모두 입력하세요.</source>
+            <translation>Enter the address, the port and the access key.</translation>
+        </message>
+        <message>
+            <source>출근 완료!</source>
+            <translation>At work!</translation>
+        </message>
+        <message>
+            <source>오늘도 좋은 하루 되세요.</source>
+            <translation>Have a good day.</translation>
+        </message>
+        <message>
+            <source>집 PC에 다시 연결하는 중 (%1/4)</source>
+            <translation>Connecting to the home PC again (%1/4)</translation>
+        </message>
+        <message>
+            <source>%1
+주소, 포트, 접속 키를 확인하세요.</source>
+            <translation>%1
+Check the address, the port and the access key.</translation>
+        </message>
+        <message>
+            <source>문이 열리지 않아요</source>
+            <translation>The door does not open</translation>
+        </message>
+        <message>
+            <source>집 PC(%1)에 접속하지 못했어요.
+(%2)
+
+집 PC가 켜져 있고 quorvel가 켜져 있는지 확인해 주세요.</source>
+            <translation>Could not reach the home PC (%1).
+(%2)
+
+Check that the home PC is on and quorvel is running.</translation>
+        </message>
+        <message>
+            <source>집 PC도 최신 버전이고 quorvel 계정으로 로그인되어 있어야 합니다 (집 PC에서 ./quorvel status).</source>
+            <translation>The home PC must also be up to date and signed in to your quorvel account (./quorvel status on the home PC).</translation>
+        </message>
+        <message>
+            <source>로그아웃했어요. 다음에는 처음부터 다시 로그인합니다.</source>
+            <translation>Logged out. Next time you sign in from the beginning.</translation>
+        </message>
+    </context>
+    <context>
+        <name>CredentialStore</name>
+        <message>
+            <source>저장된 값이 없습니다</source>
+            <translation>Nothing is stored</translation>
+        </message>
+        <message>
+            <source>보안 저장소를 쓰지 못했습니다</source>
+            <translation>Could not use the secure storage</translation>
+        </message>
+    </context>
+    <context>
+        <name>DesktopLink</name>
+        <message>
+            <source>이 PC에서 quorvel 앱이 이미 켜져 있어요.</source>
+            <translation>The quorvel app is already running on this PC.</translation>
+        </message>
+        <message>
+            <source>연결 도우미(quorvel-link)가 멈췄습니다.</source>
+            <translation>The connection helper (quorvel-link) stopped.</translation>
+        </message>
+    </context>
+    <context>
         <name>Failure</name>
         <message>
             <source>quorvel 계정(구글·애플)으로 로그인해야 쓸 수 있습니다.</source>
@@ -208,6 +465,13 @@
         <message>
             <source>집 PC의 quorvel가 옛 버전이라 이 기능이 없어요. 집 PC의 quorvel를 업데이트해 주세요</source>
             <translation>The home PC's quorvel is an older version without this feature. Please update quorvel on the home PC</translation>
+        </message>
+    </context>
+    <context>
+        <name>FakeLink</name>
+        <message>
+            <source>quorvel 망 접속 실패: 네트워크에 연결할 수 없습니다 (예시)</source>
+            <translation>Could not join the quorvel network: the network cannot be reached (example)</translation>
         </message>
     </context>
     <context>
@@ -344,33 +608,6 @@
         <message>
             <source>계정을 지웠어요. 그동안 quorvel 를 써 주셔서 고마워요.</source>
             <translation>Your account was deleted. Thank you for using quorvel.</translation>
-        </message>
-    </context>
-    <context>
-        <name>StartScreen</name>
-        <message>
-            <source>연결</source>
-            <translation>Connect</translation>
-        </message>
-        <message>
-            <source>집 PC 주소</source>
-            <translation>Home PC address</translation>
-        </message>
-        <message>
-            <source>포트</source>
-            <translation>Port</translation>
-        </message>
-        <message>
-            <source>접속 키</source>
-            <translation>Access key</translation>
-        </message>
-        <message>
-            <source>집 PC 주소와 포트를 적어 주세요</source>
-            <translation>Enter the home PC's address and port</translation>
-        </message>
-        <message>
-            <source>연결 중…</source>
-            <translation>Connecting…</translation>
         </message>
     </context>
     <context>

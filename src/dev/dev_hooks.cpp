@@ -2,7 +2,7 @@
 
 #include "core/app_log.h"
 #include "shell/main.h"
-#include "shell/start_screen.h"
+#include "setup/connect_panel.h"
 
 #include <QJsonArray>
 #include <QTimer>
@@ -57,6 +57,6 @@ void DevHooks::_act() {
         AppLog::warn(QStringLiteral("dev"), QStringLiteral("OFFICE_AUTOCONNECT는 host:port:key 꼴이어야 합니다"));
         return;
     }
+    m->connect_panel->fill(target->host, QString::number(target->port), target->key);
     m->_on_connect_pressed(false);
-    m->connect_panel->connect_to(target->host, target->port, target->key);
 }

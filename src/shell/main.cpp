@@ -13,7 +13,7 @@
 #include "core/server_events.h"
 #include "core/states.h"
 #include "laptop/boss_laptop.h"
-#include "shell/start_screen.h"
+#include "setup/connect_panel.h"
 #include "work/ask_relay.h"
 #include "work/laptop_viewer.h"
 #include "work/step_card.h"
@@ -121,24 +121,29 @@ Main::Main(QWidget* parent) : QWidget(parent) {
 
     // 8. The account service.
     floors = new Floors(this);
-    floors->token_fn = [] {
+    floors->token_fn = [this] {
 #ifdef QUORVEL_DEBUG_BUILD
         const QString fake = qEnvironmentVariable("OFFICE_FAKE_ACCOUNT_TOKEN");
         if (!fake.isEmpty())
             return fake;
 #endif
-        return QString(); // the signed-in link hands out the account token
+        return connect_panel ? connect_panel->account_token() : QString();
     };
-    floors->open_floor_fn = [](const QString&, int) { return 0; };
+    floors->open_floor_fn = [this](const QString& node, int port) {
+        return connect_panel ? connect_panel->open_floor(node, port) : 0;
+    };
     connect(floors, &Floors::changed, this, &Main::_on_floors_layout);
     connect(floors, &Floors::changed, this, &Main::_maybe_ask_names);
 
     // 9. The connect screen.
     auto* stack = new QStackedLayout(this);
     stack->setStackingMode(QStackedLayout::StackAll);
-    connect_panel = new StartScreen(this);
-    connect(connect_panel, &StartScreen::open_requested, this, &Main::_open_bridge);
+    connect_panel = new ConnectPanel(this);
+    connect(connect_panel, &ConnectPanel::open_requested, this, &Main::_open_bridge);
     stack->addWidget(connect_panel);
+    connect_panel->floors = floors;
+    connect(connect_panel, &ConnectPanel::go_requested, this, &Main::_on_go_requested);
+    connect(floors, &Floors::changed, connect_panel, &ConnectPanel::floors_changed);
     floors->refresh();
 
     // 10. The office screen, hidden until the first arrival.
@@ -163,6 +168,12 @@ Main::Main(QWidget* parent) : QWidget(parent) {
 #endif
     // 14.
     Lang::on_changed(this, [this] { _on_lang_changed(); });
+    // 15. After a rebuild in the office the connect screen takes up the connection again by itself.
+    if (connect_panel->resume()) {
+        _want_connected = true;
+        _ever_connected = false;
+        _resuming = true;
+    }
 }
 
 Main::~Main() {
@@ -326,6 +337,7 @@ void Main::_on_lang_changed() {
     if (_rebuilding)
         return;
     _rebuilding = true;
+    const bool in_office = office_shown() && _want_connected;
     _reopen_settings = false; // the settings panel comes with the setup screens
     _want_connected = false;
     _reconnecting = false;
@@ -334,6 +346,7 @@ void Main::_on_lang_changed() {
     bridge->close();
     States::forget_models();
     Drafts::flush();
+    connect_panel->keep_for_rebuild(in_office);
     // At the end of this frame the owner builds a fresh instance.
     QTimer::singleShot(0, this, [this] { emit rebuild_requested(); });
 }
@@ -415,22 +428,16 @@ void Main::_open_bridge(const QString& host, int port, const QString& token) {
     }
     if (!_reconnecting)
         _ever_connected = false;
-    _open_host = host;
-    _open_port = port;
-    _open_token = token;
     if (bridge->open(host, port, token) != BridgeClient::OpenError::Ok) {
         if (_reconnecting)
             _on_disconnected(tr("집 PC에 다시 접속하지 못했어요"));
-        else {
-            _want_connected = false;
-            connect_panel->on_failed(tr("집 PC에 접속할 수 없어요"));
-        }
+        else
+            connect_panel->on_failed(tr("집 PC에 접속할 수 없어요"), false);
     }
 }
 
 void Main::_on_connected() {
     const bool fresh = !_reconnecting;
-    Q_UNUSED(fresh) // the boss's saved spot comes back with the office world
     _ever_connected = true;
     _reconnecting = false;
     _retry_n = 0;
@@ -464,8 +471,21 @@ void Main::_on_connected() {
         if (self && res.value(QStringLiteral("ok")).toBool())
             self->update_status = res.value(QStringLiteral("result")).toObject();
     });
+    const bool animate = qEnvironmentVariableIsEmpty("OFFICE_AUTOCONNECT") && !_resuming;
     _resuming = false;
+    if (!animate) {
+        _after_arrival(fresh);
+        return;
+    }
+    QPointer<Main> guard(this);
+    connect_panel->play_arrival([guard, fresh] {
+        if (guard)
+            guard->_after_arrival(fresh);
+    });
+}
 
+void Main::_after_arrival(bool fresh) {
+    Q_UNUSED(fresh) // the boss's saved spot comes back with the office world
     connect_panel->hide();
     if (QWidget* focus = QApplication::focusWidget())
         focus->clearFocus();
@@ -489,7 +509,7 @@ void Main::_on_connected() {
 void Main::_on_disconnected(const QString& reason) {
     if (!_ever_connected && !_reconnecting) {
         _want_connected = false;
-        connect_panel->on_failed(reason);
+        connect_panel->on_failed(reason, false);
         return;
     }
     if (!_want_connected)
@@ -507,8 +527,7 @@ void Main::_reconnect() {
         return;
     }
     _reconnecting = true;
-    // Direct mode: the typed host, port and key again, at once.
-    _open_bridge(_open_host, _open_port, _open_token);
+    connect_panel->reconnect();
 }
 
 void Main::_check_alive() {
@@ -673,10 +692,8 @@ void Main::_switch_floor(const QString& node) {
     _set_queue({});
     floors->current = node.toLower();
     _guess_role(node);
-    // Without the link, a floor of the company is reached at its node name and port directly.
-    const int port = floor.value(QStringLiteral("port")).toInt(Floors::DEFAULT_FLOOR_PORT);
-    FloorData::set_key(node);
-    _open_bridge(node, port, _open_token);
+    const bool visit_floor = floor.value(QStringLiteral("member")).toObject().value(QStringLiteral("visit")).toBool();
+    connect_panel->switch_floor(node, floor.value(QStringLiteral("port")).toInt(Floors::DEFAULT_FLOOR_PORT), !visit_floor);
 }
 
 bool Main::_apply_floor_layout() {
@@ -694,7 +711,10 @@ void Main::_maybe_ask_names() {
     // The names dialog comes with the setup screens; it is asked for at most once per instance.
 }
 
-void Main::_on_connect_pressed(bool) { _on_go_requested(); }
+void Main::_on_connect_pressed(bool save) {
+    _on_go_requested();
+    connect_panel->press_connect(save);
+}
 
 void Main::_on_go_requested() {
     _want_connected = true;
@@ -718,12 +738,12 @@ void Main::_back_to_start() {
     laptop_viewer->hide();
     office->hide();
     connect_panel->show();
-    connect_panel->show_status(QString());
+    connect_panel->back_to_start();
 }
 
 void Main::_logout(const QString& note) {
     _back_to_start();
-    connect_panel->show_status(note);
+    connect_panel->logout(note);
 }
 
 void Main::_delete_account() {

@@ -20,7 +20,7 @@ class Floors;
 class LaptopViewer;
 class QLabel;
 class QPushButton;
-class StartScreen;
+class ConnectPanel;
 class WorkWindow;
 
 // The root screen object: it builds every screen and service of the app once, keeps the one bridge
@@ -59,7 +59,7 @@ public:
     // --- services and screens ------------------------------------------------------------------------
     BridgeClient* bridge = nullptr;
     Floors* floors = nullptr;
-    StartScreen* connect_panel = nullptr;
+    ConnectPanel* connect_panel = nullptr;
     QWidget* office = nullptr;
     WorkWindow* work_window = nullptr;
     LaptopViewer* laptop_viewer = nullptr;
@@ -100,13 +100,9 @@ public:
     QString server_host;
     QJsonObject update_status;
 
-    // The last place opened, so a retry reopens it.
-    QString _open_host;
-    int _open_port = 0;
-    QString _open_token;
-
     void _open_bridge(const QString& host, int port, const QString& token);
     void _on_connected();
+    void _after_arrival(bool fresh);
     void _on_disconnected(const QString& reason);
     void _reconnect();
     void _check_alive();

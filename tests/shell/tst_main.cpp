@@ -8,7 +8,8 @@
 #include "home/home_stub.h"
 #include "laptop/boss_laptop.h"
 #include "shell/main.h"
-#include "shell/start_screen.h"
+#include "setup/connect_panel.h"
+#include "setup/credential_store.h"
 #include "work/laptop_viewer.h"
 #include "work/step_card.h"
 #include "work/work_window.h"
@@ -41,13 +42,18 @@ class TestMain : public QObject {
     std::unique_ptr<Main> connected_main() {
         auto m = std::make_unique<Main>();
         m->resize(1280, 720);
-        m->_open_bridge(QStringLiteral("127.0.0.1"), _stub->port(), QStringLiteral("demo-key"));
+        m->connect_panel->fill(QStringLiteral("127.0.0.1"), QString::number(_stub->port()), QStringLiteral("demo-key"));
+        m->_on_connect_pressed(false);
         if (!QTest::qWaitFor([&] { return m->office_shown() && m->server_api > 0; }, 5000))
             qWarning("the office did not show");
         return m;
     }
 
 private slots:
+    void initTestCase() {
+        ConnectPanel::store_factory = [] { return std::make_unique<MemoryStore>(); };
+        ConnectPanel::link_factory = [] { return std::unique_ptr<LinkBackend>(); };
+    }
     void init() {
         QVERIFY(_home.isValid());
         AppPaths::set_user_dir(_home.path() + QStringLiteral("/user"));
@@ -139,13 +145,13 @@ private slots:
         const quint16 dead = probe.serverPort();
         probe.close();
         m._open_bridge(QStringLiteral("127.0.0.1"), dead, QStringLiteral("k"));
-        QTRY_COMPARE_WITH_TIMEOUT(m.connect_panel->status(), QStringLiteral("연결 실패"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m.connect_panel->status_text(), QStringLiteral("연결 실패\n주소, 포트, 접속 키를 확인하세요."), 5000);
         QVERIFY(!m._want_connected);
         QVERIFY(!m._reconnect_timer.isActive());
         QVERIFY(!m.office_shown());
 
         m._open_bridge(QString(), 7780, QStringLiteral("k"));
-        QCOMPARE(m.connect_panel->status(), QStringLiteral("집 PC에 접속할 수 없어요"));
+        QCOMPARE(m.connect_panel->status_text(), QStringLiteral("집 PC에 접속할 수 없어요\n주소, 포트, 접속 키를 확인하세요."));
     }
 
     void arrival_sends_the_five_requests_and_shows_the_office() {
