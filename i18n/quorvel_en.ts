@@ -609,6 +609,136 @@ Check that the home PC is on and quorvel is running.</translation>
             <source>계정을 지웠어요. 그동안 quorvel 를 써 주셔서 고마워요.</source>
             <translation>Your account was deleted. Thank you for using quorvel.</translation>
         </message>
+        <message>
+            <source>닫기</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>손님 · %1 · %2 사장님</source>
+            <translation>Guest · %1 · boss %2</translation>
+        </message>
+        <message>
+            <source>임원 · %1 · %2 사장님</source>
+            <translation>Executive · %1 · boss %2</translation>
+        </message>
+        <message>
+            <source>임원 · %1</source>
+            <translation>Executive · %1</translation>
+        </message>
+        <message>
+            <source>임원</source>
+            <translation>Executive</translation>
+        </message>
+        <message>
+            <source>새 버전</source>
+            <translation>a new version</translation>
+        </message>
+        <message>
+            <source>집 PC의 quorvel를 %1(으)로 업데이트하는 중이에요. 잠시 연결이 끊겼다가 다시 이어져요</source>
+            <translation>quorvel on the home PC is updating to %1. The connection drops for a moment and comes back</translation>
+        </message>
+        <message>
+            <source>오류</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>업무 언어를 바꾸지 못했어요</source>
+            <translation>Could not change the work language</translation>
+        </message>
+        <message>
+            <source>이 폴더에서 일해도 되는지 확인이 필요해요</source>
+            <translation>Needs your OK to work in this folder</translation>
+        </message>
+        <message>
+            <source>사장 승인 대기</source>
+            <translation>Waiting for the boss's approval</translation>
+        </message>
+        <message>
+            <source>사장님 확인이 필요해요</source>
+            <translation>Needs your check</translation>
+        </message>
+        <message>
+            <source>사장님 확인이 필요해요 (%1)</source>
+            <translation>Needs your check (%1)</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>%1가 질문합니다 (사장님이 답합니다)</source>
+            <translation>%1 has a question (the boss answers)</translation>
+        </message>
+        <message>
+            <source>%1가 질문합니다 (직원 앞에서 [업무]로 답해 주세요)</source>
+            <translation>%1 has a question (answer it with [Work] in front of the employee)</translation>
+        </message>
+        <message>
+            <source>앱 사용 요청</source>
+            <translation>App use request</translation>
+        </message>
+        <message>
+            <source>손님 %1님이 '%2' 앱을 쓰고 싶어 해요.
+허락하면 이 앱에서 손님에게 열어 둔 내용을 볼 수 있어요. [사무실 앱]에서 언제든 거둘 수 있어요.</source>
+            <translation>Your guest %1 would like to use the app '%2'.
+If you allow it, they can see what this app opens to guests. You can take it back any time in [Office apps].</translation>
+        </message>
+        <message>
+            <source>허락</source>
+            <translation>Allow</translation>
+        </message>
+        <message>
+            <source>거절</source>
+            <translation>Refuse</translation>
+        </message>
+        <message>
+            <source>나중에</source>
+            <translation>Later</translation>
+        </message>
+        <message>
+            <source>허락했어요</source>
+            <translation>Allowed</translation>
+        </message>
+        <message>
+            <source>거절했어요</source>
+            <translation>Refused</translation>
+        </message>
+        <message>
+            <source>실패</source>
+            <translation>Failed</translation>
+        </message>
+        <message>
+            <source>%1님이 업무를 끝냈어요</source>
+            <translation>%1 has finished the task</translation>
+        </message>
+        <message>
+            <source>%1의 %2 로그인이 풀렸습니다. 다시 로그인해야 쓸 수 있어요.</source>
+            <translation>%1's %2 sign-in has expired. Sign in again to use it.</translation>
+        </message>
+        <message>
+            <source>로그인</source>
+            <translation>Sign in</translation>
+        </message>
+        <message>
+            <source>%1 퇴근함 · 다시 출근하면 하던 대화를 이어받아요</source>
+            <translation>%1 went home · bring them back and they pick up the conversation</translation>
+        </message>
+        <message>
+            <source>%1 퇴근함 (%2) · 다시 출근하면 하던 대화를 이어받아요</source>
+            <translation>%1 went home (%2) · bring them back and they pick up the conversation</translation>
+        </message>
+        <message>
+            <source>다시 출근</source>
+            <translation>Bring back</translation>
+        </message>
+        <message>
+            <source>%1 다시 출근하는 중...</source>
+            <translation>Bringing %1 back...</translation>
+        </message>
+        <message>
+            <source>다시 출근시키지 못했습니다</source>
+            <translation>Could not bring them back</translation>
+        </message>
     </context>
     <context>
         <name>States</name>

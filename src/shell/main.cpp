@@ -9,11 +9,14 @@
 #include "core/floor_data.h"
 #include "core/floors.h"
 #include "core/lang.h"
+#include "core/legacy.h"
 #include "core/markers.h"
 #include "core/server_events.h"
 #include "core/states.h"
 #include "laptop/boss_laptop.h"
 #include "setup/connect_panel.h"
+#include "setup/engine_gate.h"
+#include "world/world_view.h"
 #include "work/ask_relay.h"
 #include "work/laptop_viewer.h"
 #include "work/step_card.h"
@@ -134,6 +137,7 @@ Main::Main(QWidget* parent) : QWidget(parent) {
     };
     connect(floors, &Floors::changed, this, &Main::_on_floors_layout);
     connect(floors, &Floors::changed, this, &Main::_maybe_ask_names);
+    connect(floors, &Floors::changed, this, &Main::_update_exec_badge);
 
     // 9. The connect screen.
     auto* stack = new QStackedLayout(this);
@@ -154,10 +158,7 @@ Main::Main(QWidget* parent) : QWidget(parent) {
     _update_layout();
 
     // 12. Server events.
-    events.on(QStringLiteral("ask.remote"), [this](const QJsonObject& ev) {
-        if (ask_relay)
-            ask_relay->_on_floor_event(floors->current, ev);
-    });
+    _listen_to_server();
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &Main::_on_app_state);
 
@@ -199,6 +200,11 @@ QString Main::_theme_font_family(const QStringList& available) {
 void Main::_build_office_screen() {
     office = new QWidget(this);
     office->setObjectName(QStringLiteral("office"));
+    world = new WorldView(office);
+    connect(world, &WorldView::seats_assigned, this, &Main::_on_seats_assigned);
+    claude_gate = new EngineGate(QStringLiteral("claude"), this);
+    agy_gate = new EngineGate(QStringLiteral("agy"), this);
+    codex_gate = new EngineGate(QStringLiteral("codex"), this);
 
     work_window = new WorkWindow(office);
     work_window->bridge = bridge;
@@ -217,10 +223,11 @@ void Main::_build_office_screen() {
     boss_laptop->bridge = bridge;
     boss_laptop->floors = floors;
     connect(work_window, &WorkWindow::mcp_requested, this, [this](const QString& name) {
-        boss_laptop->employees = all_employees;
+        boss_laptop->employees = all_employees();
         boss_laptop->_open_mcp(name);
     });
     connect(work_window, &WorkWindow::tools_requested, boss_laptop, &BossLaptop::_open_tools);
+    connect(work_window, &WorkWindow::revive_requested, this, &Main::revive);
     connect(work_window, &WorkWindow::file_requested, this, [this](const QString& name, const QString& path) {
         laptop_viewer->open_path(name, QString(), path);
         laptop_viewer->raise();
@@ -250,6 +257,17 @@ void Main::_build_office_screen() {
     alert_row->addWidget(alert_text, 1);
     alert_row->addWidget(alert_button);
     alert_bar->hide();
+    auto* dismiss = new QPushButton(QStringLiteral("×"), alert_bar);
+    dismiss->setAccessibleName(tr("닫기"));
+    dismiss->setFlat(true);
+    connect(dismiss, &QPushButton::clicked, this, &Main::_hide_alert);
+    alert_row->addWidget(dismiss);
+
+    role_badge = new QLabel(office);
+    role_badge->setObjectName(QStringLiteral("role_badge"));
+    role_badge->setTextFormat(Qt::PlainText);
+    role_badge->setStyleSheet(QStringLiteral("background: rgba(20,24,32,200); color: #ffd966; padding: 4px 8px; border-radius: 4px;"));
+    role_badge->hide();
 }
 
 void Main::resizeEvent(QResizeEvent* event) {
@@ -263,7 +281,15 @@ void Main::_update_layout() {
     const QRect r = rect();
     const int w = r.width();
     const int h = r.height();
-    alert_bar->setGeometry(0, 0, w, alert_bar->sizeHint().height());
+    world->setGeometry(r);
+    world->lower();
+    int y = 6;
+    if (!role_badge->isHidden()) {
+        role_badge->adjustSize();
+        role_badge->move(6, y);
+        y += role_badge->height() + 6;
+    }
+    alert_bar->setGeometry(6, y, qMin(w - 12, 420), alert_bar->sizeHint().height());
     const int toast_w = qMin(w - 40, 560);
     toast->setGeometry((w - toast_w) / 2, h - 110, toast_w, 60);
     const QRect panel = work_window->expanded ? r : QRect(w / 8, h / 12, w * 3 / 4, h * 5 / 6);
@@ -685,11 +711,12 @@ void Main::_switch_floor(const QString& node) {
     _reconnect_timer.stop();
     _reconnecting = true;
     _ever_connected = true;
-    all_employees = {};
-    employees = {};
+    staff.clear();
     teams = {};
     selected.clear();
+    world->clear_speech();
     _set_queue({});
+    _refresh();
     floors->current = node.toLower();
     _guess_role(node);
     const bool visit_floor = floor.value(QStringLiteral("member")).toObject().value(QStringLiteral("visit")).toBool();
@@ -726,10 +753,10 @@ void Main::_back_to_start() {
     _reconnecting = false;
     _reconnect_timer.stop();
     bridge->close();
-    all_employees = {};
-    employees = {};
+    staff.clear();
     teams = {};
     selected.clear();
+    world->clear_speech();
     floors->current.clear();
     me = {};
     _apply_role();
@@ -760,25 +787,10 @@ void Main::_delete_account() {
                      });
 }
 
-void Main::_on_event(const QJsonObject& ev) { events.dispatch(ev); }
-
-void Main::_on_list(const QJsonObject& res) {
-    if (!res.value(QStringLiteral("ok")).toBool())
-        return;
-    const QJsonObject result = res.value(QStringLiteral("result")).toObject();
-    const QJsonValue emps = result.value(QStringLiteral("employees"));
-    all_employees = emps.isArray() ? emps.toArray() : QJsonArray();
-    employees = {};
-    for (const QJsonValue& v : std::as_const(all_employees)) {
-        if (!v.toObject().value(QStringLiteral("fired")).toBool())
-            employees.append(v);
-    }
-    const QJsonValue t = result.value(QStringLiteral("teams"));
-    teams = t.isArray() ? t.toArray() : QJsonArray();
-    boss_laptop->set_employees(all_employees, teams);
+void Main::_set_queue(const QJsonArray& items) {
+    _queue = items;
+    world->set_queue(items);
 }
-
-void Main::_set_queue(const QJsonArray& items) { _queue = items; }
 
 // ---------------------------------------------------------------------------------------------------
 // Role
@@ -795,27 +807,66 @@ bool Main::has_perm(const QString& perm) const {
 bool Main::_can_work_lang() const { return _work_lang_known && !is_exec() && !is_guest(); }
 
 void Main::_guess_role(const QString& node) {
-    const QJsonObject membership = floors->member_of(node);
-    if (!membership.isEmpty()) {
-        const bool visit = !floors->visit.isEmpty() &&
-                           str(floors->visit, "id") == str(membership, "id");
-        me = visit ? QJsonObject{{QStringLiteral("role"), QStringLiteral("guest")}}
-                   : QJsonObject{{QStringLiteral("role"), QStringLiteral("exec")},
-                                 {QStringLiteral("name"), QString()},
-                                 {QStringLiteral("account"), QString()},
-                                 {QStringLiteral("teams"), membership.value(QStringLiteral("teams"))},
-                                 {QStringLiteral("perms"), membership.value(QStringLiteral("perms"))}};
+    const QJsonObject membership = node.isEmpty() ? QJsonObject() : floors->member_of(node);
+    if (membership.value(QStringLiteral("visit")).toBool()) {
+        me = QJsonObject{{QStringLiteral("role"), QStringLiteral("guest")},
+                         {QStringLiteral("name"), QString()},
+                         {QStringLiteral("account"), QString()},
+                         {QStringLiteral("teams"), QJsonArray()},
+                         {QStringLiteral("perms"), QJsonArray()}};
+        server_api = qMax(server_api, 3);
+    } else if (!membership.isEmpty()) {
+        QJsonArray teams_here;
+        for (const QJsonValue& v : membership.value(QStringLiteral("floors")).toArray()) {
+            const QJsonObject f = v.toObject();
+            if (str(f, "node").compare(node, Qt::CaseInsensitive) == 0)
+                teams_here = f.value(QStringLiteral("teams")).toArray();
+        }
+        me = QJsonObject{{QStringLiteral("role"), QStringLiteral("exec")},
+                         {QStringLiteral("name"), QString()},
+                         {QStringLiteral("account"), QString()},
+                         {QStringLiteral("teams"), teams_here},
+                         {QStringLiteral("perms"), membership.value(QStringLiteral("perms")).toArray()}};
+        server_api = qMax(server_api, 3);
     } else {
-        me = {};
+        const QString role = str(me, "role");
+        if (role == QLatin1String("exec") || role == QLatin1String("guest"))
+            me = {};
     }
     _apply_role();
 }
 
 void Main::_apply_role() {
     StepCard::read_only = is_exec();
-    const QJsonObject role = (is_exec() || is_guest()) ? me : QJsonObject();
     work_window->set_role(is_exec() ? me : QJsonObject(), server_api);
-    boss_laptop->set_role(role, server_api);
+    boss_laptop->set_role((is_exec() || is_guest()) ? me : QJsonObject(), server_api);
+    if (is_exec() && alert_key == QLatin1String("oldserver")) {
+        _old_server = false;
+        _hide_alert();
+    }
+    _update_exec_badge();
+}
+
+void Main::_update_exec_badge() {
+    if (!role_badge)
+        return;
+    if (!is_exec() && !is_guest()) {
+        role_badge->hide();
+        return;
+    }
+    const QJsonObject m = floors->member_of(floors->current);
+    QString text;
+    if (is_guest())
+        text = tr("손님 · %1 · %2 사장님").arg(str(m, "company_name"), str(m, "owner_name"));
+    else if (!m.isEmpty())
+        text = tr("임원 · %1 · %2 사장님").arg(str(m, "company_name"), str(m, "owner_name"));
+    else if (const QString name = Legacy::real_name(me); !name.isEmpty())
+        text = tr("임원 · %1").arg(name);
+    else
+        text = tr("임원");
+    role_badge->setText(text);
+    role_badge->show();
+    _update_layout();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -836,14 +887,19 @@ void Main::_show_alert(const QString& key, const QString& text, const QString& b
     alert_button->setText(button);
     alert_button->disconnect();
     connect(alert_button, &QPushButton::clicked, this, [pressed] { pressed(); });
+    _alert_emp.clear();
     alert_bar->show();
     alert_bar->raise();
     _update_layout();
 }
 
 void Main::_hide_alert() {
+    if (!_alert_emp.isEmpty() && !alert_key.isEmpty())
+        _alert_seen.insert(alert_key);
     alert_key.clear();
+    _alert_emp.clear();
     alert_bar->hide();
+    _update_layout();
 }
 
 bool Main::office_shown() const { return office && !office->isHidden(); }

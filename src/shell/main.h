@@ -1,8 +1,13 @@
 #pragma once
 
+#include "core/employee_store.h"
 #include "core/server_events.h"
 
+#include "core/clock.h"
+
+#include <QHash>
 #include <QJsonArray>
+#include <QSet>
 #include <QJsonObject>
 #include <QPointer>
 #include <QRect>
@@ -14,6 +19,8 @@
 #include <optional>
 
 class AskRelay;
+class EngineGate;
+class WorldView;
 class BossLaptop;
 class BridgeClient;
 class Floors;
@@ -65,6 +72,15 @@ public:
     LaptopViewer* laptop_viewer = nullptr;
     BossLaptop* boss_laptop = nullptr;
     AskRelay* ask_relay = nullptr;
+    WorldView* world = nullptr;
+    EngineGate* claude_gate = nullptr;
+    EngineGate* agy_gate = nullptr;
+    EngineGate* codex_gate = nullptr;
+    QLabel* role_badge = nullptr;
+    QString _alert_emp;
+    QSet<QString> _alert_seen;
+    QHash<QString, qint64> _done_toast_at;
+    const Clock* clock = &Clock::system();
     ServerEvents events;
     QLabel* toast = nullptr;
     QWidget* alert_bar = nullptr;
@@ -92,10 +108,12 @@ public:
     int server_api = 0;
     QJsonObject me;
     std::optional<QJsonObject> _fake_me; // a fixed role from the debug hooks
-    QJsonArray all_employees;
-    QJsonArray employees;
+    EmployeeStore staff; // the one owner of the employee records
+    [[nodiscard]] QJsonArray all_employees() const { return staff.all(); }
+    [[nodiscard]] QJsonArray employees() const { return staff.active(); }
     QJsonArray teams;
     QString selected;
+    QHash<QString, QString> _suggestions; // employee name -> suggested next instruction
     QString server_version;
     QString server_host;
     QJsonObject update_status;
@@ -117,9 +135,34 @@ public:
     void _back_to_start();
     void _logout(const QString& note = QString());
     void _delete_account();
+    // --- server events and employee lists ---------------------------------------------------------------
+    static constexpr qint64 DONE_TOAST_GAP_MS = 15000;
     void _on_event(const QJsonObject& ev);
+    void _listen_to_server();
     void _on_list(const QJsonObject& res);
     void _set_queue(const QJsonArray& items);
+    void _refresh();
+    [[nodiscard]] QJsonObject _find(const QString& name) const { return staff.find(name); }
+    [[nodiscard]] QString _dn(const QString& name) const { return staff.display_name(name); }
+    bool _ok(const QJsonObject& res);
+    [[nodiscard]] bool _watching(const QString& name) const;
+    void _set_employees(const QJsonArray& list);
+    void _apply_shared_seats(const QJsonObject& m);
+    void _on_seats_assigned(const QJsonObject& m);
+    void _set_work_lang(const QString& lang);
+    [[nodiscard]] QString _state_notice(const QJsonObject& rec) const;
+    [[nodiscard]] QJsonArray _fake_flow(const QJsonArray& teams) const;
+    void _on_state_event(const QJsonObject& ev);
+    void _on_reply_event(const QJsonObject& ev);
+    void _on_question_event(const QJsonObject& ev);
+    void _on_messenger_event(const QJsonObject& ev);
+    void _on_app_request_event(const QJsonObject& ev);
+    void _toast_done(const QString& name);
+    void _check_mcp_alerts();
+    void _show_mcp_alert(const QString& emp, const QString& display, const QString& server);
+    void _show_offline_alert(const QString& emp, const QString& display, const QJsonObject& rec);
+    void revive(const QString& name);
+    void _update_exec_badge();
 
     // --- role ------------------------------------------------------------------------------------------
     [[nodiscard]] bool is_exec() const;

@@ -53,7 +53,7 @@ private slots:
         go->click();
         QTRY_VERIFY_WITH_TIMEOUT(m->office_shown(), 10000);
         QCOMPARE(m->connect_panel->current_home(), QStringLiteral("quorvel-home-homepc"));
-        QTRY_VERIFY(!m->all_employees.isEmpty());
+        QTRY_VERIFY(!m->all_employees().isEmpty());
         QCOMPARE(m->server_api, 3);
     }
 };

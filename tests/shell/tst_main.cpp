@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(types.mid(0, 5), (QStringList{QStringLiteral("list"), QStringLiteral("queue.list"),
                                                QStringLiteral("claude.models"), QStringLiteral("info"),
                                                QStringLiteral("update.status")}));
-        QTRY_VERIFY(!m->all_employees.isEmpty());
+        QTRY_VERIFY(!m->all_employees().isEmpty());
         QCOMPARE(m->server_api, 3);
     }
 

@@ -1,0 +1,412 @@
+// The shell's half that listens to the home PC: event routing, the employee lists, the shared seat
+// map, the work language, and the toasts and alerts about employees.
+#include "shell/main.h"
+
+#include "core/bridge_client.h"
+#include "core/failure.h"
+#include "core/floors.h"
+#include "core/markers.h"
+#include "core/states.h"
+#include "laptop/boss_laptop.h"
+#include "setup/engine_gate.h"
+#include "work/ask_relay.h"
+#include "work/work_window.h"
+#include "world/world_view.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+QString str(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
+QJsonArray list_or_empty(const QJsonValue& v) { return v.isArray() ? v.toArray() : QJsonArray(); }
+QJsonObject record_or_empty(const QJsonValue& v) { return v.isObject() ? v.toObject() : QJsonObject(); }
+} // namespace
+
+void Main::_on_event(const QJsonObject& ev) {
+    // Same-floor presence takes its own events first once it exists; then the listeners; then the world.
+    events.dispatch(ev);
+    _refresh();
+}
+
+void Main::_listen_to_server() {
+    events.on(QStringLiteral("claude.login"), [this](const QJsonObject& ev) { claude_gate->on_login(ev); });
+    events.on(QStringLiteral("agy.login"), [this](const QJsonObject& ev) { agy_gate->on_login(ev); });
+    events.on(QStringLiteral("codex.login"), [this](const QJsonObject& ev) { codex_gate->on_login(ev); });
+    events.on(QStringLiteral("agy.install"), [this](const QJsonObject& ev) { agy_gate->on_install(ev); });
+    events.on(QStringLiteral("codex.install"), [this](const QJsonObject& ev) { codex_gate->on_install(ev); });
+    events.on(QStringLiteral("mcp.alert"), [this](const QJsonObject& ev) {
+        const QString name = str(ev, "name");
+        if (name.isEmpty())
+            return;
+        const QString display = str(ev, "displayName").isEmpty() ? name : str(ev, "displayName");
+        _show_mcp_alert(name, display, str(ev, "server"));
+    });
+    events.on(QStringLiteral("mcp.login"), [this](const QJsonObject& ev) {
+        const QString name = str(ev, "name");
+        if (ev.value(QStringLiteral("ok")).toBool() && !name.isEmpty() && _alert_emp == name)
+            _hide_alert();
+        boss_laptop->on_mcp_login(ev);
+        if (_watching(name))
+            work_window->reload_mcp();
+    });
+    events.on(QStringLiteral("ask.remote"), [this](const QJsonObject& ev) {
+        if (ask_relay)
+            ask_relay->_on_floor_event(floors->current, ev);
+    });
+    events.on(QStringLiteral("update"), [this](const QJsonObject& ev) {
+        update_status = ev;
+        if (str(ev, "state") == QLatin1String("applying")) {
+            const QString latest = str(ev, "latest").isEmpty() ? tr("새 버전") : str(ev, "latest");
+            _toast(tr("집 PC의 quorvel를 %1(으)로 업데이트하는 중이에요. 잠시 연결이 끊겼다가 다시 이어져요").arg(latest));
+        }
+    });
+    events.on(QStringLiteral("employees"), [this](const QJsonObject& ev) {
+        if (ev.contains(QStringLiteral("teams")))
+            teams = _fake_flow(list_or_empty(ev.value(QStringLiteral("teams"))));
+        else
+            teams = _fake_flow(teams);
+        _set_employees(list_or_empty(ev.value(QStringLiteral("employees"))));
+    });
+    events.on(QStringLiteral("seats"), [this](const QJsonObject& ev) { _apply_shared_seats(ev); });
+    events.on(QStringLiteral("worklang"), [](const QJsonObject& ev) { Markers::set_work_lang(ev); });
+    events.on(QStringLiteral("state"), [this](const QJsonObject& ev) { _on_state_event(ev); });
+    events.on(QStringLiteral("reply"), [this](const QJsonObject& ev) { _on_reply_event(ev); });
+    events.on(QStringLiteral("question"), [this](const QJsonObject& ev) { _on_question_event(ev); });
+    events.on(QStringLiteral("suggestion"), [this](const QJsonObject& ev) {
+        const QString name = str(ev, "name");
+        if (name.isEmpty())
+            return;
+        _suggestions.insert(name, str(ev, "text"));
+        if (_watching(name))
+            work_window->set_suggestion(str(ev, "text"));
+    });
+    events.on(QStringLiteral("board"), [this](const QJsonObject& ev) {
+        boss_laptop->on_board(list_or_empty(ev.value(QStringLiteral("teams"))));
+    });
+    events.on(QStringLiteral("queue"), [this](const QJsonObject& ev) {
+        _set_queue(list_or_empty(ev.value(QStringLiteral("items"))));
+    });
+    events.on(QStringLiteral("instructions"), [this](const QJsonObject& ev) {
+        work_window->on_instructions(str(ev, "name"), list_or_empty(ev.value(QStringLiteral("items"))));
+    });
+    events.on(QStringLiteral("handoff"), [this](const QJsonObject& ev) {
+        const QJsonObject h = record_or_empty(ev.value(QStringLiteral("handoff")));
+        boss_laptop->on_handoff(h);
+        work_window->on_handoff(h);
+    });
+    events.on(QStringLiteral("messenger"), [this](const QJsonObject& ev) { _on_messenger_event(ev); });
+    events.on(QStringLiteral("apps"), [this](const QJsonObject&) { boss_laptop->refresh_office_apps(); });
+    events.on(QStringLiteral("app.request"), [this](const QJsonObject& ev) { _on_app_request_event(ev); });
+}
+
+void Main::_refresh() {
+    if (!selected.isEmpty() && !staff.is_active(selected))
+        selected.clear();
+    world->set_data(employees(), selected, teams);
+}
+
+bool Main::_ok(const QJsonObject& res) {
+    if (res.value(QStringLiteral("ok")).toBool())
+        return true;
+    _toast(Failure::of(res, tr("오류")));
+    return false;
+}
+
+bool Main::_watching(const QString& name) const {
+    return !name.isEmpty() && work_window->visible() && work_window->emp_name == name;
+}
+
+void Main::_on_list(const QJsonObject& res) {
+    if (!_ok(res))
+        return;
+    const QJsonObject result = res.value(QStringLiteral("result")).toObject();
+    teams = _fake_flow(list_or_empty(result.value(QStringLiteral("teams"))));
+    _set_employees(list_or_empty(result.value(QStringLiteral("employees"))));
+    if (result.value(QStringLiteral("seats")).isObject())
+        _apply_shared_seats(result.value(QStringLiteral("seats")).toObject());
+    _refresh();
+}
+
+void Main::_set_employees(const QJsonArray& list) {
+    QJsonArray records = list;
+#ifdef QUORVEL_DEBUG_BUILD
+    // Varied looks for staging: the look codes come with the character art.
+    Q_UNUSED(records)
+#endif
+    staff.set(records);
+    _check_mcp_alerts();
+    if (work_window->visible()) {
+        const QJsonObject rec = staff.find(work_window->emp_name);
+        if (!rec.isEmpty())
+            work_window->update_employee(rec);
+    }
+    if (boss_laptop->visible())
+        boss_laptop->set_employees(all_employees(), teams);
+}
+
+void Main::_apply_shared_seats(const QJsonObject& m) {
+    world->seat_authority(!is_exec() && !is_guest());
+    world->apply_shared_seats(record_or_empty(m.value(QStringLiteral("seats"))),
+                              record_or_empty(m.value(QStringLiteral("zones"))));
+    _refresh();
+}
+
+void Main::_on_seats_assigned(const QJsonObject& m) {
+    if (!bridge->is_open() || is_exec() || is_guest())
+        return;
+    bridge->request(QStringLiteral("seats.set"), m);
+}
+
+void Main::_set_work_lang(const QString& lang) {
+    QPointer<Main> self(this);
+    bridge->request(QStringLiteral("worklang.set"), {{QStringLiteral("lang"), lang}}, [self](const QJsonObject& res) {
+        if (!self)
+            return;
+        if (res.value(QStringLiteral("ok")).toBool() && res.value(QStringLiteral("result")).isObject()) {
+            Markers::set_work_lang(res.value(QStringLiteral("result")).toObject());
+            return;
+        }
+        self->_toast(Failure::of(res, tr("업무 언어를 바꾸지 못했어요")));
+    });
+}
+
+QString Main::_state_notice(const QJsonObject& rec) const {
+    if (is_guest())
+        return {};
+    const QString state = str(rec, "state");
+    if (state == QLatin1String("needs_trust"))
+        return tr("이 폴더에서 일해도 되는지 확인이 필요해요");
+    if (state != QLatin1String("needs_approval"))
+        return {};
+    if (is_exec())
+        return rec.contains(QStringLiteral("waitingLabel")) ? str(rec, "waitingLabel") : tr("사장 승인 대기");
+    if (rec.value(QStringLiteral("question")).isObject())
+        return {};
+    const QString by = str(rec, "instructorLabel");
+    return by.isEmpty() ? tr("사장님 확인이 필요해요") : tr("사장님 확인이 필요해요 (%1)").arg(by);
+}
+
+void Main::_on_state_event(const QJsonObject& ev) {
+    const QString name = str(ev, "name");
+    QString before;
+    QJsonObject after;
+    const bool found = staff.patch(name, [&](QJsonObject& rec) {
+        before = str(rec, "state");
+        rec.insert(QStringLiteral("state"), str(ev, "state"));
+        rec.insert(QStringLiteral("detail"), str(ev, "detail"));
+        for (const char* key : {"instructor", "instructorLabel", "waitingFor", "waitingLabel", "detailCode"}) {
+            const QString k = QLatin1String(key);
+            if (ev.contains(k))
+                rec.insert(k, ev.value(k));
+            else
+                rec.remove(k);
+        }
+        after = rec;
+    });
+    if (!found)
+        return;
+    const QString now = str(after, "state");
+    if (now == QLatin1String("working"))
+        _suggestions.remove(name);
+    work_window->update_employee(after);
+    if (now == before)
+        return;
+    if (now == QLatin1String("offline") || before == QLatin1String("offline"))
+        _check_mcp_alerts();
+    const QString notice = _state_notice(after);
+    if (!notice.isEmpty())
+        _toast(tr("%1: %2").arg(_dn(name), notice));
+}
+
+void Main::_on_reply_event(const QJsonObject& ev) {
+    const QString name = str(ev, "name");
+    _suggestions.remove(name);
+    world->show_speech(name, str(ev, "text"));
+    if (_watching(name))
+        work_window->on_reply(name);
+    else
+        _toast_done(name);
+}
+
+void Main::_on_question_event(const QJsonObject& ev) {
+    const QString name = str(ev, "name");
+    const QJsonValue question = ev.value(QStringLiteral("question")).isObject() ? ev.value(QStringLiteral("question"))
+                                                                                 : QJsonValue(QJsonValue::Null);
+    QJsonObject after;
+    if (!staff.patch(name, [&](QJsonObject& rec) {
+            rec.insert(QStringLiteral("question"), question);
+            after = rec;
+        }))
+        return;
+    work_window->update_employee(after);
+    if (!question.isObject())
+        return;
+    if (_watching(name))
+        work_window->_load_history();
+    else
+        _toast(is_exec() ? tr("%1가 질문합니다 (사장님이 답합니다)").arg(_dn(name))
+                         : tr("%1가 질문합니다 (직원 앞에서 [업무]로 답해 주세요)").arg(_dn(name)));
+}
+
+void Main::_on_messenger_event(const QJsonObject& ev) {
+    const QString name = str(ev, "name");
+    const QJsonObject entry = record_or_empty(ev.value(QStringLiteral("entry")));
+    boss_laptop->on_messenger(name, entry);
+    if (_watching(name))
+        boss_laptop->mark_read(name);
+    if (entry.value(QStringLiteral("handoff")).isObject())
+        work_window->on_handoff(entry.value(QStringLiteral("handoff")).toObject());
+    if (!_watching(name))
+        _toast_done(name);
+}
+
+void Main::_on_app_request_event(const QJsonObject& ev) {
+    const QString app = str(ev, "app");
+    const QString account = str(ev, "account");
+    const QString app_name = str(ev, "appName").isEmpty() ? app : str(ev, "appName");
+    auto* box = new QMessageBox(QMessageBox::Question, tr("앱 사용 요청"),
+                                tr("손님 %1님이 '%2' 앱을 쓰고 싶어 해요.\n허락하면 이 앱에서 손님에게 열어 둔 내용을 볼 수 있어요. [사무실 앱]에서 언제든 거둘 수 있어요.")
+                                    .arg(str(ev, "guest"), app_name),
+                                QMessageBox::NoButton, this);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setMinimumWidth(320);
+    QPushButton* allow = box->addButton(tr("허락"), QMessageBox::AcceptRole);
+    QPushButton* deny = box->addButton(tr("거절"), QMessageBox::DestructiveRole);
+    box->addButton(tr("나중에"), QMessageBox::RejectRole);
+    QPointer<Main> self(this);
+    const auto answer = [self, app, account](bool yes) {
+        if (!self)
+            return;
+        self->bridge->request(QStringLiteral("app.guest"),
+                              {{QStringLiteral("app"), app}, {QStringLiteral("account"), account}, {QStringLiteral("allow"), yes}},
+                              [self, yes](const QJsonObject& res) {
+                                  if (!self)
+                                      return;
+                                  if (res.value(QStringLiteral("ok")).toBool())
+                                      self->_toast(yes ? tr("허락했어요") : tr("거절했어요"));
+                                  else
+                                      self->_toast(Failure::of(res, tr("실패")));
+                                  self->boss_laptop->refresh_office_apps();
+                              });
+    };
+    connect(allow, &QPushButton::clicked, this, [answer] { answer(true); });
+    connect(deny, &QPushButton::clicked, this, [answer] { answer(false); });
+    box->show();
+}
+
+QJsonArray Main::_fake_flow(const QJsonArray& list) const {
+#ifdef QUORVEL_DEBUG_BUILD
+    if (qEnvironmentVariable("OFFICE_FAKE_FLOW") != QLatin1String("1"))
+        return list;
+    QJsonArray out = list;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        QJsonObject team = out.at(i).toObject();
+        const QJsonArray members = team.value(QStringLiteral("members")).toArray();
+        if (members.size() < 3)
+            continue;
+        const auto member = [&members](int n) { return members.at(n).toString(); };
+        const QString fourth = members.size() >= 4 ? member(3) : member(0);
+        const auto stage = [](const char* id, const QString& title, const QString& owner, QJsonArray next,
+                              const QString& deliverable = QString(), bool parallel = false) {
+            return QJsonObject{{QStringLiteral("id"), QLatin1String(id)}, {QStringLiteral("title"), title},
+                               {QStringLiteral("owner"), owner},     {QStringLiteral("deliverable"), deliverable},
+                               {QStringLiteral("next"), next},       {QStringLiteral("parallel"), parallel}};
+        };
+        const QJsonArray stages{
+            stage("f1", QStringLiteral("기획"), member(0), QJsonArray{QStringLiteral("f2"), QStringLiteral("f3")},
+                  QStringLiteral("out/plan.md"), true),
+            stage("f2", QStringLiteral("영상 소스"), member(1), QJsonArray{QStringLiteral("f4")}),
+            stage("f3", QStringLiteral("썸네일"), member(2), QJsonArray{QStringLiteral("f4")}),
+            stage("f4", QStringLiteral("편집"), fourth, QJsonArray{QStringLiteral("fb")}),
+            stage("fb", QStringLiteral("게시"), QStringLiteral("boss"), QJsonArray())};
+        team.insert(QStringLiteral("pipeline"), QJsonObject{{QStringLiteral("stages"), stages}});
+        out.replace(i, team);
+        break;
+    }
+    return out;
+#else
+    return list;
+#endif
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Toasts and alerts about employees
+
+void Main::_toast_done(const QString& name) {
+    const qint64 now = clock->mono_ms();
+    const auto it = _done_toast_at.constFind(name);
+    if (it != _done_toast_at.constEnd() && now - *it < DONE_TOAST_GAP_MS)
+        return;
+    _done_toast_at.insert(name, now);
+    _toast(tr("%1님이 업무를 끝냈어요").arg(_dn(name)));
+}
+
+void Main::_check_mcp_alerts() {
+    QSet<QString> live;
+    if (_old_server)
+        live.insert(QStringLiteral("oldserver"));
+    for (const QJsonValue& v : staff.all()) {
+        const QJsonObject e = v.toObject();
+        if (e.value(QStringLiteral("fired")).toBool())
+            continue;
+        const QString name = str(e, "name");
+        const QString display = _dn(name);
+        if (str(e, "state") == QLatin1String("offline") && !States::offline_reason(e).isEmpty()) {
+            const QString key = QStringLiteral("off:") + name;
+            live.insert(key);
+            if (alert_bar->isHidden() && !_alert_seen.contains(key))
+                _show_offline_alert(name, display, e);
+        }
+        if (is_exec())
+            continue;
+        for (const QJsonValue& server : e.value(QStringLiteral("mcpNeedsLogin")).toArray()) {
+            const QString key = name + u':' + server.toString();
+            live.insert(key);
+            if (alert_bar->isHidden() && !_alert_seen.contains(key))
+                _show_mcp_alert(name, display, server.toString());
+        }
+    }
+    _alert_seen.intersect(live);
+    if (!alert_bar->isHidden() && !live.contains(alert_key)) {
+        alert_bar->hide();
+        alert_key.clear();
+        _alert_emp.clear();
+        _update_layout();
+    }
+}
+
+void Main::_show_mcp_alert(const QString& emp, const QString& display, const QString& server) {
+    const QString product = server.isEmpty() ? server : server.left(1).toUpper() + server.mid(1);
+    _show_alert(emp + u':' + server, tr("%1의 %2 로그인이 풀렸습니다. 다시 로그인해야 쓸 수 있어요.").arg(display, product),
+                tr("로그인"), [this, emp] {
+                    _hide_alert();
+                    boss_laptop->employees = all_employees();
+                    boss_laptop->_open_mcp(emp);
+                });
+    _alert_emp = emp;
+    if (_watching(emp))
+        work_window->reload_mcp();
+}
+
+void Main::_show_offline_alert(const QString& emp, const QString& display, const QJsonObject& rec) {
+    const QString why = States::offline_reason(rec);
+    _show_alert(QStringLiteral("off:") + emp,
+                why.isEmpty() ? tr("%1 퇴근함 · 다시 출근하면 하던 대화를 이어받아요").arg(display)
+                              : tr("%1 퇴근함 (%2) · 다시 출근하면 하던 대화를 이어받아요").arg(display, why),
+                tr("다시 출근"), [this, emp] {
+                    _hide_alert();
+                    revive(emp);
+                });
+    _alert_emp = emp;
+}
+
+void Main::revive(const QString& name) {
+    _toast(tr("%1 다시 출근하는 중...").arg(_dn(name)));
+    QPointer<Main> self(this);
+    bridge->request(QStringLiteral("rehire"), {{QStringLiteral("name"), name}}, [self](const QJsonObject& res) {
+        if (self && !res.value(QStringLiteral("ok")).toBool())
+            self->_toast(Failure::of(res, tr("다시 출근시키지 못했습니다")));
+    });
+}
