@@ -18,8 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The API level this stand-in speaks (roles included) and the lowest app level it accepts.
-constexpr int API_LEVEL = 3;
+// The lowest app level this stand-in accepts (the level it speaks is Options::api).
 constexpr int MIN_APP = 1;
 // Larger messages close the connection (code 1009) instead of filling memory.
 constexpr qint64 MAX_MESSAGE_BYTES = 16 * 1024 * 1024;
@@ -68,9 +67,12 @@ bool read_records(const QJsonObject& obj, const QString& key, QJsonArray* out)
 HomeStub::HomeStub(Options options, QObject* parent)
     : QObject(parent), _options(std::move(options))
 {
-    _fixture_error = _load_fixtures();
+    _seats = QJsonObject{{u"seats"_s, QJsonObject()}, {u"zones"_s, QJsonObject()}};
     _queue_since = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    _fixture_error = _load_fixtures();
+    _last_queue = _queue_items();
     _install_handlers();
+    _install_work_handlers();
 }
 
 HomeStub::~HomeStub()
@@ -115,9 +117,11 @@ QString HomeStub::_load_fixtures()
             t.insert(u"pipeline"_s, QJsonArray());
         _teams.append(t);
     }
+    if (const QString error = _read_work_fixture(root, fixture); !error.isEmpty())
+        return error;
     _company = root;
-    _company.remove(u"employees"_s);
-    _company.remove(u"teams"_s);
+    for (const QString& key : {u"employees"_s, u"teams"_s, u"history"_s, u"questionsAfterReply"_s})
+        _company.remove(key);
     return {};
 }
 
@@ -159,8 +163,23 @@ void HomeStub::_on_new_socket(QWebSocket* socket)
     _urls.append(url);
     const QUrlQuery query(url);
     const QString token = query.queryItemValue(u"token"_s, QUrl::FullyDecoded);
-    // A missing or empty token never opens the bridge, even against an empty configured key.
-    if (token.isEmpty() || !StubCommon::same_secret(token, _options.token)) {
+    // A missing or empty token never opens the bridge, even against an empty configured key. Every
+    // key is compared, so the time taken does not tell which one matched.
+    bool known = false;
+    QJsonObject me;
+    if (!token.isEmpty()) {
+        if (!_options.token.isEmpty() && StubCommon::same_secret(token, _options.token)) {
+            known = true;
+            me = _options.roles.value(_options.token);
+        }
+        for (auto it = _options.roles.cbegin(); it != _options.roles.cend(); ++it) {
+            if (!it.key().isEmpty() && StubCommon::same_secret(token, it.key())) {
+                known = true;
+                me = it.value();
+            }
+        }
+    }
+    if (!known) {
         connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
         socket->close(QWebSocketProtocol::CloseCodePolicyViolated, u"bad token"_s);
         return;
@@ -170,6 +189,7 @@ void HomeStub::_on_new_socket(QWebSocket* socket)
     client->session.socket = socket;
     client->session.conn = query.queryItemValue(u"conn"_s, QUrl::FullyDecoded);
     client->session.lang = query.queryItemValue(u"lang"_s, QUrl::FullyDecoded);
+    client->session.me = me;
     _clients.push_back(client);
 
     socket->setMaxAllowedIncomingMessageSize(MAX_MESSAGE_BYTES);
@@ -298,7 +318,7 @@ QJsonArray HomeStub::_queue_items() const
         items.append(QJsonObject{{u"name"_s, e.value(u"name"_s)},
                                  {u"kind"_s, kind},
                                  {u"text"_s, text},
-                                 {u"since"_s, _queue_since},
+                                 {u"since"_s, _waiting_since.value(e.value(u"name"_s).toString(), _queue_since)},
                                  {u"stale"_s, false},
                                  {u"staleWhy"_s, QString()}});
     }
@@ -308,18 +328,17 @@ QJsonArray HomeStub::_queue_items() const
 void HomeStub::_install_handlers()
 {
     _handlers.insert(u"info"_s, [this](const QJsonObject&, Session& session, QString*, QString*) {
-        return QJsonObject{{u"api"_s, API_LEVEL},
-                           {u"version"_s, _company.value(u"version"_s).toString()},
-                           {u"minApp"_s, MIN_APP},
-                           {u"host"_s, _company.value(u"host"_s).toString()},
-                           {u"me"_s, session.me},
-                           {u"workLang"_s, _company.value(u"workLang"_s).toString(u"ko"_s)}};
+        QJsonObject info{{u"api"_s, _options.api},
+                         {u"version"_s, _company.value(u"version"_s).toString()},
+                         {u"minApp"_s, MIN_APP},
+                         {u"host"_s, _company.value(u"host"_s).toString()},
+                         {u"workLang"_s, work_lang()}};
+        if (_options.api >= 3)
+            info.insert(u"me"_s, session.me);
+        return info;
     });
     _handlers.insert(u"list"_s, [this](const QJsonObject&, Session&, QString*, QString*) {
-        return QJsonObject{
-            {u"employees"_s, _employees},
-            {u"teams"_s, _teams},
-            {u"seats"_s, QJsonObject{{u"seats"_s, QJsonObject()}, {u"zones"_s, QJsonObject()}}}};
+        return QJsonObject{{u"employees"_s, _employees}, {u"teams"_s, _teams}, {u"seats"_s, _seats}};
     });
     _handlers.insert(u"queue.list"_s, [this](const QJsonObject&, Session&, QString*, QString*) {
         return QJsonObject{{u"items"_s, _queue_items()}};

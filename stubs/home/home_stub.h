@@ -21,6 +21,11 @@ class QWebSocketServer;
 // ws://host:port/?token=…&conn=…&lang=…), answering from a demo company
 // kept in memory and seeded from stubs/fixtures/home/. Tests script it: delay, fail or drop any request
 // type, record every frame, push any event, close the connections on demand.
+//
+// Its employees behave like agents: an instruction (`send`) turns an idle employee to "working", and
+// after `Options::work_ms` it replies and goes idle again; instructions for a busy employee wait in its
+// queue and start one after the other. Approvals, questions, seats and the work language follow the
+// caller's role (`me`), which each access key may set.
 class HomeStub : public QObject {
     Q_OBJECT
 
@@ -28,8 +33,17 @@ public:
     struct Options {
         QString host = QStringLiteral("127.0.0.1");
         quint16 port = 0; // 0 picks a free port
-        QString token = QStringLiteral("demo-key");
+        QString token = QStringLiteral("demo-key"); // the owner's key
         QString fixtures_dir; // empty: the built-in stubs/fixtures folder
+        // How long a piece of work takes before the employee replies; 0 or less: it lasts until
+        // finish_work() is called (for tests that step through the work themselves).
+        int work_ms = 1500;
+        // Further access keys, each with the role record (`me`) its sessions get; a record for `token`
+        // itself replaces the owner's empty record.
+        QHash<QString, QJsonObject> roles;
+        // The API level `info` reports; below 3 there are no roles (every caller is the owner) and
+        // `info` carries no `me`.
+        int api = 3;
     };
 
     // One connected client.
@@ -86,6 +100,29 @@ public:
     // The demo company, as kept in memory.
     [[nodiscard]] QJsonArray employees() const { return _employees; }
     [[nodiscard]] QJsonArray teams() const { return _teams; }
+    // The record of the employee with this `name`, or an empty record.
+    [[nodiscard]] QJsonObject employee(const QString& name) const;
+    // The employee's conversation, oldest first (message records {role, text, images?, by?}).
+    [[nodiscard]] QJsonArray history(const QString& name) const;
+    // The instructions waiting for the employee, in order (queue items {id, text, by?}).
+    [[nodiscard]] QJsonArray instructions(const QString& name) const;
+    // The shared seat map {seats, zones}.
+    [[nodiscard]] QJsonObject seats() const { return _seats; }
+    [[nodiscard]] QString work_lang() const;
+
+    // --- the employees' work ------------------------------------------------------------------------
+    // Ends the employee's running piece of work now, as if its time had passed: the reply, then idle
+    // (or its follow-up question), then the next queued instruction. False when it is not working.
+    bool finish_work(const QString& name);
+
+    // --- demo events --------------------------------------------------------------------------------
+    // The 23 event names the app listens to, in the app's registration order.
+    [[nodiscard]] static QStringList event_names();
+    // A realistic event of that name made from the demo company as it is now (`event` set), or an empty
+    // record for another name. Building it changes nothing in the company.
+    [[nodiscard]] QJsonObject demo_event(const QString& name) const;
+    // Sends demo_event(name) to every client; false (nothing sent) for a name that is not one of them.
+    bool push_demo_event(const QString& name);
 
 signals:
     void frame_received(const QJsonObject& frame);
@@ -103,6 +140,24 @@ private:
         QString error;
         QString code;
     };
+    // One queued instruction: the queue item as the app sees it, and the pictures that came with it.
+    struct Queued {
+        QJsonObject item; // {id, text, by}
+        QJsonArray images;
+    };
+    // What a piece of work is about, which decides the reply it ends with.
+    enum class WorkKind { Instruction, Approved, Denied, Answered, Skipped };
+    // The running side of one employee, beside its record in _employees.
+    struct Work {
+        QJsonArray history;   // message records, oldest first
+        QList<Queued> queue;  // instructions waiting for this employee
+        int run = 0;          // counts every start and end, so a late timer of ended work does nothing
+        bool busy = false;    // a timed piece of work runs
+        WorkKind kind = WorkKind::Instruction;
+        QString topic;        // the instruction's short text, for the reply
+        QJsonObject by;       // instructor record of the running work
+        bool asked = false;   // the follow-up question of the fixture was asked
+    };
 
     [[nodiscard]] QString _load_fixtures();
     void _install_handlers();
@@ -114,6 +169,27 @@ private:
     void _broadcast(const QJsonObject& frame, const QWebSocket* except = nullptr);
     void _leave_presence(Client& client);
     [[nodiscard]] QJsonArray _queue_items() const;
+    [[nodiscard]] QString _read_work_fixture(const QJsonObject& root, const QString& fixture);
+    void _install_work_handlers();
+    // The request's `name` as an employee the session may reach: its index in _employees, or -1 with
+    // *error and *code set. `active` refuses fired employees too.
+    int _reach(const QJsonObject& req, const Session& session, bool active, QString* error, QString* code) const;
+    [[nodiscard]] int _index_of(const QString& name) const;
+    [[nodiscard]] QString _role_of(const Session& session) const;
+    [[nodiscard]] static QJsonObject _by_of(const Session& session, const QString& role);
+    void _set_state(const QString& name, const QString& state, const QString& detail,
+                    const QJsonObject& by = {});
+    void _set_question(const QString& name, const QJsonValue& question);
+    void _start_work(const QString& name, WorkKind kind, const QString& topic, const QJsonObject& by);
+    void _end_work(const QString& name);
+    // Idle again; the next queued instruction starts, or, with `suggest`, a next instruction is suggested.
+    void _become_idle(const QString& name, bool suggest);
+    // Runs the employee's current work on the clock (Options::work_ms).
+    void _schedule(const QString& name);
+    void _add_message(const QString& name, const QJsonObject& message);
+    void _push_instructions(const QString& name);
+    // Pushes `queue` when the wait queue differs from the one pushed last.
+    void _sync_queue();
 
     std::unique_ptr<QWebSocketServer> _server;
     std::vector<std::shared_ptr<Client>> _clients; // in the order they connected
@@ -133,4 +209,10 @@ private:
     QList<QUrl> _urls;
     QJsonArray _employees;
     QJsonArray _teams;
+    QHash<QString, Work> _work;                  // by employee name
+    QHash<QString, QJsonObject> _follow_ups;     // employee name → the question it asks after a reply
+    QHash<QString, QString> _waiting_since;      // employee name → when its wait for the boss began
+    QJsonArray _last_queue;                      // the wait queue as last pushed
+    QJsonObject _seats;                          // {seats, zones}
+    int _next_item = 0;
 };
