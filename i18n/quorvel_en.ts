@@ -516,6 +516,37 @@ Check that the home PC is on and quorvel is running.</translation>
         </message>
     </context>
     <context>
+        <name>LookPicker</name>
+        <message>
+            <source>외관</source>
+            <translation>Look</translation>
+        </message>
+        <message>
+            <source>남자</source>
+            <translation>Man</translation>
+        </message>
+        <message>
+            <source>여자</source>
+            <translation>Woman</translation>
+        </message>
+        <message>
+            <source>안경</source>
+            <translation>Glasses</translation>
+        </message>
+        <message>
+            <source>랜덤</source>
+            <translation>Random</translation>
+        </message>
+        <message>
+            <source>머리 색</source>
+            <translation>Hair colour</translation>
+        </message>
+        <message>
+            <source>옷 색</source>
+            <translation>Top colour</translation>
+        </message>
+    </context>
+    <context>
         <name>Main</name>
         <message>
             <source>집 PC에 다시 접속하지 못했어요</source>

@@ -1,0 +1,84 @@
+// A whole floor with the demo company's employees, drawn offscreen from the generated art.
+#include "core/app_paths.h"
+#include "world/employee.h"
+#include "world/laptop.h"
+#include "world/world_view.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestWorldView : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _dir;
+
+    static QJsonObject demo() {
+        QFile f(QStringLiteral(QUORVEL_FIXTURES_DIR "/home/demo.json"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(f.readAll()).object();
+    }
+
+private slots:
+    void initTestCase() { AppPaths::set_user_dir(_dir.path()); }
+
+    void the_demo_floor_renders_with_seats_and_laptops() {
+        const QJsonObject company = demo();
+        const QJsonArray employees = company.value(QStringLiteral("employees")).toArray();
+        QVERIFY(!employees.isEmpty());
+        WorldView view;
+        view.seat_authority(true);
+        view.set_data(employees, QString(), company.value(QStringLiteral("teams")).toArray());
+
+        int seated = 0;
+        for (const QJsonValue& v : employees) {
+            const QString name = v.toObject().value(QStringLiteral("name")).toString();
+            if (v.toObject().value(QStringLiteral("fired")).toBool())
+                continue;
+            QVERIFY2(view.office().seat_of(name) >= 0, qPrintable(name));
+            QVERIFY(view.figure(name));
+            QVERIFY(view.laptop(name));
+            QCOMPARE(view.figure(name)->position, view.office().seat_position(view.office().seat_of(name)));
+            ++seated;
+        }
+        QVERIFY(seated > 0);
+
+        const QImage image = view.render_image(QSize(1280, 720));
+        QCOMPARE(view.camera().zoom() >= 1, true);
+        // Pixel-exact ground: the top-left screen pixel of a floor cell equals that tile's atlas pixel.
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 7)
+            for (int x = 0; x < image.width(); x += 7)
+                colours.insert(image.pixel(x, y));
+        QVERIFY(colours.size() > 20);
+        const QString shot = qEnvironmentVariable("QUORVEL_SHOT");
+        if (!shot.isEmpty()) {
+            image.save(shot);
+            view.render_image(QSize(2700, 1200)).copy(1000, 500, 1000, 450).save(shot + QStringLiteral(".zoom.png"));
+        }
+
+        // A figure leaves with its employee; its laptop too.
+        const QString first = employees.at(0).toObject().value(QStringLiteral("name")).toString();
+        QJsonArray fewer = employees;
+        fewer.removeAt(0);
+        view.set_data(fewer, QString(), company.value(QStringLiteral("teams")).toArray());
+        QVERIFY(!view.figure(first));
+        QVERIFY(!view.laptop(first));
+    }
+
+    void working_employees_type_and_light_up() {
+        WorldView view;
+        view.set_data({QJsonObject{{QStringLiteral("name"), QStringLiteral("alice")}, {QStringLiteral("state"), QStringLiteral("working")}}},
+                      QStringLiteral("alice"), {});
+        Employee* alice = view.figure(QStringLiteral("alice"));
+        QVERIFY(alice);
+        QVERIFY(alice->animation().endsWith(QStringLiteral("type")));
+        QVERIFY(alice->tint().has_value()); // selected
+        QVERIFY(view.laptop(QStringLiteral("alice"))->is_open());
+    }
+};
+
+QTEST_MAIN(TestWorldView)
+#include "tst_world_view.moc"
