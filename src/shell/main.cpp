@@ -289,7 +289,9 @@ void Main::_update_layout() {
         role_badge->move(6, y);
         y += role_badge->height() + 6;
     }
-    alert_bar->setGeometry(6, y, qMin(w - 12, 420), alert_bar->sizeHint().height());
+    const int bar_w = qMin(w - 12, 420);
+    const int bar_h = qMax(alert_bar->sizeHint().height(), alert_bar->layout()->heightForWidth(bar_w));
+    alert_bar->setGeometry(6, y, bar_w, bar_h);
     const int toast_w = qMin(w - 40, 560);
     toast->setGeometry((w - toast_w) / 2, h - 110, toast_w, 60);
     const QRect panel = work_window->expanded ? r : QRect(w / 8, h / 12, w * 3 / 4, h * 5 / 6);
