@@ -16,6 +16,7 @@
 #include "laptop/boss_laptop.h"
 #include "setup/connect_panel.h"
 #include "setup/engine_gate.h"
+#include "world/office_world.h"
 #include "world/world_view.h"
 #include "work/ask_relay.h"
 #include "work/laptop_viewer.h"
@@ -453,6 +454,8 @@ void Main::_open_bridge(const QString& host, int port, const QString& token) {
     if (FloorData::generation() != _floor_gen) {
         _floor_gen = FloorData::generation();
         Markers::set_work_lang({});
+        if (world->office().is_built())
+            world->office().reload_seats();
     }
     if (!_reconnecting)
         _ever_connected = false;
