@@ -314,6 +314,34 @@ private slots:
         QVERIFY(!Main::_reopen_settings);
     }
 
+    void a_language_change_in_the_office_comes_back_connected() {
+        AppWindow window;
+        Main* first = window.main_screen();
+        first->connect_panel->fill(QStringLiteral("127.0.0.1"), QString::number(_stub->port()), QStringLiteral("demo-key"));
+        first->_on_connect_pressed(false);
+        QTRY_VERIFY_WITH_TIMEOUT(first->office_shown(), 5000);
+        QPointer<Main> old = first;
+        Lang::choose(QStringLiteral("en"));
+        QTRY_VERIFY(old.isNull());
+        Main* second = window.main_screen();
+        QVERIFY(second->_want_connected);
+        QTRY_VERIFY_WITH_TIMEOUT(second->office_shown() && second->bridge->is_open(), 5000);
+        QVERIFY(!second->_resuming); // used up by the arrival, which skipped its animation
+        Lang::choose(QStringLiteral("ko"));
+        QTRY_VERIFY(window.main_screen() != second);
+        // Back on the connect screen when the change came there.
+        Main* third = window.main_screen();
+        QTRY_VERIFY_WITH_TIMEOUT(third->office_shown(), 5000);
+        third->_back_to_start();
+        QPointer<Main> gone = third;
+        Lang::choose(QStringLiteral("en"));
+        QTRY_VERIFY(gone.isNull());
+        QVERIFY(!window.main_screen()->_want_connected);
+        QVERIFY(!window.main_screen()->office_shown());
+        Lang::choose(QStringLiteral("ko"));
+        QTRY_COMPARE(Lang::current(), QStringLiteral("ko"));
+    }
+
     void window_replaces_its_main_on_a_language_change() {
         AppWindow window;
         QPointer<Main> first = window.main_screen();
