@@ -367,6 +367,8 @@ void Main::_on_lang_changed() {
         return;
     _rebuilding = true;
     const bool in_office = office_shown() && _want_connected;
+    if (office_shown())
+        world->office().save_boss_spot();
     _reopen_settings = false; // the settings panel comes with the setup screens
     _want_connected = false;
     _reconnecting = false;
@@ -424,6 +426,7 @@ void Main::_on_app_state(Qt::ApplicationState state) {
     const Qt::ApplicationState before = _app_state;
     _app_state = state;
     if (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden) {
+        world->office().save_boss_spot();
         Drafts::flush();
         if (is_phone())
             floors->paused = true;
@@ -516,7 +519,6 @@ void Main::_on_connected() {
 }
 
 void Main::_after_arrival(bool fresh) {
-    Q_UNUSED(fresh) // the boss's saved spot comes back with the office world
     connect_panel->hide();
     if (QWidget* focus = QApplication::focusWidget())
         focus->clearFocus();
@@ -526,6 +528,8 @@ void Main::_after_arrival(bool fresh) {
     work_window->on_reconnected();
     floors->current = connect_panel->current_home();
     _apply_floor_layout();
+    if (fresh && world->office().is_built())
+        world->office().restore_boss_spot();
     floors->refresh();
     _apply_role();
     if (!_switching.isEmpty()) {
@@ -754,6 +758,7 @@ void Main::_on_go_requested() {
 }
 
 void Main::_back_to_start() {
+    world->office().save_boss_spot();
     _want_connected = false;
     _reconnecting = false;
     _reconnect_timer.stop();
@@ -934,6 +939,8 @@ void AppWindow::_build() {
 }
 
 void AppWindow::closeEvent(QCloseEvent* event) {
+    if (_main)
+        _main->world->office().save_boss_spot();
     Drafts::flush();
     QWidget::closeEvent(event);
 }

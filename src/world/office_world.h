@@ -156,6 +156,101 @@ public:
     // The file the seat map is kept in (the floor's seats.cfg when the tables were loaded).
     [[nodiscard]] QString seats_file() const { return _seats_file; }
 
+    // --- The boss ----------------------------------------------------------------------------------
+    // The user's figure: the chairs he may sit in, how far he is from the desk, the elevator and the
+    // exit, and his spot on this floor, kept in the floor's boss.cfg. (Boss, Employee and FrameClock
+    // are declared by their first use below.)
+    static constexpr double BOSS_SAVE_SECONDS = 3.0;
+    // The chair menu rides this far above the chair's centre.
+    static constexpr double CHAIR_ANCHOR_RISE = 14.0;
+    static constexpr const char* BOSS_FILE = "boss.cfg";
+
+    // The boss figure, a child of the world; made by `make_boss`.
+    class Boss* boss = nullptr;
+    // The employee figures on this floor, from whoever owns them: their bodies stop the boss, and a
+    // seat whose employee has a figure that is not "offline" is taken.
+    std::function<QList<const class Employee*>()> figure_source;
+
+    // After `build`: makes the boss at the spawn cell's feet point, facing down, with the spot not yet
+    // live, and the save timer on `clock` (the app's frame clock when none). Later calls return the
+    // same boss; null before `build`.
+    Boss* make_boss(class FrameClock* clock = nullptr);
+    // Whether the world shows on screen; the save timer runs, and the spot is saved, only then.
+    void set_on_screen(bool on);
+    [[nodiscard]] bool is_on_screen() const { return _on_screen; }
+
+    // The chair he sits in, walks to or leaves, else the nearest free chair within 46 pixels of the
+    // point 8 above his feet (the later one of two as near); -1 for none.
+    [[nodiscard]] int boss_chair_near() const;
+    // Sets him off to the nearest free chair along the shortest reachable approach; false when there
+    // is none or he is seated or busy.
+    bool boss_sit();
+    // Stands him up back to where he came from.
+    void boss_stand();
+    // Stands a seated boss up into the cell beside his chair in the direction of `v` when it is free,
+    // else back to where he came from.
+    void boss_stand_toward(QPointF v);
+    // Where the chair menu goes: 14 pixels above the chair that `boss_chair_near` gives, or his own
+    // position when there is none.
+    [[nodiscard]] QPointF boss_chair_anchor() const;
+    // The chair he last sat in (or set off to), -1 for none.
+    [[nodiscard]] int boss_chair() const { return _boss_chair; }
+    // An employee seat held by an employee whose figure exists and is not "offline"; never a boss chair.
+    [[nodiscard]] bool boss_chair_taken(int chair) const;
+    [[nodiscard]] static QPointF chair_centre(const Chair& chair);
+    // After the employees changed: a boss seated in a seat that is now taken hops back off it.
+    void boss_check_chair();
+
+    // From his position to the nearest point of a rectangle; 0 inside, infinite for an empty one or
+    // without a boss.
+    [[nodiscard]] double boss_distance(const QRectF& rect) const;
+    [[nodiscard]] static double distance_to_rect(QPointF p, const QRectF& rect);
+    [[nodiscard]] double boss_desk_distance() const { return boss_distance(boss_desk_rect()); }
+    [[nodiscard]] double elevator_distance() const { return boss_distance(elevator_rect()); }
+    [[nodiscard]] double exit_distance() const { return boss_distance(exit_rect()); }
+    // Where he goes to use them: the desk's centre x at its top + 6, below the elevator's middle
+    // (bottom + 16), on the mat row (exit top + 16); the spawn cell's feet point for a missing one.
+    [[nodiscard]] QPointF boss_desk_anchor() const;
+    [[nodiscard]] QPointF elevator_front() const;
+    [[nodiscard]] QPointF exit_front() const;
+
+    // Places him at the spot saved for this floor when there is a usable one; the spot is live after.
+    void restore_boss_spot();
+    // Places him in front of the elevator (at the spawn cell without one), facing down; live after.
+    void arrive_by_elevator();
+    // After a change of floor layout: at `point` when it stands on a walkable cell of this map, else
+    // in front of the elevator; the live flag taken from the old world.
+    void carry_boss(QPointF point, const QString& facing, bool live);
+    [[nodiscard]] bool spot_live() const { return _spot_live; }
+    // Saves, then forgets what was written, so the first save on the next floor writes in any case.
+    void leave_floor();
+    // Writes boss.cfg when the spot is live, the boss exists, the world is on screen and his stand
+    // spot or facing changed since the last write.
+    void save_boss_spot();
+    // The current floor's boss.cfg.
+    [[nodiscard]] static QString boss_file();
+    // "x,y,facing" of the last spot written or restored; empty when nothing since the last reset.
+    [[nodiscard]] QString last_boss_spot() const { return _last_spot; }
+    [[nodiscard]] static QString spot_text(QPointF spot, const QString& facing);
+
+private:
+    [[nodiscard]] QHash<QString, const Employee*> _figures_by_name() const;
+    [[nodiscard]] QPointF _entry_point() const;
+    // Whether a point stands on a walkable cell of this map.
+    [[nodiscard]] bool _spot_usable(QPointF p) const;
+    void _update_save_timer();
+    void _save_tick(double dt);
+
+    FrameClock* _boss_clock = nullptr;
+    int _save_sub = 0;
+    double _save_elapsed = 0.0;
+    bool _on_screen = false;
+    bool _spot_live = false;
+    bool _save_failing = false;
+    QString _last_spot;
+    int _boss_chair = -1;
+    // --- end of the boss ---------------------------------------------------------------------------
+
 signals:
     // The local seat map changed and should become the shared one, or seeds an empty server map.
     void seats_assigned(const QJsonObject& map);

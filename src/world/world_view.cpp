@@ -1,6 +1,7 @@
 #include "world/world_view.h"
 
 #include "world/animated_sprite.h"
+#include "world/boss.h"
 #include "world/character_frames.h"
 #include "world/employee.h"
 #include "world/frame_clock.h"
@@ -51,6 +52,7 @@ WorldView::WorldView(QWidget* parent) : QWidget(parent), _office(std::make_uniqu
 }
 
 WorldView::~WorldView() {
+    _office->figure_source = {};
     qDeleteAll(_figures);
     _list.clear();
 }
@@ -77,6 +79,16 @@ void WorldView::_build_floor() {
         rows.append(row);
     }
     _renderer.set_ground(rows);
+    _office->figure_source = [this] {
+        QList<const Employee*> out;
+        for (const FigureDrawable* f : std::as_const(_figures))
+            out.append(&f->figure);
+        return out;
+    };
+    if (Boss* boss = _office->make_boss()) {
+        _list.add(boss);
+        _office->set_on_screen(isVisible());
+    }
 }
 
 Employee* WorldView::figure(const QString& name) const {
@@ -100,6 +112,7 @@ void WorldView::set_data(const QJsonArray& employees, const QString& selected, c
     }
     _office->set_employees(employees, selected, team_names);
     _sync_figures();
+    _office->boss_check_chair();
     update();
 }
 
@@ -224,6 +237,8 @@ void WorldView::resizeEvent(QResizeEvent* event) {
 }
 
 void WorldView::_step(double dt) {
+    if (_office->boss)
+        _office->boss->step(dt);
     for (FigureDrawable* f : std::as_const(_figures)) {
         f->figure.step(dt);
         f->sync();
@@ -236,6 +251,7 @@ void WorldView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (_tick == 0)
         _tick = FrameClock::shared().subscribe(this, [this](double dt) { _step(dt); });
+    _office->set_on_screen(true);
 }
 
 void WorldView::hideEvent(QHideEvent* event) {
@@ -244,4 +260,5 @@ void WorldView::hideEvent(QHideEvent* event) {
         FrameClock::shared().unsubscribe(_tick);
         _tick = 0;
     }
+    _office->set_on_screen(false);
 }
