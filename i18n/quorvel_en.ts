@@ -900,4 +900,11 @@ If you allow it, they can see what this app opens to guests. You can take it bac
             <translation>Could not send: %1</translation>
         </message>
     </context>
+    <context>
+        <name>WorldView</name>
+        <message>
+            <source>설정</source>
+            <translation>Settings</translation>
+        </message>
+    </context>
 </TS>

@@ -8,9 +8,102 @@
 #include "world/laptop.h"
 #include "world/layout.h"
 
+#include "core/app_paths.h"
+#include "core/config_file.h"
+
+#include <QApplication>
+#include <QGestureEvent>
+#include <QGraphicsOpacityEffect>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QNativeGestureEvent>
 #include <QPaintEvent>
-#include <QSet>
 #include <QPainter>
+#include <QPinchGesture>
+#include <QPolygonF>
+#include <QSet>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The movement keys by action: (x, y) of each.
+QPoint key_vector(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_A:
+        return {-1, 0};
+    case Qt::Key_Right:
+    case Qt::Key_D:
+        return {1, 0};
+    case Qt::Key_Up:
+    case Qt::Key_W:
+        return {0, -1};
+    case Qt::Key_Down:
+    case Qt::Key_S:
+        return {0, 1};
+    default:
+        return {};
+    }
+}
+
+QString ui_file() {
+    return AppPaths::user_file(QString::fromLatin1(WorldView::UI_FILE));
+}
+
+int read_steps(const QString& key) {
+    bool ok = false;
+    const int v = ConfigFile::read(ui_file(), QString::fromLatin1(WorldView::UI_SECTION), key).toString().trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+// The settings button of the zoom column: a gear drawn over the whole button.
+class GearButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QToolButton::paintEvent(event);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const double s = std::min(width(), height());
+        const QPointF c = QRectF(rect()).center();
+        p.setBrush(QColor::fromRgbF(0.92f, 0.93f, 0.96f));
+        for (int i = 0; i < 8; ++i) {
+            const double a = qDegreesToRadians(45.0 * i);
+            const QPointF d(std::cos(a), std::sin(a));
+            const QPointF t(-d.y(), d.x());
+            const QPointF o = c + 0.2 * s * d;
+            p.drawPolygon(QPolygonF{o - 0.06 * s * t, o + 0.12 * s * d - 0.045 * s * t,
+                                    o + 0.12 * s * d + 0.045 * s * t, o + 0.06 * s * t});
+        }
+        p.drawEllipse(c, 0.22 * s, 0.22 * s);
+        p.setBrush(QColor::fromRgbF(0.2f, 0.22f, 0.27f));
+        p.drawEllipse(c, 0.09 * s, 0.09 * s);
+    }
+};
+
+QToolButton* column_button(QToolButton* b, const QString& text) {
+    b->setText(text);
+    b->setFixedSize(WorldView::ZOOM_BUTTON, WorldView::ZOOM_BUTTON);
+    b->setFocusPolicy(Qt::NoFocus);
+    QFont f = b->font();
+    f.setPixelSize(18);
+    b->setFont(f);
+    auto* fade = new QGraphicsOpacityEffect(b);
+    fade->setOpacity(0.75);
+    b->setGraphicsEffect(fade);
+    return b;
+}
+} // namespace
 
 // One employee's figure in the draw list: the figure's state and its sprite from the look's sheet.
 class FigureDrawable : public Drawable {
@@ -44,24 +137,82 @@ public:
     [[nodiscard]] bool is_visible() const override { return figure.visible(); }
 };
 
-WorldView::WorldView(QWidget* parent) : QWidget(parent), _office(std::make_unique<OfficeWorld>()) {
+WorldView::WorldView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("world_view"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(_office.get(), &OfficeWorld::seats_assigned, this, &WorldView::seats_assigned);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    grabGesture(Qt::PinchGesture);
     _renderer.set_backdrop(QColor(0x1e, 0x1a, 0x22));
+    can_move = [] { return true; };
+    _make_world(0, 1);
+
+    _zoom_column = new QWidget(this);
+    _zoom_column->setObjectName(QStringLiteral("zoom_column"));
+    auto* box = new QVBoxLayout(_zoom_column);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(4);
+    _zoom_in = column_button(new QToolButton(_zoom_column), QStringLiteral("+"));
+    _zoom_out = column_button(new QToolButton(_zoom_column), QStringLiteral("\u2212"));
+    _settings = column_button(new GearButton(_zoom_column), QString());
+    _settings->setToolTip(tr("설정"));
+    box->addWidget(_zoom_in);
+    box->addWidget(_zoom_out);
+    box->addWidget(_settings);
+    _zoom_column->adjustSize();
+    connect(_zoom_in, &QToolButton::clicked, this, [this] { zoom_step(1); });
+    connect(_zoom_out, &QToolButton::clicked, this, [this] { zoom_step(-1); });
+    connect(_settings, &QToolButton::clicked, this, &WorldView::settings_pressed);
+
+    // Shortcuts yield to a focused control that takes the same keys; a hidden view takes none.
+    const QList<std::pair<QKeySequence, int>> keys = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), 1}, {QKeySequence(Qt::CTRL | Qt::Key_Plus), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus), 1}, {QKeySequence(Qt::CTRL | Qt::Key_Minus), -1}};
+    for (const auto& [sequence, step] : keys) {
+        auto* shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setAutoRepeat(false);
+        const int s = step;
+        connect(shortcut, &QShortcut::activated, this, [this, s] { zoom_step(s); });
+    }
+
+    _load_steps();
+    // A hidden view builds its floor only when first shown or drawn, once the shell knows the floor.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            _fit();
+    });
 }
 
 WorldView::~WorldView() {
+    if (_filtering)
+        qApp->removeEventFilter(this);
+    _drop_world();
+}
+
+void WorldView::_make_world(int number, int total) {
+    _office = std::make_unique<OfficeWorld>();
+    _office->floor_number = number;
+    _office->floor_total = total;
+    _office->seat_authority = _authority;
+    OfficeWorld* w = _office.get();
+    connect(w, &OfficeWorld::seats_assigned, this, &WorldView::seats_assigned);
+}
+
+void WorldView::_drop_world() {
+    if (!_office)
+        return;
     _office->figure_source = {};
-    qDeleteAll(_figures);
     _list.clear();
+    qDeleteAll(_figures);
+    _figures.clear();
+    qDeleteAll(_laptops);
+    _laptops.clear();
+    _office->disconnect(this);
 }
 
 void WorldView::_build_floor() {
     if (_office->is_built())
         return;
-    _office->floor_number = 1;
-    _office->floor_total = 1;
     _office->seat_authority = _authority;
     _office->build();
     _renderer.set_tiles(SpriteSheet::load(QStringLiteral(":/assets/tiles/office.png"), QSize(32, 32)));
@@ -91,6 +242,32 @@ void WorldView::_build_floor() {
     }
 }
 
+bool WorldView::set_floor(int number, int total) {
+    if (_office && _office->is_built() && _office->layout_key() == Layout::plan(number, total).join(u',')) {
+        _office->floor_number = number;
+        _office->floor_total = total;
+        return false;
+    }
+    if (_office && !_office->is_built() && Layout::plan(number, total) == Layout::plan(_office->floor_number, _office->floor_total)) {
+        // Not built yet: the plan is only decided at the build.
+        _office->floor_number = number;
+        _office->floor_total = total;
+        return false;
+    }
+    _drop_world();
+    OfficeWorld* old = _office.release();
+    old->set_on_screen(false); // its save timer must not write the new floor's spot
+    old->deleteLater();
+    _make_world(number, total);
+    _build_floor();
+    _office->set_on_screen(isVisible());
+    _hand_data();
+    _zoom = 0; // the new boss's camera starts unfitted
+    _fit();
+    update();
+    return true;
+}
+
 Employee* WorldView::figure(const QString& name) const {
     FigureDrawable* f = _figures.value(name);
     return f ? &f->figure : nullptr;
@@ -104,16 +281,20 @@ void WorldView::set_data(const QJsonArray& employees, const QString& selected, c
     _teams = teams;
     ++_refreshes;
     _build_floor();
+    _hand_data();
+    update();
+}
+
+void WorldView::_hand_data() {
     QStringList team_names;
-    for (const QJsonValue& t : teams) {
+    for (const QJsonValue& t : std::as_const(_teams)) {
         const QString name = t.toObject().value(QStringLiteral("name")).toString();
         if (!name.isEmpty())
             team_names.append(name);
     }
-    _office->set_employees(employees, selected, team_names);
+    _office->set_employees(_employees, _selected, team_names);
     _sync_figures();
     _office->boss_check_chair();
-    update();
 }
 
 void WorldView::_sync_figures() {
@@ -202,43 +383,208 @@ void WorldView::apply_shared_seats(const QJsonObject& seats, const QJsonObject& 
     update();
 }
 
-void WorldView::_fit_camera(QSize device) {
+const Camera& WorldView::camera() const {
+    return _office && _office->boss ? _office->boss->camera : _camera;
+}
+
+double WorldView::pixel_ratio() const {
+    return _ratio_fixed > 0.0 ? _ratio_fixed : devicePixelRatioF();
+}
+
+void WorldView::set_pixel_ratio(double ratio) {
+    _ratio_fixed = std::isfinite(ratio) && ratio > 0.0 ? ratio : 0.0;
+    _fit();
+}
+
+int WorldView::base_zoom(QSize physical, QSizeF map, double ratio) {
+    if (map.width() <= 0 || map.height() <= 0 || physical.isEmpty())
+        return 1;
+    const double across = physical.width() / map.width();
+    const double down = physical.height() / map.height();
+    if (physical.width() > physical.height())
+        return std::max(1, int(std::floor(std::min(across, down))));
+    const int least = std::max(2, int(std::lround(1.25 * ratio)));
+    return std::max(least, int(std::floor(std::max(across, down))));
+}
+
+int WorldView::fit_zoom(QSize physical, QSizeF map, double ratio, int steps) {
+    return std::clamp(base_zoom(physical, map, ratio) + steps, MIN_ZOOM, MAX_ZOOM);
+}
+
+void WorldView::_fit() {
+    if (width() <= 0 || height() <= 0)
+        return;
+    const double r = pixel_ratio();
+    _fit_to(QSize(int(std::ceil(width() * r)), int(std::ceil(height() * r))));
+}
+
+void WorldView::_fit_to(QSize physical) {
+    if (!_office || physical.width() <= 0 || physical.height() <= 0)
+        return;
     _build_floor();
-    const QSize map = _office->map_size() * 32;
-    int zoom = 1;
-    while (map.width() * (zoom + 1) <= device.width() && map.height() * (zoom + 1) <= device.height())
-        ++zoom;
-    _camera.set_zoom(zoom);
-    _camera.set_viewport(device);
-    _camera.set_limits(QRectF(QPointF(0, 0), QSizeF(map)));
-    _camera.jump(QPointF(map.width() / 2.0, map.height() / 2.0));
+    Boss* boss = _office->boss;
+    if (!boss)
+        return;
+    const bool first = _zoom == 0;
+    _physical = physical;
+    _landscape = physical.width() > physical.height();
+    const QSizeF map = _office->map_rect().size();
+    _zoom = fit_zoom(physical, map, pixel_ratio(), _landscape ? _steps_land : _steps_port);
+    boss->camera.set_zoom(_zoom);
+    boss->camera.set_viewport(physical);
+    _apply_band();
+    if (first)
+        boss->camera.jump(boss->position);
+    _place_controls();
+    update();
+}
+
+void WorldView::_apply_band() {
+    if (_zoom <= 0 || !_office || !_office->boss)
+        return;
+    Camera& camera = _office->boss->camera;
+    const double k = pixel_ratio() / _zoom;
+    const double top = _reserved_top * k;
+    const double bottom = _reserved_bottom * k;
+    QSizeF v = QSizeF(_physical) / _zoom;
+    v.setHeight(v.height() - top - bottom);
+    const QRectF map = _office->map_rect();
+    camera.set_offset(QPointF(0.0, (bottom - top) / 2.0));
+    const double pad_x = std::max(0.0, (v.width() - map.width()) / 2.0);
+    const double pad_y = std::max(0.0, (v.height() - map.height()) / 2.0);
+    camera.set_limits(QRectF(QPointF(std::trunc(map.left() - pad_x), std::trunc(map.top() - pad_y - top)),
+                             QPointF(std::trunc(map.right() + pad_x), std::trunc(map.bottom() + pad_y + bottom))));
+}
+
+void WorldView::set_reserved(double top, double bottom) {
+    constexpr double EPS = 1e-4;
+    if (std::abs(top - _reserved_top) < EPS && std::abs(bottom - _reserved_bottom) < EPS)
+        return;
+    _reserved_top = top;
+    _reserved_bottom = bottom;
+    _apply_band();
+    _place_controls();
+}
+
+void WorldView::set_safe_inset(const QJsonObject& inset) {
+    _inset = inset;
+    _place_controls();
+}
+
+void WorldView::_place_controls() {
+    if (!_zoom_column)
+        return;
+    const auto side = [this](const char* key) { return _inset.value(QLatin1String(key)).toDouble(); };
+    _zoom_column->adjustSize();
+    const int x = int(width() - _zoom_column->width() - 10 - side("right"));
+    const int y = int(std::max(10.0 + side("top"), _reserved_top + 8.0));
+    _zoom_column->move(x, y);
+}
+
+QRect WorldView::zoom_column_rect() const {
+    return _zoom_column ? _zoom_column->geometry() : QRect();
+}
+
+void WorldView::set_input_enabled(bool enabled) {
+    _input_enabled = enabled;
+    if (!enabled && _office && _office->boss)
+        _office->boss->input_dir = QPointF();
+}
+
+void WorldView::_load_steps() {
+    _steps_land = read_steps(QStringLiteral("zoom_land"));
+    _steps_port = read_steps(QStringLiteral("zoom_port"));
+}
+
+void WorldView::_save_steps() const {
+    // A failed write leaves the steps in force for this run.
+    ConfigFile::write_many(ui_file(), QString::fromLatin1(UI_SECTION),
+                           {{QStringLiteral("zoom_land"), _steps_land}, {QStringLiteral("zoom_port"), _steps_port}});
+}
+
+void WorldView::zoom_step(int step) {
+    int& steps = _landscape ? _steps_land : _steps_port;
+    const int before_steps = steps;
+    const int before_zoom = _zoom;
+    steps = std::clamp(steps + step, -MAX_STEPS, MAX_STEPS);
+    _fit();
+    if (_zoom == before_zoom)
+        steps = before_steps;
+    _save_steps();
+}
+
+void WorldView::pinch(double factor) {
+    if (!std::isfinite(factor) || factor <= 0.0)
+        return;
+    _pinch *= factor;
+    if (_pinch > PINCH_IN) {
+        _pinch = 1.0;
+        zoom_step(1);
+    } else if (_pinch < PINCH_OUT) {
+        _pinch = 1.0;
+        zoom_step(-1);
+    }
+}
+
+QPointF WorldView::world_to_local(QPointF p) const {
+    return camera().world_to_screen(p) / pixel_ratio();
+}
+
+QPointF WorldView::key_direction() const {
+    QPoint sum;
+    QSet<QPoint> seen; // an arrow and its letter count once
+    for (const int key : _held) {
+        const QPoint v = key_vector(key);
+        if (!v.isNull() && !seen.contains(v)) {
+            seen.insert(v);
+            sum += v;
+        }
+    }
+    QPointF d(sum);
+    const double len = std::hypot(d.x(), d.y());
+    return len > 1.0 ? d / len : d;
 }
 
 QImage WorldView::render_image(QSize size) {
-    _fit_camera(size);
+    if (_zoom == 0 || size != _physical)
+        _fit_to(size);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(0x1e, 0x1a, 0x22));
     QPainter painter(&image);
-    _renderer.render(painter, _camera, _list);
+    _renderer.render(painter, camera(), _list);
     return image;
 }
 
 void WorldView::paintEvent(QPaintEvent*) {
-    const qreal dpr = devicePixelRatioF();
-    QImage image = render_image((QSizeF(size()) * dpr).toSize());
-    image.setDevicePixelRatio(dpr);
+    const double r = pixel_ratio();
+    const QSize physical(int(std::ceil(width() * r)), int(std::ceil(height() * r)));
+    QImage image = render_image(physical);
+    image.setDevicePixelRatio(r);
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), image);
 }
 
 void WorldView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    update();
+    _fit();
+    _place_controls();
 }
 
 void WorldView::_step(double dt) {
-    if (_office->boss)
-        _office->boss->step(dt);
+    Boss* boss = _office ? _office->boss : nullptr;
+    if (boss) {
+        if (!_input_enabled) {
+            boss->input_dir = QPointF();
+        } else {
+            QPointF d;
+            if (!can_move || can_move())
+                d = key_direction();
+            if (boss->seated && !boss->busy && std::hypot(d.x(), d.y()) > 0.5)
+                _office->boss_stand_toward(d);
+            boss->input_dir = d;
+        }
+        boss->step(dt);
+    }
     for (FigureDrawable* f : std::as_const(_figures)) {
         f->figure.step(dt);
         f->sync();
@@ -247,10 +593,79 @@ void WorldView::_step(double dt) {
     update();
 }
 
+bool WorldView::event(QEvent* event) {
+    if (event->type() == QEvent::NativeGesture) {
+        auto* g = static_cast<QNativeGestureEvent*>(event);
+        if (g->gestureType() == Qt::ZoomNativeGesture)
+            pinch(1.0 + g->value());
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::Gesture) {
+        auto* g = static_cast<QGestureEvent*>(event);
+        if (auto* p = static_cast<QPinchGesture*>(g->gesture(Qt::PinchGesture))) {
+            if (p->changeFlags() & QPinchGesture::ScaleFactorChanged)
+                pinch(p->scaleFactor());
+            g->accept(p);
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool WorldView::eventFilter(QObject* watched, QEvent* event) {
+    // Only watches: the keys go on to whoever they were meant for.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (!k->isAutoRepeat() && !key_vector(k->key()).isNull()) {
+            if (event->type() == QEvent::KeyPress)
+                _held.insert(k->key());
+            else
+                _held.remove(k->key());
+        }
+        break;
+    }
+    case QEvent::ApplicationDeactivate:
+        _held.clear();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void WorldView::wheelEvent(QWheelEvent* event) {
+    // One step a notch; a smooth wheel adds up its small turns to a notch.
+    _wheel += event->angleDelta().y();
+    while (_wheel >= 120) {
+        _wheel -= 120;
+        zoom_step(1);
+    }
+    while (_wheel <= -120) {
+        _wheel += 120;
+        zoom_step(-1);
+    }
+    event->accept();
+}
+
+void WorldView::mousePressEvent(QMouseEvent* event) {
+    if (QWidget* focus = QApplication::focusWidget())
+        focus->clearFocus();
+    if (QInputMethod* im = QGuiApplication::inputMethod(); im && im->isVisible())
+        im->hide();
+    QWidget::mousePressEvent(event);
+}
+
 void WorldView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (_tick == 0)
         _tick = FrameClock::shared().subscribe(this, [this](double dt) { _step(dt); });
+    if (!_filtering) {
+        qApp->installEventFilter(this);
+        _filtering = true;
+    }
     _office->set_on_screen(true);
 }
 
@@ -260,5 +675,12 @@ void WorldView::hideEvent(QHideEvent* event) {
         FrameClock::shared().unsubscribe(_tick);
         _tick = 0;
     }
+    if (_filtering) {
+        qApp->removeEventFilter(this);
+        _filtering = false;
+    }
+    _held.clear();
+    if (_office->boss)
+        _office->boss->input_dir = QPointF();
     _office->set_on_screen(false);
 }

@@ -10,29 +10,100 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QPointF>
+#include <QRectF>
+#include <QSet>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class Employee;
 class Laptop;
 class FigureDrawable;
+class QToolButton;
+class QVBoxLayout;
 
 // The office floor on screen. It takes the shell's employee lists, speech bubbles, queue badges and the
 // shared seat map; the floor itself (map, figures, camera) is drawn by the office world.
+//
+// The world is drawn pixel-exact at the screen's physical resolution and a whole-number zoom that
+// depends on the orientation (landscape: the whole map fits; portrait: the map fills the view, at
+// least 2 and at least 1.25 × the pixel ratio) plus the user's zoom steps for that orientation, kept
+// in ui.cfg [office] zoom_land / zoom_port. The boss's camera follows him inside the band that the
+// shell's bars leave free (`set_reserved`).
+//
+// Units: view units are the widget's logical pixels; the pixel ratio is physical pixels per view unit
+// (the window's device pixel ratio unless `set_pixel_ratio` fixes one).
+//
+// Movement keys: Left/A, Right/D, Up/W, Down/S, matched by Qt key code (Qt offers no portable physical
+// key position, so on a non-QWERTY layout the letters follow the layout's labels; the arrows work
+// everywhere). They are read from every key event of the application while the view is visible, and
+// move the boss while `can_move` answers yes and input is enabled. Ctrl/Cmd with "=", "+" or "-"
+// (keypad too), the wheel and a pinch step the zoom.
 class WorldView : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int MIN_ZOOM = 1;
+    static constexpr int MAX_ZOOM = 12;
+    static constexpr int MAX_STEPS = 10;
+    static constexpr double PINCH_IN = 1.3;
+    static constexpr double PINCH_OUT = 0.77;
+    static constexpr int ZOOM_BUTTON = 34;
+    static constexpr const char* UI_FILE = "ui.cfg";
+    static constexpr const char* UI_SECTION = "office";
+
     explicit WorldView(QWidget* parent = nullptr);
     ~WorldView() override;
 
-    // The floor: its map, seats and zones.
+    // The floor: its map, seats and zones. Replaced by `set_floor` when the room plan changes.
     [[nodiscard]] OfficeWorld& office() { return *_office; }
     [[nodiscard]] Employee* figure(const QString& name) const;
     [[nodiscard]] Laptop* laptop(const QString& name) const;
-    [[nodiscard]] const Camera& camera() const { return _camera; }
-    // The floor drawn at the current zoom into an image of `size` device pixels (tests, screenshots).
+    // The boss's camera once he exists.
+    [[nodiscard]] const Camera& camera() const;
+    // The floor drawn at the current zoom into an image of `size` device pixels (tests, screenshots);
+    // a size other than the view's fits the zoom to it first.
     [[nodiscard]] QImage render_image(QSize size);
+
+    // Whether the movement keys may move the boss now (default: always).
+    std::function<bool()> can_move;
+
+    // Makes the world fit floor `number` of `total`: keeps it when the room plan is the same (only its
+    // floor number and total change) and returns false; else makes a new world, hands it the last
+    // employee data, fits, and returns true.
+    bool set_floor(int number, int total);
+    // Heights in view units that the shell's bars cover at the top and the bottom.
+    void set_reserved(double top, double bottom);
+    // The screen's safe-area insets in view units: {left, top, right, bottom}.
+    void set_safe_inset(const QJsonObject& inset);
+    void set_input_enabled(bool enabled);
+    [[nodiscard]] bool input_enabled() const { return _input_enabled; }
+    // One zoom step in (+1) or out (-1) in the current orientation; saved to ui.cfg.
+    void zoom_step(int step);
+    // A magnify factor of a pinch; steps the zoom once the product passes 1.3 or 0.77.
+    void pinch(double factor);
+    // A world point in view units.
+    [[nodiscard]] QPointF world_to_local(QPointF p) const;
+    // Physical pixels per view unit: a fixed value, or 0 for the window's device pixel ratio.
+    void set_pixel_ratio(double ratio);
+    [[nodiscard]] double pixel_ratio() const;
+
+    [[nodiscard]] int zoom() const { return _zoom; }
+    [[nodiscard]] bool is_landscape() const { return _landscape; }
+    [[nodiscard]] int zoom_steps(bool landscape) const { return landscape ? _steps_land : _steps_port; }
+    [[nodiscard]] double pinch_scale() const { return _pinch; }
+    [[nodiscard]] double reserved_top() const { return _reserved_top; }
+    [[nodiscard]] double reserved_bottom() const { return _reserved_bottom; }
+    [[nodiscard]] QJsonObject safe_inset() const { return _inset; }
+    // The direction of the movement keys held now, length at most 1.
+    [[nodiscard]] QPointF key_direction() const;
+    [[nodiscard]] QRect zoom_column_rect() const;
+
+    // The zoom for a view of `physical` pixels showing a map of `map` world pixels at pixel ratio
+    // `ratio`, before and after the user's steps.
+    [[nodiscard]] static int base_zoom(QSize physical, QSizeF map, double ratio);
+    [[nodiscard]] static int fit_zoom(QSize physical, QSizeF map, double ratio, int steps);
 
     void set_data(const QJsonArray& employees, const QString& selected, const QJsonArray& teams);
     // A speech bubble over the figure with this key (an employee's name, "@me", "@<presence id>").
@@ -53,19 +124,43 @@ public:
     [[nodiscard]] int refreshes() const { return _refreshes; }
 
 signals:
+    // A tap on an employee ("" for empty floor), a poke that found one, or a pressed off-screen alert.
+    void employee_clicked(const QString& emp_name);
+    void boss_desk_clicked();
+    void elevator_clicked();
+    void exit_clicked();
     // The seats this client assigned, as a seat map {seats, zones}.
     void seats_assigned(const QJsonObject& map);
+    void phone_pressed();
+    void settings_pressed();
+    // An action button of the menu ring was released over itself.
+    void menu_action(const QString& id);
+    // A queue badge or the queue edge hint was pressed.
+    void queue_clicked(const QString& emp_name);
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void _make_world(int number, int total);
+    void _drop_world();
     void _build_floor();
+    void _hand_data();
     void _sync_figures();
-    void _fit_camera(QSize device);
+    // Fits to the view's physical size, or to `physical` pixels.
+    void _fit();
+    void _fit_to(QSize physical);
+    void _apply_band();
+    void _place_controls();
+    void _load_steps();
+    void _save_steps() const;
     void _step(double dt);
 
     std::unique_ptr<OfficeWorld> _office;
@@ -86,4 +181,24 @@ private:
     QJsonObject _seats;
     QJsonObject _zones;
     int _refreshes = 0;
+
+    bool _input_enabled = true;
+    double _ratio_fixed = 0.0;
+    int _zoom = 0;
+    bool _landscape = false;
+    QSize _physical;
+    int _steps_land = 0;
+    int _steps_port = 0;
+    double _pinch = 1.0;
+    int _wheel = 0;
+    double _reserved_top = 0.0;
+    double _reserved_bottom = 0.0;
+    QJsonObject _inset;
+    QSet<int> _held;
+    bool _filtering = false;
+
+    QWidget* _zoom_column = nullptr;
+    QToolButton* _zoom_in = nullptr;
+    QToolButton* _zoom_out = nullptr;
+    QToolButton* _settings = nullptr;
 };
