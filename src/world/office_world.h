@@ -16,6 +16,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -250,6 +251,95 @@ private:
     QString _last_spot;
     int _boss_chair = -1;
     // --- end of the boss ---------------------------------------------------------------------------
+
+public:
+    // --- Employee movement ---------------------------------------------------------------------------
+    // Calling employees to a boss, their wait by him, following, holding and the walk back to the
+    // seat; figures walk around each other through the crowd check. The figures themselves belong to
+    // whoever draws them (`figure_source`, `figure_of`); the world decides where they go. Times are
+    // the seconds that `step_employees` has counted.
+    enum EmployeeMode { SEATED = 0, TO_BOSS = 1, WAITING = 2, RETURNING = 3 };
+    static constexpr double WAIT_SECONDS = 30.0;
+    // A coming employee picks a new spot when its caller has moved this many cells (along the axes).
+    static constexpr int RETARGET_TILES = 2;
+    // A waiting employee of the own boss goes back when he is farther than this.
+    static constexpr double LEAVE_DISTANCE = 112.0;
+    // A following employee, or one called by a visitor, walks up again beyond this.
+    static constexpr double REAPPROACH_DISTANCE = 70.4;
+    // Two points closer than this on both axes are too close.
+    static constexpr double GAP_X = 20.0;
+    static constexpr double GAP_Y = 17.0;
+    // A figure held back longer than this looks for a way around, once per blocking.
+    static constexpr double REROUTE_AFTER = 0.6;
+
+    // The figure of an employee by name, null for none (set by the figures' owner).
+    std::function<Employee*(const QString&)> figure_of;
+    // The visiting bosses present on this floor: presence id -> position (none when unset).
+    std::function<QHash<QString, QPointF>()> visitors;
+
+    // Calls an employee to the own boss (`by` empty) or to the visiting boss `by`; false, with nothing
+    // changed and no signal, for no figure, an "offline" one, an absent visitor or no free spot.
+    bool call_employee(const QString& name, const QString& by = {});
+    // Sends a coming or waiting employee back to its seat; nothing in other modes.
+    void send_back(const QString& name);
+    // Held: a waiting employee stays without time-out or leave distance; off restarts the wait.
+    void set_hold(const QString& name, bool on);
+    // Following: a waiting employee walks up again whenever the boss is farther than 70.4 pixels.
+    void set_follow(const QString& name, bool on);
+    // Sends back an employee that a visiting boss called, when it is coming or waiting.
+    void release_remote(const QString& name);
+    // The mode of an employee; SEATED for a name without a figure.
+    [[nodiscard]] int employee_mode(const QString& name) const;
+    // From the own boss to the figure in world pixels; infinite without a figure or a boss.
+    [[nodiscard]] double distance_to_boss(const QString& name) const;
+    // The crowd check: whether a step of `who` to `to` goes deeper into another figure's gap.
+    [[nodiscard]] bool crowd_blocks(const Employee& who, QPointF to) const;
+    // Makes a figure move by this world: its blocker becomes the crowd check and its arrival goes to
+    // the world. Once per figure; `step_employees` does it for every figure it finds.
+    void attach_figure(Employee* figure);
+    // One frame: the waits, the re-approaches, the reroutes and the walks back. Called every frame
+    // before the figures take their own steps.
+    void step_employees(double dt);
+    // The seconds counted by `step_employees`.
+    [[nodiscard]] double move_time() const { return _move_time; }
+
+signals:
+    // The own boss called an employee.
+    void employee_called_local(const QString& name);
+    // An employee that the own boss had called (coming or waiting) was sent back.
+    void employee_released_local(const QString& name);
+
+private:
+    struct Move {
+        int mode = SEATED;
+        std::optional<QPoint> target;
+        std::optional<QPoint> anchor;
+        double deadline = 0.0;
+        QString caller; // a visitor's presence id, empty for the own boss
+        bool rerouted = false;
+    };
+    struct Spot {
+        QPoint cell;
+        QList<QPointF> path;
+    };
+    [[nodiscard]] Employee* _figure(const QString& name) const;
+    [[nodiscard]] std::optional<QPointF> _caller_point(const QString& caller) const;
+    // The positions the crowd check of `who` looks at.
+    [[nodiscard]] QList<QPointF> _others(const Employee& who) const;
+    // A free cell next to `point` with the shortest path from `from`; on a reroute (`around`) the paths
+    // go around the figure's others.
+    [[nodiscard]] std::optional<Spot> _find_spot(const QString& name, const Employee& figure, QPointF point,
+                                                 QPoint from, bool around = false);
+    void _approach(const QString& name, Employee* figure, bool around = false);
+    void _go_back(const QString& name, Employee* figure);
+    void _reroute(const QString& name, Employee* figure);
+    void _arrived(const QString& name);
+
+    QHash<QString, Move> _moves; // employees not in SEATED mode
+    QSet<QString> _held;
+    QSet<QString> _following;
+    double _move_time = 0.0;
+    // --- end of employee movement -----------------------------------------------------------------
 
 signals:
     // The local seat map changed and should become the shared one, or seeds an empty server map.

@@ -202,6 +202,7 @@ void WorldView::_drop_world() {
     if (!_office)
         return;
     _office->figure_source = {};
+    _office->figure_of = {};
     _list.clear();
     qDeleteAll(_figures);
     _figures.clear();
@@ -236,6 +237,7 @@ void WorldView::_build_floor() {
             out.append(&f->figure);
         return out;
     };
+    _office->figure_of = [this](const QString& name) { return figure(name); };
     if (Boss* boss = _office->make_boss()) {
         _list.add(boss);
         _office->set_on_screen(isVisible());
@@ -316,6 +318,7 @@ void WorldView::_sync_figures() {
             f->sprite.set_frames(CharacterFrames::build(look));
             f->figure.setup(name, look);
             f->figure.sit(_office->seat_position(seat), s.facing);
+            _office->attach_figure(&f->figure);
             _figures.insert(name, f);
             _list.add(f);
         } else if (f->figure.look != look) {
@@ -585,6 +588,8 @@ void WorldView::_step(double dt) {
         }
         boss->step(dt);
     }
+    if (_office)
+        _office->step_employees(dt);
     for (FigureDrawable* f : std::as_const(_figures)) {
         f->figure.step(dt);
         f->sync();

@@ -1,0 +1,323 @@
+// Employee movement: calls to the boss, the wait by him, the walk back to the seat, the crowd check
+// and the reroute of a figure that is held back.
+#include "core/app_paths.h"
+#include "core/floor_data.h"
+#include "world/boss.h"
+#include "world/employee.h"
+#include "world/office_world.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr double FRAME = 1.0 / 60.0;
+// An open stretch of the floor, away from the desks.
+const QPoint BOSS_CELL(4, 7);
+
+int ring(QPoint a, QPoint b) {
+    return std::max(std::abs(a.x() - b.x()), std::abs(a.y() - b.y()));
+}
+} // namespace
+
+class TestMovement : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> _dir;
+    std::unique_ptr<OfficeWorld> _world;
+    std::vector<std::unique_ptr<Employee>> _staff;
+
+    OfficeWorld& w() { return *_world; }
+    Employee* find(const QString& name) {
+        for (const auto& e : _staff) {
+            if (e->emp_name == name)
+                return e.get();
+        }
+        return nullptr;
+    }
+    // A figure seated at its seat, as its owner makes it after the employee update.
+    Employee& seated(const QString& name) {
+        auto e = std::make_unique<Employee>();
+        e->setup(name, u"dev"_s);
+        const int seat = w().seat_of(name);
+        e->sit(w().seat_position(seat), w().seats().at(seat).facing);
+        e->apply(u"idle"_s, false);
+        _staff.push_back(std::move(e));
+        return *_staff.back();
+    }
+    Employee& standing(const QString& name, QPointF at) {
+        auto e = std::make_unique<Employee>();
+        e->setup(name, u"dev"_s);
+        e->stand(at);
+        e->apply(u"idle"_s, false);
+        _staff.push_back(std::move(e));
+        return *_staff.back();
+    }
+    // Frames as the view runs them: the world first, then every figure.
+    double run(double limit, const std::function<bool()>& done = {}) {
+        double t = 0;
+        while ((!done || !done()) && t + 1e-9 < limit) {
+            w().step_employees(FRAME);
+            for (const auto& e : _staff)
+                e->step(FRAME);
+            t += FRAME;
+        }
+        return t;
+    }
+    Employee& called_and_waiting(const QString& name) {
+        Employee& f = seated(name);
+        [&] { QVERIFY(w().call_employee(name)); }();
+        run(20.0, [&] { return w().employee_mode(name) == OfficeWorld::WAITING; });
+        return f;
+    }
+    bool sits_at_seat(const Employee& f) const {
+        const int seat = _world->seat_of(f.emp_name);
+        return f.seated && !f.is_hopping() && f.position == _world->seat_position(seat);
+    }
+
+private slots:
+    void init() {
+        _dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(_dir->isValid());
+        AppPaths::set_user_dir(_dir->path());
+        FloorData::reset();
+        FloorData::set_key(u"test-pc"_s);
+        _world = std::make_unique<OfficeWorld>();
+        _world->build();
+        _world->figure_source = [this] {
+            QList<const Employee*> out;
+            for (const auto& e : _staff)
+                out.append(e.get());
+            return out;
+        };
+        _world->figure_of = [this](const QString& name) { return find(name); };
+        _world->make_boss();
+        _world->boss->place_at(OfficeWorld::feet(BOSS_CELL), u"down"_s);
+        QJsonArray list;
+        for (const QString& n : {u"alice"_s, u"bob"_s})
+            list.append(QJsonObject{{u"name"_s, n}, {u"state"_s, u"idle"_s}});
+        _world->set_employees(list);
+        QVERIFY(_world->seat_of(u"alice"_s) >= 0 && _world->seat_of(u"bob"_s) >= 0);
+    }
+    void cleanup() {
+        _staff.clear();
+        _world.reset();
+    }
+
+    void modes_of_unknown_names() {
+        QCOMPARE(w().employee_mode(u"nobody"_s), int(OfficeWorld::SEATED));
+        QVERIFY(!w().call_employee(u"nobody"_s));
+        QVERIFY(std::isinf(w().distance_to_boss(u"nobody"_s)));
+        Employee& f = seated(u"alice"_s);
+        f.apply(u"offline"_s, false);
+        QVERIFY(!w().call_employee(u"alice"_s));
+        f.apply(u"idle"_s, false);
+        QVERIFY(!w().call_employee(u"alice"_s, u"visitor-1"_s)); // no such visitor
+        QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::SEATED));
+    }
+
+    void a_call_walks_next_to_the_boss_waits_and_returns_data() {
+        QTest::addColumn<bool>("hold");
+        QTest::addColumn<bool>("follow");
+        QTest::addColumn<bool>("times_out");
+        QTest::newRow("plain call") << false << false << true;
+        QTest::newRow("held") << true << false << false;
+        QTest::newRow("following") << false << true << false;
+    }
+    void a_call_walks_next_to_the_boss_waits_and_returns() {
+        QFETCH(bool, hold);
+        QFETCH(bool, follow);
+        QFETCH(bool, times_out);
+        QSignalSpy called(&w(), &OfficeWorld::employee_called_local);
+        QSignalSpy released(&w(), &OfficeWorld::employee_released_local);
+        Employee& f = seated(u"alice"_s);
+        w().set_hold(u"alice"_s, hold);
+        w().set_follow(u"alice"_s, follow);
+        QVERIFY(w().call_employee(u"alice"_s));
+        QCOMPARE(called.count(), 1);
+        QCOMPARE(called.at(0).at(0).toString(), u"alice"_s);
+        QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::TO_BOSS));
+        QVERIFY(f.is_hopping() && !f.seated); // off the chair first
+
+        run(20.0, [&] { return w().employee_mode(u"alice"_s) == OfficeWorld::WAITING; });
+        QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::WAITING));
+        QCOMPARE(ring(OfficeWorld::cell_of(f.position), BOSS_CELL), 1);
+        QVERIFY(w().distance_to_boss(u"alice"_s) < 64.0);
+
+        run(29.5);
+        QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::WAITING));
+        run(1.0);
+        if (!times_out) {
+            run(30.0);
+            QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::WAITING));
+            QCOMPARE(released.count(), 0);
+            return;
+        }
+        QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::RETURNING));
+        QCOMPARE(released.count(), 1);
+        run(20.0, [&] { return sits_at_seat(f); });
+        QVERIFY(sits_at_seat(f));
+        QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::SEATED));
+        QCOMPARE(called.count(), 1);
+        QCOMPARE(released.count(), 1);
+    }
+
+    void no_free_spot_refuses_the_call() {
+        QSignalSpy called(&w(), &OfficeWorld::employee_called_local);
+        QSignalSpy released(&w(), &OfficeWorld::employee_released_local);
+        Employee& f = seated(u"alice"_s);
+        const QPointF chair = f.position;
+        {
+            Grid::Mark walls(w().grid());
+            for (int dy = -2; dy <= 2; ++dy) {
+                for (int dx = -2; dx <= 2; ++dx) {
+                    if (dx != 0 || dy != 0)
+                        walls.solid(BOSS_CELL + QPoint(dx, dy));
+                }
+            }
+            QVERIFY(!w().call_employee(u"alice"_s));
+        }
+        QCOMPARE(called.count(), 0);
+        QCOMPARE(released.count(), 0);
+        QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::SEATED));
+        QVERIFY(f.seated && !f.is_hopping() && f.position == chair);
+        // With the cells free again the same call goes through.
+        QVERIFY(w().call_employee(u"alice"_s));
+        QCOMPARE(called.count(), 1);
+    }
+
+    void a_release_sends_it_back_to_its_seat_data() {
+        QTest::addColumn<bool>("waiting");
+        QTest::newRow("while coming") << false;
+        QTest::newRow("while waiting") << true;
+    }
+    void a_release_sends_it_back_to_its_seat() {
+        QFETCH(bool, waiting);
+        QSignalSpy released(&w(), &OfficeWorld::employee_released_local);
+        Employee& f = seated(u"alice"_s);
+        QVERIFY(w().call_employee(u"alice"_s));
+        run(waiting ? 20.0 : 0.5, [&] { return w().employee_mode(u"alice"_s) == OfficeWorld::WAITING; });
+        QCOMPARE(w().employee_mode(u"alice"_s), int(waiting ? OfficeWorld::WAITING : OfficeWorld::TO_BOSS));
+        w().send_back(u"alice"_s);
+        QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::RETURNING));
+        QCOMPARE(released.count(), 1);
+        w().send_back(u"alice"_s); // nothing in other modes
+        QCOMPARE(released.count(), 1);
+        run(20.0, [&] { return sits_at_seat(f); });
+        QVERIFY(sits_at_seat(f));
+        QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::SEATED));
+        QCOMPARE(released.count(), 1);
+    }
+
+    void the_crowd_check_data() {
+        QTest::addColumn<QPointF>("from");
+        QTest::addColumn<QPointF>("to");
+        QTest::addColumn<bool>("refused");
+        // The other figure stands at (200, 232).
+        QTest::newRow("into the gap") << QPointF(175, 232) << QPointF(185, 232) << true;
+        QTest::newRow("deeper inside") << QPointF(185, 232) << QPointF(186, 232) << true;
+        QTest::newRow("away from it") << QPointF(185, 232) << QPointF(184, 232) << false;
+        QTest::newRow("sideways, no deeper") << QPointF(185, 232) << QPointF(185, 235) << false;
+        QTest::newRow("just outside the gap") << QPointF(175, 232) << QPointF(180, 232) << false;
+        QTest::newRow("below the gap") << QPointF(200, 260) << QPointF(200, 249) << false;
+        QTest::newRow("into it from below") << QPointF(200, 260) << QPointF(200, 248) << true;
+    }
+    void the_crowd_check() {
+        QFETCH(QPointF, from);
+        QFETCH(QPointF, to);
+        QFETCH(bool, refused);
+        Employee& other = standing(u"bob"_s, QPointF(200, 232));
+        Employee& me = standing(u"alice"_s, from);
+        QCOMPARE(w().crowd_blocks(me, to), refused);
+        // A seated or hidden figure is no obstacle.
+        other.sit(other.position, u"down"_s);
+        QVERIFY(!w().crowd_blocks(me, to));
+    }
+
+    void the_boss_counts_in_the_crowd_and_blocks_the_step() {
+        const QPointF boss = OfficeWorld::feet(BOSS_CELL);
+        Employee& me = standing(u"alice"_s, boss + QPointF(-40, 0));
+        QVERIFY(w().crowd_blocks(me, boss + QPointF(-10, 0)));
+        me.blocker = [this](const Employee& who, QPointF to) { return w().crowd_blocks(who, to); };
+        me.walk({boss});
+        for (int i = 0; i < 60; ++i)
+            me.step(FRAME);
+        QVERIFY(me.is_blocked());
+        QVERIFY(std::abs(me.position.x() - boss.x()) >= OfficeWorld::GAP_X);
+    }
+
+    void a_blocked_walk_back_is_rerouted_after_0_6_s() {
+        Employee& f = called_and_waiting(u"alice"_s);
+        w().send_back(u"alice"_s);
+        QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::RETURNING));
+        const QList<QPointF> old_path = f.path;
+        QVERIFY(old_path.size() >= 3);
+        // Somebody stands on the way, in the open, right after the first point.
+        const QPointF in_the_way = old_path.at(1);
+        standing(u"bob"_s, in_the_way);
+        run(5.0, [&] { return f.is_blocked(); });
+        QVERIFY(f.is_blocked());
+        run(0.5);
+        QVERIFY(f.is_blocked());
+        QCOMPARE(f.path, old_path.mid(f.path.size() == old_path.size() ? 0 : 1));
+        run(0.2);
+        QVERIFY(f.path != old_path && f.path != old_path.mid(1));
+        QVERIFY(!f.path.contains(in_the_way));
+        run(20.0, [&] { return sits_at_seat(f); });
+        QVERIFY(sits_at_seat(f));
+    }
+
+    void a_blocked_coming_figure_picks_a_new_spot() {
+        Employee& f = seated(u"alice"_s);
+        QVERIFY(w().call_employee(u"alice"_s));
+        run(0.5); // off the chair and on the way
+        QVERIFY(!f.path.isEmpty());
+        const QPointF goal = f.path.last();
+        // Somebody takes the chosen spot.
+        standing(u"bob"_s, goal);
+        run(20.0, [&] { return w().employee_mode(u"alice"_s) == OfficeWorld::WAITING; });
+        QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::WAITING));
+        QVERIFY(OfficeWorld::cell_of(f.position) != OfficeWorld::cell_of(goal));
+        QVERIFY(ring(OfficeWorld::cell_of(f.position), BOSS_CELL) <= 2);
+    }
+    void going_offline_on_the_way_puts_it_back_in_its_chair() {
+        Employee& f = seated(u"alice"_s);
+        QVERIFY(w().call_employee(u"alice"_s));
+        run(1.0);
+        QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::TO_BOSS));
+        f.apply(u"offline"_s, false);
+        run(FRAME);
+        QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::SEATED));
+        QVERIFY(sits_at_seat(f) && !f.visible());
+    }
+
+    void a_visitor_call_signals_nothing_and_ends_with_the_visit() {
+        QHash<QString, QPointF> present{{u"v1"_s, OfficeWorld::feet(QPoint(4, 3))}};
+        w().visitors = [&present] { return present; };
+        QSignalSpy called(&w(), &OfficeWorld::employee_called_local);
+        QSignalSpy released(&w(), &OfficeWorld::employee_released_local);
+        seated(u"alice"_s);
+        seated(u"bob"_s);
+        QVERIFY(w().call_employee(u"alice"_s, u"v1"_s));
+        QVERIFY(w().call_employee(u"bob"_s, u"v1"_s));
+        run(20.0, [&] { return w().employee_mode(u"alice"_s) == OfficeWorld::WAITING; });
+        run(40.0); // no time-out for a visitor's call
+        QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::WAITING));
+        w().release_remote(u"alice"_s);
+        QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::RETURNING));
+        present.clear(); // the visitor leaves
+        run(FRAME);
+        QCOMPARE(w().employee_mode(u"bob"_s), int(OfficeWorld::RETURNING));
+        QCOMPARE(called.count(), 0);
+        QCOMPARE(released.count(), 0);
+        w().visitors = {};
+    }
+};
+
+QTEST_MAIN(TestMovement)
+#include "tst_movement.moc"
