@@ -1,17 +1,12 @@
 #include "core/legacy.h"
 
-namespace {
-QString text_of(const QJsonObject& o, const char* key) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isString() ? v.toString() : QString();
-}
-} // namespace
+#include "core/json_text.h"
 
 QString Legacy::card_why(const QJsonObject& h) {
     const QJsonValue why = h.value(QStringLiteral("why"));
     if (why.isString())
         return why.toString();
-    const QString fb = text_of(h, "feedback");
+    const QString fb = json_text(h, "feedback");
     if (fb == QStringLiteral("사장님이 카드를 닫음"))
         return QStringLiteral("closed");
     if (fb == QStringLiteral("새 보고로 대체됨"))
@@ -26,14 +21,14 @@ QString Legacy::card_why(const QJsonObject& h) {
 bool Legacy::card_to_gone(const QJsonObject& h) {
     if (h.contains(QStringLiteral("toGone")))
         return h.value(QStringLiteral("toGone")).toBool();
-    return text_of(h, "toText").endsWith(QStringLiteral("(퇴사)"));
+    return json_text(h, "toText").endsWith(QStringLiteral("(퇴사)"));
 }
 
 QString Legacy::offline_code(const QJsonObject& e) {
     const QJsonValue code = e.value(QStringLiteral("detailCode"));
     if (code.isString())
         return code.toString();
-    const QString detail = text_of(e, "detail");
+    const QString detail = json_text(e, "detail");
     if (detail.contains(QStringLiteral("tmux 세션 없음")))
         return QStringLiteral("no_session");
     if (detail.contains(QStringLiteral("종료")))
@@ -47,7 +42,7 @@ bool Legacy::approval_risky(const QJsonObject& e) {
     const QJsonValue code = e.value(QStringLiteral("detailCode"));
     if (code.isString())
         return code.toString() == QStringLiteral("risky");
-    const QString detail = text_of(e, "detail");
+    const QString detail = json_text(e, "detail");
     return detail.startsWith(QStringLiteral("되돌릴 수 없는")) || detail.startsWith(QStringLiteral("[위험]"));
 }
 
@@ -55,7 +50,7 @@ QString Legacy::isolation_off(const QJsonObject& iso) {
     const QJsonValue off = iso.value(QStringLiteral("off"));
     if (off.isString())
         return off.toString();
-    const QString reason = text_of(iso, "reason");
+    const QString reason = json_text(iso, "reason");
     if (reason.startsWith(QStringLiteral("사장이 격리를 껐습니다")) || reason.startsWith(QStringLiteral("안전 모드 꺼짐")))
         return QStringLiteral("boss");
     if (reason == QStringLiteral("다시 띄우면 격리됩니다") || reason == QStringLiteral("다음에 다시 출근하면 안전 모드가 켜져요"))
@@ -66,14 +61,14 @@ QString Legacy::isolation_off(const QJsonObject& iso) {
 bool Legacy::unsupported(const QJsonObject& res) {
     if (res.value(QStringLiteral("ok")).toBool())
         return false;
-    if (text_of(res, "code") == QStringLiteral("unsupported"))
+    if (json_text(res, "code") == QStringLiteral("unsupported"))
         return true;
-    const QString err = text_of(res, "error");
+    const QString err = json_text(res, "error");
     return err.startsWith(QStringLiteral("unknown type")) || err.startsWith(QString::fromUtf8(OLD_SERVER_PREFIX));
 }
 
 QString Legacy::real_name(const QJsonObject& person) {
-    const QString name = text_of(person, "name");
+    const QString name = json_text(person, "name");
     if (name == QStringLiteral("임원") || name == QStringLiteral("손님") || name == QStringLiteral("사장"))
         return QString();
     return name;

@@ -1,5 +1,6 @@
 #include "core/states.h"
 
+#include "core/json_text.h"
 #include "core/app_paths.h"
 #include "core/config_file.h"
 #include "core/legacy.h"
@@ -63,11 +64,6 @@ QHash<QString, Kept>& remote() {
     return lists;
 }
 
-QString text_of(const QJsonObject& o, const char* key) {
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isString() ? v.toString() : QString();
-}
-
 // Reads one multiplier; a missing, non-numeric or non-finite value is the default.
 double walk_value(const QVariantMap& section, const QString& key) {
     bool ok = false;
@@ -121,7 +117,7 @@ void States::set_remote_models(const QString& engine, const QJsonArray& items) {
         if (!v.isObject() || !(id_value.isString() || id_value.isUndefined() || id_value.isNull()))
             continue; // not a model record
         const QString id = id_value.toString();
-        const QString name = text_of(item, "label");
+        const QString name = json_text(item, "label");
         if (!id.isEmpty()) {
             kept.rows.append({id, name.isEmpty() ? id : name});
         } else if (!name.isEmpty()) {
@@ -165,11 +161,11 @@ QString States::model_help(const QString& engine) {
 }
 
 QString States::detail_text(const QJsonObject& e) {
-    const QString detail = text_of(e, "detail");
+    const QString detail = json_text(e, "detail");
     if (detail.isEmpty() || detail == QLatin1String("released") || detail == QLatin1String("adopted") ||
         detail == QLatin1String("ready"))
         return QString();
-    const QString state = text_of(e, "state");
+    const QString state = json_text(e, "state");
     if (state == QLatin1String("needs_approval"))
         return approval_head(detail);
     if (state == QLatin1String("offline"))
@@ -178,7 +174,7 @@ QString States::detail_text(const QJsonObject& e) {
 }
 
 QString States::offline_reason(const QJsonObject& e) {
-    const QString detail = text_of(e, "detail");
+    const QString detail = json_text(e, "detail");
     if (detail.isEmpty() || detail == QLatin1String("released"))
         return QString();
     const QString code = Legacy::offline_code(e);

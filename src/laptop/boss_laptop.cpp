@@ -1,5 +1,6 @@
 #include "laptop/boss_laptop.h"
 
+#include "core/json_text.h"
 #include "core/bridge_client.h"
 #include "core/failure.h"
 #include "core/states.h"
@@ -13,11 +14,10 @@
 #include <QVBoxLayout>
 
 namespace {
-QString str(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
 
 QString label_of(const QJsonObject& e) {
-    const QString display = str(e, "displayName");
-    return display.isEmpty() ? str(e, "name") : display;
+    const QString display = json_text(e, "displayName");
+    return display.isEmpty() ? json_text(e, "name") : display;
 }
 } // namespace
 
@@ -81,8 +81,8 @@ BossLaptop::BossLaptop(QWidget* parent) : QFrame(parent) {
     hide();
 }
 
-bool BossLaptop::_is_guest() const { return _api >= 3 && str(_role, "role") == QLatin1String("guest"); }
-bool BossLaptop::_is_exec() const { return _api >= 3 && str(_role, "role") == QLatin1String("exec"); }
+bool BossLaptop::_is_guest() const { return _api >= 3 && json_text(_role, "role") == QLatin1String("guest"); }
+bool BossLaptop::_is_exec() const { return _api >= 3 && json_text(_role, "role") == QLatin1String("exec"); }
 
 void BossLaptop::open(const QJsonArray& emps, const QJsonArray& teams) {
     employees = emps;
@@ -164,8 +164,8 @@ void BossLaptop::refresh_list() {
         const QJsonObject e = v.toObject();
         if (e.value(QStringLiteral("fired")).toBool())
             continue;
-        const QString name = str(e, "name");
-        QString text = label_of(e) + QStringLiteral(" · ") + States::label(str(e, "state"));
+        const QString name = json_text(e, "name");
+        QString text = label_of(e) + QStringLiteral(" · ") + States::label(json_text(e, "state"));
         if (const int n = _unread.value(name); n > 0)
             text += QStringLiteral("  (%1)").arg(n);
         auto* item = new QListWidgetItem(text);
@@ -199,7 +199,7 @@ void BossLaptop::_render_dock() {
         b->deleteLater();
     for (const QJsonValue& v : std::as_const(_apps)) {
         const QJsonObject app = v.toObject();
-        auto* b = new QPushButton(str(app, "name").isEmpty() ? str(app, "id") : str(app, "name"), _dock);
+        auto* b = new QPushButton(json_text(app, "name").isEmpty() ? json_text(app, "id") : json_text(app, "name"), _dock);
         b->setObjectName(QStringLiteral("office_app"));
         dock->insertWidget(dock->count() - 1, b);
     }
@@ -214,7 +214,7 @@ void BossLaptop::_open_app(const QString& app) {
         _sheet->clear();
         for (const QJsonValue& v : std::as_const(employees)) {
             const QJsonObject e = v.toObject();
-            _sheet->addItem(label_of(e) + QStringLiteral(" · ") + States::engine_label(str(e, "engine")));
+            _sheet->addItem(label_of(e) + QStringLiteral(" · ") + States::engine_label(json_text(e, "engine")));
         }
         _hire->setVisible(hire_shown());
         _pages->setCurrentIndex(2);
@@ -225,10 +225,10 @@ void BossLaptop::_open_app(const QString& app) {
 }
 
 void BossLaptop::on_mcp_login(const QJsonObject& ev) {
-    if (_login_panel.isEmpty() || str(ev, "name") != _login_panel)
+    if (_login_panel.isEmpty() || json_text(ev, "name") != _login_panel)
         return;
     if (ev.value(QStringLiteral("ok")).toBool())
-        _login_note = tr("%1 로그인을 마쳤습니다. 이제 직원이 쓸 수 있습니다.").arg(str(ev, "server"));
+        _login_note = tr("%1 로그인을 마쳤습니다. 이제 직원이 쓸 수 있습니다.").arg(json_text(ev, "server"));
     else
         _login_note = tr("로그인이 끝나지 않았습니다 (시간 초과 또는 실패). 다시 시도해 주세요.");
 }

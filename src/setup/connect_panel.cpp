@@ -1,5 +1,6 @@
 #include "setup/connect_panel.h"
 
+#include "core/json_text.h"
 #include "core/app_log.h"
 #include "core/app_paths.h"
 #include "core/config_file.h"
@@ -32,7 +33,6 @@ const QString SECTION = QStringLiteral("bridge");
 const QString WARN_COLOR = QStringLiteral("#ff8a8a");
 const QString DIM_COLOR = QStringLiteral("#9aa4b2");
 
-QString str(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
 
 QString short_node(const QString& node) { return LinkBackend::display_name(node); }
 
@@ -535,8 +535,8 @@ void ConnectPanel::_build_home_page() {
     QList<Place> places;
     for (qsizetype i = 0; i < floors->list.size(); ++i) {
         const QJsonObject f = floors->list.at(i).toObject();
-        const QString name = str(f, "name").isEmpty() ? short_node(str(f, "node")) : str(f, "name");
-        places.append({str(f, "node"), f.value(QStringLiteral("port")).toInt(DEFAULT_PORT),
+        const QString name = json_text(f, "name").isEmpty() ? short_node(json_text(f, "node")) : json_text(f, "name");
+        places.append({json_text(f, "node"), f.value(QStringLiteral("port")).toInt(DEFAULT_PORT),
                        f.value(QStringLiteral("online")).toBool(), tr("%1층 %2").arg(i + 1).arg(name)});
     }
     for (const QJsonValue& v : floors->member_floors()) {
@@ -544,9 +544,9 @@ void ConnectPanel::_build_home_page() {
         const QJsonObject m = f.value(QStringLiteral("member")).toObject();
         if (m.value(QStringLiteral("visit")).toBool())
             continue;
-        places.append({str(f, "node"), f.value(QStringLiteral("port")).toInt(DEFAULT_PORT),
+        places.append({json_text(f, "node"), f.value(QStringLiteral("port")).toInt(DEFAULT_PORT),
                        f.value(QStringLiteral("online")).toBool(),
-                       tr("%1 · %2").arg(str(m, "company_name"), str(f, "name"))});
+                       tr("%1 · %2").arg(json_text(m, "company_name"), json_text(f, "name"))});
     }
     if (places.isEmpty()) {
         auto* none = new QLabel(tr("아직 내 회사가 없어요. 집 PC에 quorvel를 설치하고 이 계정으로 로그인하면 여기에 생겨요."), _home_page);

@@ -1,5 +1,6 @@
 #include "shell/main.h"
 
+#include "core/json_text.h"
 #include "core/app_log.h"
 #include "core/app_paths.h"
 #include "core/bridge_client.h"
@@ -42,7 +43,6 @@
 #include <QWindow>
 
 namespace {
-QString str(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
 
 const QString NOTICES = QStringLiteral("notices.cfg");
 const QString DOWNLOAD_PAGE = QStringLiteral("https://quorvel.app/download");
@@ -602,7 +602,7 @@ void Main::_check_versions(const QJsonObject& res) {
     int min_app = 1;
     const bool ok = res.value(QStringLiteral("ok")).toBool();
     const QJsonObject result = res.value(QStringLiteral("result")).toObject();
-    server_host = str(result, "host");
+    server_host = json_text(result, "host");
     if (ok) {
         api = result.contains(QStringLiteral("api")) ? result.value(QStringLiteral("api")).toInt(1) : 1;
         version = result.contains(QStringLiteral("version")) ? result.value(QStringLiteral("version")).toString(QStringLiteral("?"))
@@ -707,7 +707,7 @@ void Main::_switch_floor(const QString& node) {
     const QJsonObject floor = floors->floor_of(node);
     if (floor.isEmpty() || node.compare(floors->current, Qt::CaseInsensitive) == 0)
         return;
-    const QString name = str(floor, "name").isEmpty() ? node : str(floor, "name");
+    const QString name = json_text(floor, "name").isEmpty() ? node : json_text(floor, "name");
     if (!floor.value(QStringLiteral("online")).toBool()) {
         _toast(tr("%1 층의 집 PC 가 꺼져 있어 들어갈 수 없습니다").arg(name));
         return;
@@ -805,8 +805,8 @@ void Main::_set_queue(const QJsonArray& items) {
 // ---------------------------------------------------------------------------------------------------
 // Role
 
-bool Main::is_exec() const { return server_api >= 3 && str(me, "role") == QLatin1String("exec"); }
-bool Main::is_guest() const { return server_api >= 3 && str(me, "role") == QLatin1String("guest"); }
+bool Main::is_exec() const { return server_api >= 3 && json_text(me, "role") == QLatin1String("exec"); }
+bool Main::is_guest() const { return server_api >= 3 && json_text(me, "role") == QLatin1String("guest"); }
 
 bool Main::has_perm(const QString& perm) const {
     if (!is_exec())
@@ -829,7 +829,7 @@ void Main::_guess_role(const QString& node) {
         QJsonArray teams_here;
         for (const QJsonValue& v : membership.value(QStringLiteral("floors")).toArray()) {
             const QJsonObject f = v.toObject();
-            if (str(f, "node").compare(node, Qt::CaseInsensitive) == 0)
+            if (json_text(f, "node").compare(node, Qt::CaseInsensitive) == 0)
                 teams_here = f.value(QStringLiteral("teams")).toArray();
         }
         me = QJsonObject{{QStringLiteral("role"), QStringLiteral("exec")},
@@ -839,7 +839,7 @@ void Main::_guess_role(const QString& node) {
                          {QStringLiteral("perms"), membership.value(QStringLiteral("perms")).toArray()}};
         server_api = qMax(server_api, 3);
     } else {
-        const QString role = str(me, "role");
+        const QString role = json_text(me, "role");
         if (role == QLatin1String("exec") || role == QLatin1String("guest"))
             me = {};
     }
@@ -867,9 +867,9 @@ void Main::_update_exec_badge() {
     const QJsonObject m = floors->member_of(floors->current);
     QString text;
     if (is_guest())
-        text = tr("손님 · %1 · %2 사장님").arg(str(m, "company_name"), str(m, "owner_name"));
+        text = tr("손님 · %1 · %2 사장님").arg(json_text(m, "company_name"), json_text(m, "owner_name"));
     else if (!m.isEmpty())
-        text = tr("임원 · %1 · %2 사장님").arg(str(m, "company_name"), str(m, "owner_name"));
+        text = tr("임원 · %1 · %2 사장님").arg(json_text(m, "company_name"), json_text(m, "owner_name"));
     else if (const QString name = Legacy::real_name(me); !name.isEmpty())
         text = tr("임원 · %1").arg(name);
     else

@@ -2,6 +2,7 @@
 // map, the work language, and the toasts and alerts about employees.
 #include "shell/main.h"
 
+#include "core/json_text.h"
 #include "core/bridge_client.h"
 #include "core/failure.h"
 #include "core/floors.h"
@@ -11,6 +12,7 @@
 #include "setup/engine_gate.h"
 #include "work/ask_relay.h"
 #include "work/work_window.h"
+#include "world/character_frames.h"
 #include "world/world_view.h"
 
 #include <QLabel>
@@ -18,7 +20,6 @@
 #include <QPushButton>
 
 namespace {
-QString str(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
 QJsonArray list_or_empty(const QJsonValue& v) { return v.isArray() ? v.toArray() : QJsonArray(); }
 QJsonObject record_or_empty(const QJsonValue& v) { return v.isObject() ? v.toObject() : QJsonObject(); }
 } // namespace
@@ -36,14 +37,14 @@ void Main::_listen_to_server() {
     events.on(QStringLiteral("agy.install"), [this](const QJsonObject& ev) { agy_gate->on_install(ev); });
     events.on(QStringLiteral("codex.install"), [this](const QJsonObject& ev) { codex_gate->on_install(ev); });
     events.on(QStringLiteral("mcp.alert"), [this](const QJsonObject& ev) {
-        const QString name = str(ev, "name");
+        const QString name = json_text(ev, "name");
         if (name.isEmpty())
             return;
-        const QString display = str(ev, "displayName").isEmpty() ? name : str(ev, "displayName");
-        _show_mcp_alert(name, display, str(ev, "server"));
+        const QString display = json_text(ev, "displayName").isEmpty() ? name : json_text(ev, "displayName");
+        _show_mcp_alert(name, display, json_text(ev, "server"));
     });
     events.on(QStringLiteral("mcp.login"), [this](const QJsonObject& ev) {
-        const QString name = str(ev, "name");
+        const QString name = json_text(ev, "name");
         if (ev.value(QStringLiteral("ok")).toBool() && !name.isEmpty() && _alert_emp == name)
             _hide_alert();
         boss_laptop->on_mcp_login(ev);
@@ -56,8 +57,8 @@ void Main::_listen_to_server() {
     });
     events.on(QStringLiteral("update"), [this](const QJsonObject& ev) {
         update_status = ev;
-        if (str(ev, "state") == QLatin1String("applying")) {
-            const QString latest = str(ev, "latest").isEmpty() ? tr("새 버전") : str(ev, "latest");
+        if (json_text(ev, "state") == QLatin1String("applying")) {
+            const QString latest = json_text(ev, "latest").isEmpty() ? tr("새 버전") : json_text(ev, "latest");
             _toast(tr("집 PC의 quorvel를 %1(으)로 업데이트하는 중이에요. 잠시 연결이 끊겼다가 다시 이어져요").arg(latest));
         }
     });
@@ -74,12 +75,12 @@ void Main::_listen_to_server() {
     events.on(QStringLiteral("reply"), [this](const QJsonObject& ev) { _on_reply_event(ev); });
     events.on(QStringLiteral("question"), [this](const QJsonObject& ev) { _on_question_event(ev); });
     events.on(QStringLiteral("suggestion"), [this](const QJsonObject& ev) {
-        const QString name = str(ev, "name");
+        const QString name = json_text(ev, "name");
         if (name.isEmpty())
             return;
-        _suggestions.insert(name, str(ev, "text"));
+        _suggestions.insert(name, json_text(ev, "text"));
         if (_watching(name))
-            work_window->set_suggestion(str(ev, "text"));
+            work_window->set_suggestion(json_text(ev, "text"));
     });
     events.on(QStringLiteral("board"), [this](const QJsonObject& ev) {
         boss_laptop->on_board(list_or_empty(ev.value(QStringLiteral("teams"))));
@@ -88,7 +89,7 @@ void Main::_listen_to_server() {
         _set_queue(list_or_empty(ev.value(QStringLiteral("items"))));
     });
     events.on(QStringLiteral("instructions"), [this](const QJsonObject& ev) {
-        work_window->on_instructions(str(ev, "name"), list_or_empty(ev.value(QStringLiteral("items"))));
+        work_window->on_instructions(json_text(ev, "name"), list_or_empty(ev.value(QStringLiteral("items"))));
     });
     events.on(QStringLiteral("handoff"), [this](const QJsonObject& ev) {
         const QJsonObject h = record_or_empty(ev.value(QStringLiteral("handoff")));
@@ -131,8 +132,18 @@ void Main::_on_list(const QJsonObject& res) {
 void Main::_set_employees(const QJsonArray& list) {
     QJsonArray records = list;
 #ifdef QUORVEL_DEBUG_BUILD
-    // Varied looks for staging: the look codes come with the character art.
-    Q_UNUSED(records)
+    // Staging: every employee gets a different custom look.
+    if (!qEnvironmentVariableIsEmpty("OFFICE_FAKE_LOOKS")) {
+        const QStringList& hair = CharacterFrames::HAIR_COLORS;
+        const QStringList& top = CharacterFrames::TOP_COLORS;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            QJsonObject e = records.at(i).toObject();
+            e.insert(QStringLiteral("look"),
+                     CharacterFrames::make_look(i % 2 == 1, i % 3 == 0, hair.at((3 * i) % hair.size()),
+                                                top.at((2 * i + 1) % top.size())));
+            records.replace(i, e);
+        }
+    }
 #endif
     staff.set(records);
     _check_mcp_alerts();
@@ -174,27 +185,27 @@ void Main::_set_work_lang(const QString& lang) {
 QString Main::_state_notice(const QJsonObject& rec) const {
     if (is_guest())
         return {};
-    const QString state = str(rec, "state");
+    const QString state = json_text(rec, "state");
     if (state == QLatin1String("needs_trust"))
         return tr("이 폴더에서 일해도 되는지 확인이 필요해요");
     if (state != QLatin1String("needs_approval"))
         return {};
     if (is_exec())
-        return rec.contains(QStringLiteral("waitingLabel")) ? str(rec, "waitingLabel") : tr("사장 승인 대기");
+        return rec.contains(QStringLiteral("waitingLabel")) ? json_text(rec, "waitingLabel") : tr("사장 승인 대기");
     if (rec.value(QStringLiteral("question")).isObject())
         return {};
-    const QString by = str(rec, "instructorLabel");
+    const QString by = json_text(rec, "instructorLabel");
     return by.isEmpty() ? tr("사장님 확인이 필요해요") : tr("사장님 확인이 필요해요 (%1)").arg(by);
 }
 
 void Main::_on_state_event(const QJsonObject& ev) {
-    const QString name = str(ev, "name");
+    const QString name = json_text(ev, "name");
     QString before;
     QJsonObject after;
     const bool found = staff.patch(name, [&](QJsonObject& rec) {
-        before = str(rec, "state");
-        rec.insert(QStringLiteral("state"), str(ev, "state"));
-        rec.insert(QStringLiteral("detail"), str(ev, "detail"));
+        before = json_text(rec, "state");
+        rec.insert(QStringLiteral("state"), json_text(ev, "state"));
+        rec.insert(QStringLiteral("detail"), json_text(ev, "detail"));
         for (const char* key : {"instructor", "instructorLabel", "waitingFor", "waitingLabel", "detailCode"}) {
             const QString k = QLatin1String(key);
             if (ev.contains(k))
@@ -206,7 +217,7 @@ void Main::_on_state_event(const QJsonObject& ev) {
     });
     if (!found)
         return;
-    const QString now = str(after, "state");
+    const QString now = json_text(after, "state");
     if (now == QLatin1String("working"))
         _suggestions.remove(name);
     work_window->update_employee(after);
@@ -220,9 +231,9 @@ void Main::_on_state_event(const QJsonObject& ev) {
 }
 
 void Main::_on_reply_event(const QJsonObject& ev) {
-    const QString name = str(ev, "name");
+    const QString name = json_text(ev, "name");
     _suggestions.remove(name);
-    world->show_speech(name, str(ev, "text"));
+    world->show_speech(name, json_text(ev, "text"));
     if (_watching(name))
         work_window->on_reply(name);
     else
@@ -230,7 +241,7 @@ void Main::_on_reply_event(const QJsonObject& ev) {
 }
 
 void Main::_on_question_event(const QJsonObject& ev) {
-    const QString name = str(ev, "name");
+    const QString name = json_text(ev, "name");
     const QJsonValue question = ev.value(QStringLiteral("question")).isObject() ? ev.value(QStringLiteral("question"))
                                                                                  : QJsonValue(QJsonValue::Null);
     QJsonObject after;
@@ -250,7 +261,7 @@ void Main::_on_question_event(const QJsonObject& ev) {
 }
 
 void Main::_on_messenger_event(const QJsonObject& ev) {
-    const QString name = str(ev, "name");
+    const QString name = json_text(ev, "name");
     const QJsonObject entry = record_or_empty(ev.value(QStringLiteral("entry")));
     boss_laptop->on_messenger(name, entry);
     if (_watching(name))
@@ -262,12 +273,12 @@ void Main::_on_messenger_event(const QJsonObject& ev) {
 }
 
 void Main::_on_app_request_event(const QJsonObject& ev) {
-    const QString app = str(ev, "app");
-    const QString account = str(ev, "account");
-    const QString app_name = str(ev, "appName").isEmpty() ? app : str(ev, "appName");
+    const QString app = json_text(ev, "app");
+    const QString account = json_text(ev, "account");
+    const QString app_name = json_text(ev, "appName").isEmpty() ? app : json_text(ev, "appName");
     auto* box = new QMessageBox(QMessageBox::Question, tr("앱 사용 요청"),
                                 tr("손님 %1님이 '%2' 앱을 쓰고 싶어 해요.\n허락하면 이 앱에서 손님에게 열어 둔 내용을 볼 수 있어요. [사무실 앱]에서 언제든 거둘 수 있어요.")
-                                    .arg(str(ev, "guest"), app_name),
+                                    .arg(json_text(ev, "guest"), app_name),
                                 QMessageBox::NoButton, this);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -351,9 +362,9 @@ void Main::_check_mcp_alerts() {
         const QJsonObject e = v.toObject();
         if (e.value(QStringLiteral("fired")).toBool())
             continue;
-        const QString name = str(e, "name");
+        const QString name = json_text(e, "name");
         const QString display = _dn(name);
-        if (str(e, "state") == QLatin1String("offline") && !States::offline_reason(e).isEmpty()) {
+        if (json_text(e, "state") == QLatin1String("offline") && !States::offline_reason(e).isEmpty()) {
             const QString key = QStringLiteral("off:") + name;
             live.insert(key);
             if (alert_bar->isHidden() && !_alert_seen.contains(key))

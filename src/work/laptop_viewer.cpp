@@ -1,5 +1,6 @@
 #include "work/laptop_viewer.h"
 
+#include "core/json_text.h"
 #include "core/bridge_client.h"
 #include "core/failure.h"
 
@@ -13,7 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString str(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
 
 QString parent_of(const QString& path) {
     const qsizetype cut = path.lastIndexOf(u'/');
@@ -41,8 +41,8 @@ LaptopViewer::LaptopViewer(QWidget* parent) : QFrame(parent) {
     _list_view = new QListWidget(this);
     connect(_list_view, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         const QJsonObject entry = _entries.at(item->data(Qt::UserRole).toInt()).toObject();
-        const QString path = _cwd.isEmpty() ? str(entry, "name") : _cwd + u'/' + str(entry, "name");
-        if (str(entry, "type") == QLatin1String("dir"))
+        const QString path = _cwd.isEmpty() ? json_text(entry, "name") : _cwd + u'/' + json_text(entry, "name");
+        if (json_text(entry, "type") == QLatin1String("dir"))
             _list(path);
         else
             _read(path);
@@ -129,7 +129,7 @@ void LaptopViewer::_list(const QString& folder) {
                             return;
                         }
                         const QJsonObject result = res.value(QStringLiteral("result")).toObject();
-                        self->_cwd = str(result, "path");
+                        self->_cwd = json_text(result, "path");
                         self->_path_line->setText(QStringLiteral("/") + self->_cwd);
                         self->_entries = result.value(QStringLiteral("entries")).toArray();
                         self->_show_listing();
@@ -140,8 +140,8 @@ void LaptopViewer::_show_listing() {
     _list_view->clear();
     for (qsizetype i = 0; i < _entries.size(); ++i) {
         const QJsonObject entry = _entries.at(i).toObject();
-        const bool dir = str(entry, "type") == QLatin1String("dir");
-        auto* item = new QListWidgetItem((dir ? QStringLiteral("📁 ") : QStringLiteral("📄 ")) + str(entry, "name"));
+        const bool dir = json_text(entry, "type") == QLatin1String("dir");
+        auto* item = new QListWidgetItem((dir ? QStringLiteral("📁 ") : QStringLiteral("📄 ")) + json_text(entry, "name"));
         item->setData(Qt::UserRole, int(i));
         _list_view->addItem(item);
     }
@@ -166,8 +166,8 @@ void LaptopViewer::_read(const QString& path) {
                             return;
                         }
                         const QJsonObject file = res.value(QStringLiteral("result")).toObject();
-                        if (str(file, "kind") == QLatin1String("text"))
-                            self->_preview->setPlainText(str(file, "text"));
+                        if (json_text(file, "kind") == QLatin1String("text"))
+                            self->_preview->setPlainText(json_text(file, "text"));
                         else
                             self->_preview->setPlainText(tr("미리 볼 수 없는 파일입니다"));
                     });

@@ -1,5 +1,6 @@
 #include "work/work_window.h"
 
+#include "core/json_text.h"
 #include "core/bridge_client.h"
 #include "core/drafts.h"
 #include "core/failure.h"
@@ -19,7 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString str(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
 
 // Sends the input on Ctrl+Enter (Cmd+Enter on a Mac); a plain Enter is a line break.
 class SendKeys : public QObject {
@@ -120,19 +120,19 @@ WorkWindow::WorkWindow(QWidget* parent) : QFrame(parent) {
 }
 
 QString WorkWindow::_label() const {
-    const QString display = str(employee, "displayName");
+    const QString display = json_text(employee, "displayName");
     return display.isEmpty() ? emp_name : display;
 }
 
 void WorkWindow::open(const QJsonObject& rec) {
     employee = rec;
-    emp_name = str(rec, "name");
+    emp_name = json_text(rec, "name");
     _title->setText(_label());
     _messages = {};
     _pending.clear();
     _history_error.clear();
     _stale = false;
-    _work_since_ms = str(rec, "state") == QLatin1String("working") ? QDateTime::currentMSecsSinceEpoch() : 0;
+    _work_since_ms = json_text(rec, "state") == QLatin1String("working") ? QDateTime::currentMSecsSinceEpoch() : 0;
     _cards = {};
     _steps = {};
     _refresh_handoffs();
@@ -187,11 +187,11 @@ bool WorkWindow::input_has_focus() const {
 }
 
 void WorkWindow::update_employee(const QJsonObject& rec) {
-    if (isHidden() || str(rec, "name") != emp_name)
+    if (isHidden() || json_text(rec, "name") != emp_name)
         return;
-    const QString before = str(employee, "state");
+    const QString before = json_text(employee, "state");
     employee = rec;
-    const QString now = str(rec, "state");
+    const QString now = json_text(rec, "state");
     if (now == QLatin1String("working")) {
         if (_work_since_ms == 0)
             _work_since_ms = QDateTime::currentMSecsSinceEpoch();
@@ -218,17 +218,17 @@ void WorkWindow::on_reply(const QString& name) {
 }
 
 void WorkWindow::on_handoff(const QJsonObject& h) {
-    if (isHidden() || str(h, "from") != emp_name)
+    if (isHidden() || json_text(h, "from") != emp_name)
         return;
-    const QString id = str(h, "id");
+    const QString id = json_text(h, "id");
     if (id.isEmpty())
         return;
     const bool known = _cards.contains(id);
     _cards.insert(id, h);
-    if (str(h, "kind") == QLatin1String("step")) {
+    if (json_text(h, "kind") == QLatin1String("step")) {
         if (known) {
             for (qsizetype i = 0; i < _steps.size(); ++i) {
-                if (str(_steps.at(i).toObject(), "id") == id)
+                if (json_text(_steps.at(i).toObject(), "id") == id)
                     _steps.replace(i, h);
             }
         } else {
@@ -256,7 +256,7 @@ void WorkWindow::set_suggestion(const QString& text) {
 void WorkWindow::_update_suggestion_chip() {
     bool step_waits = false;
     for (const QJsonValue& v : std::as_const(_steps)) {
-        if (str(v.toObject(), "status") == QLatin1String("pending"))
+        if (json_text(v.toObject(), "status") == QLatin1String("pending"))
             step_waits = true;
     }
     const bool show_it = !_suggestion.isEmpty() && _input->toPlainText().isEmpty() && !_input->isReadOnly() &&
@@ -268,7 +268,7 @@ void WorkWindow::_update_suggestion_chip() {
 void WorkWindow::reload_mcp() {
     _chips.clear();
     const int serial = ++_mcp_serial;
-    if (str(employee, "engine") != QLatin1String("claude") && !str(employee, "engine").isEmpty()) {
+    if (json_text(employee, "engine") != QLatin1String("claude") && !json_text(employee, "engine").isEmpty()) {
         _render_chips();
         return;
     }
@@ -354,8 +354,8 @@ void WorkWindow::_load_history() {
                         QStringList said;
                         for (const QJsonValue& v : std::as_const(self->_messages)) {
                             const QJsonObject m = v.toObject();
-                            if (str(m, "role") == QLatin1String("user"))
-                                said.append(str(m, "text").trimmed());
+                            if (json_text(m, "role") == QLatin1String("user"))
+                                said.append(json_text(m, "text").trimmed());
                         }
                         self->_pending.removeIf([&said](const QString& t) { return said.contains(t.trimmed()); });
                         self->_render();
@@ -370,8 +370,8 @@ void WorkWindow::_render() {
     QStringList lines;
     for (const QJsonValue& v : std::as_const(_messages)) {
         const QJsonObject m = v.toObject();
-        const bool boss = str(m, "role") == QLatin1String("user");
-        lines.append((boss ? tr("사장") : _label()) + QStringLiteral(": ") + str(m, "text"));
+        const bool boss = json_text(m, "role") == QLatin1String("user");
+        lines.append((boss ? tr("사장") : _label()) + QStringLiteral(": ") + json_text(m, "text"));
     }
     for (const QString& p : std::as_const(_pending))
         lines.append(tr("사장") + QStringLiteral(": ") + p + QStringLiteral("  (") + tr("보내는 중…") + u')');
@@ -384,14 +384,14 @@ void WorkWindow::_render() {
 }
 
 void WorkWindow::_render_state() {
-    _state->setText(States::label(str(employee, "state")) + QStringLiteral(" · ") + States::detail_text(employee));
-    _state->setStyleSheet(QStringLiteral("color: %1").arg(States::color(str(employee, "state")).name()));
+    _state->setText(States::label(json_text(employee, "state")) + QStringLiteral(" · ") + States::detail_text(employee));
+    _state->setStyleSheet(QStringLiteral("color: %1").arg(States::color(json_text(employee, "state")).name()));
 }
 
 void WorkWindow::_refresh_handoffs() {
     int waiting = 0;
     for (auto it = _cards.constBegin(); it != _cards.constEnd(); ++it) {
-        if (str(it.value().toObject(), "status") == QLatin1String("pending"))
+        if (json_text(it.value().toObject(), "status") == QLatin1String("pending"))
             ++waiting;
     }
     _cards_line->setText(tr("결정을 기다리는 카드 %1장").arg(waiting));
@@ -418,7 +418,7 @@ void WorkWindow::_load_queue() {
 void WorkWindow::_render_queue() {
     QStringList rows;
     for (const QJsonValue& v : std::as_const(_queue))
-        rows.append(QStringLiteral("· ") + str(v.toObject(), "text"));
+        rows.append(QStringLiteral("· ") + json_text(v.toObject(), "text"));
     if (!_queue_note.isEmpty())
         rows.prepend(_queue_note);
     _queue_line->setText(rows.join(u'\n'));

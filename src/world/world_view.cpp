@@ -218,6 +218,7 @@ void WorldView::_build_floor() {
     _office->build();
     _renderer.set_tiles(SpriteSheet::load(QStringLiteral(":/assets/tiles/office.png"), QSize(32, 32)));
     _laptop_sheet = Laptop::load_sheet();
+    _bubble_sheet = SpriteSheet::load(QStringLiteral(":/assets/ui/bubbles.png"), QSize(16, 16));
     QList<QList<int>> rows;
     const QSize size = _office->map_size();
     for (int y = 0; y < size.height(); ++y) {
@@ -301,7 +302,6 @@ void WorldView::_hand_data() {
 
 void WorldView::_sync_figures() {
     QSet<QString> here;
-    const SpriteSheet bubbles = SpriteSheet::load(QStringLiteral(":/assets/ui/bubbles.png"), QSize(16, 16));
     for (const QJsonValue& v : std::as_const(_employees)) {
         const QJsonObject e = v.toObject();
         const QString name = e.value(QStringLiteral("name")).toString();
@@ -314,7 +314,7 @@ void WorldView::_sync_figures() {
         const QString look = CharacterFrames::look_for(e);
         if (!f) {
             f = new FigureDrawable;
-            f->bubbles = bubbles;
+            f->bubbles = _bubble_sheet;
             f->sprite.set_frames(CharacterFrames::build(look));
             f->figure.setup(name, look);
             f->figure.sit(_office->seat_position(seat), s.facing);

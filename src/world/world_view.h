@@ -168,6 +168,7 @@ private:
     DrawList _list;
     Camera _camera;
     SpriteSheet _laptop_sheet;
+    SpriteSheet _bubble_sheet;
     QHash<QString, FigureDrawable*> _figures;
     QHash<QString, Laptop*> _laptops;
     int _tick = 0;

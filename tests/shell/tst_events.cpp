@@ -202,6 +202,20 @@ private slots:
         QVERIFY(m->toast_text().isEmpty());
     }
 
+    void staged_looks_differ() {
+#ifndef QUORVEL_DEBUG_BUILD
+        QSKIP("staging switches exist only in debug builds");
+#endif
+        qputenv("OFFICE_FAKE_LOOKS", "1");
+        auto m = fresh();
+        qunsetenv("OFFICE_FAKE_LOOKS");
+        const QString a = m->all_employees().at(0).toObject().value(QStringLiteral("look")).toString();
+        const QString b = m->all_employees().at(1).toObject().value(QStringLiteral("look")).toString();
+        QVERIFY(a.startsWith(QStringLiteral("m1-")));
+        QVERIFY(b.startsWith(QStringLiteral("f0-")));
+        QVERIFY(a != b);
+    }
+
     void lists_and_wrong_types() {
         auto m = fresh();
         m->teams = {QJsonObject{{QStringLiteral("name"), QStringLiteral("web")}}};
