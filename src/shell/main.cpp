@@ -269,6 +269,7 @@ void Main::_build_office_screen() {
     role_badge->setTextFormat(Qt::PlainText);
     role_badge->setStyleSheet(QStringLiteral("background: rgba(20,24,32,200); color: #ffd966; padding: 4px 8px; border-radius: 4px;"));
     role_badge->hide();
+    _setup_selection();
 }
 
 void Main::resizeEvent(QResizeEvent* event) {

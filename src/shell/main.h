@@ -184,6 +184,15 @@ public:
     [[nodiscard]] bool office_shown() const;
     [[nodiscard]] QJsonArray queue() const { return _queue; }
 
+    // --- office screen assembly -------------------------------------------------------------------------
+    // --- end of office screen assembly ------------------------------------------------------------------
+
+    // --- selection, calling and the context menu --------------------------------------------------------
+    // Wires the selection handlers and starts the office's per-frame menu step (once, at the end of
+    // building the office screen).
+    void _setup_selection();
+    // --- end of selection ----------------------------------------------------------------------------
+
     // --- device preparation ----------------------------------------------------------------------------
     [[nodiscard]] static double _ui_factor(double screen_scale, double dpi, bool phone, bool windows);
     // The window's new geometry, or an empty rectangle when it keeps its own.

@@ -341,6 +341,56 @@ private:
     double _move_time = 0.0;
     // --- end of employee movement -----------------------------------------------------------------
 
+public:
+    // --- Taps, tap-walk, poke and push ------------------------------------------------------------------
+    // A press at world point p acts on the first of: a standing figure, any figure, the boss desk, the
+    // elevator, the exit mat (the boss within 48 pixels); else it deselects and walks the boss there.
+    static constexpr double PUSH_REACH = 44.8;
+    static constexpr double POKE_REACH = 44.0;
+    static constexpr double POKE_EMP_REACH = 72.0;
+    static constexpr double POKE_CONE = 0.5;
+    static constexpr double EXIT_TAP_RANGE = 48.0;
+
+    // Acts on a press at p; true when something was hit (a tap on the floor returns false).
+    bool tap(QPointF p);
+    // Starts a tap-walk of the boss to the cell of p; the shell also walks him to the elevator or exit.
+    void walk_boss_to(QPointF p);
+    // The steering direction of a pending walk for a frame of dt seconds: a unit vector, or zero.
+    [[nodiscard]] QPointF walk_dir(double dt);
+    void cancel_walk();
+    [[nodiscard]] bool is_walking_to() const;
+    // Pokes whatever is in front of the boss; true when it found something.
+    bool poke();
+    [[nodiscard]] bool can_push(const QString& name) const;
+    bool push_employee(const QString& name);
+    // The poke or push animation is playing (the boss holds still meanwhile).
+    [[nodiscard]] bool is_poking() const;
+    // One frame of the tap-walk marker and the poke sprite.
+    void step_taps(double dt);
+    // What the view draws over the figures: the walk marker and the poke sprite (null before first use).
+    [[nodiscard]] class Drawable* walk_marker() const;
+    [[nodiscard]] class Drawable* poke_sprite() const;
+
+    // --- Figure queries ---------------------------------------------------------------------------------
+    // From the boss to the point 12 above the employee's laptop; infinite without a seat.
+    [[nodiscard]] double laptop_distance(const QString& name) const;
+    // 20 above the employee's laptop; the zero point without a seat.
+    [[nodiscard]] QPointF laptop_anchor(const QString& name) const;
+    [[nodiscard]] QPointF employee_head(const QString& name) const;
+    [[nodiscard]] QPointF employee_feet(const QString& name) const;
+    // The pose while seated and visible, else empty.
+    [[nodiscard]] QString employee_pose(const QString& name) const;
+    // Name -> head point of every figure; a hidden one gives its seat cell's top middle.
+    [[nodiscard]] QHash<QString, QPointF> employee_heads() const;
+    // Seated, and the cell above its seat is a seat too (its name tag goes below).
+    [[nodiscard]] bool tag_below(const QString& name) const;
+
+signals:
+    void employee_tapped(const QString& name);
+    void boss_desk_tapped();
+    void elevator_tapped();
+    void exit_tapped();
+
 signals:
     // The local seat map changed and should become the shared one, or seeds an empty server map.
     void seats_assigned(const QJsonObject& map);

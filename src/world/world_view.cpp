@@ -175,6 +175,7 @@ WorldView::WorldView(QWidget* parent) : QWidget(parent) {
         connect(shortcut, &QShortcut::activated, this, [this, s] { zoom_step(s); });
     }
 
+    _make_controls();
     _load_steps();
     // A hidden view builds its floor only when first shown or drawn, once the shell knows the floor.
     QTimer::singleShot(0, this, [this] {
@@ -196,6 +197,10 @@ void WorldView::_make_world(int number, int total) {
     _office->seat_authority = _authority;
     OfficeWorld* w = _office.get();
     connect(w, &OfficeWorld::seats_assigned, this, &WorldView::seats_assigned);
+    connect(w, &OfficeWorld::employee_tapped, this, &WorldView::employee_clicked);
+    connect(w, &OfficeWorld::boss_desk_tapped, this, &WorldView::boss_desk_clicked);
+    connect(w, &OfficeWorld::elevator_tapped, this, &WorldView::elevator_clicked);
+    connect(w, &OfficeWorld::exit_tapped, this, &WorldView::exit_clicked);
 }
 
 void WorldView::_drop_world() {
@@ -482,6 +487,7 @@ void WorldView::_place_controls() {
     const int x = int(width() - _zoom_column->width() - 10 - side("right"));
     const int y = int(std::max(10.0 + side("top"), _reserved_top + 8.0));
     _zoom_column->move(x, y);
+    _place_buttons();
 }
 
 QRect WorldView::zoom_column_rect() const {
@@ -490,6 +496,7 @@ QRect WorldView::zoom_column_rect() const {
 
 void WorldView::set_input_enabled(bool enabled) {
     _input_enabled = enabled;
+    _show_controls();
     if (!enabled && _office && _office->boss)
         _office->boss->input_dir = QPointF();
 }
@@ -536,7 +543,7 @@ QPointF WorldView::world_to_local(QPointF p) const {
 QPointF WorldView::key_direction() const {
     QPoint sum;
     QSet<QPoint> seen; // an arrow and its letter count once
-    for (const int key : _held) {
+    for (const int key : _held + _demo_held) {
         const QPoint v = key_vector(key);
         if (!v.isNull() && !seen.contains(v)) {
             seen.insert(v);
@@ -574,6 +581,8 @@ void WorldView::resizeEvent(QResizeEvent* event) {
 }
 
 void WorldView::_step(double dt) {
+    if (!_push_target.isEmpty())
+        _refresh_poke_label();
     Boss* boss = _office ? _office->boss : nullptr;
     if (boss) {
         if (!_input_enabled) {
@@ -582,19 +591,32 @@ void WorldView::_step(double dt) {
             QPointF d;
             if (!can_move || can_move())
                 d = key_direction();
-            if (boss->seated && !boss->busy && std::hypot(d.x(), d.y()) > 0.5)
+            // The joystick overrides the keys, whatever `can_move` says.
+            if (const QPointF j = _joystick_vector(); !j.isNull())
+                d = j;
+            const bool poking = _office->is_poking();
+            if (poking)
+                d = QPointF();
+            if (std::hypot(d.x(), d.y()) > 0.15)
+                _office->cancel_walk();
+            else if (_office->is_walking_to() && !poking)
+                d = _office->walk_dir(dt);
+            if (boss->seated && std::hypot(d.x(), d.y()) > 0.5 && !_office->is_walking_to())
                 _office->boss_stand_toward(d);
             boss->input_dir = d;
         }
         boss->step(dt);
     }
-    if (_office)
+    if (_office) {
         _office->step_employees(dt);
+        _office->step_taps(dt);
+    }
     for (FigureDrawable* f : std::as_const(_figures)) {
         f->figure.step(dt);
         f->sync();
         f->sprite.advance(dt);
     }
+    _place_menu();
     update();
 }
 

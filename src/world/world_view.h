@@ -7,6 +7,8 @@
 #include "world/world_renderer.h"
 
 #include <QHash>
+#include <QPointer>
+#include <QStringList>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -17,8 +19,12 @@
 #include <functional>
 #include <memory>
 
+class ActionButton;
 class Employee;
+class Joystick;
 class Laptop;
+class PhoneButton;
+class PokeButton;
 class FigureDrawable;
 class QToolButton;
 class QVBoxLayout;
@@ -123,6 +129,39 @@ public:
     [[nodiscard]] QJsonObject zones() const { return _zones; }
     [[nodiscard]] int refreshes() const { return _refreshes; }
 
+    // --- On-screen controls and the action menu -----------------------------------------------------------
+    static constexpr int JOYSTICK_SIDE = 128;
+    static constexpr int POKE_SIDE = 88;
+    static constexpr int PHONE_SIDE = 72;
+
+    // Whether the phone (or laptop) button may show; it shows while this holds and input is enabled.
+    [[nodiscard]] bool phone_allowed() const { return _phone_allowed; }
+    void set_phone_allowed(bool allowed);
+    [[nodiscard]] PhoneButton* phone_button() const { return _phone; }
+    [[nodiscard]] PokeButton* poke_button() const { return _poke; }
+    [[nodiscard]] Joystick* joystick() const { return _joystick; }
+    // A touch screen, or OFFICE_JOYSTICK=1: the joystick shows.
+    [[nodiscard]] bool is_touch_ui() const { return _touch_ui; }
+    // The controls' rectangles in view units; empty while hidden.
+    [[nodiscard]] QRect poke_rect() const;
+    [[nodiscard]] QRect phone_rect() const;
+    [[nodiscard]] QRect joystick_rect() const;
+
+    // Shows or updates the action menu (kind "employee", "laptop", "boss_laptop" or "chair"); an unchanged
+    // call only places it again. Records: {id, label, color?, disabled?}; a disabled one or one without an
+    // id is a hint line.
+    void set_menu(const QString& kind, const QString& emp_name, const QString& header, const QJsonArray& actions);
+    void clear_menu();
+    // The poke button's action: a push of the menu's employee when it can be pushed, else a poke.
+    void poke();
+    // A scripted walk: "left:1,wait:0.5,up:2" (debug hooks).
+    void demo_walk(const QString& script);
+    [[nodiscard]] QString menu_kind() const { return _menu_kind; }
+    [[nodiscard]] QString menu_name() const { return _menu_name; }
+    [[nodiscard]] QString push_target() const { return _push_target; }
+    [[nodiscard]] QWidget* menu_panel() const;
+    [[nodiscard]] QList<ActionButton*> ring() const;
+
 signals:
     // A tap on an employee ("" for empty floor), a poke that found one, or a pressed off-screen alert.
     void employee_clicked(const QString& emp_name);
@@ -197,6 +236,32 @@ private:
     QJsonObject _inset;
     QSet<int> _held;
     bool _filtering = false;
+
+    // On-screen controls and the menu (world_view_menu.cpp).
+    void _make_controls();
+    // Places the joystick, the poke and the phone button.
+    void _place_buttons();
+    void _show_controls();
+    // The joystick's vector while it shows, else zero.
+    [[nodiscard]] QPointF _joystick_vector() const;
+    void _refresh_poke_label();
+    void _place_menu();
+    void _place_ring();
+    bool _touch_ui = false;
+    bool _phone_allowed = false;
+    Joystick* _joystick = nullptr;
+    PokeButton* _poke = nullptr;
+    PhoneButton* _phone = nullptr;
+    QString _menu_kind;
+    QString _menu_name;
+    QString _menu_signature;
+    QString _push_target;
+    QStringList _ring_keys;
+    QPointer<QWidget> _panel;
+    QList<QPointer<ActionButton>> _ring;
+    // Movement directions held by a scripted walk.
+    QSet<int> _demo_held;
+    QObject* _demo = nullptr;
 
     QWidget* _zoom_column = nullptr;
     QToolButton* _zoom_in = nullptr;

@@ -1,0 +1,3 @@
+#include "shell/main.h"
+
+void Main::_setup_selection() {}
