@@ -1,5 +1,8 @@
 #include "shell/main.h"
 
+#include "world/elevator_panel.h"
+#include "world/exit_panel.h"
+
 #include "core/json_text.h"
 #include "core/app_log.h"
 #include "core/app_paths.h"
@@ -269,6 +272,9 @@ void Main::_build_office_screen() {
     role_badge->setTextFormat(Qt::PlainText);
     role_badge->setStyleSheet(QStringLiteral("background: rgba(20,24,32,200); color: #ffd966; padding: 4px 8px; border-radius: 4px;"));
     role_badge->hide();
+
+    elevator_panel = new ElevatorPanel(floors, office);
+    exit_panel = new ExitPanel(floors, office);
     _setup_selection();
 }
 

@@ -185,6 +185,8 @@ public:
     [[nodiscard]] QJsonArray queue() const { return _queue; }
 
     // --- office screen assembly -------------------------------------------------------------------------
+    class ElevatorPanel* elevator_panel = nullptr;
+    class ExitPanel* exit_panel = nullptr;
     // --- end of office screen assembly ------------------------------------------------------------------
 
     // --- selection, calling and the context menu --------------------------------------------------------
