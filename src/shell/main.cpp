@@ -156,8 +156,8 @@ Main::Main(QWidget* parent) : QWidget(parent) {
 
     // 10. The office screen, hidden until the first arrival.
     _build_office_screen();
-    stack->addWidget(office);
-    office->hide();
+    stack->addWidget(office_screen);
+    office_screen->hide();
     connect_panel->show();
     _update_layout();
 
@@ -202,15 +202,15 @@ QString Main::_theme_font_family(const QStringList& available) {
 }
 
 void Main::_build_office_screen() {
-    office = new QWidget(this);
-    office->setObjectName(QStringLiteral("office"));
-    world = new WorldView(office);
-    connect(world, &WorldView::seats_assigned, this, &Main::_on_seats_assigned);
+    office_screen = new QWidget(this);
+    office_screen->setObjectName(QStringLiteral("office_screen"));
+    world_view = new WorldView(office_screen);
+    connect(world_view, &WorldView::seats_assigned, this, &Main::_on_seats_assigned);
     claude_gate = new EngineGate(QStringLiteral("claude"), this);
     agy_gate = new EngineGate(QStringLiteral("agy"), this);
     codex_gate = new EngineGate(QStringLiteral("codex"), this);
 
-    work_window = new WorkWindow(office);
+    work_window = new WorkWindow(office_screen);
     work_window->bridge = bridge;
     ask_relay = new AskRelay(this);
     ask_relay->bridge = bridge;
@@ -221,9 +221,9 @@ void Main::_build_office_screen() {
             work_window->_refresh_handoffs();
     });
 
-    laptop_viewer = new LaptopViewer(office);
+    laptop_viewer = new LaptopViewer(office_screen);
     laptop_viewer->bridge = bridge;
-    boss_laptop = new BossLaptop(office);
+    boss_laptop = new BossLaptop(office_screen);
     boss_laptop->bridge = bridge;
     boss_laptop->floors = floors;
     connect(work_window, &WorkWindow::mcp_requested, this, [this](const QString& name) {
@@ -241,7 +241,7 @@ void Main::_build_office_screen() {
         laptop_viewer->raise();
     });
 
-    toast = new QLabel(office);
+    toast = new QLabel(office_screen);
     toast->setObjectName(QStringLiteral("toast"));
     toast->setTextFormat(Qt::PlainText);
     toast->setAlignment(Qt::AlignCenter);
@@ -249,7 +249,7 @@ void Main::_build_office_screen() {
     toast->setStyleSheet(QStringLiteral("background: rgba(20,24,32,220); color: white; padding: 8px; border-radius: 6px;"));
     toast->hide();
 
-    alert_bar = new QWidget(office);
+    alert_bar = new QWidget(office_screen);
     alert_bar->setObjectName(QStringLiteral("alert_bar"));
     alert_bar->setAutoFillBackground(true);
     alert_bar->setStyleSheet(QStringLiteral("#alert_bar { background: #5a3a12; } QLabel { color: #ffd966; }"));
@@ -267,14 +267,14 @@ void Main::_build_office_screen() {
     connect(dismiss, &QPushButton::clicked, this, &Main::_hide_alert);
     alert_row->addWidget(dismiss);
 
-    role_badge = new QLabel(office);
+    role_badge = new QLabel(office_screen);
     role_badge->setObjectName(QStringLiteral("role_badge"));
     role_badge->setTextFormat(Qt::PlainText);
     role_badge->setStyleSheet(QStringLiteral("background: rgba(20,24,32,200); color: #ffd966; padding: 4px 8px; border-radius: 4px;"));
     role_badge->hide();
 
-    elevator_panel = new ElevatorPanel(floors, office);
-    exit_panel = new ExitPanel(floors, office);
+    elevator_panel = new ElevatorPanel(floors, office_screen);
+    exit_panel = new ExitPanel(floors, office_screen);
     _setup_selection();
 }
 
@@ -284,13 +284,13 @@ void Main::resizeEvent(QResizeEvent* event) {
 }
 
 void Main::_update_layout() {
-    if (!office)
+    if (!office_screen)
         return;
     const QRect r = rect();
     const int w = r.width();
     const int h = r.height();
-    world->setGeometry(r);
-    world->lower();
+    world_view->setGeometry(r);
+    world_view->lower();
     int y = 6;
     if (!role_badge->isHidden()) {
         role_badge->adjustSize();
@@ -375,7 +375,7 @@ void Main::_on_lang_changed() {
     _rebuilding = true;
     const bool in_office = office_shown() && _want_connected;
     if (office_shown())
-        world->office().save_boss_spot();
+        world_view->office().save_boss_spot();
     _reopen_settings = false; // the settings panel comes with the setup screens
     _want_connected = false;
     _reconnecting = false;
@@ -396,7 +396,7 @@ void Main::_open_settings() {
 bool Main::_back() {
     QList<QWidget*> order;
     const bool viewer_on_top = laptop_viewer->visible() && work_window->visible() &&
-                               office->children().indexOf(laptop_viewer) > office->children().indexOf(work_window);
+                               office_screen->children().indexOf(laptop_viewer) > office_screen->children().indexOf(work_window);
     if (viewer_on_top)
         order = {laptop_viewer, work_window, boss_laptop};
     else
@@ -433,7 +433,7 @@ void Main::_on_app_state(Qt::ApplicationState state) {
     const Qt::ApplicationState before = _app_state;
     _app_state = state;
     if (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden) {
-        world->office().save_boss_spot();
+        world_view->office().save_boss_spot();
         Drafts::flush();
         if (is_phone())
             floors->paused = true;
@@ -464,8 +464,8 @@ void Main::_open_bridge(const QString& host, int port, const QString& token) {
     if (FloorData::generation() != _floor_gen) {
         _floor_gen = FloorData::generation();
         Markers::set_work_lang({});
-        if (world->office().is_built())
-            world->office().reload_seats();
+        if (world_view->office().is_built())
+            world_view->office().reload_seats();
     }
     if (!_reconnecting)
         _ever_connected = false;
@@ -529,14 +529,14 @@ void Main::_after_arrival(bool fresh) {
     connect_panel->hide();
     if (QWidget* focus = QApplication::focusWidget())
         focus->clearFocus();
-    office->show();
-    office->raise();
+    office_screen->show();
+    office_screen->raise();
     setFocus();
     work_window->on_reconnected();
     floors->current = connect_panel->current_home();
     _apply_floor_layout();
-    if (fresh && world->office().is_built())
-        world->office().restore_boss_spot();
+    if (fresh && world_view->office().is_built())
+        world_view->office().restore_boss_spot();
     floors->refresh();
     _apply_role();
     if (!_switching.isEmpty()) {
@@ -730,7 +730,7 @@ void Main::_switch_floor(const QString& node) {
     staff.clear();
     teams = {};
     selected.clear();
-    world->clear_speech();
+    world_view->clear_speech();
     _set_queue({});
     _refresh();
     floors->current = node.toLower();
@@ -765,7 +765,7 @@ void Main::_on_go_requested() {
 }
 
 void Main::_back_to_start() {
-    world->office().save_boss_spot();
+    world_view->office().save_boss_spot();
     _want_connected = false;
     _reconnecting = false;
     _reconnect_timer.stop();
@@ -773,14 +773,14 @@ void Main::_back_to_start() {
     staff.clear();
     teams = {};
     selected.clear();
-    world->clear_speech();
+    world_view->clear_speech();
     floors->current.clear();
     me = {};
     _apply_role();
     work_window->close();
     boss_laptop->close();
     laptop_viewer->hide();
-    office->hide();
+    office_screen->hide();
     connect_panel->show();
     connect_panel->back_to_start();
 }
@@ -806,7 +806,7 @@ void Main::_delete_account() {
 
 void Main::_set_queue(const QJsonArray& items) {
     _queue = items;
-    world->set_queue(items);
+    world_view->set_queue(items);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -919,7 +919,7 @@ void Main::_hide_alert() {
     _update_layout();
 }
 
-bool Main::office_shown() const { return office && !office->isHidden(); }
+bool Main::office_shown() const { return office_screen && !office_screen->isHidden(); }
 
 // ---------------------------------------------------------------------------------------------------
 
@@ -947,7 +947,7 @@ void AppWindow::_build() {
 
 void AppWindow::closeEvent(QCloseEvent* event) {
     if (_main)
-        _main->world->office().save_boss_spot();
+        _main->world_view->office().save_boss_spot();
     Drafts::flush();
     QWidget::closeEvent(event);
 }

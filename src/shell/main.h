@@ -67,12 +67,12 @@ public:
     BridgeClient* bridge = nullptr;
     Floors* floors = nullptr;
     ConnectPanel* connect_panel = nullptr;
-    QWidget* office = nullptr;
+    QWidget* office_screen = nullptr;
     WorkWindow* work_window = nullptr;
     LaptopViewer* laptop_viewer = nullptr;
     BossLaptop* boss_laptop = nullptr;
     AskRelay* ask_relay = nullptr;
-    WorldView* world = nullptr;
+    WorldView* world_view = nullptr;
     EngineGate* claude_gate = nullptr;
     EngineGate* agy_gate = nullptr;
     EngineGate* codex_gate = nullptr;

@@ -104,7 +104,7 @@ void Main::_listen_to_server() {
 void Main::_refresh() {
     if (!selected.isEmpty() && !staff.is_active(selected))
         selected.clear();
-    world->set_data(employees(), selected, teams);
+    world_view->set_data(employees(), selected, teams);
 }
 
 bool Main::_ok(const QJsonObject& res) {
@@ -157,8 +157,8 @@ void Main::_set_employees(const QJsonArray& list) {
 }
 
 void Main::_apply_shared_seats(const QJsonObject& m) {
-    world->seat_authority(!is_exec() && !is_guest());
-    world->apply_shared_seats(record_or_empty(m.value(QStringLiteral("seats"))),
+    world_view->seat_authority(!is_exec() && !is_guest());
+    world_view->apply_shared_seats(record_or_empty(m.value(QStringLiteral("seats"))),
                               record_or_empty(m.value(QStringLiteral("zones"))));
     _refresh();
 }
@@ -233,7 +233,7 @@ void Main::_on_state_event(const QJsonObject& ev) {
 void Main::_on_reply_event(const QJsonObject& ev) {
     const QString name = json_text(ev, "name");
     _suggestions.remove(name);
-    world->show_speech(name, json_text(ev, "text"));
+    world_view->show_speech(name, json_text(ev, "text"));
     if (_watching(name))
         work_window->on_reply(name);
     else

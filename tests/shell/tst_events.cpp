@@ -117,15 +117,15 @@ private slots:
         QJsonObject waiting = emp(QStringLiteral("alice"));
         waiting.insert(QStringLiteral("waitingLabel"), QStringLiteral("옛 라벨"));
         m->_set_employees({waiting, emp(QStringLiteral("bob"))});
-        const int before = m->world->refreshes();
+        const int before = m->world_view->refreshes();
         m->_on_event({{QStringLiteral("event"), QStringLiteral("state")}, {QStringLiteral("name"), QStringLiteral("alice")},
                       {QStringLiteral("state"), QStringLiteral("needs_trust")}, {QStringLiteral("detail"), QStringLiteral("/w")}});
         QCOMPARE(m->employees().at(0).toObject().value(QStringLiteral("state")).toString(), QStringLiteral("needs_trust"));
         QCOMPARE(m->all_employees().at(0).toObject().value(QStringLiteral("detail")).toString(), QStringLiteral("/w"));
         QVERIFY(!m->all_employees().at(0).toObject().contains(QStringLiteral("waitingLabel")));
         QCOMPARE(m->toast_text(), QStringLiteral("ALICE: 이 폴더에서 일해도 되는지 확인이 필요해요"));
-        QCOMPARE(m->world->refreshes(), before + 1);
-        QCOMPARE(m->world->employees().at(0).toObject().value(QStringLiteral("state")).toString(), QStringLiteral("needs_trust"));
+        QCOMPARE(m->world_view->refreshes(), before + 1);
+        QCOMPARE(m->world_view->employees().at(0).toObject().value(QStringLiteral("state")).toString(), QStringLiteral("needs_trust"));
 
         // The same state again: the detail changes, no toast.
         m->toast->hide();
@@ -138,7 +138,7 @@ private slots:
         QVERIFY(m->toast_text().isEmpty());
         // An event without a listener refreshes the world too.
         m->_on_event({{QStringLiteral("event"), QStringLiteral("nobody.listens")}});
-        QCOMPARE(m->world->refreshes(), before + 4);
+        QCOMPARE(m->world_view->refreshes(), before + 4);
     }
 
     void approval_notices_by_role_data() {
@@ -184,7 +184,7 @@ private slots:
         m->_on_event({{QStringLiteral("event"), QStringLiteral("reply")}, {QStringLiteral("name"), QStringLiteral("bob")},
                       {QStringLiteral("text"), QStringLiteral("다 했어요")}});
         QCOMPARE(m->toast_text(), QStringLiteral("BOB님이 업무를 끝냈어요"));
-        QCOMPARE(m->world->speech().value(QStringLiteral("bob")), QStringLiteral("다 했어요"));
+        QCOMPARE(m->world_view->speech().value(QStringLiteral("bob")), QStringLiteral("다 했어요"));
         m->toast->hide();
         _clock.advance(14999);
         m->_on_event({{QStringLiteral("event"), QStringLiteral("messenger")}, {QStringLiteral("name"), QStringLiteral("bob")},
@@ -269,8 +269,8 @@ private slots:
         m->_on_seats_assigned(map);
         QTRY_COMPARE(stub.received_types().count(QStringLiteral("seats.set")), 1);
         m->_apply_shared_seats({{QStringLiteral("seats"), 5}, {QStringLiteral("zones"), QJsonObject()}});
-        QVERIFY(m->world->has_seat_authority());
-        QVERIFY(m->world->seats().isEmpty()); // not a record: {}
+        QVERIFY(m->world_view->has_seat_authority());
+        QVERIFY(m->world_view->seats().isEmpty()); // not a record: {}
     }
 };
 
