@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -384,6 +385,42 @@ public:
     [[nodiscard]] QHash<QString, QPointF> employee_heads() const;
     // Seated, and the cell above its seat is a seat too (its name tag goes below).
     [[nodiscard]] bool tag_below(const QString& name) const;
+
+    // --- Figures coming and going ------------------------------------------------------------------------
+    // False in a new world; true once the figures' owner has handled a first non-empty employee list.
+    // From then on a newly made "starting" figure walks in from the entrance (`walk_in`).
+    [[nodiscard]] bool entrance_ready() const { return _entrance_ready; }
+    // Called by the figures' owner at the end of every employee update.
+    void employees_listed(bool any);
+    // A newly made figure stands at the entrance cell's feet point and walks to its seat (RETURNING),
+    // hopping into the chair at the end.
+    void walk_in(const QString& name);
+    // An "offline" employee that is not SEATED is put in its chair at once, mode SEATED, target forgotten.
+    void seat_at_once(const QString& name);
+    // Another home PC whose floor has the same room plan: every walking or waiting figure is put back in
+    // its chair, the movement tables, holds and follows are forgotten and the entrance is not ready again.
+    void reset_movement();
+
+private:
+    class WalkMarker* _make_marker();
+    class PokeSprite* _make_poke();
+    void _play_poke(const QString& kind);
+    // Steps 3 and 4 of a tap-walk: the path from his cell to `goal` and the marker.
+    void _start_walk(QPoint goal);
+    // Whether a figure's tap test contains p: its hit rectangle when visible, else its seat cell.
+    [[nodiscard]] bool _tap_hits(const Employee& figure, QPointF p) const;
+
+    // Shared pointers, so this header needs neither class whole.
+    std::shared_ptr<WalkMarker> _marker;
+    std::shared_ptr<PokeSprite> _poke;
+    QList<QPointF> _walk;
+    double _stuck = 0.0;
+    QPointF _walk_last;
+    // A tap-walk of a seated boss waits for him to stand up until `_stand_until`.
+    std::optional<QPoint> _stand_goal;
+    double _stand_until = 0.0;
+    double _tap_time = 0.0;
+    bool _entrance_ready = false;
 
 signals:
     void employee_tapped(const QString& name);

@@ -375,3 +375,43 @@ void OfficeWorld::step_employees(double dt) {
         }
     }
 }
+
+// --- Figures coming and going ----------------------------------------------------------------------------
+
+void OfficeWorld::employees_listed(bool any) {
+    // The first list's employees sit down at once; later "starting" ones walk in.
+    if (any)
+        _entrance_ready = true;
+}
+
+void OfficeWorld::walk_in(const QString& name) {
+    Employee* f = _figure(name);
+    if (!f || seat_of(name) < 0)
+        return;
+    attach_figure(f);
+    f->stand(feet(_entrance));
+    _moves.remove(name);
+    _moves[name]; // SEATED, no caller: the walk back to the seat reports no release
+    _go_back(name, f);
+}
+
+void OfficeWorld::seat_at_once(const QString& name) {
+    const auto it = _moves.find(name);
+    if (it == _moves.end())
+        return;
+    _moves.erase(it);
+    Employee* f = _figure(name);
+    const int seat = seat_of(name);
+    if (f && seat >= 0)
+        f->sit(seat_position(seat), _seats.at(seat).facing);
+}
+
+void OfficeWorld::reset_movement() {
+    const QStringList names = _moves.keys();
+    for (const QString& name : names)
+        seat_at_once(name);
+    _moves.clear();
+    _held.clear();
+    _following.clear();
+    _entrance_ready = false;
+}
