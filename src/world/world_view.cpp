@@ -10,6 +10,7 @@
 
 #include "core/app_paths.h"
 #include "core/config_file.h"
+#include "core/floor_data.h"
 
 #include <QApplication>
 #include <QGestureEvent>
@@ -192,6 +193,7 @@ WorldView::~WorldView() {
 
 void WorldView::_make_world(int number, int total) {
     _office = std::make_unique<OfficeWorld>();
+    _floor_generation = FloorData::generation();
     _office->floor_number = number;
     _office->floor_total = total;
     _office->seat_authority = _authority;
@@ -211,6 +213,7 @@ void WorldView::_drop_world() {
     _list.clear();
     qDeleteAll(_figures);
     _figures.clear();
+    _made.clear();
     qDeleteAll(_laptops);
     _laptops.clear();
     _office->disconnect(this);
@@ -239,8 +242,11 @@ void WorldView::_build_floor() {
     _renderer.set_ground(rows);
     _office->figure_source = [this] {
         QList<const Employee*> out;
-        for (const FigureDrawable* f : std::as_const(_figures))
-            out.append(&f->figure);
+        out.reserve(_made.size());
+        for (const QString& name : std::as_const(_made)) {
+            if (const FigureDrawable* f = _figures.value(name))
+                out.append(&f->figure);
+        }
         return out;
     };
     _office->figure_of = [this](const QString& name) { return figure(name); };
@@ -254,6 +260,11 @@ bool WorldView::set_floor(int number, int total) {
     if (_office && _office->is_built() && _office->layout_key() == Layout::plan(number, total).join(u',')) {
         _office->floor_number = number;
         _office->floor_total = total;
+        if (FloorData::generation() != _floor_generation) {
+            // Another home PC with the same plan: its employees start seated, nobody is on the way.
+            _floor_generation = FloorData::generation();
+            _office->reset_movement();
+        }
         return false;
     }
     if (_office && !_office->is_built() && Layout::plan(number, total) == Layout::plan(_office->floor_number, _office->floor_total)) {
@@ -317,6 +328,7 @@ void WorldView::_sync_figures() {
         const OfficeWorld::Seat& s = _office->seats().at(seat);
         FigureDrawable* f = _figures.value(name);
         const QString look = CharacterFrames::look_for(e);
+        const QString state = e.value(QStringLiteral("state")).toString();
         if (!f) {
             f = new FigureDrawable;
             f->bubbles = _bubble_sheet;
@@ -325,14 +337,20 @@ void WorldView::_sync_figures() {
             f->figure.sit(_office->seat_position(seat), s.facing);
             _office->attach_figure(&f->figure);
             _figures.insert(name, f);
+            _made.append(name);
             _list.add(f);
+            // After the first list a newly started employee comes in through the entrance.
+            if (state == QLatin1String("starting") && _office->entrance_ready())
+                _office->walk_in(name);
         } else if (f->figure.look != look) {
+            // The new look's frames; the running animation goes on where it was.
             f->figure.look = look;
             f->sprite.set_frames(CharacterFrames::build(look));
         }
         if (f->figure.seated && f->figure.position != _office->seat_position(seat))
             f->figure.sit(_office->seat_position(seat), s.facing);
-        const QString state = e.value(QStringLiteral("state")).toString();
+        if (state == QLatin1String("offline") && _office->employee_mode(name) != OfficeWorld::SEATED)
+            _office->seat_at_once(name);
         f->figure.apply(state, name == _selected);
         f->sync();
 
@@ -350,6 +368,7 @@ void WorldView::_sync_figures() {
             ++it;
             continue;
         }
+        _made.removeOne(it.key());
         delete it.value();
         it = _figures.erase(it);
     }
@@ -361,6 +380,7 @@ void WorldView::_sync_figures() {
         delete it.value();
         it = _laptops.erase(it);
     }
+    _office->employees_listed(!_employees.isEmpty());
 }
 
 void WorldView::show_speech(const QString& key, const QString& text) {
@@ -558,11 +578,22 @@ QPointF WorldView::key_direction() const {
 QImage WorldView::render_image(QSize size) {
     if (_zoom == 0 || size != _physical)
         _fit_to(size);
+    _add_world_drawables();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(0x1e, 0x1a, 0x22));
     QPainter painter(&image);
     _renderer.render(painter, camera(), _list);
     return image;
+}
+
+void WorldView::_add_world_drawables() {
+    if (!_office)
+        return;
+    // Both sit in layers above the figures, the marker above the poke.
+    for (Drawable* d : {_office->poke_sprite(), _office->walk_marker()}) {
+        if (d && !_list.contains(d))
+            _list.add(d);
+    }
 }
 
 void WorldView::paintEvent(QPaintEvent*) {
@@ -683,6 +714,13 @@ void WorldView::mousePressEvent(QMouseEvent* event) {
     if (QInputMethod* im = QGuiApplication::inputMethod(); im && im->isVisible())
         im->hide();
     QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || !_office)
+        return;
+    _build_floor();
+    // View units to physical pixels to world pixels, through the boss's camera.
+    const QPointF world = camera().screen_to_world(event->position() * pixel_ratio());
+    // A tap on the floor is not handled here, so it goes on as an ordinary press.
+    event->setAccepted(_office->tap(world));
 }
 
 void WorldView::showEvent(QShowEvent* event) {

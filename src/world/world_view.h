@@ -149,13 +149,19 @@ public:
 
     // Shows or updates the action menu (kind "employee", "laptop", "boss_laptop" or "chair"); an unchanged
     // call only places it again. Records: {id, label, color?, disabled?}; a disabled one or one without an
-    // id is a hint line.
+    // id is a hint line. A color is "#rrggbb" or [r, g, b(, a)] on a 0-1 scale.
     void set_menu(const QString& kind, const QString& emp_name, const QString& header, const QJsonArray& actions);
     void clear_menu();
     // The poke button's action: a push of the menu's employee when it can be pushed, else a poke.
     void poke();
-    // A scripted walk: "left:1,wait:0.5,up:2" (debug hooks).
+    // A scripted walk: "left:1,wait:0.5,up:2" (debug hooks). Steps run one after another; a direction
+    // is held like its arrow key for its seconds. A step that is not word:seconds, or whose word is
+    // neither a direction nor "wait", is skipped; seconds that are not a number count as 0. A new walk
+    // replaces the one still going.
     void demo_walk(const QString& script);
+    static constexpr double DEMO_MAX_SECONDS = 3600.0;
+    // The steps of a script: (arrow key, or 0 for a wait; seconds).
+    [[nodiscard]] static QList<std::pair<int, double>> demo_steps(const QString& script);
     [[nodiscard]] QString menu_kind() const { return _menu_kind; }
     [[nodiscard]] QString menu_name() const { return _menu_name; }
     [[nodiscard]] QString push_target() const { return _push_target; }
@@ -236,6 +242,12 @@ private:
     QJsonObject _inset;
     QSet<int> _held;
     bool _filtering = false;
+    // Employee names in the order their figures were made (taps prefer the earlier one).
+    QStringList _made;
+    // Puts the world's walk marker and poke sprite into the draw list once they exist.
+    void _add_world_drawables();
+    // The per-floor data generation the world's movement belongs to (another home PC raises it).
+    int _floor_generation = -1;
 
     // On-screen controls and the menu (world_view_menu.cpp).
     void _make_controls();
