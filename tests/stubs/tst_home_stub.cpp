@@ -180,6 +180,7 @@ private slots:
     void asks_and_waits_for_the_boss();
     void follows_the_role_of_each_key();
     void has_no_roles_below_level_3();
+    void rehires_the_offline();
     void keeps_the_last_messages();
     void pushes_every_demo_event_data();
     void pushes_every_demo_event();
@@ -716,6 +717,35 @@ void TstHomeStub::follows_the_role_of_each_key()
     QCOMPARE(exec.ask(11, u"stop"_s, {{u"name"_s, u"erin"_s}}).value(u"code"_s).toString(), u"forbidden"_s);
 }
 
+void TstHomeStub::rehires_the_offline()
+{
+    HomeStub::Options options = manual_options();
+    QJsonObject no_hire = EXEC_ME;
+    no_hire.insert(u"perms"_s, QJsonArray{u"terminal"_s});
+    options.roles.insert(u"plain-exec-key"_s, no_hire);
+    auto stub = started_stub(options);
+    Peer owner;
+    Peer exec;
+    Peer plain;
+    Peer guest;
+    QVERIFY(owner.open_and_wait(*stub));
+    QVERIFY(exec.open_and_wait(*stub, u"exec-key"_s));
+    QVERIFY(plain.open_and_wait(*stub, u"plain-exec-key"_s));
+    QVERIFY(guest.open_and_wait(*stub, u"guest-key"_s));
+    const QJsonObject frank{{u"name"_s, u"frank"_s}};
+    // Without the hire permission, and for a guest, nothing changes.
+    QCOMPARE(plain.ask(1, u"rehire"_s, frank).value(u"code"_s).toString(), u"forbidden"_s);
+    QCOMPARE(guest.ask(1, u"rehire"_s, frank).value(u"code"_s).toString(), u"forbidden"_s);
+    QCOMPARE(stub->employee(u"frank"_s).value(u"state"_s).toString(), u"offline"_s);
+    // An executive with it (frank is in his team) brings him back: idle, pushed to everyone.
+    QCOMPARE(exec.ask(2, u"rehire"_s, frank).value(u"ok"_s), QJsonValue(true));
+    QCOMPARE(stub->employee(u"frank"_s).value(u"state"_s).toString(), u"idle"_s);
+    const QJsonObject ev = owner.event(u"state"_s, [](const QJsonObject& e) { return e.value(u"name"_s) == u"frank"_s; });
+    QCOMPARE(ev.value(u"state"_s).toString(), u"idle"_s);
+    // Once back he is no longer offline.
+    QCOMPARE(owner.ask(3, u"rehire"_s, frank).value(u"code"_s).toString(), u"not_offline"_s);
+}
+
 void TstHomeStub::has_no_roles_below_level_3()
 {
     HomeStub::Options options = manual_options();
@@ -904,6 +934,9 @@ void TstHomeStub::refuses_malformed_requests_data()
     QTest::newRow("work language fr") << u"worklang.set"_s << QJsonObject{{u"lang"_s, u"fr"_s}} << bad << u"`lang`"_s;
     QTest::newRow("work language missing") << u"worklang.set"_s << QJsonObject() << bad << u"`lang`"_s;
     QTest::newRow("trust the idle") << u"trust"_s << carol << u"not_waiting"_s << u"not waiting"_s;
+    QTest::newRow("rehire the idle") << u"rehire"_s << carol << u"not_offline"_s << u"not offline"_s;
+    QTest::newRow("rehire nobody") << u"rehire"_s << QJsonObject{{u"name"_s, u"zed"_s}} << u"not_found"_s << u"\"zed\""_s;
+    QTest::newRow("rehire name a number") << u"rehire"_s << QJsonObject{{u"name"_s, 7}} << bad << u"`name`"_s;
 }
 
 void TstHomeStub::refuses_malformed_requests()
