@@ -89,8 +89,7 @@ void BossLaptop::open(const QJsonArray& emps, const QJsonArray& teams) {
     _teams = teams;
     _open_app(QString());
     refresh_list();
-    show();
-    raise();
+    show(); // its place among the office screen's windows is kept
 }
 
 void BossLaptop::close() {

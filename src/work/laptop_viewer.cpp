@@ -73,8 +73,7 @@ void LaptopViewer::open(const QString& name, const QString& label) {
     _preview->clear();
     _preview->hide();
     _list_view->show();
-    show();
-    raise();
+    show(); // its place among the office screen's windows is kept
     _list(QString());
 }
 

@@ -141,8 +141,7 @@ void WorkWindow::open(const QJsonObject& rec) {
     _input->setPlainText(Drafts::get_value(QStringLiteral("input:") + emp_name).toString());
     _restoring_draft = false;
     set_suggestion(QString());
-    show();
-    raise();
+    show(); // its place among the office screen's windows is kept
     _render_state();
     _load_history();
     reload_mcp();
