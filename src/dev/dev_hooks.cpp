@@ -45,6 +45,10 @@ void DevHooks::_act() {
     const QString fake_me = qEnvironmentVariable("OFFICE_FAKE_ME");
     if (!fake_me.isEmpty())
         m->_fake_me = parse_fake_me(fake_me);
+    // The laptop menu of one employee, once, after the first connection of the run.
+    const QString laptop = qEnvironmentVariable("OFFICE_LAPTOP").trimmed();
+    if (builds == 1 && !laptop.isEmpty())
+        _laptop_when_ready(laptop, LAPTOP_TRIES);
 
     // After a rebuild the connect screen resumes by itself; the automatic connect is for the first start.
     if (builds != 1)
@@ -59,4 +63,14 @@ void DevHooks::_act() {
     }
     m->connect_panel->fill(target->host, QString::number(target->port), target->key);
     m->_on_connect_pressed(false);
+}
+
+void DevHooks::_laptop_when_ready(const QString& name, int tries_left) {
+    if (!m || tries_left <= 0)
+        return;
+    if (m->office_shown() && m->staff.is_active(name)) {
+        m->_on_laptop_clicked(name);
+        return;
+    }
+    QTimer::singleShot(LAPTOP_WAIT_MS, this, [this, name, tries_left] { _laptop_when_ready(name, tries_left - 1); });
 }

@@ -31,6 +31,12 @@ public:
     // "role:perm,perm:team,team" as a role record with a fixed test name and the account "fake".
     [[nodiscard]] static QJsonObject parse_fake_me(const QString& text);
 
+    // OFFICE_LAPTOP waits this long between looks for the office and the employee, this many times.
+    static constexpr int LAPTOP_WAIT_MS = 250;
+    static constexpr int LAPTOP_TRIES = 120;
+
 private:
     void _act();
+    // Shows the laptop menu of `name` once the office shows with that employee in it.
+    void _laptop_when_ready(const QString& name, int tries_left);
 };

@@ -12,3 +12,9 @@ void EngineGate::on_install(const QJsonObject& ev) {
     emit install_finished(ev.value(QStringLiteral("ok")).toBool(), ev.value(QStringLiteral("error")).toString(),
                           ev.value(QStringLiteral("manual")).toBool());
 }
+
+void EngineGate::ensure(std::function<void()> then) {
+    ++_ensure_count;
+    if (then)
+        then();
+}

@@ -2,6 +2,9 @@
 
 #include "world/elevator_panel.h"
 #include "world/exit_panel.h"
+#include "shell/hire_dialog.h"
+#include "setup/names_dialog.h"
+#include "setup/settings_panel.h"
 
 #include "core/json_text.h"
 #include "core/app_log.h"
@@ -20,6 +23,8 @@
 #include "laptop/boss_laptop.h"
 #include "setup/connect_panel.h"
 #include "setup/engine_gate.h"
+#include "world/boss.h"
+#include "world/controls.h"
 #include "world/office_world.h"
 #include "world/world_view.h"
 #include "work/ask_relay.h"
@@ -40,6 +45,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -119,7 +125,10 @@ Main::Main(QWidget* parent) : QWidget(parent) {
 
     // 7. Timers.
     _toast_timer.setSingleShot(true);
-    connect(&_toast_timer, &QTimer::timeout, this, [this] { toast->hide(); });
+    connect(&_toast_timer, &QTimer::timeout, this, [this] {
+        toast->hide();
+        _update_hud_input();
+    });
     _heartbeat.setInterval(HEARTBEAT_MS);
     connect(&_heartbeat, &QTimer::timeout, this, &Main::_check_alive);
     _heartbeat.start();
@@ -140,7 +149,6 @@ Main::Main(QWidget* parent) : QWidget(parent) {
         return connect_panel ? connect_panel->open_floor(node, port) : 0;
     };
     connect(floors, &Floors::changed, this, &Main::_on_floors_layout);
-    connect(floors, &Floors::changed, this, &Main::_maybe_ask_names);
     connect(floors, &Floors::changed, this, &Main::_update_exec_badge);
 
     // 9. The connect screen.
@@ -154,15 +162,17 @@ Main::Main(QWidget* parent) : QWidget(parent) {
     connect(floors, &Floors::changed, connect_panel, &ConnectPanel::floors_changed);
     floors->refresh();
 
-    // 10. The office screen, hidden until the first arrival.
+    // 10. The office screen, hidden until the first arrival, then the engine gates and the hire dialog.
     _build_office_screen();
     stack->addWidget(office_screen);
     office_screen->hide();
+    _build_dialogs();
     connect_panel->show();
     _update_layout();
 
-    // 12. Server events.
+    // 12. Server events (they reach the engine gates).
     _listen_to_server();
+    events.on(QStringLiteral("worklang"), [this](const QJsonObject&) { settings_panel->refresh(); });
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &Main::_on_app_state);
 
@@ -202,54 +212,45 @@ QString Main::_theme_font_family(const QStringList& available) {
 }
 
 void Main::_build_office_screen() {
+    // 1. The office screen.
     office_screen = new QWidget(this);
     office_screen->setObjectName(QStringLiteral("office_screen"));
+    office_screen->setGeometry(rect());
+    office_screen->hide();
+
+    // 2. The world.
     world_view = new WorldView(office_screen);
     connect(world_view, &WorldView::seats_assigned, this, &Main::_on_seats_assigned);
-    claude_gate = new EngineGate(QStringLiteral("claude"), this);
-    agy_gate = new EngineGate(QStringLiteral("agy"), this);
-    codex_gate = new EngineGate(QStringLiteral("codex"), this);
+    connect(world_view, &WorldView::settings_pressed, this, &Main::_toggle_settings);
+    world_view->set_phone_allowed(true);
+    world_view->setGeometry(office_screen->rect());
+    // A laptop on desktops, a phone on mobile.
+    if (PhoneButton* phone = world_view->phone_button())
+        phone->set_laptop(!_is_mobile_app());
 
-    work_window = new WorkWindow(office_screen);
-    work_window->bridge = bridge;
-    ask_relay = new AskRelay(this);
-    ask_relay->bridge = bridge;
-    ask_relay->set_floors(floors);
-    work_window->ask_relay = ask_relay;
-    connect(ask_relay, &AskRelay::found_changed, this, [this] {
-        if (work_window->visible())
-            work_window->_refresh_handoffs();
-    });
+    // 3. The HUD layer and its bars, all hidden.
+    hud = new QWidget(office_screen);
+    hud->setObjectName(QStringLiteral("hud"));
+    hud->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hud->setGeometry(office_screen->rect());
 
-    laptop_viewer = new LaptopViewer(office_screen);
-    laptop_viewer->bridge = bridge;
-    boss_laptop = new BossLaptop(office_screen);
-    boss_laptop->bridge = bridge;
-    boss_laptop->floors = floors;
-    connect(work_window, &WorkWindow::mcp_requested, this, [this](const QString& name) {
-        boss_laptop->employees = all_employees();
-        boss_laptop->_open_mcp(name);
-    });
-    connect(work_window, &WorkWindow::tools_requested, boss_laptop, &BossLaptop::_open_tools);
-    connect(work_window, &WorkWindow::revive_requested, this, &Main::revive);
-    connect(work_window, &WorkWindow::file_requested, this, [this](const QString& name, const QString& path) {
-        laptop_viewer->open_path(name, QString(), path);
-        laptop_viewer->raise();
-    });
-    connect(boss_laptop, &BossLaptop::file_requested, this, [this](const QString& name, const QString& path) {
-        laptop_viewer->open_path(name, QString(), path);
-        laptop_viewer->raise();
-    });
-
-    toast = new QLabel(office_screen);
+    toast = new QLabel(hud);
     toast->setObjectName(QStringLiteral("toast"));
     toast->setTextFormat(Qt::PlainText);
     toast->setAlignment(Qt::AlignCenter);
     toast->setWordWrap(true);
+    toast->setAttribute(Qt::WA_TransparentForMouseEvents);
     toast->setStyleSheet(QStringLiteral("background: rgba(20,24,32,220); color: white; padding: 8px; border-radius: 6px;"));
     toast->hide();
 
-    alert_bar = new QWidget(office_screen);
+    exec_badge = new QLabel(hud);
+    exec_badge->setObjectName(QStringLiteral("exec_badge"));
+    exec_badge->setTextFormat(Qt::PlainText);
+    exec_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    exec_badge->setStyleSheet(QStringLiteral("background: rgba(20,24,32,200); color: #ffd966; padding: 4px 8px; border-radius: 4px;"));
+    exec_badge->hide();
+
+    alert_bar = new QWidget(hud);
     alert_bar->setObjectName(QStringLiteral("alert_bar"));
     alert_bar->setAutoFillBackground(true);
     alert_bar->setStyleSheet(QStringLiteral("#alert_bar { background: #5a3a12; } QLabel { color: #ffd966; }"));
@@ -267,15 +268,164 @@ void Main::_build_office_screen() {
     connect(dismiss, &QPushButton::clicked, this, &Main::_hide_alert);
     alert_row->addWidget(dismiss);
 
-    role_badge = new QLabel(office_screen);
-    role_badge->setObjectName(QStringLiteral("role_badge"));
-    role_badge->setTextFormat(Qt::PlainText);
-    role_badge->setStyleSheet(QStringLiteral("background: rgba(20,24,32,200); color: #ffd966; padding: 4px 8px; border-radius: 4px;"));
-    role_badge->hide();
+    // 4. The laptop viewer.
+    laptop_viewer = new LaptopViewer(office_screen);
+    laptop_viewer->bridge = bridge;
+    connect(laptop_viewer, &LaptopViewer::closed, this, &Main::_on_viewer_closed);
 
+    // 5. The work window.
+    work_window = new WorkWindow(office_screen);
+    work_window->bridge = bridge;
+
+    // 6. The ask relay.
+    ask_relay = new AskRelay(this);
+    ask_relay->bridge = bridge;
+    ask_relay->set_floors(floors);
+    work_window->ask_relay = ask_relay;
+    connect(ask_relay, &AskRelay::found_changed, this, [this] {
+        if (work_window->visible())
+            work_window->_refresh_handoffs();
+    });
+
+    // 7. The sign-in check before sending goes to the gate of the shown employee's engine; the gates
+    // are made later, so it looks them up when it runs.
+    work_window->login_gate = [this](std::function<void()> then) {
+        EngineGate* gate = _gate_for(json_text(work_window->employee, "engine"));
+        if (gate)
+            gate->ensure(std::move(then));
+        else if (then)
+            then();
+    };
+
+    // 8. The work window's signals.
+    connect(work_window, &WorkWindow::revive_requested, this, &Main::revive);
+    connect(work_window, &WorkWindow::mode_changed, this, [this](bool expanded) {
+        world_view->set_input_enabled(!expanded);
+        _update_layout();
+    });
+
+    // 9. The boss laptop.
+    boss_laptop = new BossLaptop(office_screen);
+    boss_laptop->bridge = bridge;
+    boss_laptop->floors = floors;
+    connect(work_window, &WorkWindow::mcp_requested, this, [this](const QString& name) {
+        boss_laptop->employees = all_employees();
+        boss_laptop->_open_mcp(name);
+    });
+    connect(work_window, &WorkWindow::tools_requested, boss_laptop, &BossLaptop::_open_tools);
+    connect(boss_laptop, &BossLaptop::closed, this, [this] {
+        world_view->set_input_enabled(true);
+        _update_layout();
+    });
+    connect(boss_laptop, &BossLaptop::hire_requested, this, [this] { _open_hire_dialog(); });
+    connect(boss_laptop, &BossLaptop::hire_for_team, this, [this](const QString& team) { _open_hire_dialog(team); });
+    connect(boss_laptop, &BossLaptop::summon, this, &Main::_on_summon);
+
+    // 10. The floor panels.
     elevator_panel = new ElevatorPanel(floors, office_screen);
+    elevator_panel->hide();
     exit_panel = new ExitPanel(floors, office_screen);
+    exit_panel->hide();
+    connect(elevator_panel, &ElevatorPanel::chosen, this, &Main::_switch_floor);
+    connect(exit_panel, &ExitPanel::chosen, this, &Main::_switch_floor);
+    connect(exit_panel, &ExitPanel::leave_requested, this, &Main::_back_to_start);
+
+    // 11. The settings panel.
+    settings_panel = new SettingsPanel(office_screen);
+    settings_panel->hide();
+    connect(settings_panel, &SettingsPanel::logout_requested, this, [this] { _logout(); });
+    connect(settings_panel, &SettingsPanel::delete_requested, this, &Main::_delete_account);
+    connect(settings_panel, &SettingsPanel::work_lang_requested, this, &Main::_set_work_lang);
+
+    // 13. The names dialog.
+    names_dialog = new NamesDialog(floors, office_screen);
+    names_dialog->hide();
+    connect(floors, &Floors::changed, this, &Main::_maybe_ask_names);
+
     _setup_selection();
+}
+
+void Main::_build_dialogs() {
+    claude_login = new EngineGate(QStringLiteral("claude"), this);
+    agy_login = new EngineGate(QStringLiteral("agy"), this);
+    codex_login = new EngineGate(QStringLiteral("codex"), this);
+    hire_dialog = new HireDialog(this);
+    hire_dialog->popup = [this](QWidget* dialog, QSize size) { _popup(dialog, size); };
+    for (EngineGate* gate : {claude_login, agy_login, codex_login}) {
+        gate->bridge = bridge;
+        connect(gate, &EngineGate::opened, hire_dialog, &HireDialog::_on_gate_opened);
+        connect(gate, &EngineGate::cancelled, hire_dialog, &HireDialog::_on_gate_cancelled);
+    }
+}
+
+EngineGate* Main::_gate_for(const QString& engine) const {
+    if (engine == QLatin1String("agy"))
+        return agy_login;
+    if (engine == QLatin1String("codex"))
+        return codex_login;
+    return claude_login;
+}
+
+bool Main::_is_mobile_app() { return is_phone() || qEnvironmentVariable("OFFICE_MOBILE") == QLatin1String("1"); }
+
+void Main::_popup(QWidget* dialog, QSize size) {
+    if (!dialog)
+        return;
+    const QWidget* area = dialog->parentWidget() ? dialog->parentWidget() : this;
+    const QRect r = area->rect();
+    const int w = qMin(size.width(), int(r.width() * 0.92));
+    const int h = qMin(size.height(), int(r.height() * 0.92));
+    dialog->setGeometry(r.x() + (r.width() - w) / 2, r.y() + (r.height() - h) / 2, w, h);
+    dialog->show();
+    dialog->raise();
+}
+
+void Main::_open_hire_dialog(const QString& team) {
+    if (hire_dialog)
+        hire_dialog->open(team);
+}
+
+void Main::_toggle_settings() {
+    if (!settings_panel->isHidden()) {
+        settings_panel->hide();
+        _update_layout();
+        return;
+    }
+    _open_settings();
+}
+
+void Main::_on_viewer_closed() {
+    const QObjectList& order = office_screen->children();
+    if (order.indexOf(laptop_viewer) > order.indexOf(work_window))
+        laptop_viewer->stackUnder(work_window);
+    world_view->set_input_enabled(!(work_window->visible() && work_window->expanded));
+}
+
+void Main::_on_summon(const QString& name) {
+    boss_laptop->close();
+    const QString shown = _dn(name);
+    if (world_view->office().call_employee(name))
+        _toast(tr("%1님을 불렀습니다").arg(shown));
+    else
+        _toast(tr("%1님은 지금 올 수 없습니다 (퇴근)").arg(shown));
+}
+
+void Main::_update_hud_input() {
+    // Qt skips a mouse-transparent widget together with everything in it, so the layer catches input
+    // exactly where an interactive bar shows, and lets it through everywhere else.
+    QRegion catching;
+    if (!alert_bar->isHidden()) {
+        for (QObject* o : hud->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && !w->isHidden())
+                catching += w->geometry();
+        }
+    }
+    hud->setAttribute(Qt::WA_TransparentForMouseEvents, catching.isEmpty());
+    if (catching.isEmpty())
+        hud->clearMask();
+    else
+        hud->setMask(catching);
 }
 
 void Main::resizeEvent(QResizeEvent* event) {
@@ -290,12 +440,12 @@ void Main::_update_layout() {
     const int w = r.width();
     const int h = r.height();
     world_view->setGeometry(r);
-    world_view->lower();
+    hud->setGeometry(r);
     int y = 6;
-    if (!role_badge->isHidden()) {
-        role_badge->adjustSize();
-        role_badge->move(6, y);
-        y += role_badge->height() + 6;
+    if (!exec_badge->isHidden()) {
+        exec_badge->adjustSize();
+        exec_badge->move(6, y);
+        y += exec_badge->height() + 6;
     }
     const int bar_w = qMin(w - 12, 420);
     const int bar_h = qMax(alert_bar->sizeHint().height(), alert_bar->layout()->heightForWidth(bar_w));
@@ -306,6 +456,21 @@ void Main::_update_layout() {
     work_window->setGeometry(panel);
     laptop_viewer->setGeometry(QRect(w / 10, h / 12, w * 4 / 5, h * 5 / 6));
     boss_laptop->setGeometry(QRect(w / 6, h / 10, w * 2 / 3, h * 4 / 5));
+    elevator_panel->setGeometry(r);
+    const int exit_w = qMin(w - 24, 440);
+    const int exit_h = qMin(h - 24, 560);
+    exit_panel->setGeometry((w - exit_w) / 2, (h - exit_h) / 2, exit_w, exit_h);
+    // The settings panel at the top right, at most 320 wide, fitted to the height below its top.
+    const int settings_w = qMin(w - 12, 320);
+    const int settings_top = 6;
+    settings_panel->fit(h - settings_top - 6);
+    settings_panel->setGeometry(w - settings_w - 6, settings_top, settings_w,
+                                qMin(settings_panel->sizeHint().height(), h - settings_top - 6));
+    const int names_w = qMin(int(w * 0.92), 420);
+    names_dialog->setFixedWidth(names_w);
+    const int names_h = qMin(names_dialog->sizeHint().height(), int(h * 0.92));
+    names_dialog->setGeometry((w - names_w) / 2, (h - names_h) / 2, names_w, names_h);
+    _update_hud_input();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -376,7 +541,8 @@ void Main::_on_lang_changed() {
     const bool in_office = office_shown() && _want_connected;
     if (office_shown())
         world_view->office().save_boss_spot();
-    _reopen_settings = false; // the settings panel comes with the setup screens
+    // The settings panel opens again after the rebuild when it was open in the office.
+    _reopen_settings = in_office && settings_panel && !settings_panel->isHidden();
     _want_connected = false;
     _reconnecting = false;
     _reconnect_timer.stop();
@@ -390,7 +556,8 @@ void Main::_on_lang_changed() {
 }
 
 void Main::_open_settings() {
-    // The settings panel arrives with the setup screens; until then the office has no settings panel.
+    settings_panel->open(!connect_panel->account_token().isEmpty(), _can_work_lang());
+    _update_layout();
 }
 
 bool Main::_back() {
@@ -585,8 +752,13 @@ void Main::_check_alive() {
                 self->bridge->drop(tr("집 PC가 응답하지 않아요"));
                 return;
             }
-            if (res.value(QStringLiteral("ok")).toBool() && res.value(QStringLiteral("result")).isObject())
-                Markers::set_work_lang(res.value(QStringLiteral("result")).toObject());
+            if (res.value(QStringLiteral("ok")).toBool() && res.value(QStringLiteral("result")).isObject()) {
+                const QJsonObject result = res.value(QStringLiteral("result")).toObject();
+                Markers::set_work_lang(result);
+                self->_work_lang_known = result.value(QStringLiteral("workLang")).isString();
+                self->settings_panel->allow_work_lang(self->_can_work_lang());
+                self->settings_panel->refresh();
+            }
         },
         HEARTBEAT_TIMEOUT);
 }
@@ -636,6 +808,8 @@ void Main::_check_versions(const QJsonObject& res) {
     }
 #endif
     _apply_role();
+    settings_panel->allow_work_lang(_can_work_lang());
+    settings_panel->refresh();
 
     const QString app_version = QStringLiteral(QUORVEL_VERSION);
     const bool too_old = !is_exec() && ((ok && _ver_lt(version, app_version)) ||
@@ -721,6 +895,8 @@ void Main::_switch_floor(const QString& node) {
     }
     work_window->close();
     boss_laptop->close();
+    elevator_panel->hide();
+    exit_panel->hide();
     _switching = name;
     _toast(tr("%1층 %2 으로 이동 중…").arg(floors->number_of(node)).arg(_switching));
     bridge->close();
@@ -740,7 +916,29 @@ void Main::_switch_floor(const QString& node) {
 }
 
 bool Main::_apply_floor_layout() {
-    return false; // the floor plan comes with the office world
+    if (!world_view || !elevator_panel)
+        return false;
+    // The boss as he stands in the world that may be replaced.
+    const OfficeWorld& before = world_view->office();
+    QPointF spot;
+    QString facing = QStringLiteral("down");
+    if (before.boss) {
+        spot = before.boss->stand_spot();
+        facing = before.boss->facing;
+    }
+    const bool live = before.spot_live();
+    const int total = qMax(1, int(elevator_panel->building().size()));
+    if (!world_view->set_floor(elevator_panel->here_number(), total))
+        return false;
+    world_view->office().carry_boss(spot, facing, live);
+    if (_switching.isEmpty() && bridge->is_open()) {
+        QPointer<Main> self(this);
+        bridge->request(QStringLiteral("list"), {}, [self](const QJsonObject& res) {
+            if (self)
+                self->_on_list(res);
+        });
+    }
+    return true;
 }
 
 void Main::_on_floors_layout() {
@@ -749,9 +947,13 @@ void Main::_on_floors_layout() {
 }
 
 void Main::_maybe_ask_names() {
-    if (_names_asked || !qEnvironmentVariableIsEmpty("OFFICE_SKIP_NAMES") || !office_shown())
+    // At most once per instance (a scene rebuild starts a new one).
+    if (_names_asked || !qEnvironmentVariableIsEmpty("OFFICE_SKIP_NAMES") || !office_shown() || !names_dialog ||
+        !names_dialog->needed())
         return;
-    // The names dialog comes with the setup screens; it is asked for at most once per instance.
+    _names_asked = true;
+    names_dialog->open();
+    _update_layout();
 }
 
 void Main::_on_connect_pressed(bool save) {
@@ -780,6 +982,9 @@ void Main::_back_to_start() {
     work_window->close();
     boss_laptop->close();
     laptop_viewer->hide();
+    elevator_panel->hide();
+    exit_panel->hide();
+    settings_panel->hide();
     office_screen->hide();
     connect_panel->show();
     connect_panel->back_to_start();
@@ -797,9 +1002,10 @@ void Main::_delete_account() {
                          if (!self)
                              return;
                          if (!ok) {
-                             self->_toast(Failure::account(err, tr("계정을 지우지 못했어요")));
+                             self->settings_panel->delete_failed(Failure::account(err, tr("계정을 지우지 못했어요")));
                              return;
                          }
+                         self->settings_panel->hide();
                          self->_logout(tr("계정을 지웠어요. 그동안 quorvel 를 써 주셔서 고마워요."));
                      });
 }
@@ -865,10 +1071,10 @@ void Main::_apply_role() {
 }
 
 void Main::_update_exec_badge() {
-    if (!role_badge)
+    if (!exec_badge)
         return;
     if (!is_exec() && !is_guest()) {
-        role_badge->hide();
+        exec_badge->hide();
         return;
     }
     const QJsonObject m = floors->member_of(floors->current);
@@ -881,8 +1087,8 @@ void Main::_update_exec_badge() {
         text = tr("임원 · %1").arg(name);
     else
         text = tr("임원");
-    role_badge->setText(text);
-    role_badge->show();
+    exec_badge->setText(text);
+    exec_badge->show();
     _update_layout();
 }
 
@@ -894,6 +1100,7 @@ void Main::_toast(const QString& text) {
     toast->show();
     toast->raise();
     _toast_timer.start(TOAST_MS);
+    _update_hud_input();
 }
 
 QString Main::toast_text() const { return toast->isHidden() ? QString() : toast->text(); }

@@ -28,6 +28,9 @@ class LaptopViewer;
 class QLabel;
 class QPushButton;
 class ConnectPanel;
+class HireDialog;
+class NamesDialog;
+class SettingsPanel;
 class WorkWindow;
 
 // The root screen object: it builds every screen and service of the app once, keeps the one bridge
@@ -73,10 +76,6 @@ public:
     BossLaptop* boss_laptop = nullptr;
     AskRelay* ask_relay = nullptr;
     WorldView* world_view = nullptr;
-    EngineGate* claude_gate = nullptr;
-    EngineGate* agy_gate = nullptr;
-    EngineGate* codex_gate = nullptr;
-    QLabel* role_badge = nullptr;
     QString _alert_emp;
     QSet<QString> _alert_seen;
     QHash<QString, qint64> _done_toast_at;
@@ -185,14 +184,110 @@ public:
     [[nodiscard]] QJsonArray queue() const { return _queue; }
 
     // --- office screen assembly -------------------------------------------------------------------------
+    // Inside office_screen, drawn in this order: world_view, hud, laptop_viewer, work_window, boss_laptop,
+    // elevator_panel, exit_panel, settings_panel, names_dialog. Only a file link changes it at run time,
+    // raising the viewer to the top; closing the viewer puts it back just under the work window.
+    QWidget* hud = nullptr;       // the HUD layer over the world; the pointer goes through it
+    QLabel* exec_badge = nullptr; // the role badge of an executive or a guest
     class ElevatorPanel* elevator_panel = nullptr;
     class ExitPanel* exit_panel = nullptr;
+    SettingsPanel* settings_panel = nullptr;
+    NamesDialog* names_dialog = nullptr;
+    // The engine gates and the hire dialog, children of the shell itself (above the whole app).
+    EngineGate* claude_login = nullptr;
+    EngineGate* agy_login = nullptr;
+    EngineGate* codex_login = nullptr;
+    HireDialog* hire_dialog = nullptr;
+
+    void _build_dialogs();
+    // Pops a dialog up centred at `size`, clamped to 92 % of the window.
+    void _popup(QWidget* dialog, QSize size);
+    // A phone or tablet, or OFFICE_MOBILE=1.
+    [[nodiscard]] static bool _is_mobile_app();
+    // The gate of an engine: "agy", "codex", else the claude gate.
+    [[nodiscard]] EngineGate* _gate_for(const QString& engine) const;
+    void _open_hire_dialog(const QString& team = QString());
+    void _toggle_settings();
+    void _on_viewer_closed();
+    void _on_summon(const QString& name);
+    // The HUD lets the pointer through except where an interactive bar shows.
+    void _update_hud_input();
     // --- end of office screen assembly ------------------------------------------------------------------
 
     // --- selection, calling and the context menu --------------------------------------------------------
     // Wires the selection handlers and starts the office's per-frame menu step (once, at the end of
     // building the office screen).
     void _setup_selection();
+
+    // The reach (world pixels) within which the boss uses a desk, a laptop, the elevator or the exit,
+    // and within which an employee's work actions are offered and a pending work window opens.
+    static constexpr double NEAR = 64.0;
+    // Within this the work window opens without calling the employee over.
+    static constexpr double WORK_REACH = 1.5 * NEAR;
+    // How long a pending work opening waits for its employee.
+    static constexpr qint64 WORK_PENDING_MS = 15000;
+    // The lowest server API level at which a guest may use the laptop (or phone).
+    static constexpr int GUEST_APPS_API = 5;
+    // A walking input longer than this closes the compact work window.
+    static constexpr double WALK_AWAY = 0.3;
+
+    QString _menu_kind;        // "", "employee", "boss_laptop" or "laptop"
+    QString _called_by_select; // the employee selecting called over (it follows the boss)
+    QString _walk_to_open;     // "", "elevator" or "exit": the panel to open when the boss arrives
+    QString _work_pending;     // the employee whose work window opens once it is near
+    qint64 _work_pending_until = 0; // monotonic ms (clock)
+
+    // What the context menu is computed from; `_update_menu` fills it from the world.
+    struct MenuInput {
+        QString menu_kind;
+        bool exec = false;
+        bool guest = false;
+        bool perm_hire = true;
+        bool perm_terminal = true;
+        QString name;         // the selected employee; empty for none
+        QString display;      // its display name
+        QJsonObject rec;      // its record; empty when none or fired
+        int mode = 0;         // OfficeWorld::EmployeeMode
+        double distance = 1e9;        // employee to boss
+        double laptop_distance = 1e9; // boss to the employee's laptop
+        double desk_distance = 1e9;   // boss to the boss desk
+        bool mobile = false;
+        bool boss_seated = false;
+        bool boss_busy = false;
+        bool chair_near = false;
+        bool work_visible = false;
+    };
+    // The menu to show; an empty kind clears it. Actions: {id, label, color?, disabled?}.
+    struct Menu {
+        QString kind;
+        QString emp_name;
+        QString header;
+        QJsonArray actions;
+    };
+    [[nodiscard]] static Menu menu_for(const MenuInput& in);
+    [[nodiscard]] MenuInput _menu_input() const;
+
+    void _on_employee_clicked(const QString& name);
+    void _auto_call(const QString& name);
+    void _release_called(const QString& keep = QString());
+    void _on_boss_desk_clicked();
+    void _on_laptop_clicked(const QString& name);
+    void _on_elevator_clicked();
+    void _on_exit_clicked();
+    void _on_menu_action(const QString& id);
+    void _on_phone_pressed();
+    void _open_work(const QString& name, bool force = false);
+    void _on_work_closed();
+    void _open_boss_laptop();
+    void _open_laptop(const QString& name);
+    void _open_file_link(const QString& name, const QString& path);
+    [[nodiscard]] bool _can_move_with_keys() const;
+    void _update_menu();
+    void _check_walk_to_open();
+    // One frame of the office while it shows: the menu, the walk to a panel, walking away from work.
+    void _select_frame(double dt);
+    // The office's keys and clicks (an application event filter); true when the event was used up.
+    bool _office_input(QObject* watched, QEvent* event);
     // --- end of selection ----------------------------------------------------------------------------
 
     // --- device preparation ----------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "core/states.h"
 #include "laptop/boss_laptop.h"
 #include "setup/engine_gate.h"
+#include "setup/settings_panel.h"
 #include "work/ask_relay.h"
 #include "work/work_window.h"
 #include "world/character_frames.h"
@@ -31,11 +32,11 @@ void Main::_on_event(const QJsonObject& ev) {
 }
 
 void Main::_listen_to_server() {
-    events.on(QStringLiteral("claude.login"), [this](const QJsonObject& ev) { claude_gate->on_login(ev); });
-    events.on(QStringLiteral("agy.login"), [this](const QJsonObject& ev) { agy_gate->on_login(ev); });
-    events.on(QStringLiteral("codex.login"), [this](const QJsonObject& ev) { codex_gate->on_login(ev); });
-    events.on(QStringLiteral("agy.install"), [this](const QJsonObject& ev) { agy_gate->on_install(ev); });
-    events.on(QStringLiteral("codex.install"), [this](const QJsonObject& ev) { codex_gate->on_install(ev); });
+    events.on(QStringLiteral("claude.login"), [this](const QJsonObject& ev) { claude_login->on_login(ev); });
+    events.on(QStringLiteral("agy.login"), [this](const QJsonObject& ev) { agy_login->on_login(ev); });
+    events.on(QStringLiteral("codex.login"), [this](const QJsonObject& ev) { codex_login->on_login(ev); });
+    events.on(QStringLiteral("agy.install"), [this](const QJsonObject& ev) { agy_login->on_install(ev); });
+    events.on(QStringLiteral("codex.install"), [this](const QJsonObject& ev) { codex_login->on_install(ev); });
     events.on(QStringLiteral("mcp.alert"), [this](const QJsonObject& ev) {
         const QString name = json_text(ev, "name");
         if (name.isEmpty())
@@ -176,6 +177,7 @@ void Main::_set_work_lang(const QString& lang) {
             return;
         if (res.value(QStringLiteral("ok")).toBool() && res.value(QStringLiteral("result")).isObject()) {
             Markers::set_work_lang(res.value(QStringLiteral("result")).toObject());
+            self->settings_panel->refresh();
             return;
         }
         self->_toast(Failure::of(res, tr("업무 언어를 바꾸지 못했어요")));

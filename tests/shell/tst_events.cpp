@@ -89,8 +89,8 @@ private slots:
         m->floors->current = node;
         m->_update_exec_badge();
         if (role == QLatin1String("exec"))
-            QCOMPARE(m->role_badge->text(), QStringLiteral("임원 · 옆회사 · 박사장 사장님"));
-        QCOMPARE(!m->role_badge->isHidden(), !role.isEmpty());
+            QCOMPARE(m->exec_badge->text(), QStringLiteral("임원 · 옆회사 · 박사장 사장님"));
+        QCOMPARE(!m->exec_badge->isHidden(), !role.isEmpty());
     }
 
     void server_word_and_permissions() {
@@ -101,7 +101,7 @@ private slots:
         m->_check_versions(info(3, EXEC));
         QVERIFY(m->is_exec());
         QVERIFY(!m->has_perm(QStringLiteral("terminal")));
-        QCOMPARE(m->role_badge->text(), QStringLiteral("임원 · 김철수"));
+        QCOMPARE(m->exec_badge->text(), QStringLiteral("임원 · 김철수"));
         QJsonObject exec_terminal = EXEC;
         exec_terminal.insert(QStringLiteral("perms"), QJsonArray{QStringLiteral("terminal")});
         m->_check_versions(info(3, exec_terminal));
