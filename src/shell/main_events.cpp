@@ -253,6 +253,8 @@ void Main::_on_question_event(const QJsonObject& ev) {
         }))
         return;
     work_window->update_employee(after);
+    if (office_shown())
+        _update_menu();
     if (!question.isObject())
         return;
     if (_watching(name))
