@@ -4,9 +4,8 @@
 #include "core/floors.h"
 #include "home/home_stub.h"
 #include "laptop/boss_laptop.h"
-#include "setup/connect_panel.h"
-#include "setup/credential_store.h"
 #include "shell/main.h"
+#include "shell/shell_fixture.h"
 #include "work/step_card.h"
 #include "work/work_window.h"
 #include "world/world_view.h"
@@ -45,8 +44,7 @@ class TestEvents : public QObject {
 private slots:
     void initTestCase() {
         AppPaths::set_user_dir(_dir.path());
-        ConnectPanel::store_factory = [] { return std::make_unique<MemoryStore>(); };
-        ConnectPanel::link_factory = [] { return std::unique_ptr<LinkBackend>(); };
+        use_test_credentials();
     }
 
     void role_guess_data() {

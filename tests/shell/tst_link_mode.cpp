@@ -6,8 +6,8 @@
 #include "core/floors.h"
 #include "home/home_stub.h"
 #include "setup/connect_panel.h"
-#include "setup/credential_store.h"
 #include "shell/main.h"
+#include "shell/shell_fixture.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -20,7 +20,7 @@ private slots:
     void signs_in_and_enters_the_floor() {
         QTemporaryDir dir;
         AppPaths::set_user_dir(dir.path());
-        ConnectPanel::store_factory = [] { return std::make_unique<MemoryStore>(); };
+        use_memory_store();
 
         HomeStub home(HomeStub::Options{});
         QVERIFY(home.listen());

@@ -8,8 +8,8 @@
 #include "home/home_stub.h"
 #include "laptop/boss_laptop.h"
 #include "shell/main.h"
+#include "shell/shell_fixture.h"
 #include "setup/connect_panel.h"
-#include "setup/credential_store.h"
 #include "work/laptop_viewer.h"
 #include "work/step_card.h"
 #include "work/work_window.h"
@@ -21,7 +21,6 @@
 #include <QTcpServer>
 #include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -36,34 +35,12 @@ void touch(const QString& path) {
 class TestMain : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _home;
-    std::unique_ptr<HomeStub> _stub;
-
-    std::unique_ptr<Main> connected_main() {
-        auto m = std::make_unique<Main>();
-        m->resize(1280, 720);
-        m->connect_panel->fill(QStringLiteral("127.0.0.1"), QString::number(_stub->port()), QStringLiteral("demo-key"));
-        m->_on_connect_pressed(false);
-        if (!QTest::qWaitFor([&] { return m->office_shown() && m->server_api > 0; }, 5000))
-            qWarning("the office did not show");
-        return m;
-    }
+    HomeFixture _home;
 
 private slots:
-    void initTestCase() {
-        ConnectPanel::store_factory = [] { return std::make_unique<MemoryStore>(); };
-        ConnectPanel::link_factory = [] { return std::unique_ptr<LinkBackend>(); };
-    }
-    void init() {
-        QVERIFY(_home.isValid());
-        AppPaths::set_user_dir(_home.path() + QStringLiteral("/user"));
-        _stub = std::make_unique<HomeStub>(HomeStub::Options{});
-        QVERIFY(_stub->listen());
-    }
-    void cleanup() {
-        _stub.reset();
-        QDir(_home.path()).removeRecursively();
-    }
+    void initTestCase() { use_test_credentials(); }
+    void init() { _home.start(); }
+    void cleanup() { _home.stop(); }
 
     void version_order_data() {
         QTest::addColumn<QString>("a");
@@ -108,7 +85,7 @@ private slots:
     }
 
     void migration() {
-        const QString base = _home.path() + QStringLiteral("/m");
+        const QString base = _home.dir.path() + QStringLiteral("/m");
         const QString user = base + QStringLiteral("/quorvel");
         const QString older = base + QStringLiteral("/Office");
         // An older folder holding only other files is not copied.
@@ -155,11 +132,11 @@ private slots:
     }
 
     void arrival_sends_the_five_requests_and_shows_the_office() {
-        auto m = connected_main();
+        auto m = connected_main(*_home.stub);
         QVERIFY(m->office_shown());
         QVERIFY(m->connect_panel->isHidden());
         QVERIFY(m->_ever_connected);
-        const QStringList types = _stub->received_types();
+        const QStringList types = _home.stub->received_types();
         QCOMPARE(types.mid(0, 5), (QStringList{QStringLiteral("list"), QStringLiteral("queue.list"),
                                                QStringLiteral("claude.models"), QStringLiteral("info"),
                                                QStringLiteral("update.status")}));
@@ -168,8 +145,8 @@ private slots:
     }
 
     void lost_connection_retries_with_back_off_and_comes_back() {
-        auto m = connected_main();
-        _stub->close_clients(QWebSocketProtocol::CloseCodeGoingAway);
+        auto m = connected_main(*_home.stub);
+        _home.stub->close_clients(QWebSocketProtocol::CloseCodeGoingAway);
         QTRY_VERIFY(m->_reconnect_timer.isActive());
         QCOMPARE(m->_reconnect_timer.interval(), 3000);
         QCOMPARE(m->toast_text(), QStringLiteral("연결 끊김, 3초 뒤 다시 연결합니다..."));
@@ -183,7 +160,7 @@ private slots:
     }
 
     void back_off_waits_and_toasts() {
-        auto m = connected_main();
+        auto m = connected_main(*_home.stub);
         m->bridge->close();
         const QList<int> waits = {3, 6, 9, 12, 15, 18, 20, 20, 20, 20};
         for (int i = 0; i < waits.size(); ++i) {
@@ -202,10 +179,10 @@ private slots:
     }
 
     void heartbeat_drops_a_silent_server() {
-        auto m = connected_main();
+        auto m = connected_main(*_home.stub);
         FakeClock clock;
         m->bridge->set_clock(&clock);
-        _stub->set_drop(QStringLiteral("info"));
+        _home.stub->set_drop(QStringLiteral("info"));
         QSignalSpy lost(m->bridge, &BridgeClient::disconnected);
         m->_check_alive();
         clock.advance(8001);
@@ -282,7 +259,7 @@ private slots:
     }
 
     void back_steps_through_the_open_windows() {
-        auto m = connected_main();
+        auto m = connected_main(*_home.stub);
         QVERIFY(!m->_back()); // nothing open
         const QJsonObject alice{{QStringLiteral("name"), QStringLiteral("alice")}, {QStringLiteral("state"), QStringLiteral("idle")}};
         m->work_window->open(alice);
@@ -317,8 +294,7 @@ private slots:
     void a_language_change_in_the_office_comes_back_connected() {
         AppWindow window;
         Main* first = window.main_screen();
-        first->connect_panel->fill(QStringLiteral("127.0.0.1"), QString::number(_stub->port()), QStringLiteral("demo-key"));
-        first->_on_connect_pressed(false);
+        connect_to(*first, *_home.stub);
         QTRY_VERIFY_WITH_TIMEOUT(first->office_shown(), 5000);
         QPointer<Main> old = first;
         Lang::choose(QStringLiteral("en"));

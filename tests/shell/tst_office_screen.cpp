@@ -1,19 +1,17 @@
 // The office screen as the shell assembles it: the drawing order, the settings toggle, summoning, the
 // viewer's place after a file link, the login gate per engine, the hire dialog beside the engine gates,
 // the floor plan and the names dialog.
-#include "core/app_paths.h"
 #include "core/bridge_client.h"
 #include "core/floors.h"
 #include "core/lang.h"
 #include "home/home_stub.h"
 #include "laptop/boss_laptop.h"
-#include "setup/connect_panel.h"
-#include "setup/credential_store.h"
 #include "setup/engine_gate.h"
 #include "setup/names_dialog.h"
 #include "setup/settings_panel.h"
 #include "shell/hire_dialog.h"
 #include "shell/main.h"
+#include "shell/shell_fixture.h"
 #include "work/laptop_viewer.h"
 #include "work/work_window.h"
 #include "world/elevator_panel.h"
@@ -22,11 +20,9 @@
 #include "world/office_world.h"
 #include "world/world_view.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -40,34 +36,12 @@ int order_of(const QWidget* parent, const QObject* child) { return int(parent->c
 class TestOfficeScreen : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _home;
-    std::unique_ptr<HomeStub> _stub;
-
-    std::unique_ptr<Main> connected_main() {
-        auto m = std::make_unique<Main>();
-        m->resize(1280, 720);
-        m->connect_panel->fill(QStringLiteral("127.0.0.1"), QString::number(_stub->port()), QStringLiteral("demo-key"));
-        m->_on_connect_pressed(false);
-        if (!QTest::qWaitFor([&] { return m->office_shown() && m->server_api > 0; }, 5000))
-            qWarning("the office did not show");
-        return m;
-    }
+    HomeFixture _home;
 
 private slots:
-    void initTestCase() {
-        ConnectPanel::store_factory = [] { return std::make_unique<MemoryStore>(); };
-        ConnectPanel::link_factory = [] { return std::unique_ptr<LinkBackend>(); };
-    }
-    void init() {
-        QVERIFY(_home.isValid());
-        AppPaths::set_user_dir(_home.path() + QStringLiteral("/user"));
-        _stub = std::make_unique<HomeStub>(HomeStub::Options{});
-        QVERIFY(_stub->listen());
-    }
-    void cleanup() {
-        _stub.reset();
-        QDir(_home.path()).removeRecursively();
-    }
+    void initTestCase() { use_test_credentials(); }
+    void init() { _home.start(); }
+    void cleanup() { _home.stop(); }
 
     void office_screen_draws_in_its_order() {
         Main m;
@@ -130,7 +104,7 @@ private slots:
     }
 
     void settings_signals_reach_the_shell() {
-        auto m = connected_main();
+        auto m = connected_main(*_home.stub);
         QVERIFY(m->office_shown());
         emit m->world_view->settings_pressed();
         emit m->settings_panel->logout_requested();
@@ -150,7 +124,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, toast);
         QFETCH(int, mode);
-        auto m = connected_main();
+        auto m = connected_main(*_home.stub);
         QTRY_VERIFY(m->world_view->figure(QStringLiteral("frank")));
         m->boss_laptop->open(m->all_employees(), m->teams);
         QSignalSpy closed(m->boss_laptop, &BossLaptop::closed);
@@ -162,7 +136,7 @@ private slots:
     }
 
     void a_closed_viewer_goes_back_under_the_work_window() {
-        auto m = connected_main();
+        auto m = connected_main(*_home.stub);
         m->work_window->open({{QStringLiteral("name"), QStringLiteral("alice")}, {QStringLiteral("state"), QStringLiteral("idle")}});
         // A file link raises the viewer above the work window.
         emit m->work_window->file_requested(QStringLiteral("alice"), QStringLiteral("docs/a.md"));
@@ -340,10 +314,10 @@ private slots:
     }
     void work_language_round_trip() {
         QFETCH(bool, fails);
-        auto m = connected_main();
+        auto m = connected_main(*_home.stub);
         QTRY_VERIFY(m->_work_lang_known);
         if (fails)
-            _stub->set_failure(QStringLiteral("worklang.set"), QStringLiteral("안 돼요"));
+            _home.stub->set_failure(QStringLiteral("worklang.set"), QStringLiteral("안 돼요"));
         emit m->world_view->settings_pressed();
         QVERIFY(m->settings_panel->work_lang_shown()); // the owner, and the server reported its language
         QCOMPARE(m->settings_panel->marked_work_lang(), QStringLiteral("ko"));
@@ -377,8 +351,7 @@ private slots:
     void settings_open_again_after_a_language_change() {
         AppWindow window;
         Main* first = window.main_screen();
-        first->connect_panel->fill(QStringLiteral("127.0.0.1"), QString::number(_stub->port()), QStringLiteral("demo-key"));
-        first->_on_connect_pressed(false);
+        connect_to(*first, *_home.stub);
         QTRY_VERIFY_WITH_TIMEOUT(first->office_shown(), 5000);
         emit first->world_view->settings_pressed();
         QPointer<Main> old = first;
@@ -393,7 +366,7 @@ private slots:
     }
 
     void floor_panels_reach_the_floor_switch() {
-        auto m = connected_main();
+        auto m = connected_main(*_home.stub);
         QSignalSpy closed(m->bridge, &BridgeClient::disconnected);
         m->floors->list = QJsonArray{floor_rec(QStringLiteral("a")), floor_rec(QStringLiteral("b"), false)};
         // An offline floor is refused by the switch with its toast; the connection stays.

@@ -5,9 +5,8 @@
 #include "core/floors.h"
 #include "home/home_stub.h"
 #include "laptop/boss_laptop.h"
-#include "setup/connect_panel.h"
-#include "setup/credential_store.h"
 #include "shell/main.h"
+#include "shell/shell_fixture.h"
 #include "work/laptop_viewer.h"
 #include "work/work_window.h"
 #include "world/boss.h"
@@ -93,8 +92,7 @@ private slots:
     void initTestCase() {
         QVERIFY(_dir.isValid());
         AppPaths::set_user_dir(_dir.path());
-        ConnectPanel::store_factory = [] { return std::make_unique<MemoryStore>(); };
-        ConnectPanel::link_factory = [] { return std::unique_ptr<LinkBackend>(); };
+        use_test_credentials();
         qunsetenv("OFFICE_MOBILE");
     }
 

@@ -1,6 +1,5 @@
 // The boss figure: walking and sliding, chairs, standing up, the places he uses and his saved spot.
 #include "core/app_log.h"
-#include "core/app_paths.h"
 #include "core/clock.h"
 #include "core/config_file.h"
 #include "core/floor_data.h"
@@ -9,16 +8,15 @@
 #include "world/employee.h"
 #include "world/frame_clock.h"
 #include "world/office_world.h"
+#include "world/world_fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineF>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 #include <memory>
-#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -51,44 +49,28 @@ void walk(Boss& b, QPointF dir, double seconds) {
 class TestBoss : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> _dir;
     FakeClock _time;
     std::unique_ptr<FrameClock> _frames;
-    std::unique_ptr<OfficeWorld> _world;
-    std::vector<std::unique_ptr<Employee>> _staff;
+    WorldFixture _f;
     QStringList _log;
 
-    // A built world (one floor unless told) with its boss; the save timer on the test's frame clock.
+    // A built world (one floor unless told) with its boss; the save timer on the test's frame clock. The
+    // world gets the figures as a list only.
     OfficeWorld& world(int number = 0, int total = 1) {
-        _world.reset();
-        _world = std::make_unique<OfficeWorld>();
-        _world->floor_number = number;
-        _world->floor_total = total;
-        _world->build();
-        _world->figure_source = [this] {
-            QList<const Employee*> out;
-            for (const auto& e : _staff)
-                out.append(e.get());
-            return out;
-        };
-        _world->make_boss(_frames.get());
-        return *_world;
+        OfficeWorld& w = _f.build(number, total);
+        _f.give_figures(false);
+        w.make_boss(_frames.get());
+        return w;
     }
-    Boss& boss() { return *_world->boss; }
+    Boss& boss() { return *_f.world->boss; }
     // An employee figure standing (or seated) at a point in a state.
     Employee& figure(const QString& name, QPointF at, const QString& state, bool seated = false) {
-        auto e = std::make_unique<Employee>();
-        e->setup(name, u"dev"_s);
         if (seated)
-            e->sit(at, u"right"_s);
-        else
-            e->stand(at);
-        e->apply(state, false);
-        _staff.push_back(std::move(e));
-        return *_staff.back();
+            return _f.add(name, [at](Employee& e) { e.sit(at, u"right"_s); }, state);
+        return _f.standing(name, at, state);
     }
     int boss_chair_index() const {
-        const auto& chairs = _world->boss_chairs();
+        const auto& chairs = _f.world->boss_chairs();
         for (int i = 0; i < chairs.size(); ++i) {
             if (chairs[i].seat < 0)
                 return i;
@@ -96,7 +78,7 @@ class TestBoss : public QObject {
         return -1;
     }
     int chair_of_seat(int seat) const {
-        const auto& chairs = _world->boss_chairs();
+        const auto& chairs = _f.world->boss_chairs();
         for (int i = 0; i < chairs.size(); ++i) {
             if (chairs[i].seat == seat)
                 return i;
@@ -106,7 +88,7 @@ class TestBoss : public QObject {
     // Sits him down in the boss chair from a cell next to it and waits until he is seated.
     void seat_in_boss_chair(QPoint from) {
         boss().place_at(OfficeWorld::feet(from), u"down"_s);
-        QVERIFY(_world->boss_sit());
+        QVERIFY(_f.world->boss_sit());
         run(boss(), [this] { return boss().seated; });
         QVERIFY(boss().seated);
     }
@@ -124,19 +106,14 @@ class TestBoss : public QObject {
 
 private slots:
     void init() {
-        _dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(_dir->isValid());
-        AppPaths::set_user_dir(_dir->path());
-        FloorData::reset();
-        FloorData::set_key(u"test-pc"_s);
+        _f.init();
         _frames = std::make_unique<FrameClock>(_time);
         States::boss_walk = 1.0;
         _log.clear();
         AppLog::set_sink([this](const QString& line) { _log << line; });
     }
     void cleanup() {
-        _world.reset();
-        _staff.clear();
+        _f.cleanup();
         _frames.reset();
         States::boss_walk = 1.0;
         AppLog::set_sink({});
@@ -571,7 +548,7 @@ private slots:
         QCOMPARE(w.last_boss_spot(), u"784,184,down"_s);
         world().restore_boss_spot();
         QCOMPARE(boss().position, QPointF(784, 184));
-        QCOMPARE(_world->last_boss_spot(), u"784,184,down"_s);
+        QCOMPARE(_f.world->last_boss_spot(), u"784,184,down"_s);
     }
 
     void restored_facing_defaults_to_down_data() {

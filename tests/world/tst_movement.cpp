@@ -1,17 +1,12 @@
 // Employee movement: calls to the boss, the wait by him, the walk back to the seat, the crowd check
 // and the reroute of a figure that is held back.
-#include "core/app_paths.h"
-#include "core/floor_data.h"
 #include "world/boss.h"
 #include "world/employee.h"
 #include "world/office_world.h"
+#include "world/world_fixture.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <functional>
-#include <memory>
-#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,92 +23,33 @@ int ring(QPoint a, QPoint b) {
 class TestMovement : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> _dir;
-    std::unique_ptr<OfficeWorld> _world;
-    std::vector<std::unique_ptr<Employee>> _staff;
+    WorldFixture _f;
 
-    OfficeWorld& w() { return *_world; }
-    Employee* find(const QString& name) {
-        for (const auto& e : _staff) {
-            if (e->emp_name == name)
-                return e.get();
-        }
-        return nullptr;
-    }
-    // A figure seated at its seat, as its owner makes it after the employee update.
-    Employee& seated(const QString& name) {
-        auto e = std::make_unique<Employee>();
-        e->setup(name, u"dev"_s);
-        const int seat = w().seat_of(name);
-        e->sit(w().seat_position(seat), w().seats().at(seat).facing);
-        e->apply(u"idle"_s, false);
-        _staff.push_back(std::move(e));
-        return *_staff.back();
-    }
-    Employee& standing(const QString& name, QPointF at) {
-        auto e = std::make_unique<Employee>();
-        e->setup(name, u"dev"_s);
-        e->stand(at);
-        e->apply(u"idle"_s, false);
-        _staff.push_back(std::move(e));
-        return *_staff.back();
-    }
-    // Frames as the view runs them: the world first, then every figure.
-    double run(double limit, const std::function<bool()>& done = {}) {
-        double t = 0;
-        while ((!done || !done()) && t + 1e-9 < limit) {
-            w().step_employees(FRAME);
-            for (const auto& e : _staff)
-                e->step(FRAME);
-            t += FRAME;
-        }
-        return t;
-    }
+    OfficeWorld& w() { return *_f.world; }
     Employee& called_and_waiting(const QString& name) {
-        Employee& f = seated(name);
+        Employee& f = _f.seated(name);
         [&] { QVERIFY(w().call_employee(name)); }();
-        run(20.0, [&] { return w().employee_mode(name) == OfficeWorld::WAITING; });
+        _f.run(20.0, [&] { return w().employee_mode(name) == OfficeWorld::WAITING; });
         return f;
     }
     bool sits_at_seat(const Employee& f) const {
-        const int seat = _world->seat_of(f.emp_name);
-        return f.seated && !f.is_hopping() && f.position == _world->seat_position(seat);
+        const int seat = _f.world->seat_of(f.emp_name);
+        return f.seated && !f.is_hopping() && f.position == _f.world->seat_position(seat);
     }
 
 private slots:
     void init() {
-        _dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(_dir->isValid());
-        AppPaths::set_user_dir(_dir->path());
-        FloorData::reset();
-        FloorData::set_key(u"test-pc"_s);
-        _world = std::make_unique<OfficeWorld>();
-        _world->build();
-        _world->figure_source = [this] {
-            QList<const Employee*> out;
-            for (const auto& e : _staff)
-                out.append(e.get());
-            return out;
-        };
-        _world->figure_of = [this](const QString& name) { return find(name); };
-        _world->make_boss();
-        _world->boss->place_at(OfficeWorld::feet(BOSS_CELL), u"down"_s);
-        QJsonArray list;
-        for (const QString& n : {u"alice"_s, u"bob"_s})
-            list.append(QJsonObject{{u"name"_s, n}, {u"state"_s, u"idle"_s}});
-        _world->set_employees(list);
-        QVERIFY(_world->seat_of(u"alice"_s) >= 0 && _world->seat_of(u"bob"_s) >= 0);
+        _f.init();
+        _f.staffed(BOSS_CELL, {u"alice"_s, u"bob"_s});
+        QVERIFY(w().seat_of(u"alice"_s) >= 0 && w().seat_of(u"bob"_s) >= 0);
     }
-    void cleanup() {
-        _staff.clear();
-        _world.reset();
-    }
+    void cleanup() { _f.cleanup(); }
 
     void modes_of_unknown_names() {
         QCOMPARE(w().employee_mode(u"nobody"_s), int(OfficeWorld::SEATED));
         QVERIFY(!w().call_employee(u"nobody"_s));
         QVERIFY(std::isinf(w().distance_to_boss(u"nobody"_s)));
-        Employee& f = seated(u"alice"_s);
+        Employee& f = _f.seated(u"alice"_s);
         f.apply(u"offline"_s, false);
         QVERIFY(!w().call_employee(u"alice"_s));
         f.apply(u"idle"_s, false);
@@ -135,7 +71,7 @@ private slots:
         QFETCH(bool, times_out);
         QSignalSpy called(&w(), &OfficeWorld::employee_called_local);
         QSignalSpy released(&w(), &OfficeWorld::employee_released_local);
-        Employee& f = seated(u"alice"_s);
+        Employee& f = _f.seated(u"alice"_s);
         w().set_hold(u"alice"_s, hold);
         w().set_follow(u"alice"_s, follow);
         QVERIFY(w().call_employee(u"alice"_s));
@@ -144,23 +80,23 @@ private slots:
         QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::TO_BOSS));
         QVERIFY(f.is_hopping() && !f.seated); // off the chair first
 
-        run(20.0, [&] { return w().employee_mode(u"alice"_s) == OfficeWorld::WAITING; });
+        _f.run(20.0, [&] { return w().employee_mode(u"alice"_s) == OfficeWorld::WAITING; });
         QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::WAITING));
         QCOMPARE(ring(OfficeWorld::cell_of(f.position), BOSS_CELL), 1);
         QVERIFY(w().distance_to_boss(u"alice"_s) < 64.0);
 
-        run(29.5);
+        _f.run(29.5);
         QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::WAITING));
-        run(1.0);
+        _f.run(1.0);
         if (!times_out) {
-            run(30.0);
+            _f.run(30.0);
             QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::WAITING));
             QCOMPARE(released.count(), 0);
             return;
         }
         QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::RETURNING));
         QCOMPARE(released.count(), 1);
-        run(20.0, [&] { return sits_at_seat(f); });
+        _f.run(20.0, [&] { return sits_at_seat(f); });
         QVERIFY(sits_at_seat(f));
         QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::SEATED));
         QCOMPARE(called.count(), 1);
@@ -170,7 +106,7 @@ private slots:
     void no_free_spot_refuses_the_call() {
         QSignalSpy called(&w(), &OfficeWorld::employee_called_local);
         QSignalSpy released(&w(), &OfficeWorld::employee_released_local);
-        Employee& f = seated(u"alice"_s);
+        Employee& f = _f.seated(u"alice"_s);
         const QPointF chair = f.position;
         {
             Grid::Mark walls(w().grid());
@@ -199,16 +135,16 @@ private slots:
     void a_release_sends_it_back_to_its_seat() {
         QFETCH(bool, waiting);
         QSignalSpy released(&w(), &OfficeWorld::employee_released_local);
-        Employee& f = seated(u"alice"_s);
+        Employee& f = _f.seated(u"alice"_s);
         QVERIFY(w().call_employee(u"alice"_s));
-        run(waiting ? 20.0 : 0.5, [&] { return w().employee_mode(u"alice"_s) == OfficeWorld::WAITING; });
+        _f.run(waiting ? 20.0 : 0.5, [&] { return w().employee_mode(u"alice"_s) == OfficeWorld::WAITING; });
         QCOMPARE(w().employee_mode(u"alice"_s), int(waiting ? OfficeWorld::WAITING : OfficeWorld::TO_BOSS));
         w().send_back(u"alice"_s);
         QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::RETURNING));
         QCOMPARE(released.count(), 1);
         w().send_back(u"alice"_s); // nothing in other modes
         QCOMPARE(released.count(), 1);
-        run(20.0, [&] { return sits_at_seat(f); });
+        _f.run(20.0, [&] { return sits_at_seat(f); });
         QVERIFY(sits_at_seat(f));
         QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::SEATED));
         QCOMPARE(released.count(), 1);
@@ -231,8 +167,8 @@ private slots:
         QFETCH(QPointF, from);
         QFETCH(QPointF, to);
         QFETCH(bool, refused);
-        Employee& other = standing(u"bob"_s, QPointF(200, 232));
-        Employee& me = standing(u"alice"_s, from);
+        Employee& other = _f.standing(u"bob"_s, QPointF(200, 232));
+        Employee& me = _f.standing(u"alice"_s, from);
         QCOMPARE(w().crowd_blocks(me, to), refused);
         // A seated or hidden figure is no obstacle.
         other.sit(other.position, u"down"_s);
@@ -241,7 +177,7 @@ private slots:
 
     void the_boss_counts_in_the_crowd_and_blocks_the_step() {
         const QPointF boss = OfficeWorld::feet(BOSS_CELL);
-        Employee& me = standing(u"alice"_s, boss + QPointF(-40, 0));
+        Employee& me = _f.standing(u"alice"_s, boss + QPointF(-40, 0));
         QVERIFY(w().crowd_blocks(me, boss + QPointF(-10, 0)));
         me.blocker = [this](const Employee& who, QPointF to) { return w().crowd_blocks(who, to); };
         me.walk({boss});
@@ -259,39 +195,39 @@ private slots:
         QVERIFY(old_path.size() >= 3);
         // Somebody stands on the way, in the open, right after the first point.
         const QPointF in_the_way = old_path.at(1);
-        standing(u"bob"_s, in_the_way);
-        run(5.0, [&] { return f.is_blocked(); });
+        _f.standing(u"bob"_s, in_the_way);
+        _f.run(5.0, [&] { return f.is_blocked(); });
         QVERIFY(f.is_blocked());
-        run(0.5);
+        _f.run(0.5);
         QVERIFY(f.is_blocked());
         QCOMPARE(f.path, old_path.mid(f.path.size() == old_path.size() ? 0 : 1));
-        run(0.2);
+        _f.run(0.2);
         QVERIFY(f.path != old_path && f.path != old_path.mid(1));
         QVERIFY(!f.path.contains(in_the_way));
-        run(20.0, [&] { return sits_at_seat(f); });
+        _f.run(20.0, [&] { return sits_at_seat(f); });
         QVERIFY(sits_at_seat(f));
     }
 
     void a_blocked_coming_figure_picks_a_new_spot() {
-        Employee& f = seated(u"alice"_s);
+        Employee& f = _f.seated(u"alice"_s);
         QVERIFY(w().call_employee(u"alice"_s));
-        run(0.5); // off the chair and on the way
+        _f.run(0.5); // off the chair and on the way
         QVERIFY(!f.path.isEmpty());
         const QPointF goal = f.path.last();
         // Somebody takes the chosen spot.
-        standing(u"bob"_s, goal);
-        run(20.0, [&] { return w().employee_mode(u"alice"_s) == OfficeWorld::WAITING; });
+        _f.standing(u"bob"_s, goal);
+        _f.run(20.0, [&] { return w().employee_mode(u"alice"_s) == OfficeWorld::WAITING; });
         QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::WAITING));
         QVERIFY(OfficeWorld::cell_of(f.position) != OfficeWorld::cell_of(goal));
         QVERIFY(ring(OfficeWorld::cell_of(f.position), BOSS_CELL) <= 2);
     }
     void going_offline_on_the_way_puts_it_back_in_its_chair() {
-        Employee& f = seated(u"alice"_s);
+        Employee& f = _f.seated(u"alice"_s);
         QVERIFY(w().call_employee(u"alice"_s));
-        run(1.0);
+        _f.run(1.0);
         QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::TO_BOSS));
         f.apply(u"offline"_s, false);
-        run(FRAME);
+        _f.run(FRAME);
         QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::SEATED));
         QVERIFY(sits_at_seat(f) && !f.visible());
     }
@@ -301,17 +237,17 @@ private slots:
         w().visitors = [&present] { return present; };
         QSignalSpy called(&w(), &OfficeWorld::employee_called_local);
         QSignalSpy released(&w(), &OfficeWorld::employee_released_local);
-        seated(u"alice"_s);
-        seated(u"bob"_s);
+        _f.seated(u"alice"_s);
+        _f.seated(u"bob"_s);
         QVERIFY(w().call_employee(u"alice"_s, u"v1"_s));
         QVERIFY(w().call_employee(u"bob"_s, u"v1"_s));
-        run(20.0, [&] { return w().employee_mode(u"alice"_s) == OfficeWorld::WAITING; });
-        run(40.0); // no time-out for a visitor's call
+        _f.run(20.0, [&] { return w().employee_mode(u"alice"_s) == OfficeWorld::WAITING; });
+        _f.run(40.0); // no time-out for a visitor's call
         QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::WAITING));
         w().release_remote(u"alice"_s);
         QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::RETURNING));
         present.clear(); // the visitor leaves
-        run(FRAME);
+        _f.run(FRAME);
         QCOMPARE(w().employee_mode(u"bob"_s), int(OfficeWorld::RETURNING));
         QCOMPARE(called.count(), 0);
         QCOMPARE(released.count(), 0);

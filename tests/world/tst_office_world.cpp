@@ -1,12 +1,9 @@
 // The floor map of the office world: special places of each plan, conversions and path searches.
 #include "core/app_log.h"
-#include "core/app_paths.h"
-#include "core/floor_data.h"
 #include "world/office_world.h"
+#include "world/world_fixture.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -38,27 +35,17 @@ bool is_walk(const OfficeWorld& w, QPointF from, const QList<QPointF>& path) {
 class TestOfficeWorld : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> _dir;
-    std::unique_ptr<OfficeWorld> _world;
+    WorldFixture _f;
 
-    OfficeWorld& world(int number = 0, int total = 1) {
-        _world = std::make_unique<OfficeWorld>();
-        _world->floor_number = number;
-        _world->floor_total = total;
-        _world->build();
-        return *_world;
-    }
+    OfficeWorld& world(int number = 0, int total = 1) { return _f.build(number, total); }
 
 private slots:
     void init() {
-        _dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(_dir->isValid());
-        AppPaths::set_user_dir(_dir->path());
-        FloorData::reset();
+        _f.init(QString()); // floor data of no home PC in particular
         AppLog::set_sink([](const QString&) {});
     }
     void cleanup() {
-        _world.reset();
+        _f.cleanup();
         AppLog::set_sink({});
     }
 

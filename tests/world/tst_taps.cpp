@@ -1,6 +1,5 @@
 // Taps on figures and places, the tap-walk and its marker, the poke and the push, the figure queries,
 // and employees that walk in from the entrance or drop out while walking.
-#include "core/app_paths.h"
 #include "core/floor_data.h"
 #include "world/boss.h"
 #include "world/employee.h"
@@ -8,15 +7,13 @@
 #include "world/office_world.h"
 #include "world/poke_sprite.h"
 #include "world/walk_marker.h"
+#include "world/world_fixture.h"
 #include "world/world_view.h"
 
 #include <QLineF>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
-#include <memory>
-#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,52 +38,16 @@ QJsonObject record(const QString& name, const QString& state) {
 class TestTaps : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> _dir;
-    std::unique_ptr<OfficeWorld> _world;
-    std::vector<std::unique_ptr<Employee>> _staff;
+    WorldFixture _f;
     QStringList _log;
 
-    OfficeWorld& w() { return *_world; }
-    Boss& boss() { return *_world->boss; }
-    Employee* find(const QString& name) {
-        for (const auto& e : _staff) {
-            if (e->emp_name == name)
-                return e.get();
-        }
-        return nullptr;
-    }
-    Employee& seated(const QString& name, const QString& state = u"idle"_s) {
-        auto e = std::make_unique<Employee>();
-        e->setup(name, u"dev"_s);
-        const int seat = w().seat_of(name);
-        e->sit(w().seat_position(seat), w().seats().at(seat).facing);
-        e->apply(state, false);
-        _staff.push_back(std::move(e));
-        return *_staff.back();
-    }
-    Employee& standing(const QString& name, QPointF at) {
-        auto e = std::make_unique<Employee>();
-        e->setup(name, u"dev"_s);
-        e->stand(at);
-        e->apply(u"idle"_s, false);
-        _staff.push_back(std::move(e));
-        return *_staff.back();
-    }
+    OfficeWorld& w() { return *_f.world; }
+    Boss& boss() { return *_f.world->boss; }
     // A standing figure whose hit rectangle is centred on `centre`.
     Employee& standing_centred(const QString& name, QPointF centre) {
-        Employee& e = standing(name, centre);
+        Employee& e = _f.standing(name, centre);
         e.stand(centre + (centre - e.hit_rect().center()));
         return e;
-    }
-    // Frames of the world and the figures (the boss stands still).
-    void run(double limit, const std::function<bool()>& done = {}) {
-        double t = 0;
-        while ((!done || !done()) && t + 1e-9 < limit) {
-            w().step_employees(FRAME);
-            for (const auto& e : _staff)
-                e->step(FRAME);
-            t += FRAME;
-        }
     }
     // Frames as the view runs a tap-walk: his direction from the walk, then his step and the world's.
     double steer(double limit, bool move = true, const std::function<bool()>& done = {}) {
@@ -106,35 +67,17 @@ class TestTaps : public QObject {
 
 private slots:
     void init() {
-        _dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(_dir->isValid());
-        AppPaths::set_user_dir(_dir->path());
-        FloorData::reset();
-        FloorData::set_key(u"test-pc"_s);
-        _world = std::make_unique<OfficeWorld>();
-        _world->build();
-        _world->figure_source = [this] {
-            QList<const Employee*> out;
-            for (const auto& e : _staff)
-                out.append(e.get());
-            return out;
-        };
-        _world->figure_of = [this](const QString& name) { return find(name); };
-        _world->make_boss();
-        boss().place_at(feet(BOSS_CELL.x(), BOSS_CELL.y()), u"down"_s);
-        _world->set_employees({record(u"alice"_s, u"idle"_s), record(u"bob"_s, u"idle"_s)});
-        QVERIFY(_world->seat_of(u"alice"_s) >= 0 && _world->seat_of(u"bob"_s) >= 0);
+        _f.init();
+        _f.staffed(BOSS_CELL, {u"alice"_s, u"bob"_s});
+        QVERIFY(w().seat_of(u"alice"_s) >= 0 && w().seat_of(u"bob"_s) >= 0);
         _log.clear();
-        connect(_world.get(), &OfficeWorld::employee_tapped, this,
+        connect(&w(), &OfficeWorld::employee_tapped, this,
                 [this](const QString& n) { _log.append(n.isEmpty() ? u"floor"_s : u"employee:"_s + n); });
-        connect(_world.get(), &OfficeWorld::boss_desk_tapped, this, [this] { _log.append(u"desk"_s); });
-        connect(_world.get(), &OfficeWorld::elevator_tapped, this, [this] { _log.append(u"elevator"_s); });
-        connect(_world.get(), &OfficeWorld::exit_tapped, this, [this] { _log.append(u"exit"_s); });
+        connect(&w(), &OfficeWorld::boss_desk_tapped, this, [this] { _log.append(u"desk"_s); });
+        connect(&w(), &OfficeWorld::elevator_tapped, this, [this] { _log.append(u"elevator"_s); });
+        connect(&w(), &OfficeWorld::exit_tapped, this, [this] { _log.append(u"exit"_s); });
     }
-    void cleanup() {
-        _staff.clear();
-        _world.reset();
-    }
+    void cleanup() { _f.cleanup(); }
 
     // --- Taps --------------------------------------------------------------------------------------------
 
@@ -160,14 +103,14 @@ private slots:
         QFETCH(bool, walks);
         QPointF p;
         if (scene == u"overlap") {
-            Employee& alice = seated(u"alice"_s);
-            standing(u"bob"_s, alice.position + QPointF(0, 12));
+            Employee& alice = _f.seated(u"alice"_s);
+            _f.standing(u"bob"_s, alice.position + QPointF(0, 12));
             p = alice.hit_rect().center();
-            QVERIFY(find(u"bob"_s)->hit_rect().contains(p));
+            QVERIFY(_f.find(u"bob"_s)->hit_rect().contains(p));
         } else if (scene == u"seated") {
-            p = seated(u"alice"_s).hit_rect().center();
+            p = _f.seated(u"alice"_s).hit_rect().center();
         } else if (scene == u"hidden") {
-            Employee& alice = seated(u"alice"_s, u"offline"_s);
+            Employee& alice = _f.seated(u"alice"_s, u"offline"_s);
             QVERIFY(!alice.visible());
             const QPoint c = w().seats().at(w().seat_of(u"alice"_s)).cell;
             p = QPointF(32 * c.x() + 3, 32 * c.y() + 29);
@@ -195,7 +138,7 @@ private slots:
     }
 
     void a_visible_seated_figure_is_not_hit_on_the_rest_of_its_cell() {
-        Employee& alice = seated(u"alice"_s);
+        Employee& alice = _f.seated(u"alice"_s);
         const QPoint c = w().seats().at(w().seat_of(u"alice"_s)).cell;
         // A corner of the chair cell outside the seated hit rectangle reaches the floor behind it.
         QPointF corner;
@@ -448,9 +391,9 @@ private slots:
         QFETCH(QString, scene);
         QFETCH(bool, can);
         QFETCH(bool, pushed);
-        Employee& alice = seated(u"alice"_s);
+        Employee& alice = _f.seated(u"alice"_s);
         QVERIFY(w().call_employee(u"alice"_s));
-        run(20.0, [&] { return w().employee_mode(u"alice"_s) == OfficeWorld::WAITING; });
+        _f.run(20.0, [&] { return w().employee_mode(u"alice"_s) == OfficeWorld::WAITING; });
         QCOMPARE(w().employee_mode(u"alice"_s), int(OfficeWorld::WAITING));
         // She stands at (4, 6), he one cell to her left, facing her; she would land on (5, 6).
         alice.stand(feet(4, 6));
@@ -461,9 +404,9 @@ private slots:
         if (scene == u"wall")
             walls.solid(landing);
         else if (scene == u"crowd")
-            standing(u"bob"_s, feet(landing.x(), landing.y()) + QPointF(12, 10));
+            _f.standing(u"bob"_s, feet(landing.x(), landing.y()) + QPointF(12, 10));
         else if (scene == u"far figure")
-            standing(u"bob"_s, feet(landing.x(), landing.y()) + QPointF(20, 0));
+            _f.standing(u"bob"_s, feet(landing.x(), landing.y()) + QPointF(20, 0));
         else if (scene == u"facing up")
             boss().facing = u"up"_s;
         else if (scene == u"far")
@@ -486,12 +429,12 @@ private slots:
     }
 
     void seated_or_uncalled_figures_cannot_be_pushed() {
-        Employee& alice = seated(u"alice"_s);
+        Employee& alice = _f.seated(u"alice"_s);
         boss().place_at(alice.position - QPointF(20, 0), u"right"_s);
         QVERIFY(!w().can_push(u"alice"_s));
         QVERIFY(!w().push_employee(u"alice"_s));
         // Standing but never called.
-        standing(u"bob"_s, feet(5, 7));
+        _f.standing(u"bob"_s, feet(5, 7));
         boss().place_at(feet(4, 7), u"right"_s);
         QVERIFY(!w().can_push(u"bob"_s));
         QVERIFY(!w().can_push(u"nobody"_s));
@@ -501,7 +444,7 @@ private slots:
     // --- Figure queries ----------------------------------------------------------------------------------
 
     void figure_queries() {
-        Employee& alice = seated(u"alice"_s);
+        Employee& alice = _f.seated(u"alice"_s);
         const OfficeWorld::Seat& s = w().seats().at(w().seat_of(u"alice"_s));
         const QPointF lap = Laptop::desk_position(s.desk);
         QCOMPARE(w().laptop_anchor(u"alice"_s), lap - QPointF(0, 20));
@@ -514,14 +457,14 @@ private slots:
         QCOMPARE(w().employee_head(u"nobody"_s), QPointF());
         QCOMPARE(w().employee_pose(u"nobody"_s), QString());
 
-        standing(u"bob"_s, feet(5, 7));
+        _f.standing(u"bob"_s, feet(5, 7));
         QCOMPARE(w().employee_pose(u"bob"_s), QString());
         alice.apply(u"offline"_s, false);
         QCOMPARE(w().employee_pose(u"alice"_s), QString());
         const QHash<QString, QPointF> heads = w().employee_heads();
         QCOMPARE(heads.size(), 2);
         QCOMPARE(heads.value(u"alice"_s), QPointF(32 * s.cell.x() + 16, 32 * s.cell.y() + 2));
-        QCOMPARE(heads.value(u"bob"_s), find(u"bob"_s)->head_position());
+        QCOMPARE(heads.value(u"bob"_s), _f.find(u"bob"_s)->head_position());
     }
 
     void name_tags_go_below_under_another_seat() {
@@ -534,7 +477,7 @@ private slots:
             const QString name = u"e%1"_s.arg(i);
             QVERIFY(w().seat_of(name) >= 0);
             QVERIFY(!w().tag_below(name)); // no figure yet
-            seated(name);
+            _f.seated(name);
             const QPoint c = w().seats().at(w().seat_of(name)).cell;
             const bool expected = w().seat_at(c - QPoint(0, 1)) >= 0;
             QCOMPARE(w().tag_below(name), expected);
