@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextDocument>
@@ -160,6 +161,15 @@ void UiKit::note(Parent parent, const QString& text, int size) {
 void UiKit::let_scroll(QWidget* n) {
     if (n)
         prepare(n);
+}
+
+QScrollArea* UiKit::see_through(QScrollArea* scroll) {
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    if (QWidget* content = scroll->widget())
+        content->setAutoFillBackground(false);
+    return scroll;
 }
 
 QAbstractScrollArea* UiKit::drag_scroll(QAbstractScrollArea* scroll, bool any_press) {

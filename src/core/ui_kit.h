@@ -8,6 +8,7 @@
 class QAbstractScrollArea;
 class QLayout;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -63,6 +64,8 @@ public:
     // edits and text boxes and everything inside them are left alone. Null n does nothing. Run it on
     // a scroll area's content each time that content is built.
     static void let_scroll(QWidget* n);
+    // A frameless scroll area whose viewport and content let the panel behind them show through.
+    static QScrollArea* see_through(QScrollArea* scroll);
     // Attaches a DragScroll to scroll (once; a second call only updates any_press) and returns scroll.
     static QAbstractScrollArea* drag_scroll(QAbstractScrollArea* scroll, bool any_press = false);
 };

@@ -1,5 +1,7 @@
 #include "setup/connect_panel.h"
 
+#include "core/ui_kit.h"
+
 #include "core/json_text.h"
 #include "core/app_log.h"
 #include "core/app_paths.h"
@@ -135,9 +137,8 @@ ConnectPanel::ConnectPanel(QWidget* parent) : QWidget(parent) {
         " #connect_card QPushButton:disabled { background: #4a5566; color: #9aa4b2; }"
         " #connect_card QPushButton[flat=\"true\"] { background: transparent; color: #9ecbff; text-align: left; }"
         " #connect_card QLineEdit { background: #f4f6fa; color: #10141c; border-radius: 6px; padding: 0 8px; }"));
-    _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    _scroll->viewport()->setAutoFillBackground(false);
     _scroll->setWidget(_card);
+    UiKit::see_through(_scroll);
     auto* box = new QVBoxLayout(_card);
     box->setContentsMargins(18, 16, 18, 16);
     _title = new QLabel(_card);

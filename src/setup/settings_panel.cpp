@@ -1,5 +1,7 @@
 #include "setup/settings_panel.h"
 
+#include "core/ui_kit.h"
+
 #include "core/lang.h"
 #include "core/markers.h"
 #include "core/states.h"
@@ -20,7 +22,8 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("settings_panel"));
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("#settings_panel { background: rgba(20,23,31,245); border: 2px solid rgba(255,217,115,200);"
-                                 " border-radius: 10px; } QLabel { color: white; }"));
+                                 " border-radius: 10px; } QLabel { color: white; }"
+                                 " #settings_content { background: transparent; }"));
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(12, 12, 12, 12);
     box->setSpacing(8);
@@ -47,6 +50,7 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QFrame(parent) {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
     _scroll->setWidget(_content);
+    UiKit::see_through(_scroll);
     box->addWidget(_scroll, 1);
 
     // 1. Walking speeds.

@@ -1,5 +1,7 @@
 #include "world/exit_panel.h"
 
+#include "core/ui_kit.h"
+
 #include "core/floors.h"
 #include "core/json_text.h"
 
@@ -51,6 +53,7 @@ ExitPanel::ExitPanel(Floors* f, QWidget* parent) : QFrame(parent), floors(f) {
     _list->setSpacing(6);
     _list->addStretch(1);
     scroll->setWidget(content);
+    UiKit::see_through(scroll);
     box->addWidget(scroll, 1);
 
     _note = new QLabel(this);
