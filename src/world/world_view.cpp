@@ -96,6 +96,10 @@ QToolButton* column_button(QToolButton* b, const QString& text) {
     b->setText(text);
     b->setFixedSize(WorldView::ZOOM_BUTTON, WorldView::ZOOM_BUTTON);
     b->setFocusPolicy(Qt::NoFocus);
+    // Dark like the other controls over the floor, so the light gear and signs read on any tile.
+    b->setStyleSheet(QStringLiteral("QToolButton { background: rgba(13,15,23,160); color: white;"
+                                    " border: 1px solid rgba(255,219,128,115); border-radius: 6px; }"
+                                    " QToolButton:pressed { background: rgba(13,15,23,210); }"));
     QFont f = b->font();
     f.setPixelSize(18);
     b->setFont(f);
