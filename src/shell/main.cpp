@@ -579,8 +579,9 @@ bool Main::_back() {
             laptop_viewer->back();
         return true;
     }
-    if (!selected.isEmpty()) {
-        selected.clear();
+    // An open world menu closes as by a tap on the empty floor.
+    if (!selected.isEmpty() || !_menu_kind.isEmpty()) {
+        _on_employee_clicked(QString());
         return true;
     }
     return false;
@@ -697,7 +698,6 @@ void Main::_after_arrival(bool fresh) {
     if (QWidget* focus = QApplication::focusWidget())
         focus->clearFocus();
     office_screen->show();
-    office_screen->raise();
     setFocus();
     work_window->on_reconnected();
     floors->current = connect_panel->current_home();
@@ -897,6 +897,7 @@ void Main::_switch_floor(const QString& node) {
     boss_laptop->close();
     elevator_panel->hide();
     exit_panel->hide();
+    world_view->office().leave_floor();
     _switching = name;
     _toast(tr("%1층 %2 으로 이동 중…").arg(floors->number_of(node)).arg(_switching));
     bridge->close();
@@ -910,6 +911,8 @@ void Main::_switch_floor(const QString& node) {
     _set_queue({});
     _refresh();
     floors->current = node.toLower();
+    _apply_floor_layout();
+    world_view->office().arrive_by_elevator();
     _guess_role(node);
     const bool visit_floor = floor.value(QStringLiteral("member")).toObject().value(QStringLiteral("visit")).toBool();
     connect_panel->switch_floor(node, floor.value(QStringLiteral("port")).toInt(Floors::DEFAULT_FLOOR_PORT), !visit_floor);

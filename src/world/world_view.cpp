@@ -372,6 +372,8 @@ void WorldView::_sync_figures() {
             ++it;
             continue;
         }
+        // Its mode and target go with it: a figure made again for the name starts in its chair.
+        _office->seat_at_once(it.key());
         _made.removeOne(it.key());
         delete it.value();
         it = _figures.erase(it);

@@ -16,6 +16,7 @@
 #include "work/work_window.h"
 #include "world/elevator_panel.h"
 #include "world/exit_panel.h"
+#include "world/boss.h"
 #include "world/controls.h"
 #include "world/office_world.h"
 #include "world/world_view.h"
@@ -251,6 +252,59 @@ private slots:
         m._apply_floor_layout();
         QCOMPARE(m.world_view->office().floor_number, 0);
         QCOMPARE(m.world_view->office().floor_total, 1);
+    }
+
+    void a_floor_switch_lands_by_the_elevator_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("number");
+        QTest::newRow("the plan changes") << QStringLiteral("d") << QStringLiteral("b") << 2; // top floor to a middle one
+        QTest::newRow("the same plan") << QStringLiteral("b") << QStringLiteral("c") << 3;
+    }
+
+    void a_floor_switch_lands_by_the_elevator() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, number);
+        Main m;
+        m.resize(1280, 720);
+        m.floors->list = QJsonArray{floor_rec(QStringLiteral("a")), floor_rec(QStringLiteral("b")),
+                                    floor_rec(QStringLiteral("c")), floor_rec(QStringLiteral("d"))};
+        m.floors->current = from;
+        m._apply_floor_layout();
+        m.office_screen->show();
+        OfficeWorld& before = m.world_view->office();
+        QVERIFY(before.boss);
+        // The boss stands at the walkable cell farthest from the elevator.
+        QPointF far;
+        for (int y = 0; y < before.map_size().height(); ++y) {
+            for (int x = 0; x < before.map_size().width(); ++x) {
+                const QPointF p = OfficeWorld::feet(QPoint(x, y));
+                if (before.is_walkable(QPoint(x, y)) &&
+                    QLineF(p, before.elevator_front()).length() > QLineF(far, before.elevator_front()).length())
+                    far = p;
+            }
+        }
+        before.boss->place_at(far, QStringLiteral("up"));
+        QVERIFY(before.elevator_distance() > Main::NEAR);
+        m._switch_floor(to);
+        // The plan is refitted at once, and the boss stands at the new floor's elevator.
+        const OfficeWorld& after = m.world_view->office();
+        QCOMPARE(after.floor_number, number);
+        QCOMPARE(after.floor_total, 4);
+        QVERIFY(after.boss);
+        QVERIFY(after.elevator_distance() <= Main::NEAR);
+        QVERIFY(after.spot_live());
+    }
+
+    void an_arrival_keeps_the_hire_dialog_above_the_office() {
+        Main m;
+        m.resize(1280, 720);
+        m._open_hire_dialog();
+        QVERIFY(!m.hire_dialog->isHidden());
+        m._after_arrival(false);
+        QVERIFY(m.office_shown());
+        QVERIFY(order_of(&m, m.hire_dialog) > order_of(&m, m.office_screen));
     }
 
     void the_names_dialog_waits_for_the_office() {

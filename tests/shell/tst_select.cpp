@@ -301,6 +301,27 @@ private slots:
 
     // --- selecting and calling --------------------------------------------------------------------------
 
+    void escape_closes_the_world_menu() {
+        auto m = office();
+        OfficeWorld& w = m->world_view->office();
+        // The boss desk's menu has no selection, and still closes.
+        m->_on_boss_desk_clicked();
+        QCOMPARE(m->_menu_kind, QStringLiteral("boss_laptop"));
+        QVERIFY(m->_back());
+        QVERIFY(m->_menu_kind.isEmpty());
+        QVERIFY(!m->_back());
+        // An employee called from afar: the selection goes from the world view too, and it walks back.
+        const QString far = farthest(*m);
+        m->_on_employee_clicked(far);
+        QCOMPARE(m->_called_by_select, far);
+        QVERIFY(m->_back());
+        QVERIFY(m->selected.isEmpty());
+        QVERIFY(m->world_view->selected().isEmpty());
+        QVERIFY(m->_called_by_select.isEmpty());
+        QVERIFY(w.employee_mode(far) == OfficeWorld::RETURNING || w.employee_mode(far) == OfficeWorld::SEATED);
+    }
+
+
     void selecting_calls_from_afar_only() {
         auto m = office();
         OfficeWorld& w = m->world_view->office();

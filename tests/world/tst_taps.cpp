@@ -558,6 +558,23 @@ private slots:
         QCOMPARE(alice->position, world.seat_position(world.seat_of(u"alice"_s)));
     }
 
+    void a_figure_that_leaves_the_list_forgets_its_call() {
+        WorldView view;
+        view.set_data({record(u"alice"_s, u"idle"_s)}, QString(), {});
+        OfficeWorld& world = view.office();
+        QVERIFY(world.call_employee(u"alice"_s));
+        QCOMPARE(world.employee_mode(u"alice"_s), int(OfficeWorld::TO_BOSS));
+        // Gone from the list and back again before the next frame: a new figure in its chair, not coming.
+        view.set_data({}, QString(), {});
+        view.set_data({record(u"alice"_s, u"idle"_s)}, QString(), {});
+        const Employee* alice = view.figure(u"alice"_s);
+        QVERIFY(alice && alice->seated && !alice->is_walking());
+        QCOMPARE(world.employee_mode(u"alice"_s), int(OfficeWorld::SEATED));
+        world.step_employees(FRAME);
+        QCOMPARE(world.employee_mode(u"alice"_s), int(OfficeWorld::SEATED));
+        QVERIFY(alice->seated && !alice->is_walking());
+    }
+
     void the_same_plan_elsewhere_starts_over() {
         WorldView view;
         view.set_data({record(u"alice"_s, u"idle"_s)}, QString(), {});
