@@ -198,7 +198,10 @@ void OfficeWorld::_approach(const QString& name, Employee* f, bool around) {
         _go_back(name, f);
         return;
     }
-    const std::optional<Spot> spot = _find_spot(name, *f, *point, cell_of(f->position), around);
+    std::optional<Spot> spot = _find_spot(name, *f, *point, cell_of(f->position), around);
+    // With no way around the others (a narrow corridor), the plain choice still beats going back.
+    if (!spot && around)
+        spot = _find_spot(name, *f, *point, cell_of(f->position));
     it->anchor = cell_of(*point);
     if (!spot) {
         _go_back(name, f);

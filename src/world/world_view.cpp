@@ -117,6 +117,7 @@ public:
     AnimatedSprite sprite;
     SpriteSheet bubbles;
     int serial = -1;
+    int seat = -1; // the seat it was last given
 
     void sync() {
         if (serial != figure.animation_serial()) {
@@ -351,8 +352,13 @@ void WorldView::_sync_figures() {
             f->figure.look = look;
             f->sprite.set_frames(CharacterFrames::build(look));
         }
-        if (f->figure.seated && f->figure.position != _office->seat_position(seat))
-            f->figure.sit(_office->seat_position(seat), s.facing);
+        // A new seat: taken at once while it belongs in its chair, even in the middle of its hop back
+        // into the old one; a figure out walking goes to the new seat when it returns.
+        if (f->seat != seat) {
+            f->seat = seat;
+            if (_office->employee_mode(name) == OfficeWorld::SEATED)
+                f->figure.sit(_office->seat_position(seat), s.facing);
+        }
         if (state == QLatin1String("offline") && _office->employee_mode(name) != OfficeWorld::SEATED)
             _office->seat_at_once(name);
         f->figure.apply(state, name == _selected);

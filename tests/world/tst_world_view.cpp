@@ -1,6 +1,8 @@
 // A whole floor with the demo company's employees, drawn offscreen from the generated art.
 #include "core/app_paths.h"
+#include "world/boss.h"
 #include "world/employee.h"
+#include "world/office_world.h"
 #include "world/laptop.h"
 #include "world/world_view.h"
 
@@ -8,6 +10,8 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 class TestWorldView : public QObject {
     Q_OBJECT
@@ -76,6 +80,42 @@ private slots:
         QVERIFY(alice->animation().endsWith(QStringLiteral("type")));
         QVERIFY(alice->tint().has_value()); // selected
         QVERIFY(view.laptop(QStringLiteral("alice"))->is_open());
+    }
+    // A figure just back from a call and hopping into its chair takes a new seat at once.
+    void a_seat_change_during_the_hop_home_takes_the_new_chair() {
+        const auto rec = [](const char* name) {
+            return QJsonObject{{QStringLiteral("name"), QLatin1String(name)}, {QStringLiteral("state"), QStringLiteral("idle")}};
+        };
+        WorldView view;
+        view.set_data({rec("alice"), rec("bob")}, QString(), {});
+        OfficeWorld& w = view.office();
+        Employee* a = view.figure(QStringLiteral("alice"));
+        QVERIFY(a && w.boss);
+        const auto run = [&](const std::function<bool()>& done) {
+            for (int i = 0; i < 2000 && !done(); ++i) {
+                w.step_employees(1.0 / 60);
+                for (const QString n : {QStringLiteral("alice"), QStringLiteral("bob")})
+                    view.figure(n)->step(1.0 / 60);
+            }
+            return done();
+        };
+        QVERIFY(w.call_employee(QStringLiteral("alice")));
+        QVERIFY(run([&] { return w.employee_mode(QStringLiteral("alice")) == OfficeWorld::WAITING; }));
+        w.send_back(QStringLiteral("alice"));
+        QVERIFY(run([&] { return w.employee_mode(QStringLiteral("alice")) == OfficeWorld::SEATED; }));
+        QVERIFY(a->is_hopping());
+
+        int free = -1;
+        for (int i = 0; i < w.seat_count() && free < 0; ++i) {
+            if (w.employee_at(i).isEmpty())
+                free = i;
+        }
+        QVERIFY(free >= 0);
+        view.apply_shared_seats({{QStringLiteral("alice"), free}, {QStringLiteral("bob"), w.seat_of(QStringLiteral("bob"))}}, {});
+        QCOMPARE(w.seat_of(QStringLiteral("alice")), free);
+        QVERIFY(!a->is_hopping());
+        QVERIFY(a->seated);
+        QCOMPARE(a->position, w.seat_position(free));
     }
 };
 
