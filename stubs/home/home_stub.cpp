@@ -73,6 +73,8 @@ HomeStub::HomeStub(Options options, QObject* parent)
     _last_queue = _queue_items();
     _install_handlers();
     _install_work_handlers();
+    _install_hire_handlers();
+    _install_engine_handlers();
 }
 
 HomeStub::~HomeStub()

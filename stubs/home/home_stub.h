@@ -44,6 +44,17 @@ public:
         // The API level `info` reports; below 3 there are no roles (every caller is the owner) and
         // `info` carries no `me`.
         int api = 3;
+        // The engines ("claude", "agy", "codex") whose program starts out missing on the home PC, and
+        // those that start signed out; every other engine is installed and signed in.
+        QStringList engines_missing;
+        QStringList engines_signed_out;
+        // Engines whose install ends in failure (with a command to install by hand).
+        QStringList engines_failing_install;
+        // How long an install takes, and how long the browser part of a sign-in takes (the device code
+        // entered, or the pasted code checked); 0 or less: until finish_engine() is called.
+        int engine_ms = 1500;
+        // How long a started sign-in waits before it ends without success; 0 or less: never.
+        int sign_in_expiry_ms = 15 * 60 * 1000;
     };
 
     // One connected client.
@@ -115,6 +126,19 @@ public:
     // (or its follow-up question), then the next queued instruction. False when it is not working.
     bool finish_work(const QString& name);
 
+    // --- the engines on the home PC --------------------------------------------------------------------
+    // The engines the stand-in knows, in order.
+    [[nodiscard]] static QStringList engine_names();
+    // {installed, installing, loggedIn, signingIn, code} of the engine; empty for an unknown engine.
+    [[nodiscard]] QJsonObject engine_status(const QString& engine) const;
+    // Sets an engine installed or not and signed in or not, calling off any install or sign-in.
+    void set_engine(const QString& engine, bool installed, bool signed_in);
+    // Ends the engine's running install, or the browser part of its sign-in, now, as if its time had
+    // passed (a sign-in in the paste-back flow only once a code was sent). False when nothing runs.
+    bool finish_engine(const QString& engine);
+    // Ends the engine's running sign-in without success, as when it expires. False when none runs.
+    bool expire_sign_in(const QString& engine);
+
     // --- demo events --------------------------------------------------------------------------------
     // The 23 event names the app listens to, in the app's registration order.
     [[nodiscard]] static QStringList event_names();
@@ -171,6 +195,10 @@ private:
     [[nodiscard]] QJsonArray _queue_items() const;
     [[nodiscard]] QString _read_work_fixture(const QJsonObject& root, const QString& fixture);
     void _install_work_handlers();
+    void _install_hire_handlers();
+    void _install_engine_handlers();
+    void _engine_installed(const QString& engine, int run);
+    void _engine_signed_in(const QString& engine, int run);
     // The request's `name` as an employee the session may reach: its index in _employees, or -1 with
     // *error and *code set. `active` refuses fired employees too.
     int _reach(const QJsonObject& req, const Session& session, bool active, QString* error, QString* code) const;
@@ -214,5 +242,17 @@ private:
     QHash<QString, QString> _waiting_since;      // employee name → when its wait for the boss began
     QJsonArray _last_queue;                      // the wait queue as last pushed
     QJsonObject _seats;                          // {seats, zones}
+    // One engine's program on the home PC.
+    struct Engine {
+        bool installed = true;
+        bool installing = false;
+        bool signed_in = true;
+        bool signing_in = false;  // a sign-in was started and has not ended
+        bool code_sent = false;   // the paste-back flow got a code to check
+        QString code;             // the device code of the running sign-in ("" in the paste-back flow)
+        int run = 0;              // counts every start and end, so a late timer of an ended run does nothing
+        int sessions = 0;         // sign-ins started, for their addresses
+    };
+    QHash<QString, Engine> _engines;
     int _next_item = 0;
 };
