@@ -1,27 +1,81 @@
 #pragma once
 
 #include <QFrame>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QSize>
 #include <QString>
 #include <functional>
 
+class BridgeClient;
+class LookPicker;
+class QComboBox;
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
 
-// The dialog through which the boss hires a new employee. This is its frame: it opens for a team and
-// steps aside while an engine gate shows its own dialog; the form itself is built on top of it.
+// The dialog through which the boss hires a new employee: the engine, one of four preset roles, the
+// display name, a look, a team and, in a details section, the English name, role, persona and model.
+// Before the `hire` request goes out, the chosen engine's gate checks the home PC (install and sign-in);
+// while a gate shows its own dialog this one steps aside and comes back as it was.
+//
+// The dialog knows the shell only through the hooks below, set by the shell before it opens.
 class HireDialog : public QFrame {
     Q_OBJECT
 
 public:
     static constexpr QSize SIZE{460, 600};
+    // How long after a successful hire the chosen engine is compared with the one the server used.
+    static constexpr int ENGINE_CHECK_MS = 3000;
+
+    // One preset role: the button's label and the texts that go to the server (Korean source texts,
+    // sent in the work language); `name` is the base of the suggested English name.
+    struct Preset {
+        const char* label;
+        const char* name;
+        const char* role;
+        const char* persona;
+        const char* owns;
+        const char* deliverable;
+    };
+    static const QList<Preset> PRESETS;
+    // The engines in button order.
+    static const QStringList ENGINES;
+    // 1 to 31 characters of lower-case ASCII letters, digits and "-", not beginning with "-".
+    static const QRegularExpression NAME_PATTERN;
 
     explicit HireDialog(QWidget* parent = nullptr);
 
+    // --- hooks into the shell -----------------------------------------------------------------------
     // Pops the dialog up at a wanted size (set by the shell); without it the dialog just shows.
     std::function<void(QWidget* dialog, QSize size)> popup;
+    QPointer<BridgeClient> bridge;
+    // Every employee record of the floor, fired ones included.
+    std::function<QJsonArray()> employees;
+    // The floor's team records.
+    std::function<QJsonArray()> teams;
+    // The caller's role record when he is an executive (`teams`, `perms`); empty for the owner.
+    std::function<QJsonObject()> exec_role;
+    std::function<void(const QString& text)> toast;
+    // Selects (and calls) an employee in the office.
+    std::function<void(const QString& name)> select;
+    // Hands `then` to the gate of `engine`; without it `then` runs at once.
+    std::function<void(const QString& engine, std::function<void()> then)> gate;
+    // Milliseconds until the engine check after a hire (tests shorten it).
+    int engine_check_ms = ENGINE_CHECK_MS;
 
-    // Resets the dialog, preselects `team` (empty: no team) and pops it up.
-    void open(const QString& team = QString());
+    // Resets the dialog, preselects `team` (empty: no team) and pops it up. False when the caller may
+    // not hire (a toast says why) and the dialog stays closed.
+    bool open(const QString& team = QString());
+    // The team the dialog was last opened for.
     [[nodiscard]] QString team() const { return _team; }
 
     // An engine gate opened its own dialog: a showing hire dialog hides until the gate is done.
@@ -30,9 +84,65 @@ public:
     void _on_gate_cancelled();
     [[nodiscard]] bool hidden_for_login() const { return _hire_hidden_for_login; }
 
+    // --- the form's steps ---------------------------------------------------------------------------
+    void _set_hire_engine(const QString& engine);
+    void _apply_hire_preset(int index);
+    void _set_hire_adv(bool open);
+    void _fill_hire_models();
+    void _update_hire_model_help();
+    // The dialog's OK ("채용").
+    void _on_hire_confirmed();
+    // The first of base, base + "2", base + "3", … that no employee record (fired ones included) has as
+    // its `name`.
+    [[nodiscard]] QString _unique_name(const QString& base) const;
+    [[nodiscard]] static QString unique_name(const QString& base, const QJsonArray& records);
+    // Sets the status line under the form; empty hides it.
+    void _hire_status(const QString& text, bool error = true);
+    // A team entry's text: an app team's label, "{team} 팀 · {project}" or "{team} 팀".
+    [[nodiscard]] static QString team_entry(const QJsonObject& team, const QJsonArray& teams);
+    // A leading "/Users/" or "/home/" and one more path element become "~".
+    [[nodiscard]] static QString short_path(const QString& path);
+    // After a hire: toasts when the employee records hold `name` with another engine than `want`.
+    void _check_hire_engine(const QString& name, const QString& display, const QString& want);
+
+    // --- the form -----------------------------------------------------------------------------------
+    QHash<QString, QPushButton*> engine_buttons;
+    QList<QPushButton*> preset_buttons;
+    QLineEdit* hire_label = nullptr;
+    LookPicker* hire_look = nullptr;
+    QComboBox* hire_team = nullptr;
+    QPushButton* hire_adv_btn = nullptr;
+    QLineEdit* hire_name = nullptr;
+    QLineEdit* hire_role = nullptr;
+    QPlainTextEdit* hire_persona = nullptr;
+    QComboBox* hire_model = nullptr;
+    QLabel* hire_error = nullptr;
+    QPushButton* ok_button = nullptr;
+    QPushButton* cancel_button = nullptr;
+    QScrollArea* scroll = nullptr;
+
+    QString hire_engine = QStringLiteral("claude");
+    int _hire_preset = 0;
+    QJsonArray _hire_teams; // the records behind hire_team's entries; an empty record is "팀 없음"
+    bool _hire_hidden_for_login = false;
+    bool _hire_login_ok = false;
+
+    [[nodiscard]] bool details_open() const;
+    [[nodiscard]] QString status_text() const;
+    [[nodiscard]] bool status_is_error() const { return _status_error; }
+    // The info text under a row ("engine", "team", "name", "persona", "model").
+    [[nodiscard]] QLabel* info(const QString& key) const { return _infos.value(key); }
+
 private:
+    QWidget* _build_form();
+    // A row title with its "i" button that shows or hides the info text `key` under the row.
+    void _add_titled(QVBoxLayout* box, const QString& title, const QString& key, const QString& text,
+                     QWidget* control);
     void _pop();
+    [[nodiscard]] QJsonObject _role_record() const;
 
     QString _team;
-    bool _hire_hidden_for_login = false;
+    QWidget* _adv = nullptr;
+    bool _status_error = true;
+    QHash<QString, QLabel*> _infos;
 };

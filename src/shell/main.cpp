@@ -124,11 +124,6 @@ Main::Main(QWidget* parent) : QWidget(parent) {
     connect(bridge, &BridgeClient::event_received, this, &Main::_on_event);
 
     // 7. Timers.
-    _toast_timer.setSingleShot(true);
-    connect(&_toast_timer, &QTimer::timeout, this, [this] {
-        toast->hide();
-        _update_hud_input();
-    });
     _heartbeat.setInterval(HEARTBEAT_MS);
     connect(&_heartbeat, &QTimer::timeout, this, &Main::_check_alive);
     _heartbeat.start();
@@ -168,7 +163,7 @@ Main::Main(QWidget* parent) : QWidget(parent) {
     office_screen->hide();
     _build_dialogs();
     connect_panel->show();
-    _update_layout();
+    _layout_hud();
 
     // 12. Server events (they reach the engine gates).
     _listen_to_server();
@@ -234,39 +229,7 @@ void Main::_build_office_screen() {
     hud->setAttribute(Qt::WA_TransparentForMouseEvents);
     hud->setGeometry(office_screen->rect());
 
-    toast = new QLabel(hud);
-    toast->setObjectName(QStringLiteral("toast"));
-    toast->setTextFormat(Qt::PlainText);
-    toast->setAlignment(Qt::AlignCenter);
-    toast->setWordWrap(true);
-    toast->setAttribute(Qt::WA_TransparentForMouseEvents);
-    toast->setStyleSheet(QStringLiteral("background: rgba(20,24,32,220); color: white; padding: 8px; border-radius: 6px;"));
-    toast->hide();
-
-    exec_badge = new QLabel(hud);
-    exec_badge->setObjectName(QStringLiteral("exec_badge"));
-    exec_badge->setTextFormat(Qt::PlainText);
-    exec_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    exec_badge->setStyleSheet(QStringLiteral("background: rgba(20,24,32,200); color: #ffd966; padding: 4px 8px; border-radius: 4px;"));
-    exec_badge->hide();
-
-    alert_bar = new QWidget(hud);
-    alert_bar->setObjectName(QStringLiteral("alert_bar"));
-    alert_bar->setAutoFillBackground(true);
-    alert_bar->setStyleSheet(QStringLiteral("#alert_bar { background: #5a3a12; } QLabel { color: #ffd966; }"));
-    auto* alert_row = new QHBoxLayout(alert_bar);
-    alert_text = new QLabel(alert_bar);
-    alert_text->setTextFormat(Qt::PlainText);
-    alert_text->setWordWrap(true);
-    alert_button = new QPushButton(alert_bar);
-    alert_row->addWidget(alert_text, 1);
-    alert_row->addWidget(alert_button);
-    alert_bar->hide();
-    auto* dismiss = new QPushButton(QStringLiteral("×"), alert_bar);
-    dismiss->setAccessibleName(tr("닫기"));
-    dismiss->setFlat(true);
-    connect(dismiss, &QPushButton::clicked, this, &Main::_hide_alert);
-    alert_row->addWidget(dismiss);
+    _build_hud();
 
     // 4. The laptop viewer.
     laptop_viewer = new LaptopViewer(office_screen);
@@ -301,7 +264,7 @@ void Main::_build_office_screen() {
     connect(work_window, &WorkWindow::revive_requested, this, &Main::revive);
     connect(work_window, &WorkWindow::mode_changed, this, [this](bool expanded) {
         world_view->set_input_enabled(!expanded);
-        _update_layout();
+        _layout_hud();
     });
 
     // 9. The boss laptop.
@@ -315,7 +278,7 @@ void Main::_build_office_screen() {
     connect(work_window, &WorkWindow::tools_requested, boss_laptop, &BossLaptop::_open_tools);
     connect(boss_laptop, &BossLaptop::closed, this, [this] {
         world_view->set_input_enabled(true);
-        _update_layout();
+        _layout_hud();
     });
     connect(boss_laptop, &BossLaptop::hire_requested, this, [this] { _open_hire_dialog(); });
     connect(boss_laptop, &BossLaptop::hire_for_team, this, [this](const QString& team) { _open_hire_dialog(team); });
@@ -380,15 +343,10 @@ void Main::_popup(QWidget* dialog, QSize size) {
     dialog->raise();
 }
 
-void Main::_open_hire_dialog(const QString& team) {
-    if (hire_dialog)
-        hire_dialog->open(team);
-}
-
 void Main::_toggle_settings() {
     if (!settings_panel->isHidden()) {
         settings_panel->hide();
-        _update_layout();
+        _layout_hud();
         return;
     }
     _open_settings();
@@ -410,67 +368,9 @@ void Main::_on_summon(const QString& name) {
         _toast(tr("%1님은 지금 올 수 없습니다 (퇴근)").arg(shown));
 }
 
-void Main::_update_hud_input() {
-    // Qt skips a mouse-transparent widget together with everything in it, so the layer catches input
-    // exactly where an interactive bar shows, and lets it through everywhere else.
-    QRegion catching;
-    if (!alert_bar->isHidden()) {
-        for (QObject* o : hud->children()) {
-            auto* w = qobject_cast<QWidget*>(o);
-            if (w && !w->isHidden())
-                catching += w->geometry();
-        }
-    }
-    hud->setAttribute(Qt::WA_TransparentForMouseEvents, catching.isEmpty());
-    if (catching.isEmpty())
-        hud->clearMask();
-    else
-        hud->setMask(catching);
-}
-
 void Main::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    _update_layout();
-}
-
-void Main::_update_layout() {
-    if (!office_screen)
-        return;
-    const QRect r = rect();
-    const int w = r.width();
-    const int h = r.height();
-    world_view->setGeometry(r);
-    hud->setGeometry(r);
-    int y = 6;
-    if (!exec_badge->isHidden()) {
-        exec_badge->adjustSize();
-        exec_badge->move(6, y);
-        y += exec_badge->height() + 6;
-    }
-    const int bar_w = qMin(w - 12, 420);
-    const int bar_h = qMax(alert_bar->sizeHint().height(), alert_bar->layout()->heightForWidth(bar_w));
-    alert_bar->setGeometry(6, y, bar_w, bar_h);
-    const int toast_w = qMin(w - 40, 560);
-    toast->setGeometry((w - toast_w) / 2, h - 110, toast_w, 60);
-    const QRect panel = work_window->expanded ? r : QRect(w / 8, h / 12, w * 3 / 4, h * 5 / 6);
-    work_window->setGeometry(panel);
-    laptop_viewer->setGeometry(QRect(w / 10, h / 12, w * 4 / 5, h * 5 / 6));
-    boss_laptop->setGeometry(QRect(w / 6, h / 10, w * 2 / 3, h * 4 / 5));
-    elevator_panel->setGeometry(r);
-    const int exit_w = qMin(w - 24, 440);
-    const int exit_h = qMin(h - 24, 560);
-    exit_panel->setGeometry((w - exit_w) / 2, (h - exit_h) / 2, exit_w, exit_h);
-    // The settings panel at the top right, at most 320 wide, fitted to the height below its top.
-    const int settings_w = qMin(w - 12, 320);
-    const int settings_top = 6;
-    settings_panel->fit(h - settings_top - 6);
-    settings_panel->setGeometry(w - settings_w - 6, settings_top, settings_w,
-                                qMin(settings_panel->sizeHint().height(), h - settings_top - 6));
-    const int names_w = qMin(int(w * 0.92), 420);
-    names_dialog->setFixedWidth(names_w);
-    const int names_h = qMin(names_dialog->sizeHint().height(), int(h * 0.92));
-    names_dialog->setGeometry((w - names_w) / 2, (h - names_h) / 2, names_w, names_h);
-    _update_hud_input();
+    _layout_hud();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -557,7 +457,7 @@ void Main::_on_lang_changed() {
 
 void Main::_open_settings() {
     settings_panel->open(!connect_panel->account_token().isEmpty(), _can_work_lang());
-    _update_layout();
+    _layout_hud();
 }
 
 bool Main::_back() {
@@ -822,13 +722,10 @@ void Main::_check_versions(const QJsonObject& res) {
                                        .arg(version, app_version)
                                  : tr("집 PC (%1)의 quorvel가 옛 버전(%2)이에요 · 앱은 %3. 업데이트해야 새 기능이 동작해요")
                                        .arg(host, version, app_version);
-        _show_alert(QStringLiteral("oldserver"), text, tr("방법"), [this, host] {
-            _hide_alert();
-            _show_update_help(host);
-        });
+        _show_alert(QStringLiteral("oldserver"), text, tr("방법"), [this, host] { _show_update_help(host); });
     } else {
         _old_server = false;
-        if (alert_key == QLatin1String("oldserver"))
+        if (_alert_key == QLatin1String("oldserver"))
             _hide_alert();
     }
 
@@ -956,7 +853,7 @@ void Main::_maybe_ask_names() {
         return;
     _names_asked = true;
     names_dialog->open();
-    _update_layout();
+    _layout_hud();
 }
 
 void Main::_on_connect_pressed(bool save) {
@@ -1013,11 +910,6 @@ void Main::_delete_account() {
                      });
 }
 
-void Main::_set_queue(const QJsonArray& items) {
-    _queue = items;
-    world_view->set_queue(items);
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Role
 
@@ -1066,7 +958,7 @@ void Main::_apply_role() {
     StepCard::read_only = is_exec();
     work_window->set_role(is_exec() ? me : QJsonObject(), server_api);
     boss_laptop->set_role((is_exec() || is_guest()) ? me : QJsonObject(), server_api);
-    if (is_exec() && alert_key == QLatin1String("oldserver")) {
+    if (is_exec() && _alert_key == QLatin1String("oldserver")) {
         _old_server = false;
         _hide_alert();
     }
@@ -1092,41 +984,7 @@ void Main::_update_exec_badge() {
         text = tr("임원");
     exec_badge->setText(text);
     exec_badge->show();
-    _update_layout();
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Toasts and the alert bar
-
-void Main::_toast(const QString& text) {
-    toast->setText(text);
-    toast->show();
-    toast->raise();
-    _toast_timer.start(TOAST_MS);
-    _update_hud_input();
-}
-
-QString Main::toast_text() const { return toast->isHidden() ? QString() : toast->text(); }
-
-void Main::_show_alert(const QString& key, const QString& text, const QString& button, std::function<void()> pressed) {
-    alert_key = key;
-    alert_text->setText(text);
-    alert_button->setText(button);
-    alert_button->disconnect();
-    connect(alert_button, &QPushButton::clicked, this, [pressed] { pressed(); });
-    _alert_emp.clear();
-    alert_bar->show();
-    alert_bar->raise();
-    _update_layout();
-}
-
-void Main::_hide_alert() {
-    if (!_alert_emp.isEmpty() && !alert_key.isEmpty())
-        _alert_seen.insert(alert_key);
-    alert_key.clear();
-    _alert_emp.clear();
-    alert_bar->hide();
-    _update_layout();
+    _layout_hud();
 }
 
 bool Main::office_shown() const { return office_screen && !office_screen->isHidden(); }

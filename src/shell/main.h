@@ -48,7 +48,6 @@ public:
     static constexpr double HEARTBEAT_TIMEOUT = 8.0;
     static constexpr int RETRY_STEP_MS = 3000;
     static constexpr int RETRY_MAX_MS = 20000;
-    static constexpr int TOAST_MS = 5000;
     static constexpr int APP_API = 2;
     static constexpr int MIN_SERVER_API = 2;
     static constexpr int DEFAULT_FONT_SIZE = 16;
@@ -76,19 +75,9 @@ public:
     BossLaptop* boss_laptop = nullptr;
     AskRelay* ask_relay = nullptr;
     WorldView* world_view = nullptr;
-    QString _alert_emp;
-    QSet<QString> _alert_seen;
-    QHash<QString, qint64> _done_toast_at;
     const Clock* clock = &Clock::system();
     ServerEvents events;
-    QLabel* toast = nullptr;
-    QWidget* alert_bar = nullptr;
-    QLabel* alert_text = nullptr;
-    QPushButton* alert_button = nullptr;
-    QString alert_key;
     QPointer<QWidget> update_help; // the open update-help dialog
-
-    QTimer _toast_timer;
     QTimer _heartbeat;
     QTimer _reconnect_timer;
 
@@ -135,11 +124,9 @@ public:
     void _logout(const QString& note = QString());
     void _delete_account();
     // --- server events and employee lists ---------------------------------------------------------------
-    static constexpr qint64 DONE_TOAST_GAP_MS = 15000;
     void _on_event(const QJsonObject& ev);
     void _listen_to_server();
     void _on_list(const QJsonObject& res);
-    void _set_queue(const QJsonArray& items);
     void _refresh();
     [[nodiscard]] QJsonObject _find(const QString& name) const { return staff.find(name); }
     [[nodiscard]] QString _dn(const QString& name) const { return staff.display_name(name); }
@@ -156,11 +143,6 @@ public:
     void _on_question_event(const QJsonObject& ev);
     void _on_messenger_event(const QJsonObject& ev);
     void _on_app_request_event(const QJsonObject& ev);
-    void _toast_done(const QString& name);
-    void _check_mcp_alerts();
-    void _show_mcp_alert(const QString& emp, const QString& display, const QString& server);
-    void _show_offline_alert(const QString& emp, const QString& display, const QJsonObject& rec);
-    void revive(const QString& name);
     void _update_exec_badge();
 
     // --- role ------------------------------------------------------------------------------------------
@@ -175,20 +157,88 @@ public:
     bool _back();
     void _on_lang_changed();
     void _open_settings();
-    void _toast(const QString& text);
-    void _show_alert(const QString& key, const QString& text, const QString& button, std::function<void()> pressed);
-    void _hide_alert();
     void _show_update_help(const QString& host);
-    [[nodiscard]] QString toast_text() const;
     [[nodiscard]] bool office_shown() const;
-    [[nodiscard]] QJsonArray queue() const { return _queue; }
+
+    // --- HUD ------------------------------------------------------------------------------------------
+    // Over the world lies the HUD layer: a column of bars at the top (role badge, queue bar, alert bar),
+    // one toast line, and nothing else. Every frame while the office shows, `_layout_hud` lays out the
+    // bars, places the floating panels and the big windows inside the safe area, clear of the on-screen
+    // controls, and tells the world view the bands covered at the top and the bottom.
+    static constexpr int TOAST_MS = 5000;
+    static constexpr qint64 DONE_TOAST_GAP_MS = 15000;
+    static constexpr int BAR_MAX_W = 420;
+
+    QWidget* toast_panel = nullptr;      // ignores the pointer
+    QLabel* toast_label = nullptr;
+    QWidget* queue_bar = nullptr;        // "먼저 할 일": the most urgent waiting employee of all floors
+    QPushButton* queue_button = nullptr; // its one flat button
+    QLabel* exec_badge = nullptr;        // the role badge of an executive or a guest; ignores the pointer
+    QWidget* alert_bar = nullptr;        // one alert at a time, with its action and "×"
+    QLabel* alert_text = nullptr;
+    QPushButton* alert_button = nullptr;
+    QPushButton* alert_close = nullptr;
+
+    QJsonArray _cur_queue;   // this floor's queue items, as last received
+    QString _queue_first;    // the employee the queue bar shows; empty when none
+    QString _queue_floor;    // the node of its floor; empty for this floor
+    QString _queue_text;     // the queue bar's whole text (the button shows it cut to fit)
+    QString _pending_open;   // opens its work window once the entered floor's first list arrives
+    QString _alert_emp;      // the employee of the alert shown; empty for none and for "oldserver"
+    QString _alert_key;      // "off:<name>", "<name>:<server>" or "oldserver"; empty when none shows
+    std::function<void()> _alert_action; // what the alert's action button does
+    QSet<QString> _alert_seen;           // keys the user dismissed, forgotten once they clear
+    QHash<QString, qint64> _done_toast_at; // employee -> monotonic ms of its last done toast
+    QTimer _toast_timer;
+    int _settings_fit_h = -1; // the height the settings panel was last fitted to
+
+    // Other floors' queues, a list of {floor: node, items: queue items} in watcher order. Other floors
+    // are not watched yet, so by default there are none.
+    std::function<QJsonArray()> other_queues;
+
+    // One floor's queue as a candidate for the queue bar; `floor` is empty for this floor.
+    struct QueueCandidate {
+        QString floor;
+        QJsonArray items;
+    };
+    // The queue bar's choice: the floor (empty for this one) and the item; an empty item for none.
+    struct QueueHead {
+        QString floor;
+        QJsonObject item;
+    };
+    // Urgency of a queue item: "question" and "approval" 0, "boss" 2, anything else 1.
+    [[nodiscard]] static int _queue_rank(const QJsonObject& item);
+    // Each candidate's first live item; the smallest rank, then the smaller `since` text, then the
+    // earlier candidate wins.
+    [[nodiscard]] static QueueHead _queue_pick(const QList<QueueCandidate>& candidates);
+
+    void _build_hud();
+    void _toast(const QString& text);
+    [[nodiscard]] QString toast_text() const;
+    void _toast_done(const QString& name);
+    void _set_queue(const QJsonArray& items);
+    [[nodiscard]] QJsonArray queue() const { return _cur_queue; }
+    void _refresh_queue_bar();
+    void _on_queue_pressed();
+    void _open_from_queue(const QString& name);
+    void _check_mcp_alerts();
+    void _show_alert(const QString& key, const QString& text, const QString& button, std::function<void()> action);
+    void _show_mcp_alert(const QString& emp, const QString& display, const QString& server);
+    void _show_offline_alert(const QString& emp, const QString& display, const QJsonObject& rec);
+    void _hide_alert();
+    void revive(const QString& name);
+    // The layout pass (every frame while the office shows, and after any bar, panel or window changes).
+    void _layout_hud();
+    // The HUD lets the pointer through except while an interactive bar shows, and then only over its
+    // visible panels.
+    void _update_hud_input();
+    // --- end of HUD -----------------------------------------------------------------------------------
 
     // --- office screen assembly -------------------------------------------------------------------------
     // Inside office_screen, drawn in this order: world_view, hud, laptop_viewer, work_window, boss_laptop,
     // elevator_panel, exit_panel, settings_panel, names_dialog. Only a file link changes it at run time,
     // raising the viewer to the top; closing the viewer puts it back just under the work window.
     QWidget* hud = nullptr;       // the HUD layer over the world; the pointer goes through it
-    QLabel* exec_badge = nullptr; // the role badge of an executive or a guest
     class ElevatorPanel* elevator_panel = nullptr;
     class ExitPanel* exit_panel = nullptr;
     SettingsPanel* settings_panel = nullptr;
@@ -210,8 +260,6 @@ public:
     void _toggle_settings();
     void _on_viewer_closed();
     void _on_summon(const QString& name);
-    // The HUD lets the pointer through except where an interactive bar shows.
-    void _update_hud_input();
     // --- end of office screen assembly ------------------------------------------------------------------
 
     // --- selection, calling and the context menu --------------------------------------------------------
@@ -310,11 +358,9 @@ protected:
 
 private:
     void _build_office_screen();
-    void _update_layout();
     void _set_theme();
     void _on_app_state(Qt::ApplicationState state);
 
-    QJsonArray _queue;
     Qt::ApplicationState _app_state = Qt::ApplicationActive;
 };
 

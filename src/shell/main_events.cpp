@@ -37,6 +37,8 @@ void Main::_listen_to_server() {
     events.on(QStringLiteral("codex.login"), [this](const QJsonObject& ev) { codex_login->on_login(ev); });
     events.on(QStringLiteral("agy.install"), [this](const QJsonObject& ev) { agy_login->on_install(ev); });
     events.on(QStringLiteral("codex.install"), [this](const QJsonObject& ev) { codex_login->on_install(ev); });
+    // A server that reports the end of a Claude install as well lets that page finish by itself.
+    events.on(QStringLiteral("claude.install"), [this](const QJsonObject& ev) { claude_login->on_install(ev); });
     events.on(QStringLiteral("mcp.alert"), [this](const QJsonObject& ev) {
         const QString name = json_text(ev, "name");
         if (name.isEmpty())
@@ -128,6 +130,13 @@ void Main::_on_list(const QJsonObject& res) {
     if (result.value(QStringLiteral("seats")).isObject())
         _apply_shared_seats(result.value(QStringLiteral("seats")).toObject());
     _refresh();
+    // The work window that the queue bar asked for on another floor opens with this floor's first list.
+    if (!_pending_open.isEmpty()) {
+        const QString name = _pending_open;
+        _pending_open.clear();
+        if (staff.is_active(name))
+            _open_from_queue(name);
+    }
 }
 
 void Main::_set_employees(const QJsonArray& list) {
@@ -344,84 +353,4 @@ QJsonArray Main::_fake_flow(const QJsonArray& list) const {
 #else
     return list;
 #endif
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Toasts and alerts about employees
-
-void Main::_toast_done(const QString& name) {
-    const qint64 now = clock->mono_ms();
-    const auto it = _done_toast_at.constFind(name);
-    if (it != _done_toast_at.constEnd() && now - *it < DONE_TOAST_GAP_MS)
-        return;
-    _done_toast_at.insert(name, now);
-    _toast(tr("%1님이 업무를 끝냈어요").arg(_dn(name)));
-}
-
-void Main::_check_mcp_alerts() {
-    QSet<QString> live;
-    if (_old_server)
-        live.insert(QStringLiteral("oldserver"));
-    for (const QJsonValue& v : staff.all()) {
-        const QJsonObject e = v.toObject();
-        if (e.value(QStringLiteral("fired")).toBool())
-            continue;
-        const QString name = json_text(e, "name");
-        const QString display = _dn(name);
-        if (json_text(e, "state") == QLatin1String("offline") && !States::offline_reason(e).isEmpty()) {
-            const QString key = QStringLiteral("off:") + name;
-            live.insert(key);
-            if (alert_bar->isHidden() && !_alert_seen.contains(key))
-                _show_offline_alert(name, display, e);
-        }
-        if (is_exec())
-            continue;
-        for (const QJsonValue& server : e.value(QStringLiteral("mcpNeedsLogin")).toArray()) {
-            const QString key = name + u':' + server.toString();
-            live.insert(key);
-            if (alert_bar->isHidden() && !_alert_seen.contains(key))
-                _show_mcp_alert(name, display, server.toString());
-        }
-    }
-    _alert_seen.intersect(live);
-    if (!alert_bar->isHidden() && !live.contains(alert_key)) {
-        alert_bar->hide();
-        alert_key.clear();
-        _alert_emp.clear();
-        _update_layout();
-    }
-}
-
-void Main::_show_mcp_alert(const QString& emp, const QString& display, const QString& server) {
-    const QString product = server.isEmpty() ? server : server.left(1).toUpper() + server.mid(1);
-    _show_alert(emp + u':' + server, tr("%1의 %2 로그인이 풀렸습니다. 다시 로그인해야 쓸 수 있어요.").arg(display, product),
-                tr("로그인"), [this, emp] {
-                    _hide_alert();
-                    boss_laptop->employees = all_employees();
-                    boss_laptop->_open_mcp(emp);
-                });
-    _alert_emp = emp;
-    if (_watching(emp))
-        work_window->reload_mcp();
-}
-
-void Main::_show_offline_alert(const QString& emp, const QString& display, const QJsonObject& rec) {
-    const QString why = States::offline_reason(rec);
-    _show_alert(QStringLiteral("off:") + emp,
-                why.isEmpty() ? tr("%1 퇴근함 · 다시 출근하면 하던 대화를 이어받아요").arg(display)
-                              : tr("%1 퇴근함 (%2) · 다시 출근하면 하던 대화를 이어받아요").arg(display, why),
-                tr("다시 출근"), [this, emp] {
-                    _hide_alert();
-                    revive(emp);
-                });
-    _alert_emp = emp;
-}
-
-void Main::revive(const QString& name) {
-    _toast(tr("%1 다시 출근하는 중...").arg(_dn(name)));
-    QPointer<Main> self(this);
-    bridge->request(QStringLiteral("rehire"), {{QStringLiteral("name"), name}}, [self](const QJsonObject& res) {
-        if (self && !res.value(QStringLiteral("ok")).toBool())
-            self->_toast(Failure::of(res, tr("다시 출근시키지 못했습니다")));
-    });
 }

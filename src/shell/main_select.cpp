@@ -536,7 +536,7 @@ void Main::_open_boss_laptop() {
     world_view->set_input_enabled(false);
     boss_laptop->set_phone(_is_mobile_app());
     boss_laptop->open(all_employees(), teams);
-    _update_layout();
+    _layout_hud();
 }
 
 void Main::_on_phone_pressed() {
@@ -593,6 +593,7 @@ bool Main::_can_move_with_keys() const {
 void Main::_select_frame(double) {
     if (!office_shown())
         return;
+    _layout_hud();
     _update_menu();
     _check_walk_to_open();
     // Walking away closes the compact work window.

@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(m->world_view->employees().at(0).toObject().value(QStringLiteral("state")).toString(), QStringLiteral("needs_trust"));
 
         // The same state again: the detail changes, no toast.
-        m->toast->hide();
+        m->toast_panel->hide();
         m->_on_event({{QStringLiteral("event"), QStringLiteral("state")}, {QStringLiteral("name"), QStringLiteral("alice")},
                       {QStringLiteral("state"), QStringLiteral("needs_trust")}, {QStringLiteral("detail"), QStringLiteral("/x")}});
         QVERIFY(m->toast_text().isEmpty());
@@ -155,11 +155,11 @@ private slots:
         auto m = fresh();
         if (!role.isEmpty())
             m->_check_versions(info(3, {{QStringLiteral("role"), role}}));
-        m->toast->hide();
+        m->toast_panel->hide();
         if (question)
             m->_on_event({{QStringLiteral("event"), QStringLiteral("question")}, {QStringLiteral("name"), QStringLiteral("alice")},
                           {QStringLiteral("question"), QJsonObject{{QStringLiteral("questions"), QJsonArray()}}}});
-        m->toast->hide();
+        m->toast_panel->hide();
         m->_on_event({{QStringLiteral("event"), QStringLiteral("state")}, {QStringLiteral("name"), QStringLiteral("alice")},
                       {QStringLiteral("state"), QStringLiteral("needs_approval")},
                       {QStringLiteral("instructorLabel"), QStringLiteral("김임원")}});
@@ -172,7 +172,7 @@ private slots:
                       {QStringLiteral("question"), QJsonObject{{QStringLiteral("questions"), QJsonArray()}}}});
         QCOMPARE(m->toast_text(), QStringLiteral("BOB가 질문합니다 (직원 앞에서 [업무]로 답해 주세요)"));
         QVERIFY(m->employees().at(1).toObject().value(QStringLiteral("question")).isObject());
-        m->toast->hide();
+        m->toast_panel->hide();
         m->_on_event({{QStringLiteral("event"), QStringLiteral("question")}, {QStringLiteral("name"), QStringLiteral("bob")},
                       {QStringLiteral("question"), QJsonValue::Null}});
         QVERIFY(m->employees().at(1).toObject().value(QStringLiteral("question")).isNull());
@@ -183,7 +183,7 @@ private slots:
                       {QStringLiteral("text"), QStringLiteral("다 했어요")}});
         QCOMPARE(m->toast_text(), QStringLiteral("BOB님이 업무를 끝냈어요"));
         QCOMPARE(m->world_view->speech().value(QStringLiteral("bob")), QStringLiteral("다 했어요"));
-        m->toast->hide();
+        m->toast_panel->hide();
         _clock.advance(14999);
         m->_on_event({{QStringLiteral("event"), QStringLiteral("messenger")}, {QStringLiteral("name"), QStringLiteral("bob")},
                       {QStringLiteral("entry"), QJsonObject()}});
@@ -195,7 +195,7 @@ private slots:
 
         // A reply to the open work window reloads it instead.
         m->work_window->open(m->_find(QStringLiteral("alice")));
-        m->toast->hide();
+        m->toast_panel->hide();
         m->_on_event({{QStringLiteral("event"), QStringLiteral("reply")}, {QStringLiteral("name"), QStringLiteral("alice")}});
         QVERIFY(m->toast_text().isEmpty());
     }
@@ -240,11 +240,11 @@ private slots:
         QJsonObject login = emp(QStringLiteral("bob"));
         login.insert(QStringLiteral("mcpNeedsLogin"), QJsonArray{QStringLiteral("github")});
         m->_set_employees({off, login});
-        QCOMPARE(m->alert_key, QStringLiteral("off:alice"));
+        QCOMPARE(m->_alert_key, QStringLiteral("off:alice"));
         QVERIFY(m->alert_text->text().startsWith(QStringLiteral("ALICE 퇴근함 (")));
         m->_hide_alert(); // dismissed: the next alert shows, this one stays away while it lasts
         m->_check_mcp_alerts();
-        QCOMPARE(m->alert_key, QStringLiteral("bob:github"));
+        QCOMPARE(m->_alert_key, QStringLiteral("bob:github"));
         QCOMPARE(m->alert_text->text(), QStringLiteral("BOB의 Github 로그인이 풀렸습니다. 다시 로그인해야 쓸 수 있어요."));
         m->_on_event({{QStringLiteral("event"), QStringLiteral("mcp.login")}, {QStringLiteral("name"), QStringLiteral("bob")},
                       {QStringLiteral("ok"), true}});

@@ -164,7 +164,7 @@ private slots:
         m->bridge->close();
         const QList<int> waits = {3, 6, 9, 12, 15, 18, 20, 20, 20, 20};
         for (int i = 0; i < waits.size(); ++i) {
-            m->toast->hide();
+            m->toast_panel->hide();
             m->_on_disconnected(QStringLiteral("연결 끊김"));
             QCOMPARE(m->_reconnect_timer.interval(), waits[i] * 1000);
             const int n = i + 1;
@@ -213,7 +213,7 @@ private slots:
             result.insert(QStringLiteral("me"), QJsonObject{{QStringLiteral("role"), role}});
         m._check_versions({{QStringLiteral("ok"), true}, {QStringLiteral("result"), result}});
         QCOMPARE(m._old_server, alert);
-        QCOMPARE(m.alert_key == QLatin1String("oldserver"), alert);
+        QCOMPARE(m._alert_key == QLatin1String("oldserver"), alert);
         QCOMPARE(StepCard::read_only, role == QLatin1String("exec"));
         if (alert) {
             QVERIFY(m.alert_text->text().startsWith(QStringLiteral("집 PC (homepc)의 quorvel가 옛 버전(0.0.1)이에요")));

@@ -55,7 +55,7 @@ private slots:
                                           m.elevator_panel, m.exit_panel, m.settings_panel, m.names_dialog};
         QCOMPARE(widgets, expected);
         // The HUD holds the toast, the role badge and the alert bar, and lets the pointer through.
-        QCOMPARE(m.toast->parentWidget(), m.hud);
+        QCOMPARE(m.toast_panel->parentWidget(), m.hud);
         QCOMPARE(m.exec_badge->parentWidget(), m.hud);
         QCOMPARE(m.alert_bar->parentWidget(), m.hud);
         QVERIFY(m.hud->testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -79,7 +79,7 @@ private slots:
         QVERIFY(m.hud->mask().contains(m.alert_bar->geometry().center()));
         QVERIFY(!m.hud->mask().contains(QPoint(640, 360)));
         m._toast(QStringLiteral("토스트"));
-        QVERIFY(m.hud->mask().contains(m.toast->geometry().center())); // the toast is not clipped away
+        QVERIFY(m.hud->mask().contains(m.toast_panel->geometry().center())); // the toast is not clipped away
         m._hide_alert();
         QVERIFY(m.hud->testAttribute(Qt::WA_TransparentForMouseEvents));
     }
@@ -99,7 +99,8 @@ private slots:
         QVERIFY(!m.settings_panel->isHidden());
         QVERIFY(m.settings_panel->work_lang_shown());
         QTest::qWait(20); // the panel refits after a frame
-        QCOMPARE(m.settings_panel->geometry().right(), m.width() - 7);
+        // Under the bars at the right, clear of the gear beside it.
+        QCOMPARE(m.settings_panel->geometry().right() + 1, m.width() - 6 - 48);
         QVERIFY(m.settings_panel->width() <= 320);
         QVERIFY(m.settings_panel->geometry().bottom() < m.height());
     }

@@ -1,0 +1,567 @@
+// The hire dialog: its form and checks on their own, and the `hire` request through the shell against
+// the stand-in home server (the gate before it, its fields, a failed answer, a successful hire).
+#include "shell/shell_fixture.h"
+
+#include "core/markers.h"
+#include "core/states.h"
+#include "setup/engine_gate.h"
+#include "shell/hire_dialog.h"
+#include "world/character_frames.h"
+#include "world/look_picker.h"
+#include "world/world_view.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString NAME_ERROR = u"영문 이름은 영문 소문자, 숫자, - 만 쓸 수 있습니다 (예: hong-gildong)"_s;
+
+QJsonObject emp(const QString& name, bool fired = false) {
+    return {{u"name"_s, name}, {u"fired"_s, fired}};
+}
+
+QJsonObject team(const QString& name, const QString& project = QString()) {
+    return {{u"name"_s, name}, {u"project"_s, project}};
+}
+
+// A dialog on its own, with recording hooks.
+struct Standalone {
+    HireDialog d;
+    QJsonArray staff;
+    QJsonArray teams;
+    QJsonObject exec;
+    QStringList toasts;
+    QStringList selected;
+    QStringList gated;                    // the engines whose gate was asked
+    QList<std::function<void()>> pending; // their continuations, not yet run
+    int popups = 0;
+
+    Standalone() {
+        d.employees = [this] { return staff; };
+        d.teams = [this] { return teams; };
+        d.exec_role = [this] { return exec; };
+        d.toast = [this](const QString& t) { toasts << t; };
+        d.select = [this](const QString& n) { selected << n; };
+        d.popup = [this](QWidget* w, QSize) {
+            ++popups;
+            w->show();
+        };
+    }
+    void hold_gates() {
+        d.gate = [this](const QString& engine, std::function<void()> then) {
+            gated << engine;
+            pending << std::move(then);
+        };
+    }
+    QStringList entries() const {
+        QStringList out;
+        for (int i = 0; i < d.hire_team->count(); ++i)
+            out << d.hire_team->itemText(i);
+        return out;
+    }
+};
+
+QJsonObject hire_args(const HomeStub& stub) {
+    for (const QJsonObject& f : stub.received()) {
+        if (f.value(u"type"_s) == u"hire"_s) {
+            QJsonObject args = f;
+            args.remove(u"id"_s);
+            args.remove(u"type"_s);
+            return args;
+        }
+    }
+    return {};
+}
+
+bool sent_hire(const HomeStub& stub) { return stub.received_types().contains(u"hire"_s); }
+
+} // namespace
+
+class TestHireDialog : public QObject {
+    Q_OBJECT
+
+    HomeFixture _home;
+
+private slots:
+    void initTestCase() { use_test_credentials(); }
+    void init() {
+        States::forget_models();
+        Markers::work_lang = u"ko"_s;
+        _home.start();
+    }
+    void cleanup() { _home.stop(); }
+
+    // --- the form on its own ----------------------------------------------------------------------
+
+    void unique_name_skips_every_taken_name_data() {
+        QTest::addColumn<QJsonArray>("records");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("free") << QJsonArray{emp(u"alice"_s)} << u"dev"_s;
+        QTest::newRow("dev and a fired dev2") << QJsonArray{emp(u"dev"_s), emp(u"dev2"_s, true)} << u"dev3"_s;
+        QTest::newRow("a gap") << QJsonArray{emp(u"dev"_s), emp(u"dev3"_s)} << u"dev2"_s;
+        QTest::newRow("only the fired base") << QJsonArray{emp(u"dev"_s, true)} << u"dev2"_s;
+    }
+    void unique_name_skips_every_taken_name() {
+        QFETCH(QJsonArray, records);
+        QFETCH(QString, expected);
+        QCOMPARE(HireDialog::unique_name(u"dev"_s, records), expected);
+        Standalone s;
+        s.staff = records;
+        QVERIFY(s.d.open());
+        QCOMPARE(s.d.hire_name->text(), expected);
+    }
+
+    void opening_resets_the_form() {
+        Standalone s;
+        s.staff = {emp(u"dev"_s), emp(u"dev2"_s, true)};
+        QVERIFY(s.d.open());
+        s.d._set_hire_engine(u"codex"_s);
+        s.d._apply_hire_preset(2);
+        s.d.hire_label->setText(u"홍길동"_s);
+        s.d._set_hire_adv(true);
+        s.d._hire_status(u"이전 오류"_s);
+        s.d.ok_button->setEnabled(false);
+
+        QVERIFY(s.d.open());
+        QCOMPARE(s.popups, 2);
+        QCOMPARE(s.d.hire_engine, u"claude"_s);
+        QVERIFY(s.d.engine_buttons.value(u"claude"_s)->isChecked());
+        QVERIFY(!s.d.engine_buttons.value(u"codex"_s)->isChecked());
+        QCOMPARE(s.d._hire_preset, 0);
+        QVERIFY(s.d.preset_buttons.at(0)->isChecked());
+        QVERIFY(!s.d.preset_buttons.at(2)->isChecked());
+        QCOMPARE(s.d.hire_label->text(), QString());
+        QCOMPARE(s.d.hire_name->text(), u"dev3"_s);
+        QCOMPARE(s.d.hire_role->text(), u"개발자"_s);
+        QCOMPARE(s.d.hire_persona->toPlainText(), u"꼼꼼하고 현실적인 개발자. 일정과 기술 부채를 따지고, 코드와 근거로 말한다."_s);
+        QVERIFY(!s.d.details_open());
+        QCOMPARE(s.d.hire_adv_btn->text(), u"▸ 자세히 (영문 이름, 모델, 페르소나, 작업 폴더)"_s);
+        QVERIFY(s.d.hire_error->isHidden());
+        QVERIFY(s.d.ok_button->isEnabled());
+        QVERIFY(CharacterFrames::is_custom(s.d.hire_look->look()));
+        QCOMPARE(s.entries(), QStringList{u"팀 없음"_s});
+        // Every info text starts hidden.
+        for (const QString& key : {u"engine"_s, u"team"_s, u"name"_s, u"persona"_s, u"model"_s})
+            QVERIFY2(s.d.info(key) && s.d.info(key)->isHidden(), qPrintable(key));
+        QVERIFY(s.d.info(u"model"_s)->text().startsWith(States::model_help(u"claude"_s) + u'\n'));
+    }
+
+    void an_i_button_shows_and_hides_its_info_text() {
+        Standalone s;
+        QVERIFY(s.d.open());
+        auto* button = s.d.findChild<QPushButton*>(u"hire_info_engine"_s);
+        QVERIFY(button);
+        QCOMPARE(button->size(), QSize(24, 24));
+        QCOMPARE(button->toolTip(), u"설명"_s);
+        QLabel* text = s.d.info(u"engine"_s);
+        QVERIFY(text->text().startsWith(u"직원의 머리가 될 AI예요.\nClaude: "_s));
+        QCOMPARE(text->textFormat(), Qt::PlainText);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!text->isHidden());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(text->isHidden());
+    }
+
+    void presets_fill_name_role_and_persona_but_never_the_display_name() {
+        Standalone s;
+        QVERIFY(s.d.open());
+        s.d.hire_label->setText(u"홍길동"_s);
+        s.d.hire_name->setText(u"typed"_s);
+        const QStringList bases = {u"dev"_s, u"mkt"_s, u"design"_s, u"pm"_s};
+        const QStringList roles = {u"개발자"_s, u"마케터"_s, u"디자이너"_s, u"기획자"_s};
+        for (int i = 0; i < 4; ++i) {
+            QTest::mouseClick(s.d.preset_buttons.at(i), Qt::LeftButton);
+            QCOMPARE(s.d._hire_preset, i);
+            QCOMPARE(s.d.preset_buttons.at(i)->text(), roles.at(i));
+            QCOMPARE(s.d.hire_name->text(), bases.at(i));
+            QCOMPARE(s.d.hire_role->text(), roles.at(i));
+            QCOMPARE(s.d.hire_persona->toPlainText(), QString::fromUtf8(HireDialog::PRESETS.at(i).persona));
+            QCOMPARE(s.d.hire_label->text(), u"홍길동"_s);
+            for (int k = 0; k < 4; ++k)
+                QCOMPARE(s.d.preset_buttons.at(k)->isChecked(), k == i);
+        }
+    }
+
+    void the_engine_buttons_choose_one_engine() {
+        Standalone s;
+        QVERIFY(s.d.open());
+        QTest::mouseClick(s.d.engine_buttons.value(u"agy"_s), Qt::LeftButton);
+        QCOMPARE(s.d.hire_engine, u"agy"_s);
+        QCOMPARE(s.d.hire_model->count(), int(States::models_for(u"agy"_s).size()));
+        QVERIFY(s.d.info(u"model"_s)->text().startsWith(States::model_help(u"agy"_s)));
+        int checked = 0;
+        for (QPushButton* b : s.d.engine_buttons)
+            checked += b->isChecked() ? 1 : 0;
+        QCOMPARE(checked, 1);
+        s.d._set_hire_engine(u"gpt"_s); // no such button: back to claude
+        QCOMPARE(s.d.hire_engine, u"claude"_s);
+        QVERIFY(s.d.engine_buttons.value(u"claude"_s)->isChecked());
+    }
+
+    void english_names_are_checked_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("one letter") << u"a"_s << true;
+        QTest::newRow("31 characters") << QString(31, u'a') << true;
+        QTest::newRow("digits and hyphens") << u"hong-gildong2"_s << true;
+        QTest::newRow("digit first") << u"7up"_s << true;
+        QTest::newRow("trimmed") << u"  dev  "_s << true;
+        QTest::newRow("32 characters") << QString(32, u'a') << false;
+        QTest::newRow("upper case") << u"Dev"_s << false;
+        QTest::newRow("hyphen first") << u"-dev"_s << false;
+        QTest::newRow("underscore") << u"dev_1"_s << false;
+        QTest::newRow("space inside") << u"hong gildong"_s << false;
+        QTest::newRow("hangul") << u"홍길동"_s << false;
+        QTest::newRow("path") << u"../dev"_s << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void english_names_are_checked() {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        Standalone s;
+        QVERIFY(s.d.open());
+        s.d.hire_label->setText(u"홍길동"_s);
+        s.d.hire_name->setText(name);
+        QTest::mouseClick(s.d.ok_button, Qt::LeftButton);
+        if (accepted) {
+            // Past the checks; without a connection the hire fails in the status line.
+            QVERIFY(s.d.status_text() != NAME_ERROR);
+            QVERIFY(s.d.status_text().startsWith(u"채용하지 못했습니다: "_s));
+            QVERIFY(!s.d.details_open());
+        } else {
+            QCOMPARE(s.d.status_text(), NAME_ERROR);
+            QVERIFY(s.d.status_is_error());
+            QVERIFY(s.d.details_open());
+            QCOMPARE(s.d.hire_adv_btn->text(), u"▾ 자세히"_s);
+        }
+        QVERIFY(!s.d.isHidden());
+        QCOMPARE(s.d.hire_name->text(), name); // the input stays
+    }
+
+    void the_display_name_is_required_data() {
+        QTest::addColumn<QString>("label");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blank") << u"   "_s;
+    }
+    void the_display_name_is_required() {
+        QFETCH(QString, label);
+        Standalone s;
+        QVERIFY(s.d.open());
+        s.d.hire_label->setText(label);
+        s.d.hire_name->setText(u"Bad Name"_s); // the display name is checked first
+        QTest::mouseClick(s.d.ok_button, Qt::LeftButton);
+        QCOMPARE(s.d.status_text(), u"이름을 적어 주세요"_s);
+        QVERIFY(!s.d.hire_error->isHidden());
+        QVERIFY(s.d.status_is_error());
+        QVERIFY(!s.d.details_open());
+        QVERIFY(!s.d.isHidden());
+    }
+
+    void team_entries_data() {
+        QTest::addColumn<QJsonObject>("record");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("project under /home") << team(u"web"_s, u"/home/boss/work/shop"_s) << u"web 팀 · ~/work/shop"_s;
+        QTest::newRow("project under /Users") << team(u"web"_s, u"/Users/kim/p"_s) << u"web 팀 · ~/p"_s;
+        QTest::newRow("the home folder itself") << team(u"web"_s, u"/home/boss"_s) << u"web 팀 · ~"_s;
+        QTest::newRow("elsewhere") << team(u"web"_s, u"/srv/p"_s) << u"web 팀 · /srv/p"_s;
+        QTest::newRow("no project") << team(u"web"_s) << u"web 팀"_s;
+        QJsonObject app = team(u"shop"_s, u"/home/boss/apps/shop"_s);
+        app.insert(u"app"_s, QJsonObject{{u"name"_s, u"가게"_s}});
+        QTest::newRow("app team") << app << u"가게 앱 팀"_s;
+    }
+    void team_entries() {
+        QFETCH(QJsonObject, record);
+        QFETCH(QString, text);
+        Standalone s;
+        s.teams = {record};
+        QVERIFY(s.d.open());
+        QCOMPARE(s.entries(), (QStringList{u"팀 없음"_s, text}));
+    }
+
+    void the_team_it_was_opened_for_is_chosen() {
+        Standalone s;
+        s.teams = {team(u"web"_s), team(u"data"_s)};
+        QVERIFY(s.d.open(u"data"_s));
+        QCOMPARE(s.d.hire_team->currentIndex(), 2);
+        QCOMPARE(s.d.team(), u"data"_s);
+        QVERIFY(s.d.open(u"ghost"_s));
+        QCOMPARE(s.d.hire_team->currentIndex(), 0);
+        QVERIFY(s.d.open());
+        QCOMPARE(s.d.hire_team->currentIndex(), 0);
+    }
+
+    void executives_data() {
+        QTest::addColumn<QJsonObject>("role");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("without the hire permission")
+            << QJsonObject{{u"perms"_s, QJsonArray{u"terminal"_s}}, {u"teams"_s, QJsonArray{u"web"_s}}} << false
+            << u"사장님이 '채용·해고'를 허락해야 해요"_s << QStringList();
+        QTest::newRow("without teams") << QJsonObject{{u"perms"_s, QJsonArray{u"hire"_s}}} << false
+                                       << u"맡은 팀이 없어 채용할 수 없습니다"_s << QStringList();
+        QTest::newRow("with teams, in their order")
+            << QJsonObject{{u"perms"_s, QJsonArray{u"hire"_s}}, {u"teams"_s, QJsonArray{u"data"_s, u"ghost"_s}}} << true
+            << QString() << QStringList{u"data 팀 · ~/work/insight"_s, u"ghost 팀"_s};
+    }
+    void executives() {
+        QFETCH(QJsonObject, role);
+        QFETCH(bool, opens);
+        QFETCH(QString, toast);
+        QFETCH(QStringList, entries);
+        Standalone s;
+        s.teams = {team(u"web"_s, u"/home/boss/work/shop"_s), team(u"data"_s, u"/home/boss/work/insight"_s)};
+        role.insert(u"role"_s, u"exec"_s);
+        s.exec = role;
+        QCOMPARE(s.d.open(), opens);
+        QCOMPARE(s.d.isHidden(), !opens);
+        QCOMPARE(s.toasts, toast.isEmpty() ? QStringList() : QStringList{toast});
+        if (opens) {
+            QCOMPARE(s.entries(), entries);
+            QCOMPARE(s.d.hire_team->currentIndex(), 0);
+        }
+    }
+
+    void confirming_asks_the_engine_gate_first() {
+        Standalone s;
+        s.hold_gates();
+        QVERIFY(s.d.open());
+        s.d.hire_label->setText(u"홍길동"_s);
+        s.d._set_hire_engine(u"codex"_s);
+        QTest::mouseClick(s.d.ok_button, Qt::LeftButton);
+        // Nothing is checked or sent until the gate lets the hire through.
+        QCOMPARE(s.gated, QStringList{u"codex"_s});
+        QCOMPARE(s.d.status_text(), QString());
+
+        // The gate needs a sign-in: the dialog steps aside, and comes back when the gate finishes.
+        s.d._on_gate_opened();
+        QVERIFY(s.d.isHidden());
+        QVERIFY(s.d.hidden_for_login());
+        const int popups = s.popups;
+        s.pending.takeFirst()();
+        QCOMPARE(s.popups, popups + 1);
+        QVERIFY(!s.d.isHidden());
+        QVERIFY(!s.d.hidden_for_login());
+        QVERIFY(!s.d._hire_login_ok);
+        // The confirmation ran past the gate (and fails here for want of a connection).
+        QVERIFY(s.d.status_text().startsWith(u"채용하지 못했습니다: "_s));
+        QCOMPARE(s.gated.size(), 1);
+    }
+
+    void a_cancelled_gate_brings_the_dialog_back_unchanged() {
+        Standalone s;
+        s.hold_gates();
+        s.teams = {team(u"web"_s)};
+        QVERIFY(s.d.open(u"web"_s));
+        s.d.hire_label->setText(u"홍길동"_s);
+        s.d.hire_name->setText(u"hong"_s);
+        const QString look = s.d.hire_look->look();
+        QTest::mouseClick(s.d.ok_button, Qt::LeftButton);
+        s.d._on_gate_opened();
+        QVERIFY(s.d.isHidden());
+        s.d._on_gate_cancelled();
+        QVERIFY(!s.d.isHidden());
+        QVERIFY(!s.d.hidden_for_login());
+        QCOMPARE(s.d.hire_label->text(), u"홍길동"_s);
+        QCOMPARE(s.d.hire_name->text(), u"hong"_s);
+        QCOMPARE(s.d.hire_team->currentIndex(), 1);
+        QCOMPARE(s.d.hire_look->look(), look);
+        QCOMPARE(s.d.status_text(), QString());
+        QVERIFY(s.d.ok_button->isEnabled());
+    }
+
+    void a_gate_that_finishes_after_the_dialog_was_closed_hires_nothing() {
+        Standalone s;
+        s.hold_gates();
+        QVERIFY(s.d.open());
+        s.d.hire_label->setText(u"홍길동"_s);
+        QTest::mouseClick(s.d.ok_button, Qt::LeftButton);
+        QTest::mouseClick(s.d.cancel_button, Qt::LeftButton);
+        QVERIFY(s.d.isHidden());
+        const int popups = s.popups;
+        s.pending.takeFirst()();
+        QVERIFY(s.d.isHidden());
+        QCOMPARE(s.popups, popups);
+        QCOMPARE(s.d.status_text(), QString());
+    }
+
+    void the_engine_check_after_a_hire_data() {
+        QTest::addColumn<QJsonObject>("record");
+        QTest::addColumn<QString>("want");
+        QTest::addColumn<QString>("toast");
+        const QString old = u"홍길동 은(는) 고른 Codex 대신 Claude(으)로 채용됐어요. 집 PC의 quorvel가 옛 버전이라 그래요 "
+                            "(업데이트한 뒤 다시 채용해 주세요)"_s;
+        QTest::newRow("an older server hired claude") << QJsonObject{{u"name"_s, u"hong"_s}, {u"engine"_s, u"claude"_s}}
+                                                      << u"codex"_s << old;
+        QTest::newRow("no engine reads as claude") << QJsonObject{{u"name"_s, u"hong"_s}} << u"codex"_s << old;
+        QTest::newRow("as chosen") << QJsonObject{{u"name"_s, u"hong"_s}, {u"engine"_s, u"codex"_s}} << u"codex"_s
+                                   << QString();
+        QTest::newRow("claude as chosen") << QJsonObject{{u"name"_s, u"hong"_s}} << u"claude"_s << QString();
+        QTest::newRow("not in the list yet") << QJsonObject{{u"name"_s, u"other"_s}} << u"codex"_s << QString();
+    }
+    void the_engine_check_after_a_hire() {
+        QFETCH(QJsonObject, record);
+        QFETCH(QString, want);
+        QFETCH(QString, toast);
+        Standalone s;
+        s.staff = {record};
+        s.d._check_hire_engine(u"hong"_s, u"홍길동"_s, want);
+        QCOMPARE(s.toasts, toast.isEmpty() ? QStringList() : QStringList{toast});
+    }
+
+    // --- through the shell, against the stand-in ----------------------------------------------------
+
+    void a_preset_hire_sends_its_fields_and_the_employee_walks_in() {
+        auto m = connected_main(*_home.stub);
+        QVERIFY(m->office_shown());
+        m->_open_hire_dialog();
+        HireDialog& d = *m->hire_dialog;
+        QVERIFY(!d.isHidden());
+        QCOMPARE(d.size(), HireDialog::SIZE);
+        d.hire_label->setText(u" 홍길동 "_s);
+        const QString look = d.hire_look->look();
+        QTest::mouseClick(d.ok_button, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return sent_hire(*_home.stub); }, 5000));
+        QCOMPARE(m->claude_login->ensure_count(), 1);
+
+        const QJsonObject args = hire_args(*_home.stub);
+        const QJsonObject expected{
+            {u"name"_s, u"dev"_s},
+            {u"displayName"_s, u"홍길동"_s},
+            {u"role"_s, u"개발자"_s},
+            {u"persona"_s, u"꼼꼼하고 현실적인 개발자. 일정과 기술 부채를 따지고, 코드와 근거로 말한다."_s},
+            {u"look"_s, look},
+            {u"roleCard"_s, QJsonObject{{u"owns"_s, u"맡은 기능을 만들고 고친다 (코드, 테스트)"_s},
+                                         {u"deliverable"_s, u"동작하는 코드와 바뀐 점 요약"_s}}}};
+        QCOMPARE(args, expected); // the default model, claude and no team send nothing more
+
+        // Success: the dialog closes, a toast, and the new employee selected once the list has it.
+        QVERIFY(QTest::qWaitFor([&] { return d.isHidden(); }, 5000));
+        QCOMPARE(m->toast_text(), u"홍길동 채용 완료. 출근 중..."_s);
+        QVERIFY(m->staff.is_active(u"dev"_s));
+        QCOMPARE(m->selected, u"dev"_s);
+        QVERIFY(m->world_view->figure(u"dev"_s) != nullptr); // the office shows the newcomer
+        QVERIFY(QTest::qWaitFor([&] { return m->staff.find(u"dev"_s).value(u"state"_s) == u"idle"_s; }, 5000));
+        QCOMPARE(d.status_text(), QString());
+    }
+
+    void a_team_hire_sends_team_engine_and_model() {
+        auto m = connected_main(*_home.stub);
+        m->_open_hire_dialog(u"web"_s);
+        HireDialog& d = *m->hire_dialog;
+        QCOMPARE(d.hire_team->currentText(), u"web 팀 · ~/work/shop"_s);
+        // The home PC's claude list arrives; pick Opus.
+        QVERIFY(QTest::qWaitFor([&] { return d.hire_model->findText(u"Opus"_s) >= 0; }, 5000));
+        d.hire_model->setCurrentIndex(d.hire_model->findText(u"Opus"_s));
+        d.hire_label->setText(u"민수"_s);
+        d.hire_role->setText(u"백엔드 개발자"_s); // not the preset's role: no role card
+        QTest::mouseClick(d.ok_button, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return sent_hire(*_home.stub); }, 5000));
+        QJsonObject args = hire_args(*_home.stub);
+        QCOMPARE(args.value(u"team"_s).toString(), u"web"_s);
+        QCOMPARE(args.value(u"model"_s).toString(), u"opus"_s);
+        QCOMPARE(args.value(u"role"_s).toString(), u"백엔드 개발자"_s);
+        QVERIFY(!args.contains(u"roleCard"_s));
+        QVERIFY(!args.contains(u"engine"_s));
+        QVERIFY(QTest::qWaitFor([&] { return m->staff.is_active(u"dev"_s); }, 5000));
+        QCOMPARE(m->staff.find(u"dev"_s).value(u"team"_s).toString(), u"web"_s);
+    }
+
+    void another_engine_and_an_empty_role_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("codex") << u"codex"_s;
+        QTest::newRow("agy") << u"agy"_s;
+    }
+    void another_engine_and_an_empty_role() {
+        QFETCH(QString, engine);
+        auto m = connected_main(*_home.stub);
+        m->_open_hire_dialog();
+        HireDialog& d = *m->hire_dialog;
+        QTest::mouseClick(d.engine_buttons.value(engine), Qt::LeftButton);
+        d.hire_label->setText(u"민수"_s);
+        d.hire_role->clear();
+        QTest::mouseClick(d.ok_button, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return sent_hire(*_home.stub); }, 5000));
+        EngineGate* gate = m->_gate_for(engine);
+        QCOMPARE(gate->ensure_count(), 1);
+        QCOMPARE(m->claude_login->ensure_count(), 0);
+        const QJsonObject args = hire_args(*_home.stub);
+        QCOMPARE(args.value(u"engine"_s).toString(), engine);
+        QCOMPARE(args.value(u"role"_s).toString(), u"직원"_s);
+        QVERIFY(!args.contains(u"roleCard"_s));
+        QVERIFY(!args.contains(u"model"_s));
+        QVERIFY(!args.contains(u"team"_s));
+    }
+
+    void the_gate_runs_before_the_request_and_a_cancelled_gate_sends_nothing() {
+        auto m = connected_main(*_home.stub);
+        m->_open_hire_dialog();
+        HireDialog& d = *m->hire_dialog;
+        // The claude gate needs a sign-in: it holds the continuation and opens its own dialog.
+        std::function<void()> held;
+        d.gate = [&](const QString&, std::function<void()> then) {
+            held = std::move(then);
+            emit m->claude_login->opened();
+        };
+        d.hire_label->setText(u"홍길동"_s);
+        QTest::mouseClick(d.ok_button, Qt::LeftButton);
+        QVERIFY(held);
+        QVERIFY(d.isHidden());
+        QVERIFY(d.ok_button->isEnabled()); // no request on its way
+        emit m->claude_login->cancelled();
+        QVERIFY(!d.isHidden());
+        QCOMPARE(d.hire_label->text(), u"홍길동"_s);
+        QCOMPARE(d.status_text(), QString());
+        QVERIFY(!sent_hire(*_home.stub));
+
+        // Pressed again and this time the sign-in finishes: the dialog comes back and the hire goes out.
+        QTest::mouseClick(d.ok_button, Qt::LeftButton);
+        QVERIFY(d.isHidden());
+        held();
+        QCOMPARE(d.status_text(), u"채용하는 중..."_s);
+        QVERIFY(!d.status_is_error());
+        QVERIFY(!d.ok_button->isEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return sent_hire(*_home.stub); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return m->staff.is_active(u"dev"_s); }, 5000));
+    }
+
+    void a_failed_hire_keeps_the_dialog_open_with_the_reason() {
+        _home.stub->set_failure(u"hire"_s, u"디스크가 가득 찼어요"_s, u"disk_full"_s);
+        auto m = connected_main(*_home.stub);
+        m->_open_hire_dialog();
+        HireDialog& d = *m->hire_dialog;
+        d.hire_label->setText(u"홍길동"_s);
+        QTest::mouseClick(d.ok_button, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return d.status_text().startsWith(u"채용하지 못했습니다"_s); }, 5000));
+        QVERIFY(d.ok_button->isEnabled());
+        QCOMPARE(d.status_text(), u"채용하지 못했습니다: 디스크가 가득 찼어요"_s);
+        QVERIFY(d.status_is_error());
+        QVERIFY(!d.isHidden());
+        QCOMPARE(d.hire_label->text(), u"홍길동"_s);
+        QCOMPARE(d.hire_name->text(), u"dev"_s);
+        QVERIFY(!m->staff.is_active(u"dev"_s));
+        QVERIFY(m->selected.isEmpty());
+    }
+
+    void a_name_taken_meanwhile_is_the_servers_refusal() {
+        auto m = connected_main(*_home.stub);
+        m->_open_hire_dialog();
+        HireDialog& d = *m->hire_dialog;
+        d._set_hire_adv(true);
+        d.hire_name->setText(u"alice"_s);
+        d.hire_label->setText(u"홍길동"_s);
+        QTest::mouseClick(d.ok_button, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return d.status_text().startsWith(u"채용하지 못했습니다: "_s); }, 5000));
+        QVERIFY(!d.isHidden());
+        QVERIFY(d.ok_button->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestHireDialog)
+#include "tst_hire_dialog.moc"
