@@ -1,7 +1,7 @@
 // The stand-in home server, driven over loopback by plain WebSocket clients.
 #include "home/home_stub.h"
+#include "stubs/stub_peer.h"
 
-#include <QJsonDocument>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -9,110 +9,11 @@
 #include <QTest>
 #include <QWebSocket>
 
-#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int WAIT_MS = 5000;
-
-// One app-side connection that keeps every frame it receives.
-struct Peer {
-    QWebSocket ws;
-    QList<QJsonObject> frames; // frames that parsed as JSON objects
-    QStringList raw;           // every text frame as received
-
-    Peer()
-    {
-        QObject::connect(&ws, &QWebSocket::textMessageReceived, [this](const QString& text) {
-            raw.append(text);
-            const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
-            if (doc.isObject())
-                frames.append(doc.object());
-        });
-    }
-
-    // Opens the bridge URL; a null token leaves the key out of the query.
-    void open(quint16 port, const QString& token)
-    {
-        QString url = u"ws://127.0.0.1:%1/?conn=3fa9c0&lang=ko"_s.arg(port);
-        if (!token.isNull())
-            url += u"&token="_s + QString::fromLatin1(QUrl::toPercentEncoding(token));
-        ws.open(QUrl(url));
-    }
-
-    [[nodiscard]] bool open_and_wait(HomeStub& stub, const QString& token = u"demo-key"_s)
-    {
-        const int before = stub.client_count();
-        open(stub.port(), token);
-        return QTest::qWaitFor(
-            [&] { return stub.client_count() > before && ws.state() == QAbstractSocket::ConnectedState; }, WAIT_MS);
-    }
-
-    void send(const QJsonObject& frame) { ws.sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson())); }
-
-    void request(const QJsonValue& id, const QString& type, QJsonObject args = {})
-    {
-        args.insert(u"id"_s, id);
-        args.insert(u"type"_s, type);
-        send(args);
-    }
-
-    // The answer with this id, waiting for it; empty when none came.
-    QJsonObject answer(const QJsonValue& id)
-    {
-        QJsonObject found;
-        (void)QTest::qWaitFor([&] { return !(found = find_answer(id)).isEmpty(); }, WAIT_MS);
-        return found;
-    }
-
-    [[nodiscard]] QJsonObject find_answer(const QJsonValue& id) const
-    {
-        for (const QJsonObject& f : frames) {
-            if (f.contains(u"ok"_s) && f.value(u"id"_s) == id)
-                return f;
-        }
-        return {};
-    }
-
-    // The events received so far, in order, with their names; `who` keeps only those about that employee.
-    [[nodiscard]] QList<QJsonObject> events(const QString& who = {}) const
-    {
-        QList<QJsonObject> out;
-        for (const QJsonObject& f : frames) {
-            if (f.contains(u"event"_s) && (who.isEmpty() || f.value(u"name"_s) == who))
-                out.append(f);
-        }
-        return out;
-    }
-
-    // The request's answer, sent and waited for.
-    QJsonObject ask(const QJsonValue& id, const QString& type, const QJsonObject& args = {})
-    {
-        request(id, type, args);
-        return answer(id);
-    }
-
-    // The first event named `name` that `match` accepts, waiting for it; empty when none came.
-    QJsonObject event(const QString& name, const std::function<bool(const QJsonObject&)>& match = {})
-    {
-        QJsonObject found;
-        (void)QTest::qWaitFor(
-            [&] {
-                for (const QJsonObject& f : std::as_const(frames)) {
-                    if (f.value(u"event"_s) == name && (!match || match(f))) {
-                        found = f;
-                        return true;
-                    }
-                }
-                return false;
-            },
-            WAIT_MS);
-        return found;
-    }
-};
 
 // "state:working", "reply", … for each event, to compare sequences.
 QStringList names_of(const QList<QJsonObject>& events)
