@@ -1,4 +1,5 @@
 #include "world/world_view.h"
+#include "world/world_overlays.h"
 
 #include "world/animated_sprite.h"
 #include "world/boss.h"
@@ -395,19 +396,60 @@ void WorldView::_sync_figures() {
     _office->employees_listed(!_employees.isEmpty());
 }
 
-void WorldView::show_speech(const QString& key, const QString& text) {
-    _speech.insert(key, text);
+void WorldView::show_speech(const QString& key, const QString& text, bool raw) {
+    if (overlays()->show_speech(key, text, raw))
+        _speech.insert(key, text);
     update();
 }
 
 void WorldView::clear_speech() {
     _speech.clear();
+    overlays()->clear_speech();
     update();
 }
 
 void WorldView::set_queue(const QJsonArray& items) {
     _queue = items;
+    overlays()->set_queue(items);
     update();
+}
+
+WorldOverlays* WorldView::overlays() {
+    if (!_overlays) {
+        _overlays = new WorldOverlays(this);
+        connect(_overlays, &WorldOverlays::alert_pressed, this, &WorldView::employee_clicked);
+        connect(_overlays, &WorldOverlays::queue_pressed, this, &WorldView::queue_clicked);
+        _overlays->show();
+    }
+    return _overlays;
+}
+
+void WorldView::update_overlays(double dt) {
+    if (!_office || !_office->is_built())
+        return;
+    WorldOverlays::Frame f;
+    f.world = _office.get();
+    f.to_local = [this](QPointF p) { return world_to_local(p); };
+    f.employees = _employees;
+    f.selected = _selected;
+    f.teams = _teams;
+    f.reserved_top = _reserved_top;
+    f.reserved_bottom = _reserved_bottom;
+    f.input_enabled = _input_enabled;
+    f.zoom = std::max(1, _zoom);
+    f.ratio = pixel_ratio();
+    if (_panel && !_panel->isHidden()) {
+        f.menu_key = _menu_name;
+        f.menu_rect = QRectF(_panel->geometry());
+    }
+    if (_office->boss)
+        f.boss = _office->boss->position;
+    if (remote_heads) {
+        const QHash<QString, std::pair<QPointF, QString>> heads = remote_heads();
+        for (auto it = heads.cbegin(); it != heads.cend(); ++it)
+            f.visitors.insert(it.key(), {it->first, it->second});
+    }
+    overlays()->step(f, dt);
 }
 
 void WorldView::seat_authority(bool on) {
@@ -659,6 +701,7 @@ void WorldView::_step(double dt) {
         f->sync();
         f->sprite.advance(dt);
     }
+    update_overlays(dt);
     _place_menu();
     update();
 }

@@ -20,6 +20,7 @@
 #include <memory>
 
 class ActionButton;
+class WorldOverlays;
 class Employee;
 class Joystick;
 class Laptop;
@@ -112,8 +113,10 @@ public:
     [[nodiscard]] static int fit_zoom(QSize physical, QSizeF map, double ratio, int steps);
 
     void set_data(const QJsonArray& employees, const QString& selected, const QJsonArray& teams);
-    // A speech bubble over the figure with this key (an employee's name, "@me", "@<presence id>").
-    void show_speech(const QString& key, const QString& text);
+    // A speech bubble over the figure with this key (an employee's name, "@me", "@<presence id>"): with
+    // raw the whole text is one line (the floor chat), else the reply's lines one after the other. Text
+    // with nothing to show leaves the key's bubble alone.
+    void show_speech(const QString& key, const QString& text, bool raw = false);
     void clear_speech();
     void set_queue(const QJsonArray& items);
     // Whether this client decides the seats (the owner's) and sends them back when it assigns new ones.
@@ -279,4 +282,16 @@ private:
     QToolButton* _zoom_in = nullptr;
     QToolButton* _zoom_out = nullptr;
     QToolButton* _settings = nullptr;
+
+    // --- Overlays: name tags, team signs, alerts, queue badges and speech bubbles (the layer: WorldOverlays)
+public:
+    // The layer over the floor (made on first need).
+    [[nodiscard]] WorldOverlays* overlays();
+    // Places the overlays for a frame of dt seconds; the frame step calls it before placing the menu.
+    void update_overlays(double dt);
+    // The visiting bosses on this floor: presence id -> (head point in world pixels, label).
+    std::function<QHash<QString, std::pair<QPointF, QString>>()> remote_heads;
+
+private:
+    WorldOverlays* _overlays = nullptr;
 };
