@@ -396,15 +396,12 @@ int Floors::number_of(const QString& node) const {
     return 0;
 }
 
-// --- timer and watchers --------------------------------------------------------------------------------
+// --- the timer -----------------------------------------------------------------------------------------
 
 void Floors::tick() {
     if (enabled() && !paused && _clock->mono_ms() - _last_refresh_ms > REFRESH_EVERY_MS) {
         _last_refresh_ms = _clock->mono_ms();
         refresh();
     }
-}
-
-void Floors::_sync_watchers() {
-    // The watcher connections to the other floors attach here; until they exist there is nothing to align.
+    _tick_watchers();
 }

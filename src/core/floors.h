@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bridge_client.h"
 #include "core/clock.h"
 
 #include <QByteArray>
@@ -10,7 +11,9 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -18,7 +21,9 @@ class QNetworkReply;
 // The app's one client of the account service, which keeps the boss's account, company, floors (the
 // home PCs) and memberships in other companies. It holds the last known company, floor list and
 // memberships, refreshes them every 30 s, carries out renames and gives every other account-service call
-// of the app one transport, call_api. It also keeps the floors of the current visit.
+// of the app one transport, call_api. It also keeps the floors of the current visit, and one queue
+// watcher per other online floor the boss can reach: an extra bridge connection that learns who waits
+// for the boss there, and passes every event of that floor on.
 //
 // The account token is a secret: it goes only into the Authorization header of calls to account_url(),
 // never into a log line, and never follows a redirect.
@@ -39,6 +44,10 @@ public:
     static constexpr int CHANNEL_TIMEOUT_MS = 10000;
     static constexpr qint64 REFRESH_EVERY_MS = 30000;
     static constexpr int DEFAULT_FLOOR_PORT = 7780;
+    // A watcher whose floor the link cannot reach yet asks again after this long; one that was opened
+    // and is not open (still connecting, or lost) is opened anew after the longer wait.
+    static constexpr qint64 WATCH_PORT_RETRY_MS = 1000;
+    static constexpr qint64 WATCH_OPEN_RETRY_MS = 10000;
 
     explicit Floors(QObject* parent = nullptr);
     ~Floors() override;
@@ -54,8 +63,8 @@ public:
     QJsonArray list;        // own floor records in the service's order; position + 1 is the floor number
     QJsonArray memberships; // companies in which the boss is an executive
     QJsonObject visit;      // the boss's current visit inside another company (set_visit), empty when none
-    QString current;        // lower-cased node of the floor the shell is connected to
-    bool paused = false;    // the app is in the background: the timer refreshes nothing
+    QString current;        // lower-cased node of the floor the shell is connected to (set_current)
+    bool paused = false;    // the app is in the background: no refreshes, no watchers (set_paused)
 
     // --- set by the owner right after creation --------------------------------------------------------
     // The account access token; empty means not logged in.
@@ -112,11 +121,36 @@ public:
     // A floors document arrived since the last loss of the token.
     [[nodiscard]] bool is_loaded() const { return _loaded; }
 
+    // --- the other floors' queue watchers ----------------------------------------------------------
+    // The floor the shell is connected to; when it differs without regard to case, `current` takes it
+    // in lower case and the watchers follow (the current floor loses its watcher).
+    void set_current(const QString& node);
+    // Pausing closes every watcher; resuming opens them again.
+    void set_paused(bool p);
+    // Sends a request to another floor through its watcher (no deadline). False, without calling `cb`,
+    // when that floor has no watcher or its connection is not open.
+    bool request_on(const QString& node, const QString& type, const QJsonObject& args,
+                    BridgeClient::Callback cb);
+    // One {floor: lower-cased node, items: queue items} per watcher, in the order they were created.
+    [[nodiscard]] QJsonArray other_queues() const;
+    // How many of the floor's queue items are not stale; 0 unless a watcher has exactly this (lower-case)
+    // node.
+    [[nodiscard]] int other_count(const QString& node) const;
+    // The watched floors (lower-cased nodes) in creation order, and a watcher's connection (null when
+    // none): for the screens' and tests' eyes.
+    [[nodiscard]] QStringList watched() const;
+    [[nodiscard]] BridgeClient* watcher_client(const QString& node) const;
+    // A watcher's new queue items (non-records dropped), then `queues_changed`; nothing for a floor
+    // without a watcher. The watchers' handlers call it; screens' tests fill a queue with it.
+    void _take_queue(const QString& node, const QJsonValue& items);
+
     // An id as a path segment.
     [[nodiscard]] static QString encode_id(const QString& id);
 
     // One step of the 1 s timer: a refresh when a token is at hand, not paused, and the last refresh is
-    // more than 30 s old. Runs by itself; tests with a FakeClock call it directly.
+    // more than 30 s old; then the watchers: re-synced when the floors to watch no longer match them
+    // (`current` or `paused` written directly, a token gained or lost), and each one not open (re)opened
+    // once its wait is over. Runs by itself; tests with a FakeClock call it directly.
     void tick();
     void set_clock(const Clock* clock) { _clock = clock ? clock : &Clock::system(); }
     // Tests shorten the time-outs of call_api and of the single-flight channel.
@@ -125,8 +159,9 @@ public:
 signals:
     void changed();
     void failed(const QString& text);
-    // For the watcher connections to the other floors.
+    // Some watched floor's items changed, or the set of watchers was re-synced.
     void queues_changed();
+    // An event arrived on a watcher's connection; node in lower case.
     void floor_event(const QString& node, const QJsonObject& ev);
 
 private:
@@ -155,8 +190,29 @@ private:
     void _channel_done(QNetworkReply* reply, bool change);
     void _apply_document(const QJsonObject& doc);
     void _report(const QString& err, const DoneCallback& done);
+    // One queue watcher: its own connection to another floor and that floor's queue as last received.
+    struct Watcher {
+        QString key;  // the floor's node in lower case
+        QString node; // the node as the floor record gives it (asked of the link)
+        int port = DEFAULT_FLOOR_PORT;
+        BridgeClient* bridge = nullptr; // a child of Floors
+        QJsonArray items;
+        qint64 retry_at = 0; // monotonic ms before which no (re)open is tried
+    };
+    // A floor to watch, from the floor records.
+    struct Watched {
+        QString key;
+        QString node;
+        int port = DEFAULT_FLOOR_PORT;
+    };
+
+    // The floors to watch now, own floors first, each node once.
+    [[nodiscard]] std::vector<Watched> _watched_floors() const;
+    [[nodiscard]] Watcher* _watcher(const QString& key) const;
     // Brings the watcher connections in line with the floors, memberships, visit, current and paused.
     void _sync_watchers();
+    void _add_watcher(const Watched& floor);
+    void _tick_watchers();
 
     QNetworkAccessManager* _nam = nullptr;
     QNetworkReply* _channel_reply = nullptr; // the channel is busy while set
@@ -168,4 +224,5 @@ private:
     int _channel_timeout_ms = CHANNEL_TIMEOUT_MS;
     const Clock* _clock = &Clock::system();
     QTimer _timer;
+    std::vector<std::unique_ptr<Watcher>> _watchers; // in creation order
 };

@@ -504,13 +504,13 @@ void Main::_on_app_state(Qt::ApplicationState state) {
         world_view->office().save_boss_spot();
         Drafts::flush();
         if (is_phone())
-            floors->paused = true;
+            floors->set_paused(true);
         return;
     }
     if (state != Qt::ApplicationActive || (before != Qt::ApplicationSuspended && before != Qt::ApplicationHidden))
         return;
     if (is_phone())
-        floors->paused = false;
+        floors->set_paused(false);
     if (_want_connected && _ever_connected && !bridge->is_open()) {
         _reconnect_timer.stop();
         _reconnect();
@@ -600,7 +600,7 @@ void Main::_after_arrival(bool fresh) {
     office_screen->show();
     setFocus();
     work_window->on_reconnected();
-    floors->current = connect_panel->current_home();
+    floors->set_current(connect_panel->current_home());
     _apply_floor_layout();
     if (fresh && world_view->office().is_built())
         world_view->office().restore_boss_spot();
@@ -807,7 +807,7 @@ void Main::_switch_floor(const QString& node) {
     world_view->clear_speech();
     _set_queue({});
     _refresh();
-    floors->current = node.toLower();
+    floors->set_current(node);
     _apply_floor_layout();
     world_view->office().arrive_by_elevator();
     _guess_role(node);
@@ -876,7 +876,7 @@ void Main::_back_to_start() {
     teams = {};
     selected.clear();
     world_view->clear_speech();
-    floors->current.clear();
+    floors->set_current(QString());
     me = {};
     _apply_role();
     work_window->close();

@@ -192,8 +192,8 @@ public:
     QTimer _toast_timer;
     int _settings_fit_h = -1; // the height the settings panel was last fitted to
 
-    // Other floors' queues, a list of {floor: node, items: queue items} in watcher order. Other floors
-    // are not watched yet, so by default there are none.
+    // Other floors' queues, a list of {floor: node, items: queue items} in watcher order; the HUD sets
+    // it to the watchers of Floors, tests may hand in their own.
     std::function<QJsonArray()> other_queues;
 
     // One floor's queue as a candidate for the queue bar; `floor` is empty for this floor.

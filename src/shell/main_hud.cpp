@@ -141,6 +141,8 @@ void Main::_build_hud() {
     connect(alert_close, &QPushButton::clicked, this, &Main::_hide_alert);
 
     connect(world_view, &WorldView::queue_clicked, this, &Main::_open_from_queue);
+    // The queue bar weighs the other floors' queues too, as their watchers last heard them.
+    other_queues = [this] { return floors ? floors->other_queues() : QJsonArray(); };
     connect(floors, &Floors::queues_changed, this, &Main::_refresh_queue_bar);
 }
 

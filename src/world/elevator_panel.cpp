@@ -142,7 +142,10 @@ void ElevatorPanel::rebuild() {
         const QJsonObject f = list.at(i).toObject();
         const int n = int(i) + 1;
         const QString state = n == here ? tr("지금 여기") : f.value(QStringLiteral("online")).toBool() ? tr("켜짐") : tr("PC 꺼짐");
-        lines << QStringLiteral("%1F  %2 · %3%4").arg(n).arg(floor_name(f), state, QString());
+        // Waiting things are counted on the other floors only: the current one has no watcher.
+        const int waiting = (n == here || !floors) ? 0 : floors->other_count(json_text(f, "node").toLower());
+        const QString count = waiting > 0 ? tr("  · 먼저 할 일 %1").arg(waiting) : QString();
+        lines << QStringLiteral("%1F  %2 · %3%4").arg(n).arg(floor_name(f), state, count);
     }
     _caption->setText(lines.isEmpty() ? tr("아직 층이 없어요") : lines.join(u'\n'));
 }

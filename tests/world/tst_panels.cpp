@@ -170,6 +170,31 @@ private slots:
         QVERIFY(panel.isHidden());
     }
 
+    void elevator_counts_what_waits_on_the_other_floors() {
+        own_floors();
+        _floors->set_current(QStringLiteral("HOME-B")); // home-a gets a queue watcher, home-c is off
+        const QJsonObject live{{QStringLiteral("name"), QStringLiteral("dave")}, {QStringLiteral("stale"), false}};
+        const QJsonObject stale{{QStringLiteral("name"), QStringLiteral("bob")}, {QStringLiteral("stale"), true}};
+        ElevatorPanel panel(_floors.get(), _screen.get());
+        panel.show();
+        _floors->_take_queue(QStringLiteral("home-a"), QJsonArray{live, stale, live});
+        QCOMPARE(panel.caption(),
+                 QStringLiteral("1F  본사 · 켜짐  · 먼저 할 일 2\n2F  home-b · 지금 여기\n3F  연구소 · PC 꺼짐"));
+        // Only stale ones left: no count.
+        _floors->_take_queue(QStringLiteral("home-a"), QJsonArray{stale});
+        QCOMPARE(panel.caption(), QStringLiteral("1F  본사 · 켜짐\n2F  home-b · 지금 여기\n3F  연구소 · PC 꺼짐"));
+        // The current floor's line never counts, even while its old watcher is still there.
+        _floors->_take_queue(QStringLiteral("home-a"), QJsonArray{live});
+        _floors->current = QStringLiteral("home-a");
+        panel.rebuild();
+        QCOMPARE(panel.caption(), QStringLiteral("1F  본사 · 지금 여기\n2F  home-b · 켜짐\n3F  연구소 · PC 꺼짐"));
+        // Hidden, it waits for the next open.
+        _floors->current = QStringLiteral("home-b");
+        panel.hide();
+        emit _floors->queues_changed();
+        QVERIFY(panel.caption().startsWith(QStringLiteral("1F  본사 · 지금 여기")));
+    }
+
     void exit_at_home_without_memberships() {
         own_floors();
         _floors->current = QStringLiteral("home-a");
