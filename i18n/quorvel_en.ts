@@ -372,6 +372,10 @@ Install quorvel on another PC and sign in with the same account to add this floo
             <source>%1F %2 의 PC 가 꺼져 있어 갈 수 없어요</source>
             <translation>%1F %2: the PC is off, so you can't go there</translation>
         </message>
+        <message>
+            <source>  · 먼저 할 일 %1</source>
+            <translation>  · %1 to do first</translation>
+        </message>
     </context>
     <context>
         <name>EngineGate</name>
@@ -1628,6 +1632,13 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
         <message>
             <source>보내지 못했습니다: %1</source>
             <translation>Could not send: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>WorldOverlays</name>
+        <message>
+            <source>%1 · 퇴근</source>
+            <translation>%1 · gone home</translation>
         </message>
     </context>
     <context>
