@@ -1,6 +1,7 @@
 #include "world/world_overlays.h"
 
 #include "world/office_world.h"
+#include "world/speech_text.h"
 
 #include "core/clock.h"
 #include "core/states.h"
@@ -168,13 +169,7 @@ void WorldOverlays::set_queue(const QJsonArray& items) {
 // --- Speech -----------------------------------------------------------------------------------------
 
 QStringList WorldOverlays::speech_lines(const QString& text) {
-    QStringList lines;
-    for (const QString& line : QString(text).remove(u'\r').split(u'\n')) {
-        const QString t = line.trimmed();
-        if (!t.isEmpty())
-            lines.append(t);
-    }
-    return lines;
+    return SpeechText::sentences(text);
 }
 
 bool WorldOverlays::show_speech(const QString& key, const QString& text, bool raw) {

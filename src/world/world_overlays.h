@@ -117,11 +117,11 @@ public:
     void set_queue(const QJsonArray& items);
     [[nodiscard]] const QHash<QString, QueueEntry>& queue() const { return _queue; }
     // Starts the key's bubble over with the text's lines: with raw the whole text (edges trimmed) is one
-    // line, else each non-empty trimmed line of the text is one. False, with the current bubble left
+    // line, else the speakable sentences of the reply (SpeechText) are. False, with the current bubble left
     // alone, when there is nothing to show.
     bool show_speech(const QString& key, const QString& text, bool raw = false);
     void clear_speech();
-    // The lines of a reply (non-empty, trimmed).
+    // The bubble lines of a reply: its speakable sentences.
     [[nodiscard]] static QStringList speech_lines(const QString& text);
 
     // One frame: removes what lost its owner, then places signs, tags, alerts, badges and bubbles.

@@ -221,7 +221,7 @@ private slots:
 
     void a_new_speech_replaces_the_lines_and_empty_text_changes_nothing() {
         demo_floor();
-        view().show_speech(QStringLiteral("carol"), QStringLiteral("하나\n둘"));
+        view().show_speech(QStringLiteral("carol"), QStringLiteral("하나\n둘째"));
         _clock.advance(1000);
         view().update_overlays(1.0);
         QCOMPARE(layer().bubble(QStringLiteral("carol"))->index, 1);
