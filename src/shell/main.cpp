@@ -488,7 +488,7 @@ bool Main::_back() {
 }
 
 void Main::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) && office_shown()) {
+    if ((event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) && office_shown() && !_gate_showing()) {
         if (_back()) {
             event->accept();
             return;

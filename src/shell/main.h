@@ -266,6 +266,8 @@ public:
     // Wires the selection handlers and starts the office's per-frame menu step (once, at the end of
     // building the office screen).
     void _setup_selection();
+    // One of the engine gates' dialogs shows (the office takes no keys meanwhile).
+    [[nodiscard]] bool _gate_showing() const;
 
     // The reach (world pixels) within which the boss uses a desk, a laptop, the elevator or the exit,
     // and within which an employee's work actions are offered and a pending work window opens.

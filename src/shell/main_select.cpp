@@ -9,6 +9,7 @@
 #include "core/json_text.h"
 #include "core/states.h"
 #include "laptop/boss_laptop.h"
+#include "setup/engine_gate.h"
 #include "shell/hire_dialog.h"
 #include "work/laptop_viewer.h"
 #include "work/work_window.h"
@@ -587,7 +588,17 @@ bool Main::_can_move_with_keys() const {
         return false;
     if (hire_dialog && !hire_dialog->isHidden())
         return false;
+    if (_gate_showing())
+        return false;
     return !is_text_field(QApplication::focusWidget());
+}
+
+bool Main::_gate_showing() const {
+    for (const EngineGate* gate : {claude_login, agy_login, codex_login}) {
+        if (gate && gate->showing())
+            return true;
+    }
+    return false;
 }
 
 void Main::_select_frame(double) {
@@ -629,8 +640,9 @@ bool Main::_office_input(QObject* watched, QEvent* event) {
     }
 
     auto* k = static_cast<QKeyEvent*>(event);
+    // An engine gate is modal: nothing behind it takes a step back while it shows.
     if (type == QEvent::KeyPress && k->key() == Qt::Key_Escape)
-        return _back();
+        return !_gate_showing() && _back();
     if (!_can_move_with_keys())
         return false;
     const int key = k->key();

@@ -121,7 +121,7 @@ void HomeStub::_install_hire_handlers()
         }
         if (exec) {
             const QJsonArray mine = session.me.value(u"teams"_s).toArray();
-            if (!mine.isEmpty() && !mine.contains(team)) {
+            if (!mine.contains(team)) {
                 refuse(error, code, u"an executive hires only into his own teams"_s, u"forbidden"_s);
                 return QJsonObject();
             }

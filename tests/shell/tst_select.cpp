@@ -5,6 +5,7 @@
 #include "core/floors.h"
 #include "home/home_stub.h"
 #include "laptop/boss_laptop.h"
+#include "setup/engine_gate.h"
 #include "shell/main.h"
 #include "shell/shell_fixture.h"
 #include "work/laptop_viewer.h"
@@ -646,6 +647,18 @@ private slots:
         QTest::keyClick(m.get(), Qt::Key_Escape);
         QVERIFY(!m->work_window->visible());
         QVERIFY(m->selected == QLatin1String("alice")); // one step back: the selection stays
+
+        // An engine gate's dialog holds the office: no walking, and Escape leaves the window behind it alone.
+        m->_open_work(QStringLiteral("alice"), true);
+        m->claude_login->open_login_page([] {});
+        QVERIFY(m->_gate_showing());
+        QVERIFY(!m->_can_move_with_keys());
+        QVERIFY(!m->_office_input(m.get(), &escape));
+        QTest::keyClick(m.get(), Qt::Key_Escape);
+        QVERIFY(m->work_window->visible());
+        m->claude_login->cancel();
+        QVERIFY(!m->_gate_showing());
+        m->work_window->close();
 
         // Nothing moves the boss while the expanded work window or the laptop shows.
         m->_open_work(QStringLiteral("alice"), true);

@@ -43,6 +43,7 @@ private slots:
         o.roles.insert(u"exec-key"_s, QJsonObject{{u"role"_s, u"exec"_s},
                                                   {u"perms"_s, QJsonArray{u"hire"_s}},
                                                   {u"teams"_s, QJsonArray{u"data"_s}}});
+        o.roles.insert(u"exec-noteam"_s, QJsonObject{{u"role"_s, u"exec"_s}, {u"perms"_s, QJsonArray{u"hire"_s}}});
         o.roles.insert(u"exec-noperm"_s, QJsonObject{{u"role"_s, u"exec"_s}, {u"perms"_s, QJsonArray()}});
         o.roles.insert(u"guest-key"_s, QJsonObject{{u"role"_s, u"guest"_s}});
         _stub = std::make_unique<HomeStub>(o);
@@ -160,6 +161,8 @@ private slots:
         QTest::newRow("executive into his team") << u"exec-key"_s << u"data"_s << true;
         QTest::newRow("executive into another team") << u"exec-key"_s << u"web"_s << false;
         QTest::newRow("executive without a team") << u"exec-key"_s << QString() << false;
+        QTest::newRow("executive with no teams, into a team") << u"exec-noteam"_s << u"web"_s << false;
+        QTest::newRow("executive with no teams, none") << u"exec-noteam"_s << QString() << false;
         QTest::newRow("executive without permission") << u"exec-noperm"_s << QString() << false;
         QTest::newRow("guest") << u"guest-key"_s << QString() << false;
     }
