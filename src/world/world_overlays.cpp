@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QTextBoundaryFinder>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,11 @@ QColor lighten(const QColor& c, double amount) {
     return QColor::fromRgbF(mix(c.redF()), mix(c.greenF()), mix(c.blueF()), c.alphaF());
 }
 
+// Peer text on a button: a '&' is shown as itself, never taken for a shortcut mark.
+QString button_text(const QString& text) {
+    return QString(text).replace(u'&', QStringLiteral("&&"));
+}
+
 QString rgba(const QColor& c) {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
@@ -66,6 +72,7 @@ class BadgeButton : public QAbstractButton {
 public:
     using QAbstractButton::QAbstractButton;
     QString kind;
+    QString tip_text; // the queue text its tooltip was made from
     QImage image;
     double opacity = 1.0;
 
@@ -478,7 +485,7 @@ void WorldOverlays::_place_alert(const QString& name, const QString& state, QPoi
     }
     QPushButton* b = slot;
     const QString arrow = edge_arrow(band, head);
-    const QString text = arrow + u' ' + mark + u' ' + name;
+    const QString text = arrow + u' ' + mark + u' ' + button_text(name);
     if (b->text() != text || b->property("state").toString() != state) {
         const QColor tint = state == QLatin1String("needs_approval") ? QColor::fromRgbF(1.0f, 0.55f, 0.55f)
                                                                       : QColor::fromRgbF(1.0f, 0.8f, 0.45f);
@@ -545,8 +552,11 @@ void WorldOverlays::_place_badge(const QString& name, const QJsonObject& e, QPoi
         b->opacity = n > 0 ? 1.0 : 0.8;
         b->update();
     }
-    if (b->toolTip() != entry->text)
-        b->setToolTip(entry->text);
+    if (b->tip_text != entry->text) {
+        // Tooltips take markup: the home PC's text is shown as it stands.
+        b->tip_text = entry->text;
+        b->setToolTip(Qt::mightBeRichText(b->tip_text) ? Qt::convertFromPlainText(b->tip_text) : b->tip_text);
+    }
     const int px = std::max(1, int(std::lround(f.zoom / std::max(1e-6, f.ratio))));
     const QSize size = b->image.size() * px;
     if (b->size() != size)
@@ -593,6 +603,7 @@ void WorldOverlays::_place_hint(const QString& name, const QJsonObject& e, QPoin
     QString label = text_of(e, "displayName");
     if (label.isEmpty())
         label = name;
+    label = button_text(label);
     const QString text = arrow == LEFT || arrow == UP ? QString(arrow + QStringLiteral(" ? ") + label)
                                                       : QString(QStringLiteral("? ") + label + u' ' + arrow);
     if (_hint->text() != text) {

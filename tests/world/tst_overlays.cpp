@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <memory>
@@ -446,6 +447,34 @@ private slots:
         view().set_input_enabled(false);
         view().update_overlays(0.0);
         QVERIFY(hint->isHidden());
+    }
+
+    void queue_and_names_show_as_plain_text_on_buttons() {
+        // The home PC's texts: markup in a tooltip is not rendered, a '&' makes no shortcut.
+        const QString markup = QStringLiteral("<b>급함</b> & <img src=\"file:///x.png\">");
+        view().set_data({emp(QStringLiteral("ann"), QStringLiteral("needs_approval"), QStringLiteral("R&D")),
+                         emp(QStringLiteral("ben"), QStringLiteral("idle"), {})},
+                        {}, {});
+        view().set_queue({item(QStringLiteral("ann"), false, markup), item(QStringLiteral("ben"), false, QStringLiteral("질문"))});
+        view().update_overlays(0.0);
+        const QString tip = layer().badge(QStringLiteral("ann"))->toolTip();
+        QTextDocument shown; // as a tooltip's label reads it
+        if (Qt::mightBeRichText(tip))
+            shown.setHtml(tip);
+        else
+            shown.setPlainText(tip);
+        QCOMPARE(shown.toPlainText(), markup);
+        QCOMPARE(layer().badge(QStringLiteral("ben"))->toolTip(), QStringLiteral("질문"));
+        // Out of sight: the edge hint and the alert carry "R&D" and "ann" without a shortcut mark.
+        view().set_reserved(head(QStringLiteral("ann")).y() + 40, 0);
+        view().update_overlays(0.0);
+        QAbstractButton* hint = layer().edge_hint();
+        QVERIFY(hint && !hint->isHidden());
+        QVERIFY(hint->text().contains(QStringLiteral("R&&D")));
+        QVERIFY(QKeySequence::mnemonic(hint->text()).isEmpty());
+        QAbstractButton* alert = layer().alert(QStringLiteral("ann"));
+        QVERIFY(alert && !alert->isHidden());
+        QVERIFY(QKeySequence::mnemonic(alert->text()).isEmpty());
     }
 
     void screenshot() {
