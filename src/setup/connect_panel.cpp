@@ -1,4 +1,6 @@
 #include "setup/connect_panel.h"
+#include "setup/sky_palette.h"
+#include "setup/street_scene.h"
 
 #include "core/ui_kit.h"
 
@@ -22,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +32,37 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The street behind the cards (one per screen, made with it).
+CommuteScene* street_of(const QWidget* panel) {
+    return panel->findChild<CommuteScene*>(QStringLiteral("commute_scene"), Qt::FindDirectChildrenOnly);
+}
+
+// Moves the boss to the station of the page on show, with its bubble.
+void place_street(CommuteScene* street, const QString& page, const QString& status) {
+    if (!street)
+        return;
+    street->gate_open = status == QLatin1String("up");
+    if (page == QLatin1String("login")) {
+        street->go(1);
+        street->bubble(status == QLatin1String("login")   ? QStringLiteral("?")
+                       : status == QLatin1String("error") ? QStringLiteral("!")
+                                                          : QStringLiteral("dots"));
+    } else if (page == QLatin1String("home")) {
+        street->go(2);
+        street->bubble(QString());
+    } else if (page == QLatin1String("enter")) {
+        street->go(3);
+        street->bubble(QStringLiteral("dots"));
+    } else {
+        street->go(0);
+        street->bubble(QString());
+    }
+}
+
+}  // namespace
 
 namespace {
 const QString SECTION = QStringLiteral("bridge");
@@ -117,12 +151,22 @@ ConnectPanel::ConnectPanel(QWidget* parent) : QWidget(parent) {
     font.setPixelSize(15);
     setFont(font);
 
+    auto* street = new CommuteScene(this);
+    street->setObjectName(QStringLiteral("commute_scene"));
+
     _logo = new QLabel(QStringLiteral("quorvel"), this);
     QFont logo_font = font;
     logo_font.setPixelSize(40);
     logo_font.setBold(true);
     _logo->setFont(logo_font);
     _logo->setAlignment(Qt::AlignCenter);
+    // Light with a dark shadow, so it reads over every sky from dawn to night.
+    _logo->setStyleSheet(QStringLiteral("color: #f4f1e8;"));
+    auto* shade = new QGraphicsDropShadowEffect(_logo);
+    shade->setOffset(2, 2);
+    shade->setBlurRadius(0);
+    shade->setColor(QColor(20, 18, 30, 200));
+    _logo->setGraphicsEffect(shade);
 
     _scroll = new QScrollArea(this);
     _scroll->setWidgetResizable(true);
@@ -447,6 +491,7 @@ void ConnectPanel::_show_page(const QString& page) {
     });
     _desc_animated = false;
     _back->setVisible(page == QLatin1String("login") || page == QLatin1String("enter"));
+    place_street(street_of(this), page, _link_status());
     if (page == QLatin1String("start")) {
         _pages->setCurrentWidget(_start_page);
         if (_net == QLatin1String("hs")) {
@@ -489,6 +534,7 @@ void ConnectPanel::_refresh_login_page() {
     if (_page != QLatin1String("login"))
         return;
     const QString status = _link_status();
+    place_street(street_of(this), _page, status);
     _login_button->show();
     if (status == QLatin1String("login")) {
         QString desc = tr("구글 또는 애플 계정으로 로그인합니다. 기기마다 처음 한 번만 하면 돼요.\n로그인 창에서 [연결]을 누르면 자동으로 여기로 돌아옵니다.");
@@ -516,7 +562,7 @@ void ConnectPanel::_build_home_page() {
         delete item;
     }
     const QString boss = floors ? floors->boss_name : QString();
-    _set_texts(QString(), boss.isEmpty() ? tr("오늘도 출근해 볼까요?") : tr("%1 사장님, 오늘도 출근해 볼까요?").arg(boss));
+    _set_texts(SkyPalette::greeting(), boss.isEmpty() ? tr("오늘도 출근해 볼까요?") : tr("%1 사장님, 오늘도 출근해 볼까요?").arg(boss));
     _title->setVisible(!_title->text().isEmpty());
     _home_note->clear();
     if (_link_status() != QLatin1String("up") || !floors || !floors->enabled()) {
@@ -742,6 +788,10 @@ void ConnectPanel::_direct_connect() {
     _save_settings();
     _busy = true;
     _go_button->setEnabled(false);
+    if (CommuteScene* street = street_of(this)) {
+        street->go(3);
+        street->bubble(QStringLiteral("dots"));
+    }
     _open();
 }
 
@@ -762,12 +812,22 @@ void ConnectPanel::play_arrival(std::function<void()> done) {
     _back->hide();
     _desc_animated = false;
     _set_texts(tr("출근 완료!"), tr("오늘도 좋은 하루 되세요."));
-    // The street's walk through the door comes with the street scene; until then a short pause.
-    QTimer::singleShot(3 * second_ms / 5, this, [this, done] {
+    CommuteScene* street = street_of(this);
+    auto arrived = [this, done] {
         _pages->show();
         if (done)
             done();
+    };
+    if (!street) {
+        arrived();
+        return;
+    }
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(street, &CommuteScene::entered, this, [once, arrived] {
+        QObject::disconnect(*once);
+        arrived();
     });
+    street->enter();
 }
 
 void ConnectPanel::on_failed(const QString& reason, bool) {
@@ -781,6 +841,8 @@ void ConnectPanel::on_failed(const QString& reason, bool) {
     if (_mode == QLatin1String("link") && _page == QLatin1String("enter") && _open_tries < MAX_OPEN_TRIES) {
         ++_open_tries;
         _set_texts(tr("출근하는 중"), tr("집 PC에 다시 연결하는 중 (%1/4)").arg(_open_tries + 1), true);
+        if (CommuteScene* street = street_of(this))
+            street->bubble(QStringLiteral("dots"));
         if (_link_has("ensure"))
             _link->ensure();
         const int serial = ++_retry_serial;
@@ -793,10 +855,16 @@ void ConnectPanel::on_failed(const QString& reason, bool) {
     _busy = false;
     if (_mode == QLatin1String("direct")) {
         _go_button->setEnabled(true);
+        if (CommuteScene* street = street_of(this)) {
+            street->go(0);
+            street->bubble(QStringLiteral("!"));
+        }
         _set_status(tr("%1\n주소, 포트, 접속 키를 확인하세요.").arg(reason), true);
         return;
     }
     _show_page(QStringLiteral("enter"));
+    if (CommuteScene* street = street_of(this))
+        street->bubble(QStringLiteral("!"));
     _set_texts(tr("문이 열리지 않아요"),
                tr("집 PC(%1)에 접속하지 못했어요.\n(%2)\n\n집 PC가 켜져 있고 quorvel가 켜져 있는지 확인해 주세요.")
                        .arg(short_node(_link_host), reason) +
@@ -886,6 +954,8 @@ void ConnectPanel::back_to_start() {
     _load_settings();
     _chosen = false;
     _go_button->setEnabled(true);
+    if (CommuteScene* street = street_of(this))
+        street->reset();
     _show_page(_mode == QLatin1String("direct") ? QStringLiteral("direct")
                : _net == QLatin1String("hs")    ? QStringLiteral("home")
                                                 : QStringLiteral("start"));
@@ -1018,8 +1088,16 @@ void ConnectPanel::_layout_card() {
     const double bottom = _inset.value(QStringLiteral("bottom")).toDouble();
     const int w = width();
     const int h = height();
+    CommuteScene* street = street_of(this);
+    if (street)
+        street->setGeometry(0, -int(_slide), w, h);
     if (h < 560 && w > 1.25 * h) {
         const int card_w = qBound(330, int(0.46 * w), 470);
+        if (street) {
+            street->unit = 3;
+            street->ground = std::round(0.64 * h - 27);
+            street->covered_w = card_w + right + 20;
+        }
         const int card_top = int(top) + 8;
         _scroll->setGeometry(w - int(right) - 10 - card_w, card_top - int(_slide), card_w,
                              qMax(120, h - int(bottom) - 8 - card_top));
@@ -1030,6 +1108,11 @@ void ConnectPanel::_layout_card() {
     const int ground = qRound(qBound(190.0, 0.38 * h, 330.0));
     const int card_w = qMin(460, w - 24 - int(left) - int(right));
     const int card_top = ground + 13 * scale;
+    if (street) {
+        street->unit = scale;
+        street->ground = ground;
+        street->covered_w = 0;
+    }
     _logo->setGeometry(0, int(top) + 6 - int(_slide), w, 50);
     _scroll->setGeometry((w - card_w) / 2, card_top - int(_slide), card_w, qMax(120, h - int(bottom) - 10 - card_top));
 }
