@@ -1,1666 +1,1696 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ko">
-<context>
-    <name>BossLaptop</name>
-    <message>
-        <source>닫기</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>+ 직원 채용</source>
-        <translation>+ Hire an employee</translation>
-    </message>
-    <message>
-        <source>메신저</source>
-        <translation>Messenger</translation>
-    </message>
-    <message>
-        <source>직원</source>
-        <translation>Employees</translation>
-    </message>
-    <message>
-        <source>초대 코드</source>
-        <translation>Invite code</translation>
-    </message>
-    <message>
-        <source>◆ 손님</source>
-        <translation>◆ Guest</translation>
-    </message>
-    <message>
-        <source>어서 오세요, 손님</source>
-        <translation>Welcome, guest</translation>
-    </message>
-    <message>
-        <source>◆ 임원 OS</source>
-        <translation>◆ Executive OS</translation>
-    </message>
-    <message>
-        <source>안녕하세요, 임원님</source>
-        <translation>Hello, executive</translation>
-    </message>
-    <message>
-        <source>◆ 사장 OS</source>
-        <translation>◆ Boss OS</translation>
-    </message>
-    <message>
-        <source>안녕하세요, 사장님</source>
-        <translation>Hello, boss</translation>
-    </message>
-    <message>
-        <source>%1 로그인을 마쳤습니다. 이제 직원이 쓸 수 있습니다.</source>
-        <translation>Signed in to %1. Your employee can use it now.</translation>
-    </message>
-    <message>
-        <source>로그인이 끝나지 않았습니다 (시간 초과 또는 실패). 다시 시도해 주세요.</source>
-        <translation>The sign-in did not finish (timed out or failed). Please try again.</translation>
-    </message>
-    <message>
-        <source>%1의 외부 연결</source>
-        <translation>%1&apos;s connections</translation>
-    </message>
-    <message>
-        <source>%1의 도구</source>
-        <translation>%1&apos;s tools</translation>
-    </message>
-</context>
-<context>
-    <name>BridgeClient</name>
-    <message>
-        <source>연결을 종료했습니다</source>
-        <translation>The connection was closed</translation>
-    </message>
-    <message>
-        <source>요청이 너무 커서 보내지 못했어요</source>
-        <translation>The request is too large to send</translation>
-    </message>
-    <message>
-        <source>연결 실패</source>
-        <translation>Connection failed</translation>
-    </message>
-    <message>
-        <source>연결 끊김</source>
-        <translation>Connection lost</translation>
-    </message>
-</context>
-<context>
-    <name>ConnectPanel</name>
-    <message>
-        <source>&lt; 처음으로</source>
-        <translation>&lt; Back to start</translation>
-    </message>
-    <message>
-        <source>주소로 직접 접속 (개발용)</source>
-        <translation>Connect by address (for developers)</translation>
-    </message>
-    <message>
-        <source>다른 회사 방문 (노크)</source>
-        <translation>Visit another company (knock)</translation>
-    </message>
-    <message>
-        <source>초대 코드로 임원 참여</source>
-        <translation>Join as an executive with an invite code</translation>
-    </message>
-    <message>
-        <source>다시 불러오기</source>
-        <translation>Reload</translation>
-    </message>
-    <message>
-        <source>로그아웃</source>
-        <translation>Log out</translation>
-    </message>
-    <message>
-        <source>다시 시도</source>
-        <translation>Try again</translation>
-    </message>
-    <message>
-        <source>다른 곳 고르기</source>
-        <translation>Choose another place</translation>
-    </message>
-    <message>
-        <source>출근하기</source>
-        <translation>Go to work</translation>
-    </message>
-    <message>
-        <source>간편 연결로 돌아가기</source>
-        <translation>Back to easy connection</translation>
-    </message>
-    <message>
-        <source>집 PC 주소</source>
-        <translation>Home PC address</translation>
-    </message>
-    <message>
-        <source>포트</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <source>접속 키 (~/.office-bridge/token)</source>
-        <translation>Access key (~/.office-bridge/token)</translation>
-    </message>
-    <message>
-        <source>이 기기에는 보안 저장소가 없어 접속 키를 이번 실행 동안만 기억해요.</source>
-        <translation>This device has no secure storage, so the access key is kept only until the app closes.</translation>
-    </message>
-    <message>
-        <source>다시 로그인해 주세요</source>
-        <translation>Please sign in again</translation>
-    </message>
-    <message>
-        <source>구글이나 애플 계정으로 다시 로그인하면 이어서 쓸 수 있어요.</source>
-        <translation>Sign in again with your Google or Apple account to carry on.</translation>
-    </message>
-    <message>
-        <source>로그인하기</source>
-        <translation>Sign in</translation>
-    </message>
-    <message>
-        <source>첫 출근 준비</source>
-        <translation>Getting ready for day one</translation>
-    </message>
-    <message>
-        <source>구글이나 애플 계정으로 로그인하면 시작해요.
+    <context>
+        <name>BossLaptop</name>
+        <message>
+            <source>닫기</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>+ 직원 채용</source>
+            <translation>+ Hire an employee</translation>
+        </message>
+        <message>
+            <source>메신저</source>
+            <translation>Messenger</translation>
+        </message>
+        <message>
+            <source>직원</source>
+            <translation>Employees</translation>
+        </message>
+        <message>
+            <source>초대 코드</source>
+            <translation>Invite code</translation>
+        </message>
+        <message>
+            <source>◆ 손님</source>
+            <translation>◆ Guest</translation>
+        </message>
+        <message>
+            <source>어서 오세요, 손님</source>
+            <translation>Welcome, guest</translation>
+        </message>
+        <message>
+            <source>◆ 임원 OS</source>
+            <translation>◆ Executive OS</translation>
+        </message>
+        <message>
+            <source>안녕하세요, 임원님</source>
+            <translation>Hello, executive</translation>
+        </message>
+        <message>
+            <source>◆ 사장 OS</source>
+            <translation>◆ Boss OS</translation>
+        </message>
+        <message>
+            <source>안녕하세요, 사장님</source>
+            <translation>Hello, boss</translation>
+        </message>
+        <message>
+            <source>%1 로그인을 마쳤습니다. 이제 직원이 쓸 수 있습니다.</source>
+            <translation>Signed in to %1. Your employee can use it now.</translation>
+        </message>
+        <message>
+            <source>로그인이 끝나지 않았습니다 (시간 초과 또는 실패). 다시 시도해 주세요.</source>
+            <translation>The sign-in did not finish (timed out or failed). Please try again.</translation>
+        </message>
+        <message>
+            <source>%1의 외부 연결</source>
+            <translation>%1's connections</translation>
+        </message>
+        <message>
+            <source>%1의 도구</source>
+            <translation>%1's tools</translation>
+        </message>
+    </context>
+    <context>
+        <name>BridgeClient</name>
+        <message>
+            <source>연결을 종료했습니다</source>
+            <translation>The connection was closed</translation>
+        </message>
+        <message>
+            <source>요청이 너무 커서 보내지 못했어요</source>
+            <translation>The request is too large to send</translation>
+        </message>
+        <message>
+            <source>연결 실패</source>
+            <translation>Connection failed</translation>
+        </message>
+        <message>
+            <source>연결 끊김</source>
+            <translation>Connection lost</translation>
+        </message>
+    </context>
+    <context>
+        <name>CommuteScene</name>
+        <message>
+            <source>로그인</source>
+            <translation>Sign in</translation>
+        </message>
+        <message>
+            <source>어디로?</source>
+            <translation>Where to?</translation>
+        </message>
+    </context>
+    <context>
+        <name>ConnectPanel</name>
+        <message>
+            <source>&lt; 처음으로</source>
+            <translation>&lt; Back to start</translation>
+        </message>
+        <message>
+            <source>주소로 직접 접속 (개발용)</source>
+            <translation>Connect by address (for developers)</translation>
+        </message>
+        <message>
+            <source>다른 회사 방문 (노크)</source>
+            <translation>Visit another company (knock)</translation>
+        </message>
+        <message>
+            <source>초대 코드로 임원 참여</source>
+            <translation>Join as an executive with an invite code</translation>
+        </message>
+        <message>
+            <source>다시 불러오기</source>
+            <translation>Reload</translation>
+        </message>
+        <message>
+            <source>로그아웃</source>
+            <translation>Log out</translation>
+        </message>
+        <message>
+            <source>다시 시도</source>
+            <translation>Try again</translation>
+        </message>
+        <message>
+            <source>다른 곳 고르기</source>
+            <translation>Choose another place</translation>
+        </message>
+        <message>
+            <source>출근하기</source>
+            <translation>Go to work</translation>
+        </message>
+        <message>
+            <source>간편 연결로 돌아가기</source>
+            <translation>Back to easy connection</translation>
+        </message>
+        <message>
+            <source>집 PC 주소</source>
+            <translation>Home PC address</translation>
+        </message>
+        <message>
+            <source>포트</source>
+            <translation>Port</translation>
+        </message>
+        <message>
+            <source>접속 키 (~/.office-bridge/token)</source>
+            <translation>Access key (~/.office-bridge/token)</translation>
+        </message>
+        <message>
+            <source>이 기기에는 보안 저장소가 없어 접속 키를 이번 실행 동안만 기억해요.</source>
+            <translation>This device has no secure storage, so the access key is kept only until the app closes.</translation>
+        </message>
+        <message>
+            <source>다시 로그인해 주세요</source>
+            <translation>Please sign in again</translation>
+        </message>
+        <message>
+            <source>구글이나 애플 계정으로 다시 로그인하면 이어서 쓸 수 있어요.</source>
+            <translation>Sign in again with your Google or Apple account to carry on.</translation>
+        </message>
+        <message>
+            <source>로그인하기</source>
+            <translation>Sign in</translation>
+        </message>
+        <message>
+            <source>첫 출근 준비</source>
+            <translation>Getting ready for day one</translation>
+        </message>
+        <message>
+            <source>구글이나 애플 계정으로 로그인하면 시작해요.
 내 회사로 출근하거나, 다른 회사에 손님·임원으로 갈 수 있어요.</source>
-        <translation>Sign in with your Google or Apple account to begin.
+            <translation>Sign in with your Google or Apple account to begin.
 Go to work at your company, or visit another one as a guest or an executive.</translation>
-    </message>
-    <message>
-        <source>로그인하고 시작하기</source>
-        <translation>Sign in and start</translation>
-    </message>
-    <message>
-        <source>출근하는 중</source>
-        <translation>On the way to work</translation>
-    </message>
-    <message>
-        <source>사무실 문을 여는 중</source>
-        <translation>Opening the office door</translation>
-    </message>
-    <message>
-        <source>주소로 직접 접속</source>
-        <translation>Connect by address</translation>
-    </message>
-    <message>
-        <source>개발용: 집 PC의 주소와 접속 키로 바로 접속해요.</source>
-        <translation>For developers: connect straight to a home PC with its address and access key.</translation>
-    </message>
-    <message>
-        <source>구글 또는 애플 계정으로 로그인합니다. 기기마다 처음 한 번만 하면 돼요.
+        </message>
+        <message>
+            <source>로그인하고 시작하기</source>
+            <translation>Sign in and start</translation>
+        </message>
+        <message>
+            <source>출근하는 중</source>
+            <translation>On the way to work</translation>
+        </message>
+        <message>
+            <source>사무실 문을 여는 중</source>
+            <translation>Opening the office door</translation>
+        </message>
+        <message>
+            <source>주소로 직접 접속</source>
+            <translation>Connect by address</translation>
+        </message>
+        <message>
+            <source>개발용: 집 PC의 주소와 접속 키로 바로 접속해요.</source>
+            <translation>For developers: connect straight to a home PC with its address and access key.</translation>
+        </message>
+        <message>
+            <source>구글 또는 애플 계정으로 로그인합니다. 기기마다 처음 한 번만 하면 돼요.
 로그인 창에서 [연결]을 누르면 자동으로 여기로 돌아옵니다.</source>
-        <translation>Sign in with your Google or Apple account. You only do this once per device.
+            <translation>Sign in with your Google or Apple account. You only do this once per device.
 Press [Connect] in the sign-in window and you come back here by yourself.</translation>
-    </message>
-    <message>
-        <source>로그인 창을 닫았거나 &apos;문제가 발생했습니다&apos;가 나오면 아래 버튼을 눌러 주세요. 새 로그인 창을 열어요.</source>
-        <translation>If you closed the sign-in window or it says &apos;Something went wrong&apos;, press the button below. It opens a new sign-in window.</translation>
-    </message>
-    <message>
-        <source>quorvel 로그인</source>
-        <translation>quorvel sign-in</translation>
-    </message>
-    <message>
-        <source>새 로그인 창 열기</source>
-        <translation>Open a new sign-in window</translation>
-    </message>
-    <message>
-        <source>로그인 창 열기</source>
-        <translation>Open the sign-in window</translation>
-    </message>
-    <message>
-        <source>quorvel가 이미 켜져 있어요</source>
-        <translation>quorvel is already running</translation>
-    </message>
-    <message>
-        <source>이 PC에서 quorvel 앱이 이미 켜져 있어요. 먼저 켠 앱을 써 주세요.
+        </message>
+        <message>
+            <source>로그인 창을 닫았거나 '문제가 발생했습니다'가 나오면 아래 버튼을 눌러 주세요. 새 로그인 창을 열어요.</source>
+            <translation>If you closed the sign-in window or it says 'Something went wrong', press the button below. It opens a new sign-in window.</translation>
+        </message>
+        <message>
+            <source>quorvel 로그인</source>
+            <translation>quorvel sign-in</translation>
+        </message>
+        <message>
+            <source>새 로그인 창 열기</source>
+            <translation>Open a new sign-in window</translation>
+        </message>
+        <message>
+            <source>로그인 창 열기</source>
+            <translation>Open the sign-in window</translation>
+        </message>
+        <message>
+            <source>quorvel가 이미 켜져 있어요</source>
+            <translation>quorvel is already running</translation>
+        </message>
+        <message>
+            <source>이 PC에서 quorvel 앱이 이미 켜져 있어요. 먼저 켠 앱을 써 주세요.
 이 창은 닫아도 돼요. 먼저 켠 앱을 끈 뒤라면 [다시 시도]를 눌러 주세요.</source>
-        <translation>The quorvel app is already running on this PC. Please use the one you opened first.
+            <translation>The quorvel app is already running on this PC. Please use the one you opened first.
 You can close this window. If you have closed the other app, press [Try again].</translation>
-    </message>
-    <message>
-        <source>길이 막혔어요</source>
-        <translation>The road is blocked</translation>
-    </message>
-    <message>
-        <source>quorvel에 연결하지 못했습니다.
+        </message>
+        <message>
+            <source>길이 막혔어요</source>
+            <translation>The road is blocked</translation>
+        </message>
+        <message>
+            <source>quorvel에 연결하지 못했습니다.
 %1</source>
-        <translation>Could not connect to quorvel.
+            <translation>Could not connect to quorvel.
 %1</translation>
-    </message>
-    <message>
-        <source>출근길 여는 중</source>
-        <translation>Opening the road to work</translation>
-    </message>
-    <message>
-        <source>quorvel에 연결하고 있어요</source>
-        <translation>Connecting to quorvel</translation>
-    </message>
-    <message>
-        <source>오늘도 출근해 볼까요?</source>
-        <translation>Shall we go to work today?</translation>
-    </message>
-    <message>
-        <source>%1 사장님, 오늘도 출근해 볼까요?</source>
-        <translation>%1, shall we go to work today?</translation>
-    </message>
-    <message>
-        <source>quorvel에 연결하고 있어요...</source>
-        <translation>Connecting to quorvel...</translation>
-    </message>
-    <message>
-        <source>갈 수 있는 곳을 불러오고 있어요...</source>
-        <translation>Loading the places you can go...</translation>
-    </message>
-    <message>
-        <source>%1층 %2</source>
-        <translation>Floor %1 %2</translation>
-    </message>
-    <message>
-        <source>%1 · %2</source>
-        <translation>%1 · %2</translation>
-    </message>
-    <message>
-        <source>아직 내 회사가 없어요. 집 PC에 quorvel를 설치하고 이 계정으로 로그인하면 여기에 생겨요.</source>
-        <translation>You have no company yet. Install quorvel on a home PC and sign in with this account, and it shows up here.</translation>
-    </message>
-    <message>
-        <source>집 PC가 모두 꺼져 있어요. 집 PC를 켜면 출근할 수 있어요.</source>
-        <translation>All home PCs are off. Turn one on to go to work.</translation>
-    </message>
-    <message>
-        <source>지난번에 있던 %1의 집 PC가 꺼져 있어 %2(으)로 출근해요</source>
-        <translation>The home PC of %1, where you were last time, is off, so you go to %2</translation>
-    </message>
-    <message>
-        <source>%1(으)로 출근해요</source>
-        <translation>Going to %1</translation>
-    </message>
-    <message>
-        <source>주소, 포트, 접속 키를 모두 입력하세요.</source>
-        <translation>Enter the address, the port and the access key.</translation>
-    </message>
-    <message>
-        <source>출근 완료!</source>
-        <translation>At work!</translation>
-    </message>
-    <message>
-        <source>오늘도 좋은 하루 되세요.</source>
-        <translation>Have a good day.</translation>
-    </message>
-    <message>
-        <source>집 PC에 다시 연결하는 중 (%1/4)</source>
-        <translation>Connecting to the home PC again (%1/4)</translation>
-    </message>
-    <message>
-        <source>%1
+        </message>
+        <message>
+            <source>출근길 여는 중</source>
+            <translation>Opening the road to work</translation>
+        </message>
+        <message>
+            <source>quorvel에 연결하고 있어요</source>
+            <translation>Connecting to quorvel</translation>
+        </message>
+        <message>
+            <source>오늘도 출근해 볼까요?</source>
+            <translation>Shall we go to work today?</translation>
+        </message>
+        <message>
+            <source>%1 사장님, 오늘도 출근해 볼까요?</source>
+            <translation>%1, shall we go to work today?</translation>
+        </message>
+        <message>
+            <source>quorvel에 연결하고 있어요...</source>
+            <translation>Connecting to quorvel...</translation>
+        </message>
+        <message>
+            <source>갈 수 있는 곳을 불러오고 있어요...</source>
+            <translation>Loading the places you can go...</translation>
+        </message>
+        <message>
+            <source>%1층 %2</source>
+            <translation>Floor %1 %2</translation>
+        </message>
+        <message>
+            <source>%1 · %2</source>
+            <translation>%1 · %2</translation>
+        </message>
+        <message>
+            <source>아직 내 회사가 없어요. 집 PC에 quorvel를 설치하고 이 계정으로 로그인하면 여기에 생겨요.</source>
+            <translation>You have no company yet. Install quorvel on a home PC and sign in with this account, and it shows up here.</translation>
+        </message>
+        <message>
+            <source>집 PC가 모두 꺼져 있어요. 집 PC를 켜면 출근할 수 있어요.</source>
+            <translation>All home PCs are off. Turn one on to go to work.</translation>
+        </message>
+        <message>
+            <source>지난번에 있던 %1의 집 PC가 꺼져 있어 %2(으)로 출근해요</source>
+            <translation>The home PC of %1, where you were last time, is off, so you go to %2</translation>
+        </message>
+        <message>
+            <source>%1(으)로 출근해요</source>
+            <translation>Going to %1</translation>
+        </message>
+        <message>
+            <source>주소, 포트, 접속 키를 모두 입력하세요.</source>
+            <translation>Enter the address, the port and the access key.</translation>
+        </message>
+        <message>
+            <source>출근 완료!</source>
+            <translation>At work!</translation>
+        </message>
+        <message>
+            <source>오늘도 좋은 하루 되세요.</source>
+            <translation>Have a good day.</translation>
+        </message>
+        <message>
+            <source>집 PC에 다시 연결하는 중 (%1/4)</source>
+            <translation>Connecting to the home PC again (%1/4)</translation>
+        </message>
+        <message>
+            <source>%1
 주소, 포트, 접속 키를 확인하세요.</source>
-        <translation>%1
+            <translation>%1
 Check the address, the port and the access key.</translation>
-    </message>
-    <message>
-        <source>문이 열리지 않아요</source>
-        <translation>The door does not open</translation>
-    </message>
-    <message>
-        <source>집 PC(%1)에 접속하지 못했어요.
+        </message>
+        <message>
+            <source>문이 열리지 않아요</source>
+            <translation>The door does not open</translation>
+        </message>
+        <message>
+            <source>집 PC(%1)에 접속하지 못했어요.
 (%2)
 
 집 PC가 켜져 있고 quorvel가 켜져 있는지 확인해 주세요.</source>
-        <translation>Could not reach the home PC (%1).
+            <translation>Could not reach the home PC (%1).
 (%2)
 
 Check that the home PC is on and quorvel is running.</translation>
-    </message>
-    <message>
-        <source>집 PC도 최신 버전이고 quorvel 계정으로 로그인되어 있어야 합니다 (집 PC에서 ./quorvel status).</source>
-        <translation>The home PC must also be up to date and signed in to your quorvel account (./quorvel status on the home PC).</translation>
-    </message>
-    <message>
-        <source>로그아웃했어요. 다음에는 처음부터 다시 로그인합니다.</source>
-        <translation>Logged out. Next time you sign in from the beginning.</translation>
-    </message>
-</context>
-<context>
-    <name>CredentialStore</name>
-    <message>
-        <source>저장된 값이 없습니다</source>
-        <translation>Nothing is stored</translation>
-    </message>
-    <message>
-        <source>보안 저장소를 쓰지 못했습니다</source>
-        <translation>Could not use the secure storage</translation>
-    </message>
-</context>
-<context>
-    <name>DesktopLink</name>
-    <message>
-        <source>이 PC에서 quorvel 앱이 이미 켜져 있어요.</source>
-        <translation>The quorvel app is already running on this PC.</translation>
-    </message>
-    <message>
-        <source>연결 도우미(quorvel-link)가 멈췄습니다.</source>
-        <translation>The connection helper (quorvel-link) stopped.</translation>
-    </message>
-</context>
-<context>
-    <name>ElevatorPanel</name>
-    <message>
-        <source>지금 여기</source>
-        <translation>You are here</translation>
-    </message>
-    <message>
-        <source>켜짐</source>
-        <translation>On</translation>
-    </message>
-    <message>
-        <source>PC 꺼짐</source>
-        <translation>PC off</translation>
-    </message>
-    <message>
-        <source>아직 층이 없어요</source>
-        <translation>No floors yet</translation>
-    </message>
-    <message>
-        <source>%1F · 지금 이 층이에요</source>
-        <translation>%1F · You are on this floor</translation>
-    </message>
-    <message>
-        <source>%1F 는 아직 없어요.
+        </message>
+        <message>
+            <source>집 PC도 최신 버전이고 quorvel 계정으로 로그인되어 있어야 합니다 (집 PC에서 ./quorvel status).</source>
+            <translation>The home PC must also be up to date and signed in to your quorvel account (./quorvel status on the home PC).</translation>
+        </message>
+        <message>
+            <source>로그아웃했어요. 다음에는 처음부터 다시 로그인합니다.</source>
+            <translation>Logged out. Next time you sign in from the beginning.</translation>
+        </message>
+    </context>
+    <context>
+        <name>CredentialStore</name>
+        <message>
+            <source>저장된 값이 없습니다</source>
+            <translation>Nothing is stored</translation>
+        </message>
+        <message>
+            <source>보안 저장소를 쓰지 못했습니다</source>
+            <translation>Could not use the secure storage</translation>
+        </message>
+    </context>
+    <context>
+        <name>DesktopLink</name>
+        <message>
+            <source>이 PC에서 quorvel 앱이 이미 켜져 있어요.</source>
+            <translation>The quorvel app is already running on this PC.</translation>
+        </message>
+        <message>
+            <source>연결 도우미(quorvel-link)가 멈췄습니다.</source>
+            <translation>The connection helper (quorvel-link) stopped.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ElevatorPanel</name>
+        <message>
+            <source>지금 여기</source>
+            <translation>You are here</translation>
+        </message>
+        <message>
+            <source>켜짐</source>
+            <translation>On</translation>
+        </message>
+        <message>
+            <source>PC 꺼짐</source>
+            <translation>PC off</translation>
+        </message>
+        <message>
+            <source>아직 층이 없어요</source>
+            <translation>No floors yet</translation>
+        </message>
+        <message>
+            <source>%1F · 지금 이 층이에요</source>
+            <translation>%1F · You are on this floor</translation>
+        </message>
+        <message>
+            <source>%1F 는 아직 없어요.
 다른 PC 에 quorvel 를 설치하고 같은 계정으로 로그인하면 이 층이 생겨요.</source>
-        <translation>There is no %1F yet.
+            <translation>There is no %1F yet.
 Install quorvel on another PC and sign in with the same account to add this floor.</translation>
-    </message>
-    <message>
-        <source>%1F %2 의 PC 가 꺼져 있어 갈 수 없어요</source>
-        <translation>%1F %2: the PC is off, so you can&apos;t go there</translation>
-    </message>
-    <message>
-        <source>  · 먼저 할 일 %1</source>
-        <translation>  · %1 to do first</translation>
-    </message>
-</context>
-<context>
-    <name>EngineGate</name>
-    <message>
-        <source>코드 복사</source>
-        <translation>Copy code</translation>
-    </message>
-    <message>
-        <source>브라우저에 나온 코드</source>
-        <translation>Code shown in the browser</translation>
-    </message>
-    <message>
-        <source>붙여넣기</source>
-        <translation>Paste</translation>
-    </message>
-    <message>
-        <source>코드 확인</source>
-        <translation>Check code</translation>
-    </message>
-    <message>
-        <source>브라우저 다시 열기</source>
-        <translation>Open the browser again</translation>
-    </message>
-    <message>
-        <source>나중에 하기</source>
-        <translation>Later</translation>
-    </message>
-    <message>
-        <source>다시 열기</source>
-        <translation>Reopen</translation>
-    </message>
-    <message>
-        <source>지금 설치하기</source>
-        <translation>Install now</translation>
-    </message>
-    <message>
-        <source>%1 설치가 필요해요</source>
-        <translation>%1 needs to be installed</translation>
-    </message>
-    <message>
-        <source>집 PC에 %1가 설치되어 있지 않아요. 지금 설치할까요?
+        </message>
+        <message>
+            <source>%1F %2 의 PC 가 꺼져 있어 갈 수 없어요</source>
+            <translation>%1F %2: the PC is off, so you can't go there</translation>
+        </message>
+        <message>
+            <source>  · 먼저 할 일 %1</source>
+            <translation>  · %1 to do first</translation>
+        </message>
+    </context>
+    <context>
+        <name>EngineGate</name>
+        <message>
+            <source>코드 복사</source>
+            <translation>Copy code</translation>
+        </message>
+        <message>
+            <source>브라우저에 나온 코드</source>
+            <translation>Code shown in the browser</translation>
+        </message>
+        <message>
+            <source>붙여넣기</source>
+            <translation>Paste</translation>
+        </message>
+        <message>
+            <source>코드 확인</source>
+            <translation>Check code</translation>
+        </message>
+        <message>
+            <source>브라우저 다시 열기</source>
+            <translation>Open the browser again</translation>
+        </message>
+        <message>
+            <source>나중에 하기</source>
+            <translation>Later</translation>
+        </message>
+        <message>
+            <source>다시 열기</source>
+            <translation>Reopen</translation>
+        </message>
+        <message>
+            <source>지금 설치하기</source>
+            <translation>Install now</translation>
+        </message>
+        <message>
+            <source>%1 설치가 필요해요</source>
+            <translation>%1 needs to be installed</translation>
+        </message>
+        <message>
+            <source>집 PC에 %1가 설치되어 있지 않아요. 지금 설치할까요?
 [지금 설치하기]를 누르면 집 PC가 공식 설치 프로그램으로 설치해요 (1~2분). 설치가 끝나면 바로 로그인으로 넘어가요.
 설치하면 집 PC 터미널에서도 %2 명령을 쓸 수 있게 설정돼요.</source>
-        <translation>%1 is not installed on the home PC. Install it now?
+            <translation>%1 is not installed on the home PC. Install it now?
 With [Install now] the home PC installs it with the official installer (1-2 minutes). When it is done, sign-in follows right away.
-The %2 command is then also set up in the home PC&apos;s terminal.</translation>
-    </message>
-    <message>
-        <source>설치하는 중이에요...</source>
-        <translation>Installing...</translation>
-    </message>
-    <message>
-        <source>설치하는 중이에요. 1~2분 걸릴 수 있어요...</source>
-        <translation>Installing. This can take 1-2 minutes...</translation>
-    </message>
-    <message>
-        <source>설치를 시작하지 못했어요</source>
-        <translation>Could not start the install</translation>
-    </message>
-    <message>
-        <source>다시 설치하기</source>
-        <translation>Install again</translation>
-    </message>
-    <message>
-        <source>설치하지 못했어요</source>
-        <translation>Could not install</translation>
-    </message>
-    <message>
-        <source>집 PC에서 직접 설치하려면 터미널에서: %1</source>
-        <translation>To install on the home PC yourself, in a terminal: %1</translation>
-    </message>
-    <message>
-        <source>설치했어요. 로그인되어 있는지 확인하는 중...</source>
-        <translation>Installed. Checking whether it is signed in...</translation>
-    </message>
-    <message>
-        <source>%1를 설치했어요. 이제 로그인해 주세요.</source>
-        <translation>%1 is installed. Please sign in now.</translation>
-    </message>
-    <message>
-        <source>%1 로그인 시작</source>
-        <translation>Start %1 sign-in</translation>
-    </message>
-    <message>
-        <source>%1 로그인이 필요해요</source>
-        <translation>%1 needs a sign-in</translation>
-    </message>
-    <message>
-        <source>이 직원은 집 PC의 Codex로 일해요. 아직 ChatGPT(OpenAI) 계정이 로그인되어 있지 않아요.
+The %2 command is then also set up in the home PC's terminal.</translation>
+        </message>
+        <message>
+            <source>설치하는 중이에요...</source>
+            <translation>Installing...</translation>
+        </message>
+        <message>
+            <source>설치하는 중이에요. 1~2분 걸릴 수 있어요...</source>
+            <translation>Installing. This can take 1-2 minutes...</translation>
+        </message>
+        <message>
+            <source>설치를 시작하지 못했어요</source>
+            <translation>Could not start the install</translation>
+        </message>
+        <message>
+            <source>다시 설치하기</source>
+            <translation>Install again</translation>
+        </message>
+        <message>
+            <source>설치하지 못했어요</source>
+            <translation>Could not install</translation>
+        </message>
+        <message>
+            <source>집 PC에서 직접 설치하려면 터미널에서: %1</source>
+            <translation>To install on the home PC yourself, in a terminal: %1</translation>
+        </message>
+        <message>
+            <source>설치했어요. 로그인되어 있는지 확인하는 중...</source>
+            <translation>Installed. Checking whether it is signed in...</translation>
+        </message>
+        <message>
+            <source>%1를 설치했어요. 이제 로그인해 주세요.</source>
+            <translation>%1 is installed. Please sign in now.</translation>
+        </message>
+        <message>
+            <source>%1 로그인 시작</source>
+            <translation>Start %1 sign-in</translation>
+        </message>
+        <message>
+            <source>%1 로그인이 필요해요</source>
+            <translation>%1 needs a sign-in</translation>
+        </message>
+        <message>
+            <source>이 직원은 집 PC의 Codex로 일해요. 아직 ChatGPT(OpenAI) 계정이 로그인되어 있지 않아요.
 [로그인 시작]을 누르면 브라우저와 코드가 나옵니다. 브라우저에 코드를 넣으면 하던 일로 돌아와요.</source>
-        <translation>This employee works with Codex on the home PC. No ChatGPT (OpenAI) account is signed in yet.
+            <translation>This employee works with Codex on the home PC. No ChatGPT (OpenAI) account is signed in yet.
 [Start sign-in] shows a browser page and a code. Enter the code in the browser and you are back to what you were doing.</translation>
-    </message>
-    <message>
-        <source>이 직원은 집 PC의 Google Antigravity로 일해요. 아직 Google 계정이 로그인되어 있지 않아요.
+        </message>
+        <message>
+            <source>이 직원은 집 PC의 Google Antigravity로 일해요. 아직 Google 계정이 로그인되어 있지 않아요.
 [로그인 시작]을 누르면 브라우저가 열립니다. 로그인하면 하던 일로 돌아와요.</source>
-        <translation>This employee works with Google Antigravity on the home PC. No Google account is signed in yet.
+            <translation>This employee works with Google Antigravity on the home PC. No Google account is signed in yet.
 [Start sign-in] opens the browser. Once you are signed in you are back to what you were doing.</translation>
-    </message>
-    <message>
-        <source>직원은 집 PC의 Claude로 일해요. 아직 이 PC에 Claude 계정이 로그인되어 있지 않아요.
+        </message>
+        <message>
+            <source>직원은 집 PC의 Claude로 일해요. 아직 이 PC에 Claude 계정이 로그인되어 있지 않아요.
 [로그인 시작]을 누르면 브라우저가 열립니다. 로그인(처음 한 번만)하면 하던 일로 돌아와요.</source>
-        <translation>Employees work with Claude on the home PC. No Claude account is signed in on this PC yet.
+            <translation>Employees work with Claude on the home PC. No Claude account is signed in on this PC yet.
 [Start sign-in] opens the browser. Sign in (only the first time) and you are back to what you were doing.</translation>
-    </message>
-    <message>
-        <source>로그인 주소를 만드는 중...</source>
-        <translation>Preparing the sign-in address...</translation>
-    </message>
-    <message>
-        <source>로그인을 시작하지 못했습니다</source>
-        <translation>Could not start the sign-in</translation>
-    </message>
-    <message>
-        <source>집 PC가 보낸 로그인 주소가 웹 주소(http, https)가 아니어서 열지 않았어요</source>
-        <translation>The sign-in address from the home PC is not a web address (http, https), so it was not opened</translation>
-    </message>
-    <message>
-        <source>브라우저에서 로그인하세요</source>
-        <translation>Sign in in the browser</translation>
-    </message>
-    <message>
-        <source>브라우저에서 ChatGPT 계정으로 로그인한 뒤, 아래 코드를 입력하세요. (15분 안에)
+        </message>
+        <message>
+            <source>로그인 주소를 만드는 중...</source>
+            <translation>Preparing the sign-in address...</translation>
+        </message>
+        <message>
+            <source>로그인을 시작하지 못했습니다</source>
+            <translation>Could not start the sign-in</translation>
+        </message>
+        <message>
+            <source>집 PC가 보낸 로그인 주소가 웹 주소(http, https)가 아니어서 열지 않았어요</source>
+            <translation>The sign-in address from the home PC is not a web address (http, https), so it was not opened</translation>
+        </message>
+        <message>
+            <source>브라우저에서 로그인하세요</source>
+            <translation>Sign in in the browser</translation>
+        </message>
+        <message>
+            <source>브라우저에서 ChatGPT 계정으로 로그인한 뒤, 아래 코드를 입력하세요. (15분 안에)
 다른 기기의 브라우저여도 됩니다: %1</source>
-        <translation>Sign in with your ChatGPT account in the browser, then enter the code below (within 15 minutes).
+            <translation>Sign in with your ChatGPT account in the browser, then enter the code below (within 15 minutes).
 A browser on another device works too: %1</translation>
-    </message>
-    <message>
-        <source>브라우저에서 코드를 넣기를 기다리는 중...</source>
-        <translation>Waiting for the code to be entered in the browser...</translation>
-    </message>
-    <message>
-        <source>브라우저에서 Google 계정으로 로그인하세요.
+        </message>
+        <message>
+            <source>브라우저에서 코드를 넣기를 기다리는 중...</source>
+            <translation>Waiting for the code to be entered in the browser...</translation>
+        </message>
+        <message>
+            <source>브라우저에서 Google 계정으로 로그인하세요.
 로그인이 끝나면 화면에 인증 코드가 나옵니다. 복사해서 아래에 붙여 넣으세요.</source>
-        <translation>Sign in with your Google account in the browser.
+            <translation>Sign in with your Google account in the browser.
 When you are done an authorization code appears. Copy it and paste it below.</translation>
-    </message>
-    <message>
-        <source>브라우저에서 Claude에 로그인하세요.
+        </message>
+        <message>
+            <source>브라우저에서 Claude에 로그인하세요.
 · 이 기기의 브라우저에서 로그인하면 코드를 입력해야 할 수 있어요: 화면에 나온 코드를 복사해 아래에 붙여 넣으세요.
 · 집 PC에서 직접 로그인했다면 자동으로 넘어갑니다.</source>
-        <translation>Sign in to Claude in the browser.
-· Signing in from this device&apos;s browser may ask for a code: copy the code shown and paste it below.
+            <translation>Sign in to Claude in the browser.
+· Signing in from this device's browser may ask for a code: copy the code shown and paste it below.
 · If you signed in on the home PC itself, this moves on by itself.</translation>
-    </message>
-    <message>
-        <source>로그인이 끝나기를 기다리는 중...</source>
-        <translation>Waiting for the sign-in to finish...</translation>
-    </message>
-    <message>
-        <source>복사했습니다. 브라우저의 코드 칸에 붙여 넣으세요.</source>
-        <translation>Copied. Paste it into the browser&apos;s code field.</translation>
-    </message>
-    <message>
-        <source>복사해 둔 글이 없습니다. 브라우저에서 코드를 먼저 복사하세요.</source>
-        <translation>Nothing has been copied. Copy the code in the browser first.</translation>
-    </message>
-    <message>
-        <source>붙여 넣었습니다. [코드 확인]을 누르세요.</source>
-        <translation>Pasted. Press [Check code].</translation>
-    </message>
-    <message>
-        <source>코드를 붙여 넣어 주세요.</source>
-        <translation>Please paste the code.</translation>
-    </message>
-    <message>
-        <source>코드를 확인하는 중...</source>
-        <translation>Checking the code...</translation>
-    </message>
-    <message>
-        <source>코드를 보내지 못했습니다</source>
-        <translation>Could not send the code</translation>
-    </message>
-    <message>
-        <source>로그인이 끝나기를 기다리는 중... (코드가 틀렸다면 잠시 뒤 다시 입력해 주세요)</source>
-        <translation>Waiting for the sign-in to finish... (if the code was wrong, enter it again in a moment)</translation>
-    </message>
-    <message>
-        <source>시간이 지나 로그인이 끝나지 않았습니다. 다시 시작해 주세요.</source>
-        <translation>The sign-in timed out. Please start again.</translation>
-    </message>
-</context>
-<context>
-    <name>ExitPanel</name>
-    <message>
-        <source>외출</source>
-        <translation>Going out</translation>
-    </message>
-    <message>
-        <source>방문 끝내기</source>
-        <translation>End the visit</translation>
-    </message>
-    <message>
-        <source>우리 회사로 돌아가기</source>
-        <translation>Back to my company</translation>
-    </message>
-    <message>
-        <source>우리 회사로 돌아가기 (켜진 층이 없어요)</source>
-        <translation>Back to my company (no floor is on)</translation>
-    </message>
-    <message>
-        <source>%1 · %2 사장님 회사 (임원)</source>
-        <translation>%1 · %2&apos;s company (executive)</translation>
-    </message>
-    <message>
-        <source>맡은 층이 없습니다</source>
-        <translation>No floors assigned to you</translation>
-    </message>
-    <message>
-        <source>지금 여기</source>
-        <translation>You are here</translation>
-    </message>
-    <message>
-        <source>켜짐</source>
-        <translation>On</translation>
-    </message>
-    <message>
-        <source>PC 꺼짐</source>
-        <translation>PC off</translation>
-    </message>
-    <message>
-        <source>%1 팀</source>
-        <translation>Team %1</translation>
-    </message>
-    <message>
-        <source>손님으로 와 있어요. 이 회사의 사무실과 사람들만 볼 수 있고, 직원 이름이나 하는 일은 보이지 않아요.</source>
-        <translation>You are here as a guest. You can see this company&apos;s office and people, but not the employees&apos; names or what they are doing.</translation>
-    </message>
-    <message>
-        <source>임원으로 들어간 회사는 아직 없어요. 다른 사장님에게 초대 코드를 받으면 사장 랩탑 [회사] 앱의 [임원으로 참여]로 들어갈 수 있어요.</source>
-        <translation>You have not joined a company as an executive yet. With an invite code from another boss you can join through [Join as executive] in the [Company] app of the boss laptop.</translation>
-    </message>
-    <message>
-        <source>임원으로 들어간 회사에서는 그 회사 사장님이 맡긴 팀의 직원만 보입니다.</source>
-        <translation>In a company you joined as an executive you only see the employees of the teams its boss gave you.</translation>
-    </message>
-</context>
-<context>
-    <name>Failure</name>
-    <message>
-        <source>quorvel 계정(구글·애플)으로 로그인해야 쓸 수 있습니다.</source>
-        <translation>You need to sign in with a quorvel account (Google or Apple) to use this.</translation>
-    </message>
-    <message>
-        <source>계정 서비스에 연결하지 못했습니다. 잠시 뒤 다시 해 주세요.</source>
-        <translation>Could not reach the account service. Please try again in a moment.</translation>
-    </message>
-    <message>
-        <source>너무 자주 요청했어요. 잠시 뒤 다시 해 주세요.</source>
-        <translation>Too many requests. Please try again in a moment.</translation>
-    </message>
-    <message>
-        <source>이미 다른 사장님이 쓰고 있는 이름이에요. 다른 이름을 골라 주세요.</source>
-        <translation>Another boss already uses this name. Please choose another one.</translation>
-    </message>
-    <message>
-        <source>쓸 수 없는 이름이에요. 다른 이름을 골라 주세요.</source>
-        <translation>This name cannot be used. Please choose another one.</translation>
-    </message>
-    <message>
-        <source>이름은 2~20자(회사는 30자)로, 기호 &lt; &gt; @ [ ] 없이 적어 주세요.</source>
-        <translation>Names are 2 to 20 characters (30 for a company), without the symbols &lt; &gt; @ [ ].</translation>
-    </message>
-    <message>
-        <source>맡길 층과 팀이 올바르지 않습니다.</source>
-        <translation>The floors and teams to hand over are not valid.</translation>
-    </message>
-    <message>
-        <source>없는 층이 들어 있습니다. 엘리베이터에서 층 목록을 새로 고쳐 주세요.</source>
-        <translation>A floor that no longer exists is included. Refresh the floor list in the elevator.</translation>
-    </message>
-    <message>
-        <source>팀 이름이 올바르지 않습니다 (영문·숫자·- 로 된 팀 이름).</source>
-        <translation>The team name is not valid (letters, digits and - only).</translation>
-    </message>
-    <message>
-        <source>기본 팀(hq)은 사장님 전용이라 맡길 수 없습니다.</source>
-        <translation>The default team (hq) belongs to the boss and cannot be handed over.</translation>
-    </message>
-    <message>
-        <source>알 수 없는 권한입니다.</source>
-        <translation>Unknown permission.</translation>
-    </message>
-    <message>
-        <source>아직 쓰지 않은 초대가 너무 많습니다. 안 쓸 초대를 취소해 주세요.</source>
-        <translation>There are too many unused invites. Please cancel the ones you will not use.</translation>
-    </message>
-    <message>
-        <source>이미 해임된 임원입니다.</source>
-        <translation>This executive has already been dismissed.</translation>
-    </message>
-    <message>
-        <source>그런 초대 코드가 없습니다. 코드를 다시 확인해 주세요.</source>
-        <translation>There is no such invite code. Please check the code.</translation>
-    </message>
-    <message>
-        <source>이미 쓰인 초대 코드입니다. 사장님께 새 코드를 받아 주세요.</source>
-        <translation>This invite code has already been used. Please ask the boss for a new one.</translation>
-    </message>
-    <message>
-        <source>기한이 지난 초대 코드입니다. 사장님께 새 코드를 받아 주세요.</source>
-        <translation>This invite code has expired. Please ask the boss for a new one.</translation>
-    </message>
-    <message>
-        <source>이미 이 회사의 임원입니다. 1층 출입문에서 [건드리기] 하면 그 회사 층으로 갈 수 있어요.</source>
-        <translation>You are already an executive of this company. Use [Poke] at the entrance on floor 1 to go to its floors.</translation>
-    </message>
-    <message>
-        <source>이 회사는 임원 자리가 다 찼습니다. 사장님께 알려 주세요.</source>
-        <translation>This company has no executive seats left. Please let the boss know.</translation>
-    </message>
-    <message>
-        <source>그런 주소의 회사가 없어요. 주소(영어 단어 세 개)를 다시 확인해 주세요.</source>
-        <translation>There is no company at that address. Please check the address (three English words).</translation>
-    </message>
-    <message>
-        <source>그 회사 1층 PC가 꺼져 있어서 문이 닫혀 있어요.</source>
-        <translation>That company&apos;s floor-1 PC is off, so its door is closed.</translation>
-    </message>
-    <message>
-        <source>그 회사 앞에 노크한 사람이 너무 많아요. 잠시 뒤 다시 해 주세요.</source>
-        <translation>Too many people are knocking at that company. Please try again in a moment.</translation>
-    </message>
-    <message>
-        <source>주소를 적어 주세요 (예: apple-banana-orange).</source>
-        <translation>Please enter an address (e.g. apple-banana-orange).</translation>
-    </message>
-    <message>
-        <source>그 노크는 이미 끝났어요 (손님이 그만뒀거나 시간이 지났어요).</source>
-        <translation>That knock has already ended (the guest gave up or it timed out).</translation>
-    </message>
-    <message>
-        <source>손님이 너무 많아요. 누군가 나간 뒤에 들여보내 주세요.</source>
-        <translation>There are too many guests. Let someone in after another one leaves.</translation>
-    </message>
-    <message>
-        <source>우리 회사 주소예요.</source>
-        <translation>That is our own company&apos;s address.</translation>
-    </message>
-    <message>
-        <source>노크를 너무 자주 했어요. 잠시 뒤 다시 해 주세요.</source>
-        <translation>You knocked too often. Please try again in a moment.</translation>
-    </message>
-    <message>
-        <source>내 회사의 초대 코드입니다. 임원이 될 다른 사람의 quorvel 계정으로 넣어야 합니다.</source>
-        <translation>This is an invite code of your own company. It must be entered with the quorvel account of the person who will become an executive.</translation>
-    </message>
-    <message>
-        <source>알 수 없는 오류</source>
-        <translation>Unknown error</translation>
-    </message>
-    <message>
-        <source>집 PC에 연결되어 있지 않아요</source>
-        <translation>Not connected to the home PC</translation>
-    </message>
-    <message>
-        <source>응답이 없습니다 (네트워크를 확인하세요)</source>
-        <translation>No response (check the network)</translation>
-    </message>
-    <message>
-        <source>집 PC의 quorvel가 옛 버전이라 이 기능이 없어요. 집 PC의 quorvel를 업데이트해 주세요</source>
-        <translation>The home PC&apos;s quorvel is an older version without this feature. Please update quorvel on the home PC</translation>
-    </message>
-</context>
-<context>
-    <name>FakeLink</name>
-    <message>
-        <source>quorvel 망 접속 실패: 네트워크에 연결할 수 없습니다 (예시)</source>
-        <translation>Could not join the quorvel network: the network cannot be reached (example)</translation>
-    </message>
-</context>
-<context>
-    <name>Floors</name>
-    <message>
-        <source>층 목록을 받지 못했습니다 (%1)</source>
-        <translation>Could not get the floor list (%1)</translation>
-    </message>
-    <message>
-        <source>바꾸지 못했어요</source>
-        <translation>Could not change it</translation>
-    </message>
-</context>
-<context>
-    <name>HireDialog</name>
-    <message>
-        <source>개발자</source>
-        <translation>Developer</translation>
-    </message>
-    <message>
-        <source>꼼꼼하고 현실적인 개발자. 일정과 기술 부채를 따지고, 코드와 근거로 말한다.</source>
-        <translation>A careful, down-to-earth developer. Weighs schedules and technical debt, and speaks with code and evidence.</translation>
-    </message>
-    <message>
-        <source>맡은 기능을 만들고 고친다 (코드, 테스트)</source>
-        <translation>Builds and fixes the features they own (code, tests)</translation>
-    </message>
-    <message>
-        <source>동작하는 코드와 바뀐 점 요약</source>
-        <translation>Working code and a summary of the changes</translation>
-    </message>
-    <message>
-        <source>마케터</source>
-        <translation>Marketer</translation>
-    </message>
-    <message>
-        <source>시장 반응과 타이밍을 중시하는 마케터. 고객 관점에서 말한다.</source>
-        <translation>A marketer who values market response and timing. Speaks from the customer&apos;s point of view.</translation>
-    </message>
-    <message>
-        <source>자료와 시장 반응을 보고 마케팅 방향을 정리한다</source>
-        <translation>Works out the marketing direction from data and market response</translation>
-    </message>
-    <message>
-        <source>out/ 폴더의 방향안 문서 (목표, 대상, 근거, 선택지)</source>
-        <translation>A direction document in the out/ folder (goal, audience, evidence, options)</translation>
-    </message>
-    <message>
-        <source>디자이너</source>
-        <translation>Designer</translation>
-    </message>
-    <message>
-        <source>사용자 경험을 최우선으로 하는 디자이너. 근거 있는 시안을 제안한다.</source>
-        <translation>A designer who puts the user experience first. Proposes drafts with reasons.</translation>
-    </message>
-    <message>
-        <source>화면과 이미지 시안을 만든다</source>
-        <translation>Makes screen and image drafts</translation>
-    </message>
-    <message>
-        <source>out/ 폴더의 시안 파일과 설명</source>
-        <translation>Draft files and notes in the out/ folder</translation>
-    </message>
-    <message>
-        <source>기획자</source>
-        <translation>Planner</translation>
-    </message>
-    <message>
-        <source>우선순위와 범위를 정리하는 기획자. 결정 사항을 문서로 남긴다.</source>
-        <translation>A planner who sorts out priorities and scope, and writes decisions down.</translation>
-    </message>
-    <message>
-        <source>목표를 할 일과 범위로 정리한다</source>
-        <translation>Turns goals into tasks and scope</translation>
-    </message>
-    <message>
-        <source>out/ 폴더의 기획 문서 (목표, 범위, 할 일)</source>
-        <translation>A plan document in the out/ folder (goal, scope, tasks)</translation>
-    </message>
-    <message>
-        <source>직원 채용</source>
-        <translation>Hire an employee</translation>
-    </message>
-    <message>
-        <source>취소</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>채용</source>
-        <translation>Hire</translation>
-    </message>
-    <message>
-        <source>직원의 머리가 될 AI예요.
+        </message>
+        <message>
+            <source>로그인이 끝나기를 기다리는 중...</source>
+            <translation>Waiting for the sign-in to finish...</translation>
+        </message>
+        <message>
+            <source>복사했습니다. 브라우저의 코드 칸에 붙여 넣으세요.</source>
+            <translation>Copied. Paste it into the browser's code field.</translation>
+        </message>
+        <message>
+            <source>복사해 둔 글이 없습니다. 브라우저에서 코드를 먼저 복사하세요.</source>
+            <translation>Nothing has been copied. Copy the code in the browser first.</translation>
+        </message>
+        <message>
+            <source>붙여 넣었습니다. [코드 확인]을 누르세요.</source>
+            <translation>Pasted. Press [Check code].</translation>
+        </message>
+        <message>
+            <source>코드를 붙여 넣어 주세요.</source>
+            <translation>Please paste the code.</translation>
+        </message>
+        <message>
+            <source>코드를 확인하는 중...</source>
+            <translation>Checking the code...</translation>
+        </message>
+        <message>
+            <source>코드를 보내지 못했습니다</source>
+            <translation>Could not send the code</translation>
+        </message>
+        <message>
+            <source>로그인이 끝나기를 기다리는 중... (코드가 틀렸다면 잠시 뒤 다시 입력해 주세요)</source>
+            <translation>Waiting for the sign-in to finish... (if the code was wrong, enter it again in a moment)</translation>
+        </message>
+        <message>
+            <source>시간이 지나 로그인이 끝나지 않았습니다. 다시 시작해 주세요.</source>
+            <translation>The sign-in timed out. Please start again.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ExitPanel</name>
+        <message>
+            <source>외출</source>
+            <translation>Going out</translation>
+        </message>
+        <message>
+            <source>방문 끝내기</source>
+            <translation>End the visit</translation>
+        </message>
+        <message>
+            <source>우리 회사로 돌아가기</source>
+            <translation>Back to my company</translation>
+        </message>
+        <message>
+            <source>우리 회사로 돌아가기 (켜진 층이 없어요)</source>
+            <translation>Back to my company (no floor is on)</translation>
+        </message>
+        <message>
+            <source>%1 · %2 사장님 회사 (임원)</source>
+            <translation>%1 · %2's company (executive)</translation>
+        </message>
+        <message>
+            <source>맡은 층이 없습니다</source>
+            <translation>No floors assigned to you</translation>
+        </message>
+        <message>
+            <source>지금 여기</source>
+            <translation>You are here</translation>
+        </message>
+        <message>
+            <source>켜짐</source>
+            <translation>On</translation>
+        </message>
+        <message>
+            <source>PC 꺼짐</source>
+            <translation>PC off</translation>
+        </message>
+        <message>
+            <source>%1 팀</source>
+            <translation>Team %1</translation>
+        </message>
+        <message>
+            <source>손님으로 와 있어요. 이 회사의 사무실과 사람들만 볼 수 있고, 직원 이름이나 하는 일은 보이지 않아요.</source>
+            <translation>You are here as a guest. You can see this company's office and people, but not the employees' names or what they are doing.</translation>
+        </message>
+        <message>
+            <source>임원으로 들어간 회사는 아직 없어요. 다른 사장님에게 초대 코드를 받으면 사장 랩탑 [회사] 앱의 [임원으로 참여]로 들어갈 수 있어요.</source>
+            <translation>You have not joined a company as an executive yet. With an invite code from another boss you can join through [Join as executive] in the [Company] app of the boss laptop.</translation>
+        </message>
+        <message>
+            <source>임원으로 들어간 회사에서는 그 회사 사장님이 맡긴 팀의 직원만 보입니다.</source>
+            <translation>In a company you joined as an executive you only see the employees of the teams its boss gave you.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Failure</name>
+        <message>
+            <source>quorvel 계정(구글·애플)으로 로그인해야 쓸 수 있습니다.</source>
+            <translation>You need to sign in with a quorvel account (Google or Apple) to use this.</translation>
+        </message>
+        <message>
+            <source>계정 서비스에 연결하지 못했습니다. 잠시 뒤 다시 해 주세요.</source>
+            <translation>Could not reach the account service. Please try again in a moment.</translation>
+        </message>
+        <message>
+            <source>너무 자주 요청했어요. 잠시 뒤 다시 해 주세요.</source>
+            <translation>Too many requests. Please try again in a moment.</translation>
+        </message>
+        <message>
+            <source>이미 다른 사장님이 쓰고 있는 이름이에요. 다른 이름을 골라 주세요.</source>
+            <translation>Another boss already uses this name. Please choose another one.</translation>
+        </message>
+        <message>
+            <source>쓸 수 없는 이름이에요. 다른 이름을 골라 주세요.</source>
+            <translation>This name cannot be used. Please choose another one.</translation>
+        </message>
+        <message>
+            <source>이름은 2~20자(회사는 30자)로, 기호 &lt; &gt; @ [ ] 없이 적어 주세요.</source>
+            <translation>Names are 2 to 20 characters (30 for a company), without the symbols &lt; &gt; @ [ ].</translation>
+        </message>
+        <message>
+            <source>맡길 층과 팀이 올바르지 않습니다.</source>
+            <translation>The floors and teams to hand over are not valid.</translation>
+        </message>
+        <message>
+            <source>없는 층이 들어 있습니다. 엘리베이터에서 층 목록을 새로 고쳐 주세요.</source>
+            <translation>A floor that no longer exists is included. Refresh the floor list in the elevator.</translation>
+        </message>
+        <message>
+            <source>팀 이름이 올바르지 않습니다 (영문·숫자·- 로 된 팀 이름).</source>
+            <translation>The team name is not valid (letters, digits and - only).</translation>
+        </message>
+        <message>
+            <source>기본 팀(hq)은 사장님 전용이라 맡길 수 없습니다.</source>
+            <translation>The default team (hq) belongs to the boss and cannot be handed over.</translation>
+        </message>
+        <message>
+            <source>알 수 없는 권한입니다.</source>
+            <translation>Unknown permission.</translation>
+        </message>
+        <message>
+            <source>아직 쓰지 않은 초대가 너무 많습니다. 안 쓸 초대를 취소해 주세요.</source>
+            <translation>There are too many unused invites. Please cancel the ones you will not use.</translation>
+        </message>
+        <message>
+            <source>이미 해임된 임원입니다.</source>
+            <translation>This executive has already been dismissed.</translation>
+        </message>
+        <message>
+            <source>그런 초대 코드가 없습니다. 코드를 다시 확인해 주세요.</source>
+            <translation>There is no such invite code. Please check the code.</translation>
+        </message>
+        <message>
+            <source>이미 쓰인 초대 코드입니다. 사장님께 새 코드를 받아 주세요.</source>
+            <translation>This invite code has already been used. Please ask the boss for a new one.</translation>
+        </message>
+        <message>
+            <source>기한이 지난 초대 코드입니다. 사장님께 새 코드를 받아 주세요.</source>
+            <translation>This invite code has expired. Please ask the boss for a new one.</translation>
+        </message>
+        <message>
+            <source>이미 이 회사의 임원입니다. 1층 출입문에서 [건드리기] 하면 그 회사 층으로 갈 수 있어요.</source>
+            <translation>You are already an executive of this company. Use [Poke] at the entrance on floor 1 to go to its floors.</translation>
+        </message>
+        <message>
+            <source>이 회사는 임원 자리가 다 찼습니다. 사장님께 알려 주세요.</source>
+            <translation>This company has no executive seats left. Please let the boss know.</translation>
+        </message>
+        <message>
+            <source>그런 주소의 회사가 없어요. 주소(영어 단어 세 개)를 다시 확인해 주세요.</source>
+            <translation>There is no company at that address. Please check the address (three English words).</translation>
+        </message>
+        <message>
+            <source>그 회사 1층 PC가 꺼져 있어서 문이 닫혀 있어요.</source>
+            <translation>That company's floor-1 PC is off, so its door is closed.</translation>
+        </message>
+        <message>
+            <source>그 회사 앞에 노크한 사람이 너무 많아요. 잠시 뒤 다시 해 주세요.</source>
+            <translation>Too many people are knocking at that company. Please try again in a moment.</translation>
+        </message>
+        <message>
+            <source>주소를 적어 주세요 (예: apple-banana-orange).</source>
+            <translation>Please enter an address (e.g. apple-banana-orange).</translation>
+        </message>
+        <message>
+            <source>그 노크는 이미 끝났어요 (손님이 그만뒀거나 시간이 지났어요).</source>
+            <translation>That knock has already ended (the guest gave up or it timed out).</translation>
+        </message>
+        <message>
+            <source>손님이 너무 많아요. 누군가 나간 뒤에 들여보내 주세요.</source>
+            <translation>There are too many guests. Let someone in after another one leaves.</translation>
+        </message>
+        <message>
+            <source>우리 회사 주소예요.</source>
+            <translation>That is our own company's address.</translation>
+        </message>
+        <message>
+            <source>노크를 너무 자주 했어요. 잠시 뒤 다시 해 주세요.</source>
+            <translation>You knocked too often. Please try again in a moment.</translation>
+        </message>
+        <message>
+            <source>내 회사의 초대 코드입니다. 임원이 될 다른 사람의 quorvel 계정으로 넣어야 합니다.</source>
+            <translation>This is an invite code of your own company. It must be entered with the quorvel account of the person who will become an executive.</translation>
+        </message>
+        <message>
+            <source>알 수 없는 오류</source>
+            <translation>Unknown error</translation>
+        </message>
+        <message>
+            <source>집 PC에 연결되어 있지 않아요</source>
+            <translation>Not connected to the home PC</translation>
+        </message>
+        <message>
+            <source>응답이 없습니다 (네트워크를 확인하세요)</source>
+            <translation>No response (check the network)</translation>
+        </message>
+        <message>
+            <source>집 PC의 quorvel가 옛 버전이라 이 기능이 없어요. 집 PC의 quorvel를 업데이트해 주세요</source>
+            <translation>The home PC's quorvel is an older version without this feature. Please update quorvel on the home PC</translation>
+        </message>
+    </context>
+    <context>
+        <name>FakeLink</name>
+        <message>
+            <source>quorvel 망 접속 실패: 네트워크에 연결할 수 없습니다 (예시)</source>
+            <translation>Could not join the quorvel network: the network cannot be reached (example)</translation>
+        </message>
+    </context>
+    <context>
+        <name>Floors</name>
+        <message>
+            <source>층 목록을 받지 못했습니다 (%1)</source>
+            <translation>Could not get the floor list (%1)</translation>
+        </message>
+        <message>
+            <source>바꾸지 못했어요</source>
+            <translation>Could not change it</translation>
+        </message>
+    </context>
+    <context>
+        <name>HireDialog</name>
+        <message>
+            <source>개발자</source>
+            <translation>Developer</translation>
+        </message>
+        <message>
+            <source>꼼꼼하고 현실적인 개발자. 일정과 기술 부채를 따지고, 코드와 근거로 말한다.</source>
+            <translation>A careful, down-to-earth developer. Weighs schedules and technical debt, and speaks with code and evidence.</translation>
+        </message>
+        <message>
+            <source>맡은 기능을 만들고 고친다 (코드, 테스트)</source>
+            <translation>Builds and fixes the features they own (code, tests)</translation>
+        </message>
+        <message>
+            <source>동작하는 코드와 바뀐 점 요약</source>
+            <translation>Working code and a summary of the changes</translation>
+        </message>
+        <message>
+            <source>마케터</source>
+            <translation>Marketer</translation>
+        </message>
+        <message>
+            <source>시장 반응과 타이밍을 중시하는 마케터. 고객 관점에서 말한다.</source>
+            <translation>A marketer who values market response and timing. Speaks from the customer's point of view.</translation>
+        </message>
+        <message>
+            <source>자료와 시장 반응을 보고 마케팅 방향을 정리한다</source>
+            <translation>Works out the marketing direction from data and market response</translation>
+        </message>
+        <message>
+            <source>out/ 폴더의 방향안 문서 (목표, 대상, 근거, 선택지)</source>
+            <translation>A direction document in the out/ folder (goal, audience, evidence, options)</translation>
+        </message>
+        <message>
+            <source>디자이너</source>
+            <translation>Designer</translation>
+        </message>
+        <message>
+            <source>사용자 경험을 최우선으로 하는 디자이너. 근거 있는 시안을 제안한다.</source>
+            <translation>A designer who puts the user experience first. Proposes drafts with reasons.</translation>
+        </message>
+        <message>
+            <source>화면과 이미지 시안을 만든다</source>
+            <translation>Makes screen and image drafts</translation>
+        </message>
+        <message>
+            <source>out/ 폴더의 시안 파일과 설명</source>
+            <translation>Draft files and notes in the out/ folder</translation>
+        </message>
+        <message>
+            <source>기획자</source>
+            <translation>Planner</translation>
+        </message>
+        <message>
+            <source>우선순위와 범위를 정리하는 기획자. 결정 사항을 문서로 남긴다.</source>
+            <translation>A planner who sorts out priorities and scope, and writes decisions down.</translation>
+        </message>
+        <message>
+            <source>목표를 할 일과 범위로 정리한다</source>
+            <translation>Turns goals into tasks and scope</translation>
+        </message>
+        <message>
+            <source>out/ 폴더의 기획 문서 (목표, 범위, 할 일)</source>
+            <translation>A plan document in the out/ folder (goal, scope, tasks)</translation>
+        </message>
+        <message>
+            <source>직원 채용</source>
+            <translation>Hire an employee</translation>
+        </message>
+        <message>
+            <source>취소</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>채용</source>
+            <translation>Hire</translation>
+        </message>
+        <message>
+            <source>직원의 머리가 될 AI예요.
 Claude: 기본이에요. 모든 기능을 쓸 수 있어요.
 Google (agy): Google의 Gemini로 일해요 (시험판). 사장님 Google 계정으로 로그인해요. 처음 출근할 때 대화 데이터를 Google에 보내는 설정은 꺼 둬요.
 Codex: OpenAI의 ChatGPT로 일해요 (시험판). 사장님 ChatGPT 계정으로 로그인해요.
 Google·Codex는 집 PC에 없으면 채용할 때 앱에서 설치할 수 있어요 (로그인도 앱에서 해요). 퇴근했다 다시 출근하면 하던 대화를 이어 가요. 도구 달기, 객관식 질문 카드, 열어 둔 작업 창에서 일하기는 아직 Claude 직원만 돼요.</source>
-        <translation>The AI that will be the employee&apos;s mind.
+            <translation>The AI that will be the employee's mind.
 Claude: the default. Every feature works.
-Google (agy): works with Google&apos;s Gemini (preview). Signs in with your Google account. On the first start the setting that sends conversation data to Google is turned off.
-Codex: works with OpenAI&apos;s ChatGPT (preview). Signs in with your ChatGPT account.
+Google (agy): works with Google's Gemini (preview). Signs in with your Google account. On the first start the setting that sends conversation data to Google is turned off.
+Codex: works with OpenAI's ChatGPT (preview). Signs in with your ChatGPT account.
 If Google or Codex is missing on the home PC, the app can install it when you hire (the sign-in happens in the app too). After going home and coming back, an employee continues its conversation. Tools, multiple-choice question cards and working in an open terminal window are for Claude employees only for now.</translation>
-    </message>
-    <message>
-        <source>이름 (예: 홍길동)</source>
-        <translation>Name (e.g. Alex Kim)</translation>
-    </message>
-    <message>
-        <source>팀</source>
-        <translation>Team</translation>
-    </message>
-    <message>
-        <source>팀을 고르면 그 팀 프로젝트 안에서 자기 작업 공간을 받아 일해요.
+        </message>
+        <message>
+            <source>이름 (예: 홍길동)</source>
+            <translation>Name (e.g. Alex Kim)</translation>
+        </message>
+        <message>
+            <source>팀</source>
+            <translation>Team</translation>
+        </message>
+        <message>
+            <source>팀을 고르면 그 팀 프로젝트 안에서 자기 작업 공간을 받아 일해요.
 팀은 사장 랩탑의 팀 앱에서 만들어요.</source>
-        <translation>With a team the employee gets its own workspace inside that team&apos;s project.
+            <translation>With a team the employee gets its own workspace inside that team's project.
 Teams are made in the Teams app of the boss laptop.</translation>
-    </message>
-    <message>
-        <source>영문 이름</source>
-        <translation>English name</translation>
-    </message>
-    <message>
-        <source>작업 폴더 이름 같은 곳에 쓰여요. 나중에 바꿀 수 없어요.
+        </message>
+        <message>
+            <source>영문 이름</source>
+            <translation>English name</translation>
+        </message>
+        <message>
+            <source>작업 폴더 이름 같은 곳에 쓰여요. 나중에 바꿀 수 없어요.
 영문 소문자, 숫자, - 만 쓸 수 있어요 (예: hong-gildong).</source>
-        <translation>Used for things like the work folder&apos;s name. It cannot be changed later.
+            <translation>Used for things like the work folder's name. It cannot be changed later.
 Only lower-case letters, digits and - (e.g. alex-kim).</translation>
-    </message>
-    <message>
-        <source>직무</source>
-        <translation>Job</translation>
-    </message>
-    <message>
-        <source>페르소나</source>
-        <translation>Persona</translation>
-    </message>
-    <message>
-        <source>이 직원의 역할, 말투, 성향입니다. 직무를 고르면 기본 글이 채워지고, 고쳐 쓸 수 있습니다.</source>
-        <translation>This employee&apos;s role, manner and character. Choosing a job fills in a default text, which you can edit.</translation>
-    </message>
-    <message>
-        <source>모델</source>
-        <translation>Model</translation>
-    </message>
-    <message>
-        <source>설명</source>
-        <translation>About</translation>
-    </message>
-    <message>
-        <source>사장님이 &apos;채용·해고&apos;를 허락해야 해요</source>
-        <translation>The boss must allow &apos;hire and fire&apos;</translation>
-    </message>
-    <message>
-        <source>맡은 팀이 없어 채용할 수 없습니다</source>
-        <translation>You have no team, so you cannot hire</translation>
-    </message>
-    <message>
-        <source>팀 없음</source>
-        <translation>No team</translation>
-    </message>
-    <message>
-        <source>%1 팀</source>
-        <translation>Team %1</translation>
-    </message>
-    <message>
-        <source>%1 팀 · %2</source>
-        <translation>Team %1 · %2</translation>
-    </message>
-    <message>
-        <source>채용한 뒤에도 직원 앱의 [모델]에서 바꿀 수 있습니다. 일하는 중에 바꾸면 일이 끝난 뒤 대화를 이어받아 새 모델로 다시 시작합니다.</source>
-        <translation>It can be changed later under [Model] in the Employees app. A change during work takes effect after the work ends: the conversation carries on with the new model.</translation>
-    </message>
-    <message>
-        <source>▾ 자세히</source>
-        <translation>▾ Details</translation>
-    </message>
-    <message>
-        <source>▸ 자세히 (영문 이름, 모델, 페르소나, 작업 폴더)</source>
-        <translation>▸ Details (English name, model, persona, work folder)</translation>
-    </message>
-    <message>
-        <source>이름을 적어 주세요</source>
-        <translation>Please enter a name</translation>
-    </message>
-    <message>
-        <source>영문 이름은 영문 소문자, 숫자, - 만 쓸 수 있습니다 (예: hong-gildong)</source>
-        <translation>The English name may only hold lower-case letters, digits and - (e.g. alex-kim)</translation>
-    </message>
-    <message>
-        <source>직원</source>
-        <translation>Employee</translation>
-    </message>
-    <message>
-        <source>채용하지 못했습니다</source>
-        <translation>Could not hire</translation>
-    </message>
-    <message>
-        <source>채용하는 중...</source>
-        <translation>Hiring...</translation>
-    </message>
-    <message>
-        <source>%1 채용 완료. 출근 중...</source>
-        <translation>%1 hired. Coming to work...</translation>
-    </message>
-    <message>
-        <source>%1 은(는) 고른 %2 대신 %3(으)로 채용됐어요. 집 PC의 quorvel가 옛 버전이라 그래요 (업데이트한 뒤 다시 채용해 주세요)</source>
-        <translation>%1 was hired with %3 instead of the chosen %2, because quorvel on the home PC is an old version (update it and hire again)</translation>
-    </message>
-</context>
-<context>
-    <name>LaptopViewer</name>
-    <message>
-        <source>닫기</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>%1의 랩탑</source>
-        <translation>%1&apos;s laptop</translation>
-    </message>
-    <message>
-        <source>불러오는 중...</source>
-        <translation>Loading...</translation>
-    </message>
-    <message>
-        <source>미리 볼 수 없는 파일입니다</source>
-        <translation>This file cannot be previewed</translation>
-    </message>
-</context>
-<context>
-    <name>Legacy</name>
-    <message>
-        <source>임원</source>
-        <translation>Executive</translation>
-    </message>
-    <message>
-        <source>임원 %1</source>
-        <translation>Executive %1</translation>
-    </message>
-</context>
-<context>
-    <name>LookPicker</name>
-    <message>
-        <source>외관</source>
-        <translation>Look</translation>
-    </message>
-    <message>
-        <source>남자</source>
-        <translation>Man</translation>
-    </message>
-    <message>
-        <source>여자</source>
-        <translation>Woman</translation>
-    </message>
-    <message>
-        <source>안경</source>
-        <translation>Glasses</translation>
-    </message>
-    <message>
-        <source>랜덤</source>
-        <translation>Random</translation>
-    </message>
-    <message>
-        <source>머리 색</source>
-        <translation>Hair colour</translation>
-    </message>
-    <message>
-        <source>옷 색</source>
-        <translation>Top colour</translation>
-    </message>
-</context>
-<context>
-    <name>Main</name>
-    <message>
-        <source>집 PC에 다시 접속하지 못했어요</source>
-        <translation>Could not reconnect to the home PC</translation>
-    </message>
-    <message>
-        <source>집 PC에 접속할 수 없어요</source>
-        <translation>Cannot connect to the home PC</translation>
-    </message>
-    <message>
-        <source>%1 층에 도착했습니다</source>
-        <translation>Arrived at %1</translation>
-    </message>
-    <message>
-        <source>연결 끊김, %1초 뒤 다시 연결합니다...</source>
-        <translation>Disconnected, reconnecting in %1 s...</translation>
-    </message>
-    <message>
-        <source>집 PC가 응답하지 않아요</source>
-        <translation>The home PC is not responding</translation>
-    </message>
-    <message>
-        <source>이전 버전</source>
-        <translation>older version</translation>
-    </message>
-    <message>
-        <source>집 PC의 quorvel가 %1(으)로 업데이트됐어요</source>
-        <translation>quorvel on the home PC was updated to %1</translation>
-    </message>
-    <message>
-        <source>집 PC의 quorvel가 옛 버전(%1)이에요 · 앱은 %2. 업데이트해야 새 기능이 동작해요</source>
-        <translation>quorvel on the home PC is an older version (%1) · the app is %2. Update it for the new features to work</translation>
-    </message>
-    <message>
-        <source>집 PC (%1)의 quorvel가 옛 버전(%2)이에요 · 앱은 %3. 업데이트해야 새 기능이 동작해요</source>
-        <translation>quorvel on the home PC (%1) is an older version (%2) · the app is %3. Update it for the new features to work</translation>
-    </message>
-    <message>
-        <source>방법</source>
-        <translation>How</translation>
-    </message>
-    <message>
-        <source>집 PC의 quorvel가 옛 버전(%1)이라 일부 기능이 동작하지 않아요. 사장님께 업데이트를 부탁해 주세요</source>
-        <translation>quorvel on the home PC is an older version (%1), so some features do not work. Please ask the boss to update it</translation>
-    </message>
-    <message>
-        <source>집 PC의 quorvel가 옛 버전(%1)이라 일부 기능이 동작하지 않아요. 집 PC에서 업데이트해 주세요</source>
-        <translation>quorvel on the home PC is an older version (%1), so some features do not work. Please update it on the home PC</translation>
-    </message>
-    <message>
-        <source>앱이 옛 버전이에요. 앱을 업데이트해 주세요</source>
-        <translation>This app is out of date. Please update the app</translation>
-    </message>
-    <message>
-        <source>집 PC에서 명령 창(터미널)을 열고 아래를 입력하세요.</source>
-        <translation>On the home PC, open a terminal and type the following.</translation>
-    </message>
-    <message>
-        <source>집 PC (%1)에서 명령 창(터미널)을 열고 아래를 입력하세요.</source>
-        <translation>On the home PC (%1), open a terminal and type the following.</translation>
-    </message>
-    <message>
-        <source>끝나면 집 PC의 quorvel가 다시 켜지고, 이 앱이 저절로 다시 연결돼요.</source>
-        <translation>When it is done, quorvel on the home PC starts again and this app reconnects by itself.</translation>
-    </message>
-    <message>
-        <source>그래도 안 되면 </source>
-        <translation>If that does not work, reinstall from </translation>
-    </message>
-    <message>
-        <source> 에서 다시 설치하세요. 직원과 대화 기록은 그대로 남아요.</source>
-        <translation>. Your employees and conversations stay as they are.</translation>
-    </message>
-    <message>
-        <source>집 PC 업데이트 방법</source>
-        <translation>How to update the home PC</translation>
-    </message>
-    <message>
-        <source>%1 층의 집 PC 가 꺼져 있어 들어갈 수 없습니다</source>
-        <translation>The home PC of %1 is off, so you cannot go there</translation>
-    </message>
-    <message>
-        <source>%1층 %2 으로 이동 중…</source>
-        <translation>Going to floor %1, %2…</translation>
-    </message>
-    <message>
-        <source>계정을 지우지 못했어요</source>
-        <translation>Could not delete the account</translation>
-    </message>
-    <message>
-        <source>계정을 지웠어요. 그동안 quorvel 를 써 주셔서 고마워요.</source>
-        <translation>Your account was deleted. Thank you for using quorvel.</translation>
-    </message>
-    <message>
-        <source>닫기</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>손님 · %1 · %2 사장님</source>
-        <translation>Guest · %1 · boss %2</translation>
-    </message>
-    <message>
-        <source>임원 · %1 · %2 사장님</source>
-        <translation>Executive · %1 · boss %2</translation>
-    </message>
-    <message>
-        <source>임원 · %1</source>
-        <translation>Executive · %1</translation>
-    </message>
-    <message>
-        <source>임원</source>
-        <translation>Executive</translation>
-    </message>
-    <message>
-        <source>새 버전</source>
-        <translation>a new version</translation>
-    </message>
-    <message>
-        <source>집 PC의 quorvel를 %1(으)로 업데이트하는 중이에요. 잠시 연결이 끊겼다가 다시 이어져요</source>
-        <translation>quorvel on the home PC is updating to %1. The connection drops for a moment and comes back</translation>
-    </message>
-    <message>
-        <source>오류</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>업무 언어를 바꾸지 못했어요</source>
-        <translation>Could not change the work language</translation>
-    </message>
-    <message>
-        <source>이 폴더에서 일해도 되는지 확인이 필요해요</source>
-        <translation>Needs your OK to work in this folder</translation>
-    </message>
-    <message>
-        <source>사장 승인 대기</source>
-        <translation>Waiting for the boss&apos;s approval</translation>
-    </message>
-    <message>
-        <source>사장님 확인이 필요해요</source>
-        <translation>Needs your check</translation>
-    </message>
-    <message>
-        <source>사장님 확인이 필요해요 (%1)</source>
-        <translation>Needs your check (%1)</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>%1가 질문합니다 (사장님이 답합니다)</source>
-        <translation>%1 has a question (the boss answers)</translation>
-    </message>
-    <message>
-        <source>%1가 질문합니다 (직원 앞에서 [업무]로 답해 주세요)</source>
-        <translation>%1 has a question (answer it with [Work] in front of the employee)</translation>
-    </message>
-    <message>
-        <source>앱 사용 요청</source>
-        <translation>App use request</translation>
-    </message>
-    <message>
-        <source>손님 %1님이 &apos;%2&apos; 앱을 쓰고 싶어 해요.
+        </message>
+        <message>
+            <source>직무</source>
+            <translation>Job</translation>
+        </message>
+        <message>
+            <source>페르소나</source>
+            <translation>Persona</translation>
+        </message>
+        <message>
+            <source>이 직원의 역할, 말투, 성향입니다. 직무를 고르면 기본 글이 채워지고, 고쳐 쓸 수 있습니다.</source>
+            <translation>This employee's role, manner and character. Choosing a job fills in a default text, which you can edit.</translation>
+        </message>
+        <message>
+            <source>모델</source>
+            <translation>Model</translation>
+        </message>
+        <message>
+            <source>설명</source>
+            <translation>About</translation>
+        </message>
+        <message>
+            <source>사장님이 '채용·해고'를 허락해야 해요</source>
+            <translation>The boss must allow 'hire and fire'</translation>
+        </message>
+        <message>
+            <source>맡은 팀이 없어 채용할 수 없습니다</source>
+            <translation>You have no team, so you cannot hire</translation>
+        </message>
+        <message>
+            <source>팀 없음</source>
+            <translation>No team</translation>
+        </message>
+        <message>
+            <source>%1 팀</source>
+            <translation>Team %1</translation>
+        </message>
+        <message>
+            <source>%1 팀 · %2</source>
+            <translation>Team %1 · %2</translation>
+        </message>
+        <message>
+            <source>채용한 뒤에도 직원 앱의 [모델]에서 바꿀 수 있습니다. 일하는 중에 바꾸면 일이 끝난 뒤 대화를 이어받아 새 모델로 다시 시작합니다.</source>
+            <translation>It can be changed later under [Model] in the Employees app. A change during work takes effect after the work ends: the conversation carries on with the new model.</translation>
+        </message>
+        <message>
+            <source>▾ 자세히</source>
+            <translation>▾ Details</translation>
+        </message>
+        <message>
+            <source>▸ 자세히 (영문 이름, 모델, 페르소나, 작업 폴더)</source>
+            <translation>▸ Details (English name, model, persona, work folder)</translation>
+        </message>
+        <message>
+            <source>이름을 적어 주세요</source>
+            <translation>Please enter a name</translation>
+        </message>
+        <message>
+            <source>영문 이름은 영문 소문자, 숫자, - 만 쓸 수 있습니다 (예: hong-gildong)</source>
+            <translation>The English name may only hold lower-case letters, digits and - (e.g. alex-kim)</translation>
+        </message>
+        <message>
+            <source>직원</source>
+            <translation>Employee</translation>
+        </message>
+        <message>
+            <source>채용하지 못했습니다</source>
+            <translation>Could not hire</translation>
+        </message>
+        <message>
+            <source>채용하는 중...</source>
+            <translation>Hiring...</translation>
+        </message>
+        <message>
+            <source>%1 채용 완료. 출근 중...</source>
+            <translation>%1 hired. Coming to work...</translation>
+        </message>
+        <message>
+            <source>%1 은(는) 고른 %2 대신 %3(으)로 채용됐어요. 집 PC의 quorvel가 옛 버전이라 그래요 (업데이트한 뒤 다시 채용해 주세요)</source>
+            <translation>%1 was hired with %3 instead of the chosen %2, because quorvel on the home PC is an old version (update it and hire again)</translation>
+        </message>
+    </context>
+    <context>
+        <name>LaptopViewer</name>
+        <message>
+            <source>닫기</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>%1의 랩탑</source>
+            <translation>%1's laptop</translation>
+        </message>
+        <message>
+            <source>불러오는 중...</source>
+            <translation>Loading...</translation>
+        </message>
+        <message>
+            <source>미리 볼 수 없는 파일입니다</source>
+            <translation>This file cannot be previewed</translation>
+        </message>
+    </context>
+    <context>
+        <name>Legacy</name>
+        <message>
+            <source>임원</source>
+            <translation>Executive</translation>
+        </message>
+        <message>
+            <source>임원 %1</source>
+            <translation>Executive %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>LookPicker</name>
+        <message>
+            <source>외관</source>
+            <translation>Look</translation>
+        </message>
+        <message>
+            <source>남자</source>
+            <translation>Man</translation>
+        </message>
+        <message>
+            <source>여자</source>
+            <translation>Woman</translation>
+        </message>
+        <message>
+            <source>안경</source>
+            <translation>Glasses</translation>
+        </message>
+        <message>
+            <source>랜덤</source>
+            <translation>Random</translation>
+        </message>
+        <message>
+            <source>머리 색</source>
+            <translation>Hair colour</translation>
+        </message>
+        <message>
+            <source>옷 색</source>
+            <translation>Top colour</translation>
+        </message>
+    </context>
+    <context>
+        <name>Main</name>
+        <message>
+            <source>집 PC에 다시 접속하지 못했어요</source>
+            <translation>Could not reconnect to the home PC</translation>
+        </message>
+        <message>
+            <source>집 PC에 접속할 수 없어요</source>
+            <translation>Cannot connect to the home PC</translation>
+        </message>
+        <message>
+            <source>%1 층에 도착했습니다</source>
+            <translation>Arrived at %1</translation>
+        </message>
+        <message>
+            <source>연결 끊김, %1초 뒤 다시 연결합니다...</source>
+            <translation>Disconnected, reconnecting in %1 s...</translation>
+        </message>
+        <message>
+            <source>집 PC가 응답하지 않아요</source>
+            <translation>The home PC is not responding</translation>
+        </message>
+        <message>
+            <source>이전 버전</source>
+            <translation>older version</translation>
+        </message>
+        <message>
+            <source>집 PC의 quorvel가 %1(으)로 업데이트됐어요</source>
+            <translation>quorvel on the home PC was updated to %1</translation>
+        </message>
+        <message>
+            <source>집 PC의 quorvel가 옛 버전(%1)이에요 · 앱은 %2. 업데이트해야 새 기능이 동작해요</source>
+            <translation>quorvel on the home PC is an older version (%1) · the app is %2. Update it for the new features to work</translation>
+        </message>
+        <message>
+            <source>집 PC (%1)의 quorvel가 옛 버전(%2)이에요 · 앱은 %3. 업데이트해야 새 기능이 동작해요</source>
+            <translation>quorvel on the home PC (%1) is an older version (%2) · the app is %3. Update it for the new features to work</translation>
+        </message>
+        <message>
+            <source>방법</source>
+            <translation>How</translation>
+        </message>
+        <message>
+            <source>집 PC의 quorvel가 옛 버전(%1)이라 일부 기능이 동작하지 않아요. 사장님께 업데이트를 부탁해 주세요</source>
+            <translation>quorvel on the home PC is an older version (%1), so some features do not work. Please ask the boss to update it</translation>
+        </message>
+        <message>
+            <source>집 PC의 quorvel가 옛 버전(%1)이라 일부 기능이 동작하지 않아요. 집 PC에서 업데이트해 주세요</source>
+            <translation>quorvel on the home PC is an older version (%1), so some features do not work. Please update it on the home PC</translation>
+        </message>
+        <message>
+            <source>앱이 옛 버전이에요. 앱을 업데이트해 주세요</source>
+            <translation>This app is out of date. Please update the app</translation>
+        </message>
+        <message>
+            <source>집 PC에서 명령 창(터미널)을 열고 아래를 입력하세요.</source>
+            <translation>On the home PC, open a terminal and type the following.</translation>
+        </message>
+        <message>
+            <source>집 PC (%1)에서 명령 창(터미널)을 열고 아래를 입력하세요.</source>
+            <translation>On the home PC (%1), open a terminal and type the following.</translation>
+        </message>
+        <message>
+            <source>끝나면 집 PC의 quorvel가 다시 켜지고, 이 앱이 저절로 다시 연결돼요.</source>
+            <translation>When it is done, quorvel on the home PC starts again and this app reconnects by itself.</translation>
+        </message>
+        <message>
+            <source>그래도 안 되면 </source>
+            <translation>If that does not work, reinstall from </translation>
+        </message>
+        <message>
+            <source> 에서 다시 설치하세요. 직원과 대화 기록은 그대로 남아요.</source>
+            <translation>. Your employees and conversations stay as they are.</translation>
+        </message>
+        <message>
+            <source>집 PC 업데이트 방법</source>
+            <translation>How to update the home PC</translation>
+        </message>
+        <message>
+            <source>%1 층의 집 PC 가 꺼져 있어 들어갈 수 없습니다</source>
+            <translation>The home PC of %1 is off, so you cannot go there</translation>
+        </message>
+        <message>
+            <source>%1층 %2 으로 이동 중…</source>
+            <translation>Going to floor %1, %2…</translation>
+        </message>
+        <message>
+            <source>계정을 지우지 못했어요</source>
+            <translation>Could not delete the account</translation>
+        </message>
+        <message>
+            <source>계정을 지웠어요. 그동안 quorvel 를 써 주셔서 고마워요.</source>
+            <translation>Your account was deleted. Thank you for using quorvel.</translation>
+        </message>
+        <message>
+            <source>닫기</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>손님 · %1 · %2 사장님</source>
+            <translation>Guest · %1 · boss %2</translation>
+        </message>
+        <message>
+            <source>임원 · %1 · %2 사장님</source>
+            <translation>Executive · %1 · boss %2</translation>
+        </message>
+        <message>
+            <source>임원 · %1</source>
+            <translation>Executive · %1</translation>
+        </message>
+        <message>
+            <source>임원</source>
+            <translation>Executive</translation>
+        </message>
+        <message>
+            <source>새 버전</source>
+            <translation>a new version</translation>
+        </message>
+        <message>
+            <source>집 PC의 quorvel를 %1(으)로 업데이트하는 중이에요. 잠시 연결이 끊겼다가 다시 이어져요</source>
+            <translation>quorvel on the home PC is updating to %1. The connection drops for a moment and comes back</translation>
+        </message>
+        <message>
+            <source>오류</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>업무 언어를 바꾸지 못했어요</source>
+            <translation>Could not change the work language</translation>
+        </message>
+        <message>
+            <source>이 폴더에서 일해도 되는지 확인이 필요해요</source>
+            <translation>Needs your OK to work in this folder</translation>
+        </message>
+        <message>
+            <source>사장 승인 대기</source>
+            <translation>Waiting for the boss's approval</translation>
+        </message>
+        <message>
+            <source>사장님 확인이 필요해요</source>
+            <translation>Needs your check</translation>
+        </message>
+        <message>
+            <source>사장님 확인이 필요해요 (%1)</source>
+            <translation>Needs your check (%1)</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>%1가 질문합니다 (사장님이 답합니다)</source>
+            <translation>%1 has a question (the boss answers)</translation>
+        </message>
+        <message>
+            <source>%1가 질문합니다 (직원 앞에서 [업무]로 답해 주세요)</source>
+            <translation>%1 has a question (answer it with [Work] in front of the employee)</translation>
+        </message>
+        <message>
+            <source>앱 사용 요청</source>
+            <translation>App use request</translation>
+        </message>
+        <message>
+            <source>손님 %1님이 '%2' 앱을 쓰고 싶어 해요.
 허락하면 이 앱에서 손님에게 열어 둔 내용을 볼 수 있어요. [사무실 앱]에서 언제든 거둘 수 있어요.</source>
-        <translation>Your guest %1 would like to use the app &apos;%2&apos;.
+            <translation>Your guest %1 would like to use the app '%2'.
 If you allow it, they can see what this app opens to guests. You can take it back any time in [Office apps].</translation>
-    </message>
-    <message>
-        <source>허락</source>
-        <translation>Allow</translation>
-    </message>
-    <message>
-        <source>거절</source>
-        <translation>Refuse</translation>
-    </message>
-    <message>
-        <source>나중에</source>
-        <translation>Later</translation>
-    </message>
-    <message>
-        <source>허락했어요</source>
-        <translation>Allowed</translation>
-    </message>
-    <message>
-        <source>거절했어요</source>
-        <translation>Refused</translation>
-    </message>
-    <message>
-        <source>실패</source>
-        <translation>Failed</translation>
-    </message>
-    <message>
-        <source>%1님이 업무를 끝냈어요</source>
-        <translation>%1 has finished the task</translation>
-    </message>
-    <message>
-        <source>%1의 %2 로그인이 풀렸습니다. 다시 로그인해야 쓸 수 있어요.</source>
-        <translation>%1&apos;s %2 sign-in has expired. Sign in again to use it.</translation>
-    </message>
-    <message>
-        <source>로그인</source>
-        <translation>Sign in</translation>
-    </message>
-    <message>
-        <source>%1 퇴근함 · 다시 출근하면 하던 대화를 이어받아요</source>
-        <translation>%1 went home · bring them back and they pick up the conversation</translation>
-    </message>
-    <message>
-        <source>%1 퇴근함 (%2) · 다시 출근하면 하던 대화를 이어받아요</source>
-        <translation>%1 went home (%2) · bring them back and they pick up the conversation</translation>
-    </message>
-    <message>
-        <source>다시 출근</source>
-        <translation>Bring back</translation>
-    </message>
-    <message>
-        <source>%1 다시 출근하는 중...</source>
-        <translation>Bringing %1 back...</translation>
-    </message>
-    <message>
-        <source>다시 출근시키지 못했습니다</source>
-        <translation>Could not bring them back</translation>
-    </message>
-    <message>
-        <source>%1님을 불렀습니다</source>
-        <translation>Called %1</translation>
-    </message>
-    <message>
-        <source>%1님은 지금 올 수 없습니다 (퇴근)</source>
-        <translation>%1 can&apos;t come now (gone home)</translation>
-    </message>
-    <message>
-        <source>이 회사 사장님의 책상이에요</source>
-        <translation>This is this company&apos;s boss&apos;s desk</translation>
-    </message>
-    <message>
-        <source>다른 회사의 노트북은 볼 수 없어요</source>
-        <translation>You can&apos;t look at another company&apos;s laptops</translation>
-    </message>
-    <message>
-        <source>출입문은 1층에 있어요. 엘리베이터로 1층에 내려가세요</source>
-        <translation>The door is on floor 1. Take the elevator down to floor 1</translation>
-    </message>
-    <message>
-        <source>사장 책상</source>
-        <translation>Boss&apos;s desk</translation>
-    </message>
-    <message>
-        <source>랩탑은 PC에서</source>
-        <translation>The laptop is on the PC app</translation>
-    </message>
-    <message>
-        <source>가까이 가세요</source>
-        <translation>Go closer</translation>
-    </message>
-    <message>
-        <source>랩탑 열기</source>
-        <translation>Open laptop</translation>
-    </message>
-    <message>
-        <source>일어나기</source>
-        <translation>Stand up</translation>
-    </message>
-    <message>
-        <source>앉기</source>
-        <translation>Sit</translation>
-    </message>
-    <message>
-        <source>%1의 랩탑 (퇴근)</source>
-        <translation>%1&apos;s laptop (gone home)</translation>
-    </message>
-    <message>
-        <source>%1의 랩탑</source>
-        <translation>%1&apos;s laptop</translation>
-    </message>
-    <message>
-        <source>화면 보기 (사장님 허락 필요)</source>
-        <translation>View screen (needs the boss&apos;s permission)</translation>
-    </message>
-    <message>
-        <source>화면 보기</source>
-        <translation>View screen</translation>
-    </message>
-    <message>
-        <source>오는 중</source>
-        <translation>coming</translation>
-    </message>
-    <message>
-        <source>자리로 가는 중</source>
-        <translation>going back to the desk</translation>
-    </message>
-    <message>
-        <source>자리로</source>
-        <translation>To desk</translation>
-    </message>
-    <message>
-        <source>질문에 답해 주세요 (업무에서)</source>
-        <translation>Please answer the question (in Work)</translation>
-    </message>
-    <message>
-        <source>재고용</source>
-        <translation>Rehire</translation>
-    </message>
-    <message>
-        <source>업무</source>
-        <translation>Work</translation>
-    </message>
-    <message>
-        <source>랩탑 화면보기</source>
-        <translation>Laptop screen</translation>
-    </message>
-    <message>
-        <source>폴더 신뢰</source>
-        <translation>Trust folder</translation>
-    </message>
-    <message>
-        <source>가까이 가서 처리하세요</source>
-        <translation>Go closer to handle this</translation>
-    </message>
-    <message>
-        <source>%1님에게 가까이 가면 업무를 줄 수 있어요</source>
-        <translation>Go closer to %1 to give work</translation>
-    </message>
-    <message>
-        <source>%1님을 부르고 있어요. 오면 업무 창을 열어요</source>
-        <translation>Calling %1. The work window opens when they arrive</translation>
-    </message>
-    <message>
-        <source>손님으로 와 있는 동안은 스마트폰을 쓸 수 없어요. 우리 회사로 돌아가서 써 주세요</source>
-        <translation>You can&apos;t use the smartphone while you are a guest. Go back to your company to use it</translation>
-    </message>
-    <message>
-        <source>손님으로 와 있는 동안은 랩탑을 쓸 수 없어요. 우리 회사로 돌아가서 써 주세요</source>
-        <translation>You can&apos;t use the laptop while you are a guest. Go back to your company to use it</translation>
-    </message>
-    <message>
-        <source>먼저 할 일  ·  %1  ›</source>
-        <translation>First to do  ·  %1  ›</translation>
-    </message>
-</context>
-<context>
-    <name>NamesDialog</name>
-    <message>
-        <source>사장님, 이름을 정해 주세요</source>
-        <translation>Boss, please choose your names</translation>
-    </message>
-    <message>
-        <source>다른 회사 사장님을 만나면 이 이름으로 보여요. 사장 이름과 회사 이름은 다른 사람과 겹칠 수 없어요.</source>
-        <translation>Other bosses see you by these names. The boss name and the company name must not be taken by anyone else.</translation>
-    </message>
-    <message>
-        <source>사장 이름</source>
-        <translation>Boss name</translation>
-    </message>
-    <message>
-        <source>예: </source>
-        <translation>e.g. </translation>
-    </message>
-    <message>
-        <source>김사장</source>
-        <translation>Boss Kim</translation>
-    </message>
-    <message>
-        <source>회사 이름</source>
-        <translation>Company name</translation>
-    </message>
-    <message>
-        <source>햇살상사</source>
-        <translation>Sunshine Trading</translation>
-    </message>
-    <message>
-        <source>나중에</source>
-        <translation>Later</translation>
-    </message>
-    <message>
-        <source>정하기</source>
-        <translation>Set</translation>
-    </message>
-    <message>
-        <source>우리 회사 주소: %1 (다른 사장님이 찾아올 때 써요)</source>
-        <translation>My company&apos;s address: %1 (other bosses use it to visit)</translation>
-    </message>
-    <message>
-        <source>사장 이름을 적어 주세요</source>
-        <translation>Please enter a boss name</translation>
-    </message>
-    <message>
-        <source>회사 이름을 적어 주세요</source>
-        <translation>Please enter a company name</translation>
-    </message>
-</context>
-<context>
-    <name>PhoneButton</name>
-    <message>
-        <source>랩탑</source>
-        <translation>Laptop</translation>
-    </message>
-    <message>
-        <source>스마트폰</source>
-        <translation>Phone</translation>
-    </message>
-</context>
-<context>
-    <name>PokeButton</name>
-    <message>
-        <source>건드리기</source>
-        <translation>Poke</translation>
-    </message>
-</context>
-<context>
-    <name>SettingsPanel</name>
-    <message>
-        <source>설정</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>걷는 속도</source>
-        <translation>Walking speed</translation>
-    </message>
-    <message>
-        <source>사장</source>
-        <translation>Boss</translation>
-    </message>
-    <message>
-        <source>직원</source>
-        <translation>Employees</translation>
-    </message>
-    <message>
-        <source>지금 속도를 1배로, 0.5배씩 5배까지 빠르게 할 수 있어요. 이 기기에만 저장돼요.</source>
-        <translation>The current speed counts as 1×; you can raise it in steps of 0.5 up to 5×. Saved on this device only.</translation>
-    </message>
-    <message>
-        <source>기본값(1배)으로</source>
-        <translation>Back to default (1×)</translation>
-    </message>
-    <message>
-        <source>화면 언어</source>
-        <translation>Screen language</translation>
-    </message>
-    <message>
-        <source>기기 언어 따르기</source>
-        <translation>Follow the device language</translation>
-    </message>
-    <message>
-        <source>앱 화면의 언어예요. 직원이 보고하는 언어는 아래 &apos;업무 언어&apos;에서 정해요.</source>
-        <translation>The language of the app&apos;s screens. The language employees report in is set under &apos;Work language&apos; below.</translation>
-    </message>
-    <message>
-        <source>업무 언어</source>
-        <translation>Work language</translation>
-    </message>
-    <message>
-        <source>직원이 보고하는 언어예요. 바꾸면 다음에 출근할 때부터 그 언어로 일해요.</source>
-        <translation>The language employees report in. After a change they work in it from their next start.</translation>
-    </message>
-    <message>
-        <source>계정</source>
-        <translation>Account</translation>
-    </message>
-    <message>
-        <source>로그아웃</source>
-        <translation>Log out</translation>
-    </message>
-    <message>
-        <source>계정 삭제</source>
-        <translation>Delete account</translation>
-    </message>
-    <message>
-        <source>quorvel 계정을 지워요. 회사와 층 목록, 임원·손님 기록, 이 계정으로 로그인한 모든 기기의 연결이 사라지고 되돌릴 수 없어요.
+        </message>
+        <message>
+            <source>허락</source>
+            <translation>Allow</translation>
+        </message>
+        <message>
+            <source>거절</source>
+            <translation>Refuse</translation>
+        </message>
+        <message>
+            <source>나중에</source>
+            <translation>Later</translation>
+        </message>
+        <message>
+            <source>허락했어요</source>
+            <translation>Allowed</translation>
+        </message>
+        <message>
+            <source>거절했어요</source>
+            <translation>Refused</translation>
+        </message>
+        <message>
+            <source>실패</source>
+            <translation>Failed</translation>
+        </message>
+        <message>
+            <source>%1님이 업무를 끝냈어요</source>
+            <translation>%1 has finished the task</translation>
+        </message>
+        <message>
+            <source>%1의 %2 로그인이 풀렸습니다. 다시 로그인해야 쓸 수 있어요.</source>
+            <translation>%1's %2 sign-in has expired. Sign in again to use it.</translation>
+        </message>
+        <message>
+            <source>로그인</source>
+            <translation>Sign in</translation>
+        </message>
+        <message>
+            <source>%1 퇴근함 · 다시 출근하면 하던 대화를 이어받아요</source>
+            <translation>%1 went home · bring them back and they pick up the conversation</translation>
+        </message>
+        <message>
+            <source>%1 퇴근함 (%2) · 다시 출근하면 하던 대화를 이어받아요</source>
+            <translation>%1 went home (%2) · bring them back and they pick up the conversation</translation>
+        </message>
+        <message>
+            <source>다시 출근</source>
+            <translation>Bring back</translation>
+        </message>
+        <message>
+            <source>%1 다시 출근하는 중...</source>
+            <translation>Bringing %1 back...</translation>
+        </message>
+        <message>
+            <source>다시 출근시키지 못했습니다</source>
+            <translation>Could not bring them back</translation>
+        </message>
+        <message>
+            <source>%1님을 불렀습니다</source>
+            <translation>Called %1</translation>
+        </message>
+        <message>
+            <source>%1님은 지금 올 수 없습니다 (퇴근)</source>
+            <translation>%1 can't come now (gone home)</translation>
+        </message>
+        <message>
+            <source>이 회사 사장님의 책상이에요</source>
+            <translation>This is this company's boss's desk</translation>
+        </message>
+        <message>
+            <source>다른 회사의 노트북은 볼 수 없어요</source>
+            <translation>You can't look at another company's laptops</translation>
+        </message>
+        <message>
+            <source>출입문은 1층에 있어요. 엘리베이터로 1층에 내려가세요</source>
+            <translation>The door is on floor 1. Take the elevator down to floor 1</translation>
+        </message>
+        <message>
+            <source>사장 책상</source>
+            <translation>Boss's desk</translation>
+        </message>
+        <message>
+            <source>랩탑은 PC에서</source>
+            <translation>The laptop is on the PC app</translation>
+        </message>
+        <message>
+            <source>가까이 가세요</source>
+            <translation>Go closer</translation>
+        </message>
+        <message>
+            <source>랩탑 열기</source>
+            <translation>Open laptop</translation>
+        </message>
+        <message>
+            <source>일어나기</source>
+            <translation>Stand up</translation>
+        </message>
+        <message>
+            <source>앉기</source>
+            <translation>Sit</translation>
+        </message>
+        <message>
+            <source>%1의 랩탑 (퇴근)</source>
+            <translation>%1's laptop (gone home)</translation>
+        </message>
+        <message>
+            <source>%1의 랩탑</source>
+            <translation>%1's laptop</translation>
+        </message>
+        <message>
+            <source>화면 보기 (사장님 허락 필요)</source>
+            <translation>View screen (needs the boss's permission)</translation>
+        </message>
+        <message>
+            <source>화면 보기</source>
+            <translation>View screen</translation>
+        </message>
+        <message>
+            <source>오는 중</source>
+            <translation>coming</translation>
+        </message>
+        <message>
+            <source>자리로 가는 중</source>
+            <translation>going back to the desk</translation>
+        </message>
+        <message>
+            <source>자리로</source>
+            <translation>To desk</translation>
+        </message>
+        <message>
+            <source>질문에 답해 주세요 (업무에서)</source>
+            <translation>Please answer the question (in Work)</translation>
+        </message>
+        <message>
+            <source>재고용</source>
+            <translation>Rehire</translation>
+        </message>
+        <message>
+            <source>업무</source>
+            <translation>Work</translation>
+        </message>
+        <message>
+            <source>랩탑 화면보기</source>
+            <translation>Laptop screen</translation>
+        </message>
+        <message>
+            <source>폴더 신뢰</source>
+            <translation>Trust folder</translation>
+        </message>
+        <message>
+            <source>가까이 가서 처리하세요</source>
+            <translation>Go closer to handle this</translation>
+        </message>
+        <message>
+            <source>%1님에게 가까이 가면 업무를 줄 수 있어요</source>
+            <translation>Go closer to %1 to give work</translation>
+        </message>
+        <message>
+            <source>%1님을 부르고 있어요. 오면 업무 창을 열어요</source>
+            <translation>Calling %1. The work window opens when they arrive</translation>
+        </message>
+        <message>
+            <source>손님으로 와 있는 동안은 스마트폰을 쓸 수 없어요. 우리 회사로 돌아가서 써 주세요</source>
+            <translation>You can't use the smartphone while you are a guest. Go back to your company to use it</translation>
+        </message>
+        <message>
+            <source>손님으로 와 있는 동안은 랩탑을 쓸 수 없어요. 우리 회사로 돌아가서 써 주세요</source>
+            <translation>You can't use the laptop while you are a guest. Go back to your company to use it</translation>
+        </message>
+        <message>
+            <source>먼저 할 일  ·  %1  ›</source>
+            <translation>First to do  ·  %1  ›</translation>
+        </message>
+    </context>
+    <context>
+        <name>NamesDialog</name>
+        <message>
+            <source>사장님, 이름을 정해 주세요</source>
+            <translation>Boss, please choose your names</translation>
+        </message>
+        <message>
+            <source>다른 회사 사장님을 만나면 이 이름으로 보여요. 사장 이름과 회사 이름은 다른 사람과 겹칠 수 없어요.</source>
+            <translation>Other bosses see you by these names. The boss name and the company name must not be taken by anyone else.</translation>
+        </message>
+        <message>
+            <source>사장 이름</source>
+            <translation>Boss name</translation>
+        </message>
+        <message>
+            <source>예: </source>
+            <translation>e.g. </translation>
+        </message>
+        <message>
+            <source>김사장</source>
+            <translation>Boss Kim</translation>
+        </message>
+        <message>
+            <source>회사 이름</source>
+            <translation>Company name</translation>
+        </message>
+        <message>
+            <source>햇살상사</source>
+            <translation>Sunshine Trading</translation>
+        </message>
+        <message>
+            <source>나중에</source>
+            <translation>Later</translation>
+        </message>
+        <message>
+            <source>정하기</source>
+            <translation>Set</translation>
+        </message>
+        <message>
+            <source>우리 회사 주소: %1 (다른 사장님이 찾아올 때 써요)</source>
+            <translation>My company's address: %1 (other bosses use it to visit)</translation>
+        </message>
+        <message>
+            <source>사장 이름을 적어 주세요</source>
+            <translation>Please enter a boss name</translation>
+        </message>
+        <message>
+            <source>회사 이름을 적어 주세요</source>
+            <translation>Please enter a company name</translation>
+        </message>
+    </context>
+    <context>
+        <name>PhoneButton</name>
+        <message>
+            <source>랩탑</source>
+            <translation>Laptop</translation>
+        </message>
+        <message>
+            <source>스마트폰</source>
+            <translation>Phone</translation>
+        </message>
+    </context>
+    <context>
+        <name>PokeButton</name>
+        <message>
+            <source>건드리기</source>
+            <translation>Poke</translation>
+        </message>
+    </context>
+    <context>
+        <name>SettingsPanel</name>
+        <message>
+            <source>설정</source>
+            <translation>Settings</translation>
+        </message>
+        <message>
+            <source>걷는 속도</source>
+            <translation>Walking speed</translation>
+        </message>
+        <message>
+            <source>사장</source>
+            <translation>Boss</translation>
+        </message>
+        <message>
+            <source>직원</source>
+            <translation>Employees</translation>
+        </message>
+        <message>
+            <source>지금 속도를 1배로, 0.5배씩 5배까지 빠르게 할 수 있어요. 이 기기에만 저장돼요.</source>
+            <translation>The current speed counts as 1×; you can raise it in steps of 0.5 up to 5×. Saved on this device only.</translation>
+        </message>
+        <message>
+            <source>기본값(1배)으로</source>
+            <translation>Back to default (1×)</translation>
+        </message>
+        <message>
+            <source>화면 언어</source>
+            <translation>Screen language</translation>
+        </message>
+        <message>
+            <source>기기 언어 따르기</source>
+            <translation>Follow the device language</translation>
+        </message>
+        <message>
+            <source>앱 화면의 언어예요. 직원이 보고하는 언어는 아래 '업무 언어'에서 정해요.</source>
+            <translation>The language of the app's screens. The language employees report in is set under 'Work language' below.</translation>
+        </message>
+        <message>
+            <source>업무 언어</source>
+            <translation>Work language</translation>
+        </message>
+        <message>
+            <source>직원이 보고하는 언어예요. 바꾸면 다음에 출근할 때부터 그 언어로 일해요.</source>
+            <translation>The language employees report in. After a change they work in it from their next start.</translation>
+        </message>
+        <message>
+            <source>계정</source>
+            <translation>Account</translation>
+        </message>
+        <message>
+            <source>로그아웃</source>
+            <translation>Log out</translation>
+        </message>
+        <message>
+            <source>계정 삭제</source>
+            <translation>Delete account</translation>
+        </message>
+        <message>
+            <source>quorvel 계정을 지워요. 회사와 층 목록, 임원·손님 기록, 이 계정으로 로그인한 모든 기기의 연결이 사라지고 되돌릴 수 없어요.
 집 PC 의 직원·파일·대화는 그 PC 에 그대로 남아요.</source>
-        <translation>Deletes your quorvel account. Your company and floor list, executive and guest records and the sign-in of every device on this account are removed for good.
+            <translation>Deletes your quorvel account. Your company and floor list, executive and guest records and the sign-in of every device on this account are removed for good.
 The employees, files and conversations on your home PCs stay on those PCs.</translation>
-    </message>
-    <message>
-        <source>계정 지우기</source>
-        <translation>Delete my account</translation>
-    </message>
-    <message>
-        <source>취소</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>지우는 중...</source>
-        <translation>Deleting...</translation>
-    </message>
-    <message>
-        <source>한 번 더 누르면 로그아웃해요</source>
-        <translation>Press again to log out</translation>
-    </message>
-</context>
-<context>
-    <name>States</name>
-    <message>
-        <source>출근 중</source>
-        <translation>Starting</translation>
-    </message>
-    <message>
-        <source>폴더 신뢰 필요</source>
-        <translation>Needs folder trust</translation>
-    </message>
-    <message>
-        <source>대기</source>
-        <translation>Idle</translation>
-    </message>
-    <message>
-        <source>작업 중</source>
-        <translation>Working</translation>
-    </message>
-    <message>
-        <source>승인 필요!</source>
-        <translation>Needs approval!</translation>
-    </message>
-    <message>
-        <source>퇴근</source>
-        <translation>Offline</translation>
-    </message>
-    <message>
-        <source>기본 모델</source>
-        <translation>Default model</translation>
-    </message>
-    <message>
-        <source>기본</source>
-        <translation>Default</translation>
-    </message>
-    <message>
-        <source>사장님 agy 계정에서 쓸 수 있는 모델 목록을 그대로 받아옵니다. &apos;기본&apos;은 agy의 기본 모델입니다.</source>
-        <translation>The list shows the models your agy account can use. &apos;Default&apos; is agy&apos;s default model.</translation>
-    </message>
-    <message>
-        <source>사장님 ChatGPT 계정에서 Codex로 쓸 수 있는 모델 목록을 그대로 받아옵니다. &apos;기본&apos;은 Codex의 기본 모델입니다.</source>
-        <translation>The list shows the models your ChatGPT account can use with Codex. &apos;Default&apos; is Codex&apos;s default model.</translation>
-    </message>
-    <message>
-        <source>고른 계열의 최신 모델로 일합니다 (예: Opus → 지금 가장 새로운 Opus). 이 PC에서 한 번도 안 쓴 모델도 고를 수 있습니다.</source>
-        <translation>Works with the newest model of the chosen family (e.g. Opus → the newest Opus now). You can also choose a model never used on this PC.</translation>
-    </message>
-    <message>
-        <source>이름 옆 버전은 이 PC의 Claude가 최근 쓴 모델에서 찾고, 쓴 적이 없으면 quorvel가 알고 있는 버전을 보여 줍니다. 새 버전이 막 나왔을 때는 잠시 옛 숫자로 보일 수 있지만, 실제로는 최신 모델로 일합니다.</source>
-        <translation>The version next to the name comes from the models Claude recently used on this PC, or from what quorvel knows when it has not been used. Right after a new release it may briefly show an old number, but the newest model is used.</translation>
-    </message>
-    <message>
-        <source>&apos;기본 모델&apos;은 사장님 Claude의 기본 모델을 따라요.</source>
-        <translation>&apos;Default model&apos; follows your Claude&apos;s default model.</translation>
-    </message>
-    <message>
-        <source>작업 창이 닫힘</source>
-        <translation>The work window closed</translation>
-    </message>
-    <message>
-        <source>AI가 종료됨</source>
-        <translation>The AI exited</translation>
-    </message>
-    <message>
-        <source>%1배</source>
-        <translation>%1×</translation>
-    </message>
-</context>
-<context>
-    <name>TeamColors</name>
-    <message>
-        <source>%1 앱 팀</source>
-        <translation>%1 app team</translation>
-    </message>
-    <message>
-        <source>%1 팀</source>
-        <translation>Team %1</translation>
-    </message>
-</context>
-<context>
-    <name>WorkWindow</name>
-    <message>
-        <source>크게</source>
-        <translation>Expand</translation>
-    </message>
-    <message>
-        <source>닫기</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>업무를 적어 보내세요</source>
-        <translation>Write a task and send it</translation>
-    </message>
-    <message>
-        <source>보내기</source>
-        <translation>Send</translation>
-    </message>
-    <message>
-        <source>대화 기록을 불러오는 중...</source>
-        <translation>Loading the conversation...</translation>
-    </message>
-    <message>
-        <source>작게</source>
-        <translation>Shrink</translation>
-    </message>
-    <message>
-        <source>기록을 불러올 수 없습니다: %1</source>
-        <translation>Cannot load the history: %1</translation>
-    </message>
-    <message>
-        <source>사장</source>
-        <translation>Boss</translation>
-    </message>
-    <message>
-        <source>보내는 중…</source>
-        <translation>Sending…</translation>
-    </message>
-    <message>
-        <source>아직 대화가 없습니다. 아래에 업무를 적어 보내세요.</source>
-        <translation>No conversation yet. Write a task below and send it.</translation>
-    </message>
-    <message>
-        <source>결정을 기다리는 카드 %1장</source>
-        <translation>%1 card(s) waiting for a decision</translation>
-    </message>
-    <message>
-        <source>보내지 못했습니다: %1</source>
-        <translation>Could not send: %1</translation>
-    </message>
-</context>
-<context>
-    <name>WorldOverlays</name>
-    <message>
-        <source>%1 · 퇴근</source>
-        <translation>%1 · gone home</translation>
-    </message>
-</context>
-<context>
-    <name>WorldView</name>
-    <message>
-        <source>설정</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>밀기</source>
-        <translation>Push</translation>
-    </message>
-    <message>
-        <source>건드리기</source>
-        <translation>Poke</translation>
-    </message>
-</context>
-<context>
-    <name>단추</name>
-    <message>
-        <source>승인</source>
-        <translation>Approve</translation>
-    </message>
-</context>
+        </message>
+        <message>
+            <source>계정 지우기</source>
+            <translation>Delete my account</translation>
+        </message>
+        <message>
+            <source>취소</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>지우는 중...</source>
+            <translation>Deleting...</translation>
+        </message>
+        <message>
+            <source>한 번 더 누르면 로그아웃해요</source>
+            <translation>Press again to log out</translation>
+        </message>
+    </context>
+    <context>
+        <name>SkyPalette</name>
+        <message>
+            <source>좋은 아침입니다, 사장님</source>
+            <translation>Good morning, boss</translation>
+        </message>
+        <message>
+            <source>좋은 오후입니다, 사장님</source>
+            <translation>Good afternoon, boss</translation>
+        </message>
+        <message>
+            <source>좋은 저녁입니다, 사장님</source>
+            <translation>Good evening, boss</translation>
+        </message>
+        <message>
+            <source>늦은 밤이네요, 사장님</source>
+            <translation>It is late, boss</translation>
+        </message>
+    </context>
+    <context>
+        <name>States</name>
+        <message>
+            <source>출근 중</source>
+            <translation>Starting</translation>
+        </message>
+        <message>
+            <source>폴더 신뢰 필요</source>
+            <translation>Needs folder trust</translation>
+        </message>
+        <message>
+            <source>대기</source>
+            <translation>Idle</translation>
+        </message>
+        <message>
+            <source>작업 중</source>
+            <translation>Working</translation>
+        </message>
+        <message>
+            <source>승인 필요!</source>
+            <translation>Needs approval!</translation>
+        </message>
+        <message>
+            <source>퇴근</source>
+            <translation>Offline</translation>
+        </message>
+        <message>
+            <source>기본 모델</source>
+            <translation>Default model</translation>
+        </message>
+        <message>
+            <source>기본</source>
+            <translation>Default</translation>
+        </message>
+        <message>
+            <source>사장님 agy 계정에서 쓸 수 있는 모델 목록을 그대로 받아옵니다. '기본'은 agy의 기본 모델입니다.</source>
+            <translation>The list shows the models your agy account can use. 'Default' is agy's default model.</translation>
+        </message>
+        <message>
+            <source>사장님 ChatGPT 계정에서 Codex로 쓸 수 있는 모델 목록을 그대로 받아옵니다. '기본'은 Codex의 기본 모델입니다.</source>
+            <translation>The list shows the models your ChatGPT account can use with Codex. 'Default' is Codex's default model.</translation>
+        </message>
+        <message>
+            <source>고른 계열의 최신 모델로 일합니다 (예: Opus → 지금 가장 새로운 Opus). 이 PC에서 한 번도 안 쓴 모델도 고를 수 있습니다.</source>
+            <translation>Works with the newest model of the chosen family (e.g. Opus → the newest Opus now). You can also choose a model never used on this PC.</translation>
+        </message>
+        <message>
+            <source>이름 옆 버전은 이 PC의 Claude가 최근 쓴 모델에서 찾고, 쓴 적이 없으면 quorvel가 알고 있는 버전을 보여 줍니다. 새 버전이 막 나왔을 때는 잠시 옛 숫자로 보일 수 있지만, 실제로는 최신 모델로 일합니다.</source>
+            <translation>The version next to the name comes from the models Claude recently used on this PC, or from what quorvel knows when it has not been used. Right after a new release it may briefly show an old number, but the newest model is used.</translation>
+        </message>
+        <message>
+            <source>'기본 모델'은 사장님 Claude의 기본 모델을 따라요.</source>
+            <translation>'Default model' follows your Claude's default model.</translation>
+        </message>
+        <message>
+            <source>작업 창이 닫힘</source>
+            <translation>The work window closed</translation>
+        </message>
+        <message>
+            <source>AI가 종료됨</source>
+            <translation>The AI exited</translation>
+        </message>
+        <message>
+            <source>%1배</source>
+            <translation>%1×</translation>
+        </message>
+    </context>
+    <context>
+        <name>TeamColors</name>
+        <message>
+            <source>%1 앱 팀</source>
+            <translation>%1 app team</translation>
+        </message>
+        <message>
+            <source>%1 팀</source>
+            <translation>Team %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>WorkWindow</name>
+        <message>
+            <source>크게</source>
+            <translation>Expand</translation>
+        </message>
+        <message>
+            <source>닫기</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>업무를 적어 보내세요</source>
+            <translation>Write a task and send it</translation>
+        </message>
+        <message>
+            <source>보내기</source>
+            <translation>Send</translation>
+        </message>
+        <message>
+            <source>대화 기록을 불러오는 중...</source>
+            <translation>Loading the conversation...</translation>
+        </message>
+        <message>
+            <source>작게</source>
+            <translation>Shrink</translation>
+        </message>
+        <message>
+            <source>기록을 불러올 수 없습니다: %1</source>
+            <translation>Cannot load the history: %1</translation>
+        </message>
+        <message>
+            <source>사장</source>
+            <translation>Boss</translation>
+        </message>
+        <message>
+            <source>보내는 중…</source>
+            <translation>Sending…</translation>
+        </message>
+        <message>
+            <source>아직 대화가 없습니다. 아래에 업무를 적어 보내세요.</source>
+            <translation>No conversation yet. Write a task below and send it.</translation>
+        </message>
+        <message>
+            <source>결정을 기다리는 카드 %1장</source>
+            <translation>%1 card(s) waiting for a decision</translation>
+        </message>
+        <message>
+            <source>보내지 못했습니다: %1</source>
+            <translation>Could not send: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>WorldOverlays</name>
+        <message>
+            <source>%1 · 퇴근</source>
+            <translation>%1 · gone home</translation>
+        </message>
+    </context>
+    <context>
+        <name>WorldView</name>
+        <message>
+            <source>설정</source>
+            <translation>Settings</translation>
+        </message>
+        <message>
+            <source>밀기</source>
+            <translation>Push</translation>
+        </message>
+        <message>
+            <source>건드리기</source>
+            <translation>Poke</translation>
+        </message>
+    </context>
+    <context>
+        <name>단추</name>
+        <message>
+            <source>승인</source>
+            <translation>Approve</translation>
+        </message>
+    </context>
 </TS>
