@@ -397,19 +397,16 @@ void WorldView::_sync_figures() {
 }
 
 void WorldView::show_speech(const QString& key, const QString& text, bool raw) {
-    if (overlays()->show_speech(key, text, raw))
-        _speech.insert(key, text);
+    overlays()->show_speech(key, text, raw);
     update();
 }
 
 void WorldView::clear_speech() {
-    _speech.clear();
     overlays()->clear_speech();
     update();
 }
 
 void WorldView::set_queue(const QJsonArray& items) {
-    _queue = items;
     overlays()->set_queue(items);
     update();
 }
@@ -633,11 +630,16 @@ QImage WorldView::render_image(QSize size) {
     if (_zoom == 0 || size != _physical)
         _fit_to(size);
     _add_world_drawables();
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor(0x1e, 0x1a, 0x22));
-    QPainter painter(&image);
-    _renderer.render(painter, camera(), _list);
-    return image;
+    // One picture reused frame after frame; a copy handed out earlier keeps its own pixels.
+    if (_frame.size() != size)
+        _frame = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    _frame.setDevicePixelRatio(1.0);
+    _frame.fill(QColor(0x1e, 0x1a, 0x22));
+    {
+        QPainter painter(&_frame);
+        _renderer.render(painter, camera(), _list);
+    }
+    return _frame;
 }
 
 void WorldView::_add_world_drawables() {
@@ -653,10 +655,10 @@ void WorldView::_add_world_drawables() {
 void WorldView::paintEvent(QPaintEvent*) {
     const double r = pixel_ratio();
     const QSize physical(int(std::ceil(width() * r)), int(std::ceil(height() * r)));
-    QImage image = render_image(physical);
-    image.setDevicePixelRatio(r);
+    render_image(physical);
+    _frame.setDevicePixelRatio(r);
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), image);
+    painter.drawImage(QPoint(0, 0), _frame);
 }
 
 void WorldView::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,7 @@
 #include "world/world_renderer.h"
 
 #include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QStringList>
 #include <QJsonArray>
@@ -126,7 +127,6 @@ public:
     [[nodiscard]] QJsonArray employees() const { return _employees; }
     [[nodiscard]] QString selected() const { return _selected; }
     [[nodiscard]] QJsonArray teams() const { return _teams; }
-    [[nodiscard]] QHash<QString, QString> speech() const { return _speech; }
     [[nodiscard]] bool has_seat_authority() const { return _authority; }
     [[nodiscard]] QJsonObject seats() const { return _seats; }
     [[nodiscard]] QJsonObject zones() const { return _zones; }
@@ -215,6 +215,7 @@ private:
     WorldRenderer _renderer;
     DrawList _list;
     Camera _camera;
+    QImage _frame; // the last picture of the floor, in device pixels
     SpriteSheet _laptop_sheet;
     SpriteSheet _bubble_sheet;
     QHash<QString, FigureDrawable*> _figures;
@@ -224,8 +225,6 @@ private:
     QJsonArray _employees;
     QString _selected;
     QJsonArray _teams;
-    QJsonArray _queue;
-    QHash<QString, QString> _speech;
     bool _authority = false;
     QJsonObject _seats;
     QJsonObject _zones;

@@ -8,6 +8,7 @@
 #include "shell/shell_fixture.h"
 #include "work/step_card.h"
 #include "work/work_window.h"
+#include "world/world_overlays.h"
 #include "world/world_view.h"
 
 #include <QLabel>
@@ -182,7 +183,8 @@ private slots:
         m->_on_event({{QStringLiteral("event"), QStringLiteral("reply")}, {QStringLiteral("name"), QStringLiteral("bob")},
                       {QStringLiteral("text"), QStringLiteral("다 했어요")}});
         QCOMPARE(m->toast_text(), QStringLiteral("BOB님이 업무를 끝냈어요"));
-        QCOMPARE(m->world_view->speech().value(QStringLiteral("bob")), QStringLiteral("다 했어요"));
+        QVERIFY(m->world_view->overlays()->bubble(QStringLiteral("bob")));
+        QCOMPARE(m->world_view->overlays()->bubble(QStringLiteral("bob"))->lines, QStringList{QStringLiteral("다 했어요")});
         m->toast_panel->hide();
         _clock.advance(14999);
         m->_on_event({{QStringLiteral("event"), QStringLiteral("messenger")}, {QStringLiteral("name"), QStringLiteral("bob")},
