@@ -66,7 +66,11 @@ QUrl BridgeClient::bridge_url(const QString& host, int port, const QString& toke
 }
 
 BridgeClient::OpenError BridgeClient::open(const QString& host_, int port_, const QString& token) {
-    close();
+    // A callback answered by the close may open the client again; that connection goes too, so that
+    // only the socket made below is left.
+    do
+        close();
+    while (_ws);
     host = host_;
     port = port_;
     const QString conn = AppLog::new_trace_id();
@@ -185,7 +189,11 @@ void BridgeClient::_discard_socket() {
     _queued_packets = 0;
     _deadline_timer.stop();
     ws->disconnect(this);
-    ws->close();
+    // A socket still connecting has no close handshake to send: it is cut off.
+    if (ws->state() == QAbstractSocket::ConnectedState)
+        ws->close();
+    else
+        ws->abort();
     ws->deleteLater();
 }
 

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QUrlQuery>
+#include <QWebSocket>
+#include <QWebSocketServer>
 #include <QtTest>
 
 namespace {
@@ -140,6 +142,56 @@ private slots:
         QVERIFY(_stub->connection_urls().last().toString().contains(QStringLiteral("conn=") + client.conn()));
     }
 
+    // A callback answered by the close inside open() opens the client again: the outer open replaces
+    // that connection too, and the server is left with exactly one live socket, the client's own.
+    void opening_while_closing_leaves_one_socket() {
+        QList<QWebSocket*> live;
+        QStringList conns; // the trace id of every connection the server accepted
+        QWebSocketServer server(QStringLiteral("peer"), QWebSocketServer::NonSecureMode);
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        connect(&server, &QWebSocketServer::newConnection, this, [&] {
+            while (QWebSocket* ws = server.nextPendingConnection()) {
+                ws->setParent(&server);
+                live << ws;
+                conns << QUrlQuery(ws->requestUrl()).queryItemValue(QStringLiteral("conn"));
+                connect(ws, &QWebSocket::disconnected, ws, [&live, ws] {
+                    live.removeAll(ws);
+                    ws->deleteLater();
+                });
+                ws->sendTextMessage(QStringLiteral(R"({"event":"hello"})"));
+            }
+        });
+        const int port = server.serverPort();
+
+        BridgeClient client;
+        {
+            QSignalSpy up(&client, &BridgeClient::connected);
+            QCOMPARE(client.open(QStringLiteral("127.0.0.1"), port, QStringLiteral("k")), BridgeClient::OpenError::Ok);
+            QVERIFY(up.wait(5000));
+        }
+        QTRY_COMPARE(live.size(), 1);
+        QStringList answers;
+        client.request(QStringLiteral("info"), {}, [&](const QJsonObject& a) { // never answered by this peer
+            answers << str(a, "error");
+            QCOMPARE(client.open(QStringLiteral("127.0.0.1"), port, QStringLiteral("k")), BridgeClient::OpenError::Ok);
+        });
+
+        QSignalSpy up(&client, &BridgeClient::connected);
+        QSignalSpy events(&client, &BridgeClient::event_received);
+        QCOMPARE(client.open(QStringLiteral("127.0.0.1"), port, QStringLiteral("k")), BridgeClient::OpenError::Ok);
+        QCOMPARE(answers, QStringList{QStringLiteral("연결을 종료했습니다")});
+        QVERIFY(up.wait(5000));
+        QTRY_COMPARE(live.size(), 1);
+        QTRY_COMPARE(events.size(), 1);
+        QTest::qWait(300); // time enough for a second socket over loopback to connect and greet
+        QCOMPARE(live.size(), 1);
+        QCOMPARE(QUrlQuery(live.first()->requestUrl()).queryItemValue(QStringLiteral("conn")), client.conn());
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(up.size(), 1);
+        QVERIFY(client.is_open());
+        QCOMPARE(conns.count(client.conn()), 1);
+    }
+
     void deadline_fires_once_and_late_answer_is_dropped() {
         FakeClock clock;
         BridgeClient client;
@@ -230,6 +282,31 @@ private slots:
         QVERIFY(!client.is_open());
         QTest::qWait(200);
         QCOMPARE(order.size(), 4); // nothing more arrives from the dropped socket
+    }
+
+    void waiting_callbacks_are_answered_before_disconnected_data() {
+        QTest::addColumn<bool>("by_drop");
+        QTest::newRow("drop") << true;
+        QTest::newRow("the server closes") << false;
+    }
+    // Whoever handles disconnected finds every waiting request already answered.
+    void waiting_callbacks_are_answered_before_disconnected() {
+        QFETCH(bool, by_drop);
+        BridgeClient client;
+        connect_client(client);
+        _stub->set_drop(QStringLiteral("list"));
+        QStringList order;
+        connect(&client, &BridgeClient::disconnected, this, [&](const QString& why) { order << QStringLiteral("down:") + why; });
+        client.request(QStringLiteral("list"), {}, [&](const QJsonObject& a) { order << QStringLiteral("1:") + str(a, "error"); });
+        client.request(QStringLiteral("list"), {}, [&](const QJsonObject& a) { order << QStringLiteral("2:") + str(a, "error"); });
+        QTRY_COMPARE(_stub->received().size(), 2);
+        const QString why = by_drop ? QStringLiteral("집 PC가 응답하지 않아요") : QStringLiteral("연결 끊김");
+        if (by_drop)
+            client.drop(why);
+        else
+            _stub->close_clients(QWebSocketProtocol::CloseCodeGoingAway);
+        QTRY_COMPARE(order.size(), 3);
+        QCOMPARE(order, (QStringList{QStringLiteral("1:") + why, QStringLiteral("2:") + why, QStringLiteral("down:") + why}));
     }
 
     void close_and_drop_on_a_closed_client_emit_nothing() {
