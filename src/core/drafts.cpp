@@ -159,16 +159,28 @@ void Drafts::_write(const QString& path) {
     s.pending.erase(it);
     if (s.blocked.contains(path))
         return;
+    // A file that cannot be written whole is left as it was: the drafts stay in memory and the next
+    // change tries again. A short write (a full disk) is no success either.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return; // an unwritable file is skipped: the drafts stay in memory and the next change tries again
-    file.write(QJsonDocument(*drafts).toJson(QJsonDocument::Compact));
-    file.commit();
+    const QByteArray data = QJsonDocument(*drafts).toJson(QJsonDocument::Compact);
+    bool saved = file.open(QIODevice::WriteOnly);
+    if (saved && file.write(data) != data.size()) {
+        file.cancelWriting();
+        saved = false;
+    }
+    if (saved)
+        saved = file.commit();
+    if (!saved) {
+        AppLog::warn(TAG, QStringLiteral("초안을 저장하지 못함"),
+                     {{QStringLiteral("file"), path}, {QStringLiteral("result"), file.errorString()}});
+    }
 }
 
 void Drafts::flush() {
-    while (!state().pending.empty())
-        _write(state().pending.begin()->first);
+    while (!state().pending.empty()) {
+        const QString path = state().pending.begin()->first; // a copy: _write erases the entry
+        _write(path);
+    }
 }
 
 QString Drafts::question_key(const QString& employee, const QJsonObject& question) {

@@ -12,6 +12,9 @@
 #include <QtTest>
 #include <memory>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -63,6 +66,29 @@ void write_all(const QString& path, const QByteArray& data) {
 }
 
 QJsonObject json_of(const QString& path) { return QJsonDocument::fromJson(read_all(path)).object(); }
+
+// While it lives, no file of this process can grow past `bytes`: a write beyond fails as on a full disk
+// (root included).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        _signal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &_saved);
+        rlimit limit = _saved;
+        limit.rlim_cur = bytes;
+        _set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &_saved);
+        std::signal(SIGXFSZ, _signal);
+    }
+    [[nodiscard]] bool set() const { return _set; }
+
+private:
+    rlimit _saved{};
+    void (*_signal)(int) = nullptr;
+    bool _set = false;
+};
 } // namespace
 
 class TestDrafts : public QObject {
@@ -241,6 +267,35 @@ private slots:
         _timers->advance(Drafts::SAVE_DELAY_MS);
         QCOMPARE(json_of(file), (QJsonObject{{u"input:kim"_s, u"new"_s}}));
         QCOMPARE(read_all(file + u".broken.1"_s), content);
+    }
+
+    // A save that cannot be written whole (the disk fills up, the app dies halfway) leaves the last
+    // saved drafts as they were, and the drafts in memory are saved by the next change.
+    void a_save_cut_short_keeps_the_saved_drafts() {
+        QVERIFY(FloorData::set_key(u"pc"_s));
+        const QString file = drafts_of(u"pc"_s);
+        Drafts::set_value(u"input:kim"_s, u"saved"_s);
+        Drafts::flush();
+        const QByteArray saved = read_all(file);
+        QCOMPARE(json_of(file).value(u"input:kim"_s).toString(), u"saved"_s);
+
+        const QString big(64 * 1024, u'x');
+        Drafts::set_value(u"input:lee"_s, big);
+        {
+            FileSizeLimit limit(4096);
+            QVERIFY(limit.set());
+            Drafts::flush();
+        }
+        QCOMPARE(read_all(file), saved);
+        QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files), QStringList{u"drafts.json"_s});
+        QVERIFY(std::any_of(_log.cbegin(), _log.cend(), [](const QString& l) {
+            return l.contains(u"level=WARN tag=drafts"_s) && l.contains(u"초안을 저장하지 못함"_s);
+        }));
+        QCOMPARE(Drafts::get_value(u"input:lee"_s).toString(), big);
+
+        Drafts::set_value(u"input:kim"_s, u"later"_s);
+        Drafts::flush();
+        QCOMPARE(json_of(file), (QJsonObject{{u"input:kim"_s, u"later"_s}, {u"input:lee"_s, big}}));
     }
 
     void empty_file_is_no_loss() {
