@@ -193,6 +193,23 @@ private slots:
         m->bridge->set_clock(nullptr);
     }
 
+    // While connected the shell asks the home PC for `info` every 20 s, again and again.
+    void heartbeat_ticks_every_twenty_seconds() {
+        auto m = connected_main(*_home.stub);
+        QVERIFY(m->_heartbeat.isActive());
+        QVERIFY(!m->_heartbeat.isSingleShot());
+        QCOMPARE(m->_heartbeat.interval(), 20 * 1000);
+        const auto infos = [&] {
+            const QList<QJsonObject> got = _home.stub->received();
+            return std::count_if(got.cbegin(), got.cend(), [](const QJsonObject& r) {
+                return r.value(QStringLiteral("type")).toString() == QLatin1String("info");
+            });
+        };
+        const auto before = infos();
+        QVERIFY(QMetaObject::invokeMethod(&m->_heartbeat, "timeout")); // one tick
+        QTRY_COMPARE(infos(), before + 1);
+    }
+
     void version_check_data() {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("role");
