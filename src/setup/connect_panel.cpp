@@ -675,6 +675,7 @@ void ConnectPanel::_advance() {
     _show_page(QStringLiteral("enter"));
     _busy = true;
     _open_tries = 0;
+    ++_retry_serial; // a new series: a retry still waiting from an earlier one opens nothing
     _link->setTarget(_link_host, qMax(1, _port_field->text().toInt()));
 #ifdef QUORVEL_DEBUG_BUILD
     if (_is_fake() && !qEnvironmentVariableIsEmpty("OFFICE_FAKE_LINK_ENTER")) {
@@ -915,6 +916,7 @@ void ConnectPanel::switch_floor(const QString& node, int port, bool save) {
         _show_page(QStringLiteral("enter"));
     _busy = true;
     _open_tries = 0;
+    ++_retry_serial;
     if (_link)
         _link->setTarget(node, qMax(1, port));
     _open();

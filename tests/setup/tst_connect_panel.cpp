@@ -219,6 +219,43 @@ private slots:
         QCOMPARE(open.size(), 1);
     }
 
+    void a_stale_retry_opens_nothing_data() {
+        QTest::addColumn<bool>("back_link");
+        QTest::newRow("the back link") << true;
+        QTest::newRow("back to the start screen") << false;
+    }
+    // A failed opening waits to retry; the boss goes back and picks the place again before the wait
+    // ends. The old wait then opens nothing: one opening for the new choice, not two.
+    void a_stale_retry_opens_nothing() {
+        QFETCH(bool, back_link);
+        auto p = panel(true);
+        g_link->st = LinkBackend::STATUS_UP;
+        QSignalSpy open(p.get(), &ConnectPanel::open_requested);
+        p->_choose_place(QStringLiteral("n1"), 7780, true);
+        p->on_failed(QStringLiteral("연결 실패"), false); // the retry waits 2 s (20 ms here)
+        if (back_link) {
+            QPushButton* back = nullptr;
+            for (QPushButton* b : p->findChildren<QPushButton*>()) {
+                if (b->isVisible() && b->text() == QStringLiteral("< 처음으로"))
+                    back = b;
+            }
+            QVERIFY(back);
+            QTest::mouseClick(back, Qt::LeftButton);
+        } else {
+            p->back_to_start();
+        }
+        QVERIFY(p->page() != QStringLiteral("enter"));
+        QVERIFY(!p->busy());
+        p->_choose_place(QStringLiteral("n1"), 7780, true);
+        QCOMPARE(p->page(), QStringLiteral("enter"));
+        QCOMPARE(open.size(), 2);
+        QTest::qWait(4 * ConnectPanel::second_ms + 40);
+        QCOMPARE(open.size(), 2);
+        // The new choice keeps its own retries.
+        p->on_failed(QStringLiteral("연결 실패"), false);
+        QTRY_COMPARE(open.size(), 3);
+    }
+
     void reconnect_chain_aims_the_link_again() {
         auto p = panel(true);
         g_link->st = LinkBackend::STATUS_UP;
