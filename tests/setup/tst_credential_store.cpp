@@ -82,6 +82,25 @@ private slots:
         QCOMPARE(answers.list[0].value(u"value"_s).toString(), u"v"_s);
         QVERIFY(store.contains(u"k"_s)); // the write itself happened
     }
+
+    // The keyring answers later, from its own jobs (here it fails: the session bus is out of reach, so no
+    // real keyring is touched). A context freed before then gets no answer; a live one and none do.
+    void keyring_answer_to_a_freed_context_goes_nowhere() {
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        qunsetenv("DISPLAY");
+        KeychainStore store(u"quorvel-test"_s);
+        QStringList got;
+        auto* gone = new QObject;
+        QObject alive;
+        store.read(u"never-written"_s, gone, [&](const QJsonObject&) { got << u"gone"_s; });
+        store.read(u"never-written"_s, &alive, [&](const QJsonObject&) { got << u"alive"_s; });
+        delete gone;
+        store.read(u"never-written"_s, nullptr, [&](const QJsonObject&) { got << u"none"_s; });
+        QVERIFY(got.isEmpty());
+        QTRY_COMPARE(got.size(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(got, (QStringList{u"alive"_s, u"none"_s}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCredentialStore)
