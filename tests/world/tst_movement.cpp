@@ -127,6 +127,40 @@ private slots:
         QCOMPARE(called.count(), 1);
     }
 
+    void the_spot_is_the_nearest_free_cell_by_the_boss_data() {
+        QTest::addColumn<QList<QPoint>>("closed"); // cells around the boss made solid, relative to him
+        QTest::addColumn<QPoint>("spot");          // where the figure three cells above him goes
+        QList<QPoint> ring_one;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dx != 0 || dy != 0)
+                    ring_one << QPoint(dx, dy);
+            }
+        }
+        QTest::newRow("straight above him") << QList<QPoint>{} << QPoint(0, -1);
+        // Left and right above him lie as far: the first in reading order wins.
+        QTest::newRow("a tie goes to the first cell") << QList<QPoint>{QPoint(0, -1)} << QPoint(-1, -1);
+        QTest::newRow("the eight around him taken: two cells out") << ring_one << QPoint(0, -2);
+    }
+    void the_spot_is_the_nearest_free_cell_by_the_boss() {
+        QFETCH(QList<QPoint>, closed);
+        QFETCH(QPoint, spot);
+        const QPoint from = BOSS_CELL + QPoint(0, -3);
+        for (int dy = -3; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx)
+                QVERIFY2((dx == 0 && dy == 0) || w().is_walkable(BOSS_CELL + QPoint(dx, dy)), "an open stretch of floor");
+        }
+        Employee& f = _f.standing(u"alice"_s, OfficeWorld::feet(from));
+        {
+            Grid::Mark walls(w().grid());
+            for (const QPoint d : closed)
+                walls.solid(BOSS_CELL + d);
+            QVERIFY(w().call_employee(u"alice"_s));
+        }
+        QVERIFY(!f.path.isEmpty());
+        QCOMPARE(OfficeWorld::cell_of(f.path.last()), BOSS_CELL + spot);
+    }
+
     void a_release_sends_it_back_to_its_seat_data() {
         QTest::addColumn<bool>("waiting");
         QTest::newRow("while coming") << false;
