@@ -253,6 +253,30 @@ private slots:
         QVERIFY(kids.indexOf(panel) < kids.indexOf(v->poke_button()));
     }
 
+    // The header is an employee's display name from the server: markup in it is shown as typed, never
+    // laid out.
+    void the_panel_shows_markup_as_typed() {
+        auto v = view(QSize(1280, 720));
+        QVERIFY(v);
+        const QString name = QStringLiteral("김<br>대리<br><b>팀장</b>");
+        const QString label = QStringLiteral("<b>업무</b><br>중");
+        QJsonObject off = action(QStringLiteral("work"), label);
+        off.insert(QStringLiteral("disabled"), true);
+        v->set_menu(QStringLiteral("employee"), QStringLiteral("kim"), name, {off});
+        QWidget* panel = v->menu_panel();
+        QVERIFY(panel && panel->isVisible());
+        QStringList texts;
+        for (QLabel* l : panel->findChildren<QLabel*>()) {
+            if (l->isHidden())
+                continue;
+            texts << l->text();
+            const int one_line_width = 4000; // wide enough for the whole text on one line
+            const int height = l->wordWrap() ? l->heightForWidth(one_line_width) : l->sizeHint().height();
+            QVERIFY2(height < 2 * QFontMetrics(l->font()).lineSpacing(), qPrintable(l->text()));
+        }
+        QCOMPARE(texts, (QStringList{name, label}));
+    }
+
     void chair_menu_without_header_has_no_panel() {
         auto v = view(QSize(1280, 720));
         QVERIFY(v);
