@@ -202,6 +202,29 @@ private slots:
         QVERIFY(m->toast_text().isEmpty());
     }
 
+    // The work window shows one employee: another one's reply toasts as usual, and another one's
+    // suggestion waits for its own window instead of landing in this one.
+    void reply_and_suggestion_of_another_employee_leave_the_work_window_alone() {
+        auto m = fresh();
+        m->work_window->open(m->_find(QStringLiteral("alice")));
+        QVERIFY(m->work_window->visible());
+        const auto event = [&](const QString& name, const QString& ev, const QString& text) {
+            m->_on_event({{QStringLiteral("event"), ev}, {QStringLiteral("name"), name}, {QStringLiteral("text"), text}});
+        };
+        event(QStringLiteral("bob"), QStringLiteral("suggestion"), QStringLiteral("테스트도 돌려 볼까요?"));
+        QCOMPARE(m->work_window->suggestion(), QString());
+        event(QStringLiteral("alice"), QStringLiteral("suggestion"), QStringLiteral("배포할까요?"));
+        QCOMPARE(m->work_window->suggestion(), QStringLiteral("배포할까요?"));
+
+        m->toast_panel->hide();
+        event(QStringLiteral("bob"), QStringLiteral("reply"), QStringLiteral("다 했어요"));
+        QCOMPARE(m->toast_text(), QStringLiteral("BOB님이 업무를 끝냈어요"));
+        QCOMPARE(m->work_window->suggestion(), QStringLiteral("배포할까요?"));
+        m->toast_panel->hide();
+        event(QStringLiteral("alice"), QStringLiteral("reply"), QStringLiteral("배포했어요"));
+        QVERIFY(m->toast_text().isEmpty()); // her open window takes the reply instead
+    }
+
     void staged_looks_differ() {
 #ifndef QUORVEL_DEBUG_BUILD
         QSKIP("staging switches exist only in debug builds");
