@@ -87,6 +87,8 @@ private slots:
     void pushes_every_demo_event();
     void refuses_malformed_requests_data();
     void refuses_malformed_requests();
+    void takes_chat_pictures_only_from_the_images_folder_data();
+    void takes_chat_pictures_only_from_the_images_folder();
     void cleanupTestCase();
 
 private:
@@ -861,6 +863,43 @@ void TstHomeStub::refuses_malformed_requests()
     QCOMPARE(_shared->employees(), _shared_before);
     QCOMPARE(peer.ask(++_next_id, u"info"_s).value(u"ok"_s), QJsonValue(true));
     QVERIFY(peer.events().isEmpty());
+}
+
+void TstHomeStub::takes_chat_pictures_only_from_the_images_folder_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("taken");
+    const QString name = u"20250101-120000-ab12.png"_s;
+    QTest::newRow("a chat picture") << u".quorvel/images/"_s + name << true;
+    QTest::newRow("a jpeg") << u".quorvel/images/20250101-120000-ab12.jpeg"_s << true;
+    QTest::newRow("the folder reached from above") << u"../.quorvel/images/"_s + name << false;
+    QTest::newRow("another folder's images") << u"/home/boss/.quorvel/images/"_s + name << false;
+    QTest::newRow("a sub folder") << u".quorvel/images/x/"_s + name << false;
+    QTest::newRow("out of the folder") << u".quorvel/images/../../"_s + name << false;
+    QTest::newRow("a name of its own") << u".quorvel/images/secret.png"_s << false;
+    QTest::newRow("not a picture") << u".quorvel/images/20250101-120000-ab12.sh"_s << false;
+    QTest::newRow("a line after it") << u".quorvel/images/"_s + name + u"\nx"_s << false;
+}
+
+// A chat picture is named by its place in the employee's images folder, and by nothing else.
+void TstHomeStub::takes_chat_pictures_only_from_the_images_folder()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, taken);
+    auto stub = started_stub(manual_options());
+    Peer peer;
+    QVERIFY(peer.open_and_wait(*stub));
+    const QJsonObject answer =
+        peer.ask(u"send"_s, {{u"name"_s, u"carol"_s}, {u"text"_s, u"이거 봐 줘"_s}, {u"images"_s, QJsonArray{path}}});
+    QCOMPARE(answer.value(u"ok"_s).toBool(), taken);
+    const QJsonArray messages =
+        peer.ask(u"history"_s, {{u"name"_s, u"carol"_s}}).value(u"result"_s).toObject().value(u"messages"_s).toArray();
+    if (!taken) {
+        QCOMPARE(answer.value(u"code"_s).toString(), u"bad_request"_s);
+        QVERIFY(messages.isEmpty());
+        return;
+    }
+    QCOMPARE(messages.last().toObject().value(u"images"_s).toArray(), QJsonArray{path});
 }
 
 void TstHomeStub::cleanupTestCase()
