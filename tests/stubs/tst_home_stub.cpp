@@ -878,7 +878,7 @@ void TstHomeStub::takes_chat_pictures_only_from_the_images_folder_data()
     QTest::newRow("out of the folder") << u".quorvel/images/../../"_s + name << false;
     QTest::newRow("a name of its own") << u".quorvel/images/secret.png"_s << false;
     QTest::newRow("not a picture") << u".quorvel/images/20250101-120000-ab12.sh"_s << false;
-    QTest::newRow("a line after it") << u".quorvel/images/"_s + name + u"\nx"_s << false;
+    QTest::newRow("a line break after it") << u".quorvel/images/"_s + name + u"\n"_s << false;
 }
 
 // A chat picture is named by its place in the employee's images folder, and by nothing else.
