@@ -290,7 +290,17 @@ private slots:
         m->_on_seats_assigned(map);
         m->me = {};
         m->_on_seats_assigned(map);
-        QTRY_COMPARE(stub.received_types().count(QStringLiteral("seats.set")), 1);
+        // The office sends its own seat map when the demo company's employees sit down; only
+        // the one sent for this map counts here.
+        const auto sent_for_map = [&stub, &map] {
+            int n = 0;
+            for (const QJsonObject& frame : stub.received())
+                if (frame.value(QStringLiteral("type")).toString() == QLatin1String("seats.set") &&
+                    frame.value(QStringLiteral("seats")) == map.value(QStringLiteral("seats")))
+                    ++n;
+            return n;
+        };
+        QTRY_COMPARE(sent_for_map(), 1);
         m->_apply_shared_seats({{QStringLiteral("seats"), 5}, {QStringLiteral("zones"), QJsonObject()}});
         QVERIFY(m->world_view->has_seat_authority());
         QVERIFY(m->world_view->seats().isEmpty()); // not a record: {}
