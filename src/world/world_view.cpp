@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPinchGesture>
 #include <QPolygonF>
@@ -631,10 +632,10 @@ QImage WorldView::render_image(QSize size) {
         _fit_to(size);
     _add_world_drawables();
     // One picture reused frame after frame; a copy handed out earlier keeps its own pixels.
-    if (_frame.size() != size)
-        _frame = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    if (_frame.size() != size || _frame.format() != _frame_format)
+        _frame = QImage(size, _frame_format);
     _frame.setDevicePixelRatio(1.0);
-    _frame.fill(QColor(0x1e, 0x1a, 0x22));
+    // The renderer fills the backdrop wherever the floor leaves the picture uncovered.
     {
         QPainter painter(&_frame);
         _renderer.render(painter, camera(), _list);
@@ -655,9 +656,25 @@ void WorldView::_add_world_drawables() {
 void WorldView::paintEvent(QPaintEvent*) {
     const double r = pixel_ratio();
     const QSize physical(int(std::ceil(width() * r)), int(std::ceil(height() * r)));
-    render_image(physical);
-    _frame.setDevicePixelRatio(r);
     QPainter painter(this);
+    if (r == 1.0 && painter.deviceTransform().type() <= QTransform::TxTranslate) {
+        // One view unit is one pixel of the screen's picture: the floor is drawn straight into it.
+        if (_zoom == 0 || physical != _physical)
+            _fit_to(physical);
+        _add_world_drawables();
+        _renderer.render(painter, camera(), _list);
+        return;
+    }
+    // Otherwise through a picture of physical pixels, in the format of the screen's picture, so that it
+    // goes there as a plain copy.
+    if (QPaintEngine* engine = painter.paintEngine(); engine && engine->paintDevice() &&
+                                                      engine->paintDevice()->devType() == QInternal::Image) {
+        const QImage::Format f = static_cast<const QImage*>(engine->paintDevice())->format();
+        if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied)
+            _frame_format = f;
+    }
+    (void)render_image(physical);
+    _frame.setDevicePixelRatio(r);
     painter.drawImage(QPoint(0, 0), _frame);
 }
 
