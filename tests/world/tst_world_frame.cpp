@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -119,6 +120,10 @@ private slots:
         painted.fill(Qt::magenta);
         view->render(&painted, QPoint(), QRegion(), QWidget::DrawWindowBackground);
         painted = painted.convertToFormat(QImage::Format_ARGB32);
+        // And on a picture in the screen's own format, as the window's backing store has it.
+        QPixmap screen(SIZE);
+        view->render(&screen, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        const QImage on_screen = screen.toImage().convertToFormat(QImage::Format_ARGB32);
 
         if (qEnvironmentVariable("QUORVEL_WRITE_FRAMES") == QLatin1String("1")) {
             QDir().mkpath(QStringLiteral(QUORVEL_TEST_DATA_DIR));
@@ -131,6 +136,8 @@ private slots:
         QVERIFY2(frame_diff.isEmpty(), qPrintable(frame_diff));
         const QString painted_diff = first_difference(painted, want);
         QVERIFY2(painted_diff.isEmpty(), qPrintable(painted_diff));
+        const QString screen_diff = first_difference(on_screen, want);
+        QVERIFY2(screen_diff.isEmpty(), qPrintable(screen_diff));
     }
 };
 
