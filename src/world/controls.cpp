@@ -263,21 +263,6 @@ double TouchControl::centred_x(const QFontMetricsF& fm, const QString& text) con
     return (width() - fm.horizontalAdvance(text)) / 2.0;
 }
 
-void TouchControl::paint_cached(const QString& key, const std::function<void(QPainter&)>& draw) {
-    const qreal ratio = devicePixelRatioF();
-    const QString full = key + u'|' + font().key();
-    if (full != _picture_key || _picture.size() != size() * ratio || _picture.devicePixelRatio() != ratio) {
-        _picture = QPixmap(size() * ratio);
-        _picture.setDevicePixelRatio(ratio);
-        _picture.fill(Qt::transparent);
-        QPainter p(&_picture);
-        draw(p);
-        _picture_key = full;
-    }
-    QPainter p(this);
-    p.drawPixmap(QPoint(0, 0), _picture);
-}
-
 // --- Joystick ----------------------------------------------------------------------------------------------
 
 Joystick::Joystick(QWidget* parent) : TouchControl(SIDE, 0.0, parent) {
@@ -321,13 +306,11 @@ void Joystick::_reset() {
 }
 
 void Joystick::paintEvent(QPaintEvent*) {
-    const QString key = QStringLiteral("%1,%2,%3").arg(_knob.x()).arg(_knob.y()).arg(finger() >= 0);
-    paint_cached(key, [this](QPainter& p) {
-        const QPointF c = centre();
-        draw_disc(p, c, RADIUS, rgba(0, 0, 0, 0.28));
-        draw_ring(p, c, RADIUS, 48, 2.0, rgba(1, 1, 1, 0.35), true);
-        draw_disc(p, c + _knob, KNOB, rgba(1, 1, 1, finger() >= 0 ? 0.55 : 0.35));
-    });
+    QPainter p(this);
+    const QPointF c = centre();
+    draw_disc(p, c, RADIUS, rgba(0, 0, 0, 0.28));
+    draw_ring(p, c, RADIUS, 48, 2.0, rgba(1, 1, 1, 0.35), true);
+    draw_disc(p, c + _knob, KNOB, rgba(1, 1, 1, finger() >= 0 ? 0.55 : 0.35));
 }
 
 // --- PokeButton --------------------------------------------------------------------------------------------
@@ -362,23 +345,22 @@ void PokeButton::release(QPointF p, bool touch) {
 }
 
 void PokeButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QPointF c = centre();
     const bool down = is_down();
-    paint_cached(QStringLiteral("%1,%2,").arg(down).arg(_push) + _label, [this, down](QPainter& p) {
-        const QPointF c = centre();
-        draw_disc(p, c, RADIUS, rgba(0, 0, 0, down ? 0.42 : 0.28));
-        draw_ring(p, c, RADIUS, 48, 2.0, with_alpha(BUTTON_RING, down ? 0.75 : 0.45), false);
-        const QImage img = frame(_push);
-        if (!img.isNull()) {
-            const QSizeF size(FRAME_W * 3, FRAME_H * 3);
-            const QPointF at = c + QPointF(down ? 4 : 0, -4) - QPointF(size.width() / 2, size.height() / 2);
-            p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            p.drawImage(QRectF(at, size), img);
-        }
-        const QFont f = sized(font(), 13);
-        p.setFont(f);
-        p.setPen(rgba(1, 1, 1, 0.85));
-        p.drawText(QPointF(centred_x(QFontMetricsF(f), _label), c.y() + 0.62 * RADIUS), _label);
-    });
+    draw_disc(p, c, RADIUS, rgba(0, 0, 0, down ? 0.42 : 0.28));
+    draw_ring(p, c, RADIUS, 48, 2.0, with_alpha(BUTTON_RING, down ? 0.75 : 0.45), false);
+    const QImage img = frame(_push);
+    if (!img.isNull()) {
+        const QSizeF size(FRAME_W * 3, FRAME_H * 3);
+        const QPointF at = c + QPointF(down ? 4 : 0, -4) - QPointF(size.width() / 2, size.height() / 2);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(QRectF(at, size), img);
+    }
+    const QFont f = sized(font(), 13);
+    p.setFont(f);
+    p.setPen(rgba(1, 1, 1, 0.85));
+    p.drawText(QPointF(centred_x(QFontMetricsF(f), _label), c.y() + 0.62 * RADIUS), _label);
 }
 
 // --- PhoneButton -------------------------------------------------------------------------------------------
@@ -419,23 +401,22 @@ void PhoneButton::release(QPointF p, bool touch) {
 }
 
 void PhoneButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QPointF c = centre();
     const bool down = is_down();
+    draw_disc(p, c, RADIUS, rgba(0, 0, 0, down ? 0.42 : 0.28));
+    draw_ring(p, c, RADIUS, 40, 2.0, with_alpha(BUTTON_RING, down ? 0.75 : 0.45), false);
+    // Two by two view units a picture pixel, its corner on whole units.
+    const QImage img = picture(_laptop);
+    const QPointF mid = c + QPointF(0, down ? -5 : -7);
+    const QPoint corner(int(std::floor(mid.x() - img.width())), int(std::floor(mid.y() - img.height())));
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(QRect(corner, img.size() * 2), img);
+    const QFont f = sized(font(), 11);
+    p.setFont(f);
+    p.setPen(rgba(1, 1, 1, 0.85));
     const QString text = caption();
-    paint_cached(QStringLiteral("%1,").arg(down) + text, [this, down, &text](QPainter& p) {
-        const QPointF c = centre();
-        draw_disc(p, c, RADIUS, rgba(0, 0, 0, down ? 0.42 : 0.28));
-        draw_ring(p, c, RADIUS, 40, 2.0, with_alpha(BUTTON_RING, down ? 0.75 : 0.45), false);
-        // Two by two view units a picture pixel, its corner on whole units.
-        const QImage img = picture(_laptop);
-        const QPointF mid = c + QPointF(0, down ? -5 : -7);
-        const QPoint corner(int(std::floor(mid.x() - img.width())), int(std::floor(mid.y() - img.height())));
-        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.drawImage(QRect(corner, img.size() * 2), img);
-        const QFont f = sized(font(), 11);
-        p.setFont(f);
-        p.setPen(rgba(1, 1, 1, 0.85));
-        p.drawText(QPointF(centred_x(QFontMetricsF(f), text), c.y() + 0.7 * RADIUS), text);
-    });
+    p.drawText(QPointF(centred_x(QFontMetricsF(f), text), c.y() + 0.7 * RADIUS), text);
 }
 
 // --- ActionButton ------------------------------------------------------------------------------------------

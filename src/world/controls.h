@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QImage>
-#include <QPixmap>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
@@ -70,15 +69,9 @@ protected:
                           bool antialiased);
     // A text's horizontal start that centres it across the control.
     [[nodiscard]] double centred_x(const QFontMetricsF& fm, const QString& text) const;
-    // Paints the control from a picture that `draw` makes only when `key` (what the look depends on),
-    // the size or the pixel ratio changed: the floor under it is drawn every frame, the control is not.
-    void paint_cached(const QString& key, const std::function<void(QPainter&)>& draw);
 
 private:
     void _end_hold();
-
-    QPixmap _picture;
-    QString _picture_key;
 
     double _hit = 0.0;
     int _finger = -1;
