@@ -17,14 +17,18 @@ QRectF Sprite::bounds(QPointF origin) const {
 void Sprite::draw(QPainter& painter, const Camera& camera, QPointF origin) const {
     if (!visible || opacity <= 0.0)
         return;
-    const QImage img = image();
+    // The frame comes scaled to the zoom: a plain blit.
+    const QImage img = sheet.image(frame, flip_h, tint, camera.zoom());
     if (img.isNull())
         return;
-    const QRect target(camera.snap(bounds(origin).topLeft()), img.size() * camera.zoom());
+    const QPoint at = camera.snap(bounds(origin).topLeft());
     const double was = painter.opacity();
-    painter.setOpacity(was * std::min(1.0, opacity));
-    painter.drawImage(target, img);
-    painter.setOpacity(was);
+    const double now = was * std::min(1.0, opacity);
+    if (now != was)
+        painter.setOpacity(now);
+    painter.drawImage(at, img);
+    if (now != was)
+        painter.setOpacity(was);
 }
 
 void AnimatedSprite::set_frames(const SpriteFrames& frames) {

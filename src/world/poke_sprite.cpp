@@ -67,15 +67,22 @@ QRectF PokeSprite::bounds() const {
 void PokeSprite::draw(QPainter& painter, const Camera& camera) const {
     if (!_showing)
         return;
-    const QImage image = _sprite.image();
+    const int z = camera.zoom();
+    // Scaled once for the zoom; only a turn up or down needs a transform, and it keeps whole pixels.
+    const QImage image = _sprite.sheet.image(_sprite.frame, _sprite.flip_h, _sprite.tint, z);
     if (image.isNull())
         return;
-    const int z = camera.zoom();
     // The picture's centre on a whole viewport pixel; its half sizes are whole at any zoom.
     const QPoint at = camera.snap(centre());
+    const QPoint corner(-FRAME_W / 2 * z, -FRAME_H / 2 * z);
+    const int turn = turn_for(_facing);
+    if (turn == 0) {
+        painter.drawImage(at + corner, image);
+        return;
+    }
     painter.save();
     painter.translate(at);
-    painter.rotate(turn_for(_facing));
-    painter.drawImage(QRect(-FRAME_W / 2 * z, -FRAME_H / 2 * z, FRAME_W * z, FRAME_H * z), image);
+    painter.rotate(turn);
+    painter.drawImage(corner, image);
     painter.restore();
 }

@@ -36,13 +36,23 @@ QImage SpriteSheet::image_at(int column, int row, bool mirrored, QVector3D tint)
     return image(index_of(column, row), mirrored, tint);
 }
 
-QImage SpriteSheet::image(int index, bool mirrored, QVector3D tint) const {
+QImage SpriteSheet::image(int index, bool mirrored, QVector3D tint, int zoom) const {
     if (!_d || index < 0 || index >= _d->count)
         return {};
-    const Key key{index, mirrored, quantise(tint.x()), quantise(tint.y()), quantise(tint.z())};
+    zoom = std::max(1, zoom);
+    const Key key{index, mirrored, quantise(tint.x()), quantise(tint.y()), quantise(tint.z()), zoom};
     const auto hit = _d->cache.constFind(key);
     if (hit != _d->cache.cend())
         return *hit;
+    if (zoom > 1) {
+        if (zoom != _d->zoom) {
+            _d->cache.removeIf([](const auto& it) { return it.key().zoom > 1; });
+            _d->zoom = zoom;
+        }
+        const QImage img = scaled(image(index, mirrored, tint), zoom);
+        _d->cache.insert(key, img);
+        return img;
+    }
     const QSize s = _d->frame_size;
     QImage img = _d->atlas.copy((index % _d->columns) * s.width(), (index / _d->columns) * s.height(),
                                 s.width(), s.height());
@@ -53,6 +63,12 @@ QImage SpriteSheet::image(int index, bool mirrored, QVector3D tint) const {
     img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     _d->cache.insert(key, img);
     return img;
+}
+
+QImage SpriteSheet::scaled(const QImage& image, int zoom) {
+    if (zoom <= 1 || image.isNull())
+        return image;
+    return image.scaled(image.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 QImage SpriteSheet::tinted(const QImage& image, QVector3D tint) {

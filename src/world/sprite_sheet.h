@@ -14,6 +14,9 @@
 //
 // A tint multiplies red, green and blue by its three factors; factors above 1 brighten (a channel stops
 // at 255), (1, 1, 1) is no tint. White frames tinted with a colour take that colour.
+//
+// A frame asked for at a zoom above 1 comes scaled up, every pixel a zoom × zoom square, so that the world
+// blits it as it is. Scaled frames are kept for one zoom at a time: asking for another zoom drops them.
 class SpriteSheet {
 public:
     SpriteSheet() = default;
@@ -27,8 +30,9 @@ public:
     [[nodiscard]] int count() const { return _d ? _d->count : 0; }
     [[nodiscard]] QImage atlas() const { return _d ? _d->atlas : QImage(); }
 
-    // Frame `index`; a null image for an index outside the sheet.
-    [[nodiscard]] QImage image(int index, bool mirrored = false, QVector3D tint = NO_TINT) const;
+    // Frame `index`, at `zoom` (1 and below: the frame's own size); a null image for an index outside the
+    // sheet.
+    [[nodiscard]] QImage image(int index, bool mirrored = false, QVector3D tint = NO_TINT, int zoom = 1) const;
     [[nodiscard]] QImage image_at(int column, int row, bool mirrored = false, QVector3D tint = NO_TINT) const;
     [[nodiscard]] int index_of(int column, int row) const;
     // How many images the cache holds (plain frames included).
@@ -36,6 +40,8 @@ public:
 
     // A copy of `image` with red, green and blue multiplied by the tint's factors.
     [[nodiscard]] static QImage tinted(const QImage& image, QVector3D tint);
+    // `image` with every pixel a zoom × zoom square (`image` itself at zoom 1 and below).
+    [[nodiscard]] static QImage scaled(const QImage& image, int zoom);
 
     static constexpr QVector3D NO_TINT{1.0f, 1.0f, 1.0f};
 
@@ -44,9 +50,10 @@ private:
         int index = 0;
         bool mirrored = false;
         int r = 0, g = 0, b = 0; // tint factors in 1/1024ths
+        int zoom = 1;
         bool operator==(const Key& o) const = default;
         friend size_t qHash(const Key& k, size_t seed = 0) {
-            return qHashMulti(seed, k.index, k.mirrored, k.r, k.g, k.b);
+            return qHashMulti(seed, k.index, k.mirrored, k.r, k.g, k.b, k.zoom);
         }
     };
     struct Data {
@@ -55,6 +62,7 @@ private:
         int columns = 0;
         int count = 0;
         QHash<Key, QImage> cache;
+        int zoom = 1; // the zoom of the scaled frames in the cache
     };
     std::shared_ptr<Data> _d;
 };

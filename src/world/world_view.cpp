@@ -15,16 +15,18 @@
 
 #include <QApplication>
 #include <QGestureEvent>
-#include <QGraphicsOpacityEffect>
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPinchGesture>
 #include <QPolygonF>
 #include <QSet>
 #include <QShortcut>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,15 +67,61 @@ int read_steps(const QString& key) {
     return ok ? v : 0;
 }
 
-// The settings button of the zoom column: a gear drawn over the whole button.
-class GearButton : public QToolButton {
+// A button of the zoom column, seen at 75 % opacity. The view under it is painted every frame; the
+// button's look is drawn into a picture only when its state, text or size changes.
+class ColumnButton : public QToolButton {
 public:
     using QToolButton::QToolButton;
+    static constexpr double OPACITY = 0.75;
 
 protected:
-    void paintEvent(QPaintEvent* event) override {
-        QToolButton::paintEvent(event);
+    // What a button draws over the plain tool button.
+    virtual void draw_over(QPainter&) {}
+
+    void paintEvent(QPaintEvent*) override {
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        const qreal ratio = devicePixelRatioF();
+        const QString key = QStringLiteral("%1,%2,%3,%4,%5,")
+                                .arg(int(opt.state))
+                                .arg(int(opt.features))
+                                .arg(width())
+                                .arg(height())
+                                .arg(ratio) +
+                            font().key() + u'|' + opt.text;
+        if (key != _key) {
+            _picture = QPixmap(size() * ratio);
+            _picture.setDevicePixelRatio(ratio);
+            _picture.fill(Qt::transparent);
+            QStylePainter p(&_picture, this);
+            // The style draws the panel; the label goes on in the button's own font (the style sheet's
+            // style takes the application's font on a painter that is not the button's).
+            const QString text = opt.text;
+            opt.text.clear();
+            p.drawComplexControl(QStyle::CC_ToolButton, opt);
+            p.setFont(font());
+            p.setPen(palette().color(QPalette::ButtonText));
+            p.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text);
+            draw_over(p);
+            _key = key;
+        }
         QPainter p(this);
+        p.setOpacity(OPACITY);
+        p.drawPixmap(QPoint(0, 0), _picture);
+    }
+
+private:
+    QPixmap _picture;
+    QString _key;
+};
+
+// The settings button of the zoom column: a gear drawn over the whole button.
+class GearButton : public ColumnButton {
+public:
+    using ColumnButton::ColumnButton;
+
+protected:
+    void draw_over(QPainter& p) override {
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         const double s = std::min(width(), height());
@@ -104,9 +152,6 @@ QToolButton* column_button(QToolButton* b, const QString& text) {
     QFont f = b->font();
     f.setPixelSize(18);
     b->setFont(f);
-    auto* fade = new QGraphicsOpacityEffect(b);
-    fade->setOpacity(0.75);
-    b->setGraphicsEffect(fade);
     return b;
 }
 } // namespace
@@ -158,8 +203,8 @@ WorldView::WorldView(QWidget* parent) : QWidget(parent) {
     auto* box = new QVBoxLayout(_zoom_column);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(4);
-    _zoom_in = column_button(new QToolButton(_zoom_column), QStringLiteral("+"));
-    _zoom_out = column_button(new QToolButton(_zoom_column), QStringLiteral("\u2212"));
+    _zoom_in = column_button(new ColumnButton(_zoom_column), QStringLiteral("+"));
+    _zoom_out = column_button(new ColumnButton(_zoom_column), QStringLiteral("\u2212"));
     _settings = column_button(new GearButton(_zoom_column), QString());
     _settings->setToolTip(tr("설정"));
     box->addWidget(_zoom_in);
@@ -631,10 +676,10 @@ QImage WorldView::render_image(QSize size) {
         _fit_to(size);
     _add_world_drawables();
     // One picture reused frame after frame; a copy handed out earlier keeps its own pixels.
-    if (_frame.size() != size)
-        _frame = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    if (_frame.size() != size || _frame.format() != _frame_format)
+        _frame = QImage(size, _frame_format);
     _frame.setDevicePixelRatio(1.0);
-    _frame.fill(QColor(0x1e, 0x1a, 0x22));
+    // The renderer fills the backdrop wherever the floor leaves the picture uncovered.
     {
         QPainter painter(&_frame);
         _renderer.render(painter, camera(), _list);
@@ -655,9 +700,25 @@ void WorldView::_add_world_drawables() {
 void WorldView::paintEvent(QPaintEvent*) {
     const double r = pixel_ratio();
     const QSize physical(int(std::ceil(width() * r)), int(std::ceil(height() * r)));
-    render_image(physical);
-    _frame.setDevicePixelRatio(r);
     QPainter painter(this);
+    if (r == 1.0 && painter.deviceTransform().type() <= QTransform::TxTranslate) {
+        // One view unit is one pixel of the screen's picture: the floor is drawn straight into it.
+        if (_zoom == 0 || physical != _physical)
+            _fit_to(physical);
+        _add_world_drawables();
+        _renderer.render(painter, camera(), _list);
+        return;
+    }
+    // Otherwise through a picture of physical pixels, in the format of the screen's picture, so that it
+    // goes there as a plain copy.
+    if (QPaintEngine* engine = painter.paintEngine(); engine && engine->paintDevice() &&
+                                                      engine->paintDevice()->devType() == QInternal::Image) {
+        const QImage::Format f = static_cast<const QImage*>(engine->paintDevice())->format();
+        if (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied)
+            _frame_format = f;
+    }
+    (void)render_image(physical);
+    _frame.setDevicePixelRatio(r);
     painter.drawImage(QPoint(0, 0), _frame);
 }
 

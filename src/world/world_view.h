@@ -216,6 +216,7 @@ private:
     DrawList _list;
     Camera _camera;
     QImage _frame; // the last picture of the floor, in device pixels
+    QImage::Format _frame_format = QImage::Format_ARGB32_Premultiplied; // the screen's, once painted
     SpriteSheet _laptop_sheet;
     SpriteSheet _bubble_sheet;
     QHash<QString, FigureDrawable*> _figures;

@@ -94,6 +94,34 @@ private slots:
         QCOMPARE(sheet.cached(), n);
     }
 
+    // Frames asked for at a zoom come scaled, every pixel an exact zoom × zoom square of the frame as
+    // mirrored and tinted; they are made once, and only one zoom's frames are kept.
+    void zoomed_frames() {
+        const SpriteSheet sheet(atlas(), QSize(4, 4));
+        const QVector3D bright(1.25f, 1.2f, 0.9f);
+        for (const bool mirrored : {false, true}) {
+            const QImage one = sheet.image(1, mirrored, bright);
+            const QImage three = sheet.image(1, mirrored, bright, 3);
+            QCOMPARE(three.size(), QSize(12, 12));
+            QCOMPARE(three.format(), QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 12; ++x)
+                    QCOMPARE(three.pixel(x, y), one.pixel(x / 3, y / 3));
+        }
+        QCOMPARE(sheet.image(1, false, SpriteSheet::NO_TINT, 1).cacheKey(), sheet.image(1).cacheKey());
+        QCOMPARE(sheet.image(1, false, SpriteSheet::NO_TINT, 0).cacheKey(), sheet.image(1).cacheKey());
+        const qint64 key = sheet.image(2, false, bright, 3).cacheKey();
+        QCOMPARE(sheet.image(2, false, bright, 3).cacheKey(), key);
+        const int plain = 4; // frame 1 plain, frame 1 tinted (mirrored and not), frame 2 tinted
+        const int at_three = sheet.cached() - plain;
+        QCOMPARE(at_three, 3);
+        // Another zoom: the zoom-3 frames go, the plain ones stay.
+        QCOMPARE(sheet.image(2, false, bright, 2).size(), QSize(8, 8));
+        QCOMPARE(sheet.cached(), plain + 1);
+        QVERIFY(sheet.image(2, false, bright, 3).cacheKey() != key);
+        QVERIFY(sheet.image(9, false, bright, 3).isNull());
+    }
+
     void frame_stepping_data() {
         QTest::addColumn<bool>("loop");
         QTest::addColumn<QList<double>>("steps");

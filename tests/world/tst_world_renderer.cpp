@@ -43,6 +43,27 @@ public:
     QRectF bounds() const override { return sprite.bounds(position); }
 };
 
+// Every viewport pixel shows the ground pixel under it (the backdrop where there is no ground or it is
+// clear), as the camera maps world pixels to zoom × zoom squares.
+bool matches_ground(const QImage& img, const WorldRenderer& r, const Camera& c) {
+    const QImage ground = r.ground_image().convertToFormat(QImage::Format_ARGB32);
+    const QPoint t = c.translation();
+    const int z = c.zoom();
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const QPoint w(int(std::floor(double(x - t.x()) / z)), int(std::floor(double(y - t.y()) / z)));
+            QRgb want = BACK;
+            if (ground.rect().contains(w) && qAlpha(ground.pixel(w)) == 255)
+                want = ground.pixel(w);
+            if (img.pixel(x, y) != want) {
+                qWarning("pixel (%d, %d): %08x, not %08x", x, y, img.pixel(x, y), want);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 QImage render(WorldRenderer& r, const Camera& c, const DrawList& list) {
     QImage out(c.viewport(), QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::white);
@@ -162,6 +183,78 @@ private slots:
         QCOMPARE(r.last_stats().drawables, 1);
         QCOMPARE(near.draws, 1);
         QCOMPARE(far.draws, 0);
+    }
+
+    // The ground's scaled picture is made for a zoom and a ground, not per frame: moving the camera
+    // reuses it, a new zoom or a new ground makes it again. Every frame still shows each ground pixel as
+    // its exact zoom × zoom square.
+    void scaled_ground_is_made_once_per_zoom_and_ground() {
+        WorldRenderer r;
+        r.set_tiles(tiles());
+        r.set_ground({{0, 1, 3}, {3, 0, 1}});
+        r.set_backdrop(QColor::fromRgb(BACK));
+        DrawList list;
+        Camera c;
+        c.set_viewport(QSize(150, 110));
+        c.set_zoom(2);
+        for (const QPointF centre : {QPointF(30, 20), QPointF(47.3, 31.8), QPointF(70, 50)}) {
+            c.jump(centre);
+            QVERIFY(matches_ground(render(r, c, list), r, c));
+        }
+        QCOMPARE(r.scaled_ground_made(), 1);
+        QCOMPARE(r.scaled_ground().size(), QSize(96, 64) * 2);
+        c.set_zoom(3);
+        QVERIFY(matches_ground(render(r, c, list), r, c));
+        QCOMPARE(r.scaled_ground_made(), 2);
+        r.set_ground({{3, 3}, {0, 1}});
+        QVERIFY(matches_ground(render(r, c, list), r, c));
+        QCOMPARE(r.scaled_ground_made(), 3);
+    }
+
+    // A map too big to hold whole at a high zoom: the picture holds the cells around the view, is made
+    // again only when the view leaves them, and the frame is the same as ever.
+    void big_map_at_high_zoom_holds_the_cells_around_the_view() {
+        WorldRenderer r;
+        r.set_tiles(tiles());
+        QList<QList<int>> rows(48, QList<int>(48, 0));
+        for (int i = 0; i < 48; ++i)
+            rows[i][(i * 7) % 48] = 1 + i % 3; // walls and carpet scattered about
+        r.set_ground(rows);
+        r.set_backdrop(QColor::fromRgb(BACK));
+        DrawList list;
+        Camera c;
+        c.set_viewport(QSize(400, 300));
+        c.set_zoom(12);
+        QVERIFY(qint64(48 * 32) * (48 * 32) * 144 > WorldRenderer::MAX_SCALED_PIXELS);
+        c.jump(QPointF(100, 100));
+        QVERIFY(matches_ground(render(r, c, list), r, c));
+        const QRect held = r.scaled_ground_rect();
+        QVERIFY(held.width() < 48 * 32 && held.height() < 48 * 32);
+        QVERIFY(qint64(r.scaled_ground().width()) * r.scaled_ground().height() <= WorldRenderer::MAX_SCALED_PIXELS);
+        c.jump(QPointF(104.5, 98)); // a few pixels on: the same picture
+        QVERIFY(matches_ground(render(r, c, list), r, c));
+        QCOMPARE(r.scaled_ground_made(), 1);
+        c.jump(QPointF(1500, 1500)); // the far corner, half off the map
+        QVERIFY(matches_ground(render(r, c, list), r, c));
+        QCOMPARE(r.scaled_ground_made(), 2);
+        QVERIFY(r.scaled_ground_rect() != held);
+    }
+
+    // Where the ground has no tile the backdrop shows through, though the rest of the ground covers the
+    // view (the backdrop is left out only under an opaque ground).
+    void a_hole_in_the_ground_shows_the_backdrop() {
+        WorldRenderer r;
+        r.set_tiles(tiles());
+        r.set_ground({{0, -1, 0}, {0, 0, 0}});
+        r.set_backdrop(QColor::fromRgb(BACK));
+        DrawList list;
+        Camera c;
+        c.set_viewport(QSize(96, 60));
+        c.set_zoom(2);
+        c.jump(QPointF(48, 32));
+        const QImage img = render(r, c, list); // drawn over white
+        QVERIFY(matches_ground(img, r, c));
+        QCOMPARE(img.pixel(img.width() / 2, 1), BACK);
     }
 
     void empty_and_bad_input() {
