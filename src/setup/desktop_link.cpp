@@ -14,10 +14,12 @@
 #include <QJsonDocument>
 #include <QLockFile>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
 #include <cstdio>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -26,7 +28,6 @@ const QString TAG = u"link"_s;
 const QStringList STATE_KEYS = {u"status"_s, u"authUrl"_s, u"lastError"_s, u"log"_s, u"accessToken"_s, u"floors"_s};
 const QStringList STATUSES = {LinkBackend::STATUS_IDLE, LinkBackend::STATUS_CONNECTING, LinkBackend::STATUS_LOGIN,
                               LinkBackend::STATUS_UP, LinkBackend::STATUS_ERROR};
-constexpr int WRITE_FLUSH_MS = 200;
 constexpr int KILL_WAIT_MS = 1000;
 
 QString text(const QJsonObject& state, const QString& key) { return state.value(key).toString(); }
@@ -34,7 +35,22 @@ QString text(const QJsonObject& state, const QString& key) { return state.value(
 
 DesktopLink::DesktopLink(QObject* parent) : LinkBackend(parent) {}
 
-DesktopLink::~DesktopLink() { stop(); }
+DesktopLink::~DesktopLink() {
+    stop();
+    // Only when the app closes does the backend go: no event loop is left to give a program its grace
+    // period later, so what is left of it is given here (a program that heeds "stop" ends at once).
+    const QList<QProcess*> stopping = std::exchange(_stopping, {});
+    for (QProcess* process : stopping) {
+        process->disconnect(this);
+        if (!process->waitForFinished(STOP_GRACE_MS)) {
+            process->kill();
+            process->waitForFinished(KILL_WAIT_MS);
+        }
+        delete process;
+    }
+    if (_held_reset)
+        _delete_sign_in();
+}
 
 QStringList DesktopLink::optional_methods() const {
     return {u"setLang"_s, u"log"_s, u"refreshToken"_s, u"openFloor"_s, u"busy"_s};
@@ -186,6 +202,15 @@ void DesktopLink::start(int local_port) {
         AppLog::warn(TAG, u"로컬 포트가 올바르지 않아 연결 도우미를 켜지 않음"_s, {{u"port"_s, local_port}});
         return;
     }
+    // An earlier program still holds the folder while it goes down; this one starts once it has ended.
+    if (!_stopping.isEmpty()) {
+        _held_port = local_port;
+        return;
+    }
+    _launch(local_port);
+}
+
+void DesktopLink::_launch(int local_port) {
     const QString program = find_binary();
     if (program.isEmpty())
         return;
@@ -237,36 +262,53 @@ void DesktopLink::start(int local_port) {
 }
 
 void DesktopLink::stop() {
+    _held_port = 0;
     if (!_process)
         return;
     QProcess* process = _process;
     _process = nullptr;
     process->disconnect(this);
-    if (process->state() != QProcess::NotRunning) {
-        process->write("stop\n");
-        process->waitForBytesWritten(WRITE_FLUSH_MS);
-        process->closeWriteChannel();
-        // A short grace period lets the program write its last state and let go of the folder.
-        if (!process->waitForFinished(STOP_GRACE_MS)) {
-            process->kill();
-            process->waitForFinished(KILL_WAIT_MS);
-        }
+    if (process->state() == QProcess::NotRunning) {
+        delete process;
+        return;
     }
-    delete process;
+    _stopping.append(process);
+    connect(process, &QProcess::finished, this, [this, process] { _gone(process); });
+    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            _gone(process);
+    });
+    // The line and the end of input go out from the event loop; the program then has a short grace period
+    // to write its last state and let go of the folder.
+    process->write("stop\n");
+    process->closeWriteChannel();
+    QTimer::singleShot(STOP_GRACE_MS, process, [process] { process->kill(); });
+}
+
+void DesktopLink::_gone(QProcess* process) {
+    if (!_stopping.removeOne(process))
+        return;
+    process->disconnect(this);
+    process->deleteLater();
+    if (!_stopping.isEmpty())
+        return;
+    if (std::exchange(_held_reset, false))
+        _delete_sign_in();
+    if (const int port = std::exchange(_held_port, 0))
+        _launch(port);
 }
 
 void DesktopLink::_send(const QString& line) {
     if (!running())
         return;
     _process->write(line.toUtf8() + '\n');
-    _process->waitForBytesWritten(WRITE_FLUSH_MS);
 }
 
 // --- queries ----------------------------------------------------------------------------------------------
 
 QString DesktopLink::status() {
     if (!_process)
-        return STATUS_IDLE;
+        return _held_port != 0 ? STATUS_CONNECTING : STATUS_IDLE;
     if (_ended())
         return STATUS_ERROR;
     const QString s = text(_state(), u"status"_s);
@@ -348,6 +390,15 @@ void DesktopLink::reset() {
         _send(u"reset"_s);
         return;
     }
+    // A program going down may still write its login; the folders go once it has ended.
+    if (!_stopping.isEmpty()) {
+        _held_reset = true;
+        return;
+    }
+    _delete_sign_in();
+}
+
+void DesktopLink::_delete_sign_in() {
     const QDir dir(link_dir());
     for (const QString& name : {u"ts-hs"_s, u"ts"_s}) {
         QDir sign_in(dir.filePath(name));

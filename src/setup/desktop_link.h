@@ -18,8 +18,10 @@
 // every query. The program keeps its login in the sign-in folders ts and ts-hs of the link folder and
 // holds agent.lock there while it runs; a second copy on the same folder exits with code 3.
 //
-// Nothing here waits for the program, except stop(), which gives it a short grace period to write its
-// last state and let go of the folder before it is killed.
+// Nothing here waits for the program. stop() tells it to stop and closes its input at once; the program
+// then has a short grace period to write its last state and let go of the folder before it is killed, while
+// the app goes on. A start while an earlier program is still going down is held until that one is gone, so
+// the two never meet at the folder's lock.
 class DesktopLink : public LinkBackend {
     Q_DECLARE_TR_FUNCTIONS(DesktopLink)
 
@@ -72,6 +74,8 @@ public:
     [[nodiscard]] qint64 process_id() const;
     // Whether a started program still runs.
     [[nodiscard]] bool running() const;
+    // Whether a program told to stop has not ended yet.
+    [[nodiscard]] bool stopping() const { return !_stopping.isEmpty(); }
 
     [[nodiscard]] Kind kind() const override { return Kind::Desktop; }
 
@@ -95,14 +99,22 @@ protected:
     [[nodiscard]] QStringList optional_methods() const override;
 
 private:
-    // Writes one command line and flushes it, only while the program runs; otherwise drops it.
+    // Writes one command line, only while the program runs; otherwise drops it. The line goes out from the
+    // event loop.
     void _send(const QString& line);
+    void _launch(int local_port);
+    // A program told to stop has ended: it goes, and what waited for it follows.
+    void _gone(QProcess* process);
+    void _delete_sign_in();
     [[nodiscard]] bool _ended() const;
     [[nodiscard]] QJsonObject _state() const { return read_state(state_file()); }
     // Removes agent.json left by an earlier run, unless another copy of the program holds the folder.
     static void _remove_stale_state(const QString& dir);
 
     QPointer<QProcess> _process;
+    QList<QProcess*> _stopping; // told to stop and not ended yet
+    int _held_port = 0;         // a start held until those have ended
+    bool _held_reset = false;   // a reset held until those have ended
     QString _lang; // empty: follow the screen language
     FloorPorts _floors;
 };

@@ -187,6 +187,8 @@ Main::Main(QWidget* parent) : QWidget(parent) {
 }
 
 Main::~Main() {
+    // The application's events stop reaching this instance before any of it is taken down.
+    _remove_office_input();
     // Pending requests are answered while the bridge closes; nothing of this instance may react.
     disconnect(bridge, nullptr, this, nullptr);
 }
@@ -438,6 +440,8 @@ void Main::_on_lang_changed() {
     if (_rebuilding)
         return;
     _rebuilding = true;
+    // This instance no longer takes the office's keys and clicks; the next one installs its own.
+    _remove_office_input();
     const bool in_office = office_shown() && _want_connected;
     if (office_shown())
         world_view->office().save_boss_spot();

@@ -338,6 +338,9 @@ public:
     void _select_frame(double dt);
     // The office's keys and clicks (an application event filter); true when the event was used up.
     bool _office_input(QObject* watched, QEvent* event);
+    // Takes the office's application event filter away (before this instance goes or is replaced).
+    void _remove_office_input();
+    QObject* _office_input_filter = nullptr;
     // --- end of selection ----------------------------------------------------------------------------
 
     // --- device preparation ----------------------------------------------------------------------------

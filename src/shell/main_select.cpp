@@ -157,7 +157,16 @@ void Main::_setup_selection() {
     connect(boss_laptop, &BossLaptop::file_requested, this, &Main::_open_file_link);
     world_view->can_move = [this] { return _can_move_with_keys(); };
     new OfficeFrames(this, office_screen);
-    qApp->installEventFilter(new OfficeInput(this, office_screen));
+    _office_input_filter = new OfficeInput(this, office_screen);
+    qApp->installEventFilter(_office_input_filter);
+}
+
+void Main::_remove_office_input() {
+    if (!_office_input_filter)
+        return;
+    // Safe from inside the filter's own call; the filter object itself goes with this instance.
+    qApp->removeEventFilter(_office_input_filter);
+    _office_input_filter = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------------

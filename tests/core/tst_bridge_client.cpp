@@ -201,7 +201,8 @@ private slots:
         QSignalSpy events(&client, &BridgeClient::event_received);
         Answers a;
         client.request(QStringLiteral("info"), {}, a.cb(), 8);
-        client.request(QStringLiteral("list"), {}, Answers{}.cb(), 0); // no deadline without timeout
+        Answers untimed;
+        client.request(QStringLiteral("list"), {}, untimed.cb(), 0); // no deadline without timeout
 
         clock.advance(7999);
         client.step();
@@ -221,6 +222,9 @@ private slots:
         client.step();
         QCOMPARE(a.list.size(), 1);
         QCOMPARE(events.size(), 0);
+        // The request without a deadline got its real answer and nothing else.
+        QCOMPARE(untimed.list.size(), 1);
+        QVERIFY(untimed.list[0].value(QStringLiteral("ok")).toBool());
     }
 
     void frame_with_id_but_no_ok_is_an_event() {

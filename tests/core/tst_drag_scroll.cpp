@@ -4,6 +4,8 @@
 #include <QtTest>
 #include <QtWidgets>
 
+#include <memory>
+
 namespace {
 
 // A 200 x 300 scroll area over a tall column: a few labels, a 60-high button, a line edit, a slider
@@ -113,7 +115,8 @@ private slots:
         Area a;
         a.scroll.show();
         QVERIFY(QTest::qWaitForWindowExposed(&a.scroll));
-        QPointingDevice* screen = QTest::createTouchDevice();
+        const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+        QPointingDevice* screen = device.get();
         const QPoint start = a.at(a.button, a.button->rect().center());
         QTest::touchEvent(a.window(), screen).press(0, start);
         for (int dy = -5; dy >= -50; dy -= 5)

@@ -118,17 +118,90 @@ private slots:
         const qint64 first = link.process_id();
         QVERIFY(first > 0);
         link.start(free_port());
+        // The second starts once the first has let go of the folder.
+        QTRY_VERIFY(link.process_id() > 0);
         const qint64 second = link.process_id();
-        QVERIFY(second > 0 && second != first);
-        QTRY_COMPARE(link.status(), u"login"_s);
+        QVERIFY(second != first);
 #ifdef Q_OS_LINUX
         QVERIFY(!QFileInfo::exists(u"/proc/%1"_s.arg(first)));
 #endif
+        QTRY_COMPARE(link.status(), u"login"_s);
+        QVERIFY(!link.busy());
         QVERIFY(link.running());
         link.stop();
         QVERIFY(!link.running());
         QCOMPARE(link.status(), u"idle"_s);
-        // The grace period let the program sign off by itself.
+        // The grace period lets the program sign off by itself.
+        QTRY_VERIFY(!link.stopping());
+        QCOMPARE(raw_state().value(u"status"_s).toString(), u"idle"_s);
+    }
+
+    // The app never waits for the program: stop returns while it is still going down, even when it reads
+    // nothing of its input, and it is killed after its grace period.
+    void stop_returns_before_the_program_is_gone() {
+#ifndef Q_OS_LINUX
+        QSKIP("uses a shell script as the program and /proc");
+#endif
+        const QString path = _home->filePath(u"deaf.sh"_s);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\nexec sleep 60\n");
+        }
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("OFFICE_LINK_BIN", QFile::encodeName(path));
+        DesktopLink link;
+        link.start(free_port());
+        QTRY_VERIFY(link.running() && QFileInfo(u"/proc/%1/exe"_s.arg(link.process_id())).symLinkTarget().endsWith(u"sleep"_s));
+        const qint64 pid = link.process_id();
+        // Far more than a pipe holds: each line is kept for the event loop, none waits for the program.
+        for (int i = 0; i < 5000; ++i)
+            link.setTarget(u"quorvel-home-%1"_s.arg(i), 7780);
+        link.stop();
+        QVERIFY(link.stopping());
+        QVERIFY(QFileInfo::exists(u"/proc/%1"_s.arg(pid)));
+        QCOMPARE(link.status(), u"idle"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!link.stopping(), 10000);
+        QTRY_VERIFY(!QFileInfo::exists(u"/proc/%1"_s.arg(pid)));
+    }
+
+    // "Open a new login window" stops the program and starts it again at once: the new one does not find
+    // the folder held by the old one.
+    void restart_right_after_stop() {
+        DesktopLink link;
+        link.start(free_port());
+        QTRY_COMPARE(link.status(), u"login"_s);
+        const qint64 first = link.process_id();
+        link.stop();
+        link.start(free_port());
+        QVERIFY(!link.busy());
+        QCOMPARE(link.status(), u"connecting"_s);
+        QTRY_COMPARE(link.status(), u"login"_s);
+        QVERIFY(!link.busy());
+        QVERIFY(link.process_id() != first);
+        // A stop while the start is held drops it.
+        link.stop();
+        link.start(free_port());
+        link.stop();
+        QCOMPARE(link.status(), u"idle"_s);
+        QTRY_VERIFY(!link.stopping());
+        QCOMPARE(link.status(), u"idle"_s);
+        QCOMPARE(link.process_id(), 0);
+    }
+
+    // The backend goes when the app closes; a program still going down is not left behind.
+    void destroyed_while_stopping_leaves_no_program() {
+        qint64 pid = 0;
+        {
+            DesktopLink link;
+            link.start(free_port());
+            QTRY_COMPARE(link.status(), u"login"_s);
+            pid = link.process_id();
+            link.stop();
+        }
+#ifdef Q_OS_LINUX
+        QVERIFY(!QFileInfo::exists(u"/proc/%1"_s.arg(pid)));
+#endif
         QCOMPARE(raw_state().value(u"status"_s).toString(), u"idle"_s);
     }
 
@@ -136,6 +209,7 @@ private slots:
         DesktopLink first;
         first.start(free_port());
         QTRY_COMPARE(first.status(), u"login"_s);
+        QVERIFY(sync(first, u"en"_s)); // it has taken every command and writes nothing more
         QFile file(DesktopLink::state_file());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray before = file.readAll();
@@ -252,9 +326,12 @@ private slots:
         const QDir dir(DesktopLink::link_dir());
         QVERIFY(dir.exists(u"ts-hs"_s));
         QVERIFY(dir.exists(u"ts"_s));
+        // Right after stop the program may still be going down; the folders go once it has ended.
         link.reset();
-        QVERIFY(!dir.exists(u"ts-hs"_s));
+        QTRY_VERIFY(!dir.exists(u"ts-hs"_s));
         QVERIFY(!dir.exists(u"ts"_s));
+        QVERIFY(!link.stopping());
+        link.reset(); // nothing runs: at once
         // The next start asks for a login again.
         qunsetenv("QUORVEL_LINK_AUTO_LOGIN");
         link.start(free_port());
@@ -338,6 +415,7 @@ private slots:
         DesktopLink link;
         link.start(free_port());
         QTRY_COMPARE(link.status(), u"login"_s);
+        QVERIFY(sync(link, u"en"_s)); // the program has taken every command and writes nothing more
         {
             QFile file(DesktopLink::state_file());
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
