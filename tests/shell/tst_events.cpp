@@ -202,6 +202,32 @@ private slots:
         QVERIFY(m->toast_text().isEmpty());
     }
 
+    // Events that name nobody (no `name`, an empty one, or one that is not text) toast nothing.
+    void events_without_a_name_toast_nothing_data() {
+        QTest::addColumn<QJsonValue>("name");
+        QTest::newRow("empty") << QJsonValue(QString());
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("number") << QJsonValue(7);
+    }
+    void events_without_a_name_toast_nothing() {
+        QFETCH(QJsonValue, name);
+        auto m = fresh();
+        for (const char* event : {"reply", "messenger", "state", "question"}) {
+            QJsonObject ev{{QStringLiteral("event"), QLatin1String(event)},
+                           {QStringLiteral("text"), QStringLiteral("다 했어요")},
+                           {QStringLiteral("state"), QStringLiteral("needs_trust")},
+                           {QStringLiteral("question"), QJsonObject()},
+                           {QStringLiteral("entry"), QJsonObject()}};
+            if (!name.isUndefined())
+                ev.insert(QStringLiteral("name"), name);
+            m->_on_event(ev);
+            QVERIFY2(m->toast_text().isEmpty(), event);
+        }
+        // The same events naming someone do toast.
+        m->_on_event({{QStringLiteral("event"), QStringLiteral("reply")}, {QStringLiteral("name"), QStringLiteral("bob")}});
+        QCOMPARE(m->toast_text(), QStringLiteral("BOB님이 업무를 끝냈어요"));
+    }
+
     void staged_looks_differ() {
 #ifndef QUORVEL_DEBUG_BUILD
         QSKIP("staging switches exist only in debug builds");
