@@ -2,6 +2,7 @@
 #include "core/app_paths.h"
 #include "core/clock.h"
 #include "core/floors.h"
+#include "core/peer_text.h"
 #include "home/home_stub.h"
 #include "laptop/boss_laptop.h"
 #include "shell/main.h"
@@ -109,6 +110,10 @@ private slots:
         QVERIFY(m->is_guest());
         QVERIFY(m->has_perm(QStringLiteral("terminal")));
         QVERIFY(!m->_can_work_lang());
+        // The badge is a bar over the office: a megabyte of a name shows cut.
+        const QString huge(1'000'000, u'김');
+        m->_check_versions(info(3, {{QStringLiteral("role"), QStringLiteral("exec")}, {QStringLiteral("name"), huge}}));
+        QCOMPARE(m->exec_badge->text(), QStringLiteral("임원 · %1").arg(PeerText::cut(huge)));
     }
 
     void state_events_patch_every_list() {
