@@ -221,6 +221,38 @@ void WorldOverlays::_show_line(Bubble& b, int i, double now) {
     b.shown = 0;
     b.opacity = 1.0;
     b.start = now;
+    b.picture_shown = -1;
+}
+
+void WorldOverlays::_draw_bubble(Bubble& b, double ratio) const {
+    if (b.shown == b.picture_shown && ratio == b.picture_ratio)
+        return;
+    b.picture_shown = b.shown;
+    b.picture_ratio = ratio;
+    const QSizeF size = b.size;
+    QImage image(QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor::fromRgbF(0.13f, 0.1f, 0.16f), 2.0));
+    p.setBrush(QColor::fromRgbF(0.98f, 0.98f, 0.95f, 0.95f));
+    p.drawRoundedRect(QRectF(QPointF(0, 0), size).adjusted(1, 1, -1, -1), 6, 6);
+    if (b.shown > 0) {
+        p.setFont(_bubble_font);
+        const QFontMetricsF fm(_bubble_font);
+        const double line_h = std::ceil(fm.height());
+        p.setPen(QColor::fromRgbF(0.15f, 0.12f, 0.2f));
+        const QString typed = b.wrapped.left(b.ends.at(b.shown - 1));
+        double y = 4 + fm.ascent();
+        for (const QString& row : typed.split(u'\n')) {
+            p.drawText(QPointF(8, y), row);
+            y += line_h;
+        }
+    }
+    p.end();
+    b.picture = QPixmap::fromImage(std::move(image));
 }
 
 QString WorldOverlays::wrap(const QString& text, const QFont& font, double width) {
@@ -737,6 +769,8 @@ void WorldOverlays::_place_bubble(const QString& key, const Placed& at, const Fr
     if (across)
         _bubble_rects.append(b.rect);
     b.visible = across && y <= _view->height() - f.reserved_bottom && y >= f.reserved_top;
+    if (b.visible)
+        _draw_bubble(b, devicePixelRatioF());
 }
 
 // --- Queries and painting ---------------------------------------------------------------------------
@@ -793,25 +827,11 @@ void WorldOverlays::paintEvent(QPaintEvent*) {
         p.setOpacity(t.opacity);
         p.drawPixmap(t.rect.topLeft() - QPointF(TAG_PAD, TAG_PAD), t.picture);
     }
-    p.setFont(_bubble_font);
-    const QFontMetricsF fm(_bubble_font);
-    const double line_h = std::ceil(fm.height());
     for (const Bubble& b : std::as_const(_bubbles)) {
-        if (!b.visible)
+        if (!b.visible || b.picture.isNull())
             continue;
         p.setOpacity(b.opacity);
-        p.setPen(QPen(QColor::fromRgbF(0.13f, 0.1f, 0.16f), 2.0));
-        p.setBrush(QColor::fromRgbF(0.98f, 0.98f, 0.95f, 0.95f));
-        p.drawRoundedRect(b.rect.adjusted(1, 1, -1, -1), 6, 6);
-        if (b.shown <= 0)
-            continue;
-        p.setPen(QColor::fromRgbF(0.15f, 0.12f, 0.2f));
-        const QString typed = b.wrapped.left(b.ends.at(b.shown - 1));
-        double y = b.rect.top() + 4 + fm.ascent();
-        for (const QString& row : typed.split(u'\n')) {
-            p.drawText(QPointF(b.rect.left() + 8, y), row);
-            y += line_h;
-        }
+        p.drawPixmap(b.rect.topLeft(), b.picture);
     }
     p.setOpacity(1.0);
 }

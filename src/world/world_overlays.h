@@ -104,6 +104,9 @@ public:
         double opacity = 1.0;
         QRectF rect;
         bool visible = false;
+        QPixmap picture;        // the panel with the characters shown, drawn again only when they change
+        int picture_shown = -1; // the visible characters it was drawn with
+        double picture_ratio = 0.0;
     };
     struct QueueEntry {
         int n = 0; // 1, 2, ... for a live request, 0 when all of the employee's requests are stale
@@ -188,6 +191,8 @@ private:
     // Drops the bubble once its last line's hold has passed.
     void _place_bubble(const QString& key, const Placed& at, const Frame& f, double now);
     void _show_line(Bubble& b, int i, double now);
+    // Draws the bubble's picture again when its shown characters or the pixel ratio changed.
+    void _draw_bubble(Bubble& b, double ratio) const;
     [[nodiscard]] double _now() const;
     // A new button stacked just above the layer, under every other control of the view.
     void _stack(QWidget* w);

@@ -336,12 +336,25 @@ private slots:
         view().update_overlays(0.12);
         QCOMPARE(b()->shown, 3);
         QVERIFY(b()->visible);
+        // Its picture is drawn again only when another character shows.
+        const qint64 key = b()->picture.cacheKey();
+        QVERIFY(!b()->picture.isNull());
+        view().update_overlays(0.0);
+        QCOMPARE(b()->picture.cacheKey(), key);
+        _clock.advance(1);
+        view().update_overlays(0.001);
+        QCOMPARE(b()->shown, 3);
+        QCOMPARE(b()->picture.cacheKey(), key);
+        _clock.advance(49);
+        view().update_overlays(0.049);
+        QCOMPARE(b()->shown, 4);
+        QVERIFY(b()->picture.cacheKey() != key);
         const double ref = view().office().tag_below(QStringLiteral("carol")) ? head(QStringLiteral("carol")).y()
                                                                              : layer().tag(QStringLiteral("carol"))->rect.top();
         QCOMPARE(b()->rect.bottom(), ref - 2);
         // 0.24 + 0.6 after its start the next line begins, with nothing typed yet.
-        _clock.advance(700);
-        view().update_overlays(0.7);
+        _clock.advance(650);
+        view().update_overlays(0.65);
         QCOMPARE(b()->index, 0);
         _clock.advance(30);
         view().update_overlays(0.03);
