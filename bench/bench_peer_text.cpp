@@ -1,8 +1,9 @@
 // The office screen of the whole shell with a home PC that sends huge texts: 5,000 employees, three of
-// them with a display name of a million characters, a team name of a million characters, and a queue
-// whose first item's text is a million characters, the employee with the longest name selected (his
-// menu over the floor) and speaking a reply of a million characters. Each frame is the frame step
-// (world, overlays, HUD layout, menu) and the whole window painted offscreen at 1920 × 1080.
+// them with a display name of a million characters, a team name, a role and an offline reason (in the
+// alert bar) of a million characters, and a queue whose first item's text is a million characters, the
+// employee with the longest name selected (his menu over the floor) and speaking a reply of a million
+// characters. Each frame is the frame step (world, overlays, HUD layout, menu) and the whole window
+// painted offscreen at 1920 × 1080.
 // Prints how long the employee list took to arrive and show, the first frame with everything on it,
 // the frames after it (mean, p99, worst) against a 60 Hz frame's 16.7 ms, the peak RSS, and then how
 // long a state event takes to route with that many employees.
@@ -83,11 +84,16 @@ int main(int argc, char** argv) {
         else if (i == 2)
             display = plain ? display : display + QString(BIG / 4, u'가');
         const QString team = i == 3 ? huge(plain, QStringLiteral("t"), u't') : QStringLiteral("t%1").arg(i % TEAMS);
-        staff.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("e%1").arg(i)},
-                                 {QStringLiteral("displayName"), display},
-                                 {QStringLiteral("role"), i == 0 ? huge(plain, QStringLiteral("role"), u'r') : QStringLiteral("dev")},
-                                 {QStringLiteral("team"), team},
-                                 {QStringLiteral("state"), i % 7 == 0 ? QStringLiteral("needs_approval") : QStringLiteral("working")}});
+        QJsonObject e{{QStringLiteral("name"), QStringLiteral("e%1").arg(i)},
+                      {QStringLiteral("displayName"), display},
+                      {QStringLiteral("role"), i == 0 ? huge(plain, QStringLiteral("role"), u'r') : QStringLiteral("dev")},
+                      {QStringLiteral("team"), team},
+                      {QStringLiteral("state"), i % 7 == 0 ? QStringLiteral("needs_approval") : QStringLiteral("working")}};
+        if (i == 4) { // gone offline for a reason of a megabyte: the alert bar shows it
+            e.insert(QStringLiteral("state"), QStringLiteral("offline"));
+            e.insert(QStringLiteral("detail"), huge(plain, QStringLiteral("why"), u'w'));
+        }
+        staff.append(e);
     }
     QJsonArray teams;
     for (int i = 0; i < TEAMS; ++i)
@@ -118,7 +124,8 @@ int main(int argc, char** argv) {
     loaded.start();
     m.connect_panel->fill(stub.host(), QString::number(stub.port()), stub.token());
     m._on_connect_pressed(false);
-    if (!wait_for([&] { return m.office_shown() && m.employees().size() == STAFF && !m._queue_first.isEmpty(); }, 120000)) {
+    if (!wait_for([&] { return m.office_shown() && m.employees().size() == STAFF && !m._queue_first.isEmpty() && !m.alert_bar->isHidden(); },
+                  120000)) {
         std::fprintf(stderr, "the office did not show the %d employees\n", STAFF);
         return 1;
     }
