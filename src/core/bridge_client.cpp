@@ -296,6 +296,12 @@ void BridgeClient::_deliver_frame(const QString& frame) {
         return;
     }
     const qint64 id = answer_id(msg.value(QStringLiteral("id")));
+    // Only a request of this connection that is still unanswered takes an answer. Anything else (an id
+    // never sent, a second answer, an answer after the time-out) is dropped without a word: a peer
+    // must not be able to write log lines at will.
+    const auto op = _ops.find(id);
+    if (op == _ops.end())
+        return;
     _deadlines.erase(id);
     const bool ok = msg.value(QStringLiteral("ok")).toBool();
     if (!ok) {
@@ -303,11 +309,11 @@ void BridgeClient::_deliver_frame(const QString& frame) {
         const QJsonValue error = msg.value(QStringLiteral("error"));
         AppLog::warn(TAG, QStringLiteral("요청 실패"),
                      {{QStringLiteral("req"), request_id(id)},
-                      {QStringLiteral("op"), _ops.count(id) ? _ops[id] : QString()},
+                      {QStringLiteral("op"), op->second},
                       {QStringLiteral("code"), code.isString() ? code.toString() : QString()},
                       {QStringLiteral("err"), error.isString() ? error.toString() : QString()}});
     }
-    _ops.erase(id);
+    _ops.erase(op);
     const auto it = _pending.find(id);
     if (it == _pending.end())
         return;

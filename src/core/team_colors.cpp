@@ -1,5 +1,6 @@
 #include "core/team_colors.h"
 
+#include "core/peer_text.h"
 #include "core/text_hash.h"
 
 #include <QJsonObject>
@@ -14,9 +15,9 @@ QString TeamColors::label(const QString& team, const QJsonArray& teams) {
         if (!app.isObject())
             continue;
         const QString app_name = app.toObject().value(QStringLiteral("name")).toString();
-        return tr("%1 앱 팀").arg(app_name.isEmpty() ? team : app_name);
+        return tr("%1 앱 팀").arg(PeerText::cut(app_name.isEmpty() ? team : app_name));
     }
-    return tr("%1 팀").arg(team);
+    return tr("%1 팀").arg(PeerText::cut(team));
 }
 
 QColor TeamColors::color(const QString& team) {

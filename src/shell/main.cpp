@@ -18,6 +18,7 @@
 #include "core/lang.h"
 #include "core/legacy.h"
 #include "core/markers.h"
+#include "core/peer_text.h"
 #include "core/server_events.h"
 #include "core/states.h"
 #include "laptop/boss_laptop.h"
@@ -977,13 +978,16 @@ void Main::_update_exec_badge() {
         return;
     }
     const QJsonObject m = floors->member_of(floors->current);
+    // The names come from the account service: cut to what a bar can show.
+    const QString company = PeerText::cut(json_text(m, "company_name"));
+    const QString owner = PeerText::cut(json_text(m, "owner_name"));
     QString text;
     if (is_guest())
-        text = tr("손님 · %1 · %2 사장님").arg(json_text(m, "company_name"), json_text(m, "owner_name"));
+        text = tr("손님 · %1 · %2 사장님").arg(company, owner);
     else if (!m.isEmpty())
-        text = tr("임원 · %1 · %2 사장님").arg(json_text(m, "company_name"), json_text(m, "owner_name"));
+        text = tr("임원 · %1 · %2 사장님").arg(company, owner);
     else if (const QString name = Legacy::real_name(me); !name.isEmpty())
-        text = tr("임원 · %1").arg(name);
+        text = tr("임원 · %1").arg(PeerText::cut(name));
     else
         text = tr("임원");
     exec_badge->setText(text);

@@ -129,7 +129,8 @@ public:
     void _on_list(const QJsonObject& res);
     void _refresh();
     [[nodiscard]] QJsonObject _find(const QString& name) const { return staff.find(name); }
-    [[nodiscard]] QString _dn(const QString& name) const { return staff.display_name(name); }
+    // The display name as a screen shows it: cut to what can show (PeerText).
+    [[nodiscard]] QString _dn(const QString& name) const;
     bool _ok(const QJsonObject& res);
     [[nodiscard]] bool _watching(const QString& name) const;
     void _set_employees(const QJsonArray& list);
@@ -183,6 +184,7 @@ public:
     QString _queue_first;    // the employee the queue bar shows; empty when none
     QString _queue_floor;    // the node of its floor; empty for this floor
     QString _queue_text;     // the queue bar's whole text (the button shows it cut to fit)
+    int _queue_cut_w = -1;   // the button width its shown text was cut for; -1: to be cut again
     QString _pending_open;   // opens its work window once the entered floor's first list arrives
     QString _alert_emp;      // the employee of the alert shown; empty for none and for "oldserver"
     QString _alert_key;      // "off:<name>", "<name>:<server>" or "oldserver"; empty when none shows
@@ -190,6 +192,8 @@ public:
     QSet<QString> _alert_seen;           // keys the user dismissed, forgotten once they clear
     QHash<QString, qint64> _done_toast_at; // employee -> monotonic ms of its last done toast
     QTimer _toast_timer;
+    QSize _toast_text_size;  // the toast text's wrapped size, measured once per text and width
+    int _toast_text_w = -1;  // the width it was measured for; -1: to be measured again
     int _settings_fit_h = -1; // the height the settings panel was last fitted to
 
     // Other floors' queues, a list of {floor: node, items: queue items} in watcher order; the HUD sets

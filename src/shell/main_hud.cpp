@@ -4,6 +4,7 @@
 #include "core/failure.h"
 #include "core/floors.h"
 #include "core/json_text.h"
+#include "core/peer_text.h"
 #include "core/states.h"
 #include "laptop/boss_laptop.h"
 #include "setup/names_dialog.h"
@@ -149,8 +150,14 @@ void Main::_build_hud() {
 // ---------------------------------------------------------------------------------------------------
 // Toasts
 
+QString Main::_dn(const QString& name) const {
+    return PeerText::cut(staff.display_name(name));
+}
+
 void Main::_toast(const QString& text) {
-    toast_label->setText(text);
+    // Toasts carry the home PC's names and failure texts: no more than a notice can hold.
+    toast_label->setText(PeerText::cut(text, PeerText::BLOCK));
+    _toast_text_w = -1;
     toast_panel->show();
     _toast_timer.start(TOAST_MS);
     _layout_hud();
@@ -161,6 +168,8 @@ QString Main::toast_text() const {
 }
 
 void Main::_toast_done(const QString& name) {
+    if (name.isEmpty())
+        return; // nobody to name: no notice
     const qint64 now = clock->mono_ms();
     const auto it = _done_toast_at.constFind(name);
     if (it != _done_toast_at.constEnd() && now - *it < DONE_TOAST_GAP_MS)
@@ -229,13 +238,18 @@ void Main::_refresh_queue_bar() {
         _queue_text.clear();
         queue_bar->hide();
     } else {
+        // Every part from the home PCs cut to a line: the bar is cut to its width again below.
         QString what = head.floor.isEmpty() ? _dn(_queue_first)
-                                            : QStringLiteral("[") + floors->name_of(head.floor) +
-                                                  QStringLiteral("] ") + _queue_first;
-        what += QStringLiteral(" · ") + json_text(head.item, "text");
-        _queue_text = tr("먼저 할 일  ·  %1  ›").arg(what);
-        queue_button->setToolTip(_queue_text);
-        queue_button->setText(_queue_text);
+                                            : QStringLiteral("[") + PeerText::cut(floors->name_of(head.floor)) +
+                                                  QStringLiteral("] ") + PeerText::cut(_queue_first);
+        what += QStringLiteral(" · ") + PeerText::cut(json_text(head.item, "text"));
+        const QString text = tr("먼저 할 일  ·  %1  ›").arg(what);
+        if (text != _queue_text) {
+            _queue_text = text;
+            _queue_cut_w = -1;
+            queue_button->setToolTip(PeerText::cut(_queue_text, PeerText::BLOCK));
+            queue_button->setText(_queue_text);
+        }
         queue_bar->show();
     }
     _layout_hud();
@@ -319,9 +333,10 @@ void Main::_show_alert(const QString& key, const QString& text, const QString& b
 }
 
 void Main::_show_mcp_alert(const QString& emp, const QString& display, const QString& server) {
-    const QString product = server.isEmpty() ? server : server.left(1).toUpper() + server.mid(1);
+    const QString shown = PeerText::cut(server);
+    const QString product = shown.isEmpty() ? shown : shown.left(1).toUpper() + shown.mid(1);
     _show_alert(emp + u':' + server,
-                tr("%1의 %2 로그인이 풀렸습니다. 다시 로그인해야 쓸 수 있어요.").arg(display, product),
+                tr("%1의 %2 로그인이 풀렸습니다. 다시 로그인해야 쓸 수 있어요.").arg(PeerText::cut(display), product),
                 tr("로그인"), [this, emp] {
                     boss_laptop->employees = all_employees();
                     boss_laptop->_open_mcp(emp);
@@ -332,10 +347,11 @@ void Main::_show_mcp_alert(const QString& emp, const QString& display, const QSt
 }
 
 void Main::_show_offline_alert(const QString& emp, const QString& display, const QJsonObject& rec) {
-    const QString why = States::offline_reason(rec);
+    const QString why = PeerText::cut(States::offline_reason(rec));
+    const QString name = PeerText::cut(display);
     _show_alert(QStringLiteral("off:") + emp,
-                why.isEmpty() ? tr("%1 퇴근함 · 다시 출근하면 하던 대화를 이어받아요").arg(display)
-                              : tr("%1 퇴근함 (%2) · 다시 출근하면 하던 대화를 이어받아요").arg(display, why),
+                why.isEmpty() ? tr("%1 퇴근함 · 다시 출근하면 하던 대화를 이어받아요").arg(name)
+                              : tr("%1 퇴근함 (%2) · 다시 출근하면 하던 대화를 이어받아요").arg(name, why),
                 tr("다시 출근"), [this, emp] { revive(emp); });
     _alert_emp = emp;
 }
@@ -407,9 +423,11 @@ void Main::_layout_hud() {
         }
         y += bar->height() + 6;
     }
-    if (!queue_bar->isHidden()) {
+    // Cut to the button's width once per text and width, not on every frame.
+    if (!queue_bar->isHidden() && queue_button->width() != _queue_cut_w) {
+        _queue_cut_w = queue_button->width();
         const QFontMetrics fm(queue_button->font());
-        queue_button->setText(fm.elidedText(_queue_text, Qt::ElideRight, queue_button->width()));
+        queue_button->setText(fm.elidedText(_queue_text, Qt::ElideRight, _queue_cut_w));
     }
 
     // 4. The names dialog.
@@ -443,12 +461,15 @@ void Main::_layout_hud() {
     // 8. The toast, centred under the bars.
     if (!toast_panel->isHidden()) {
         const int tw = qMax(1, qMin(w, BAR_MAX_W) - 16);
-        const QSize text = QFontMetrics(toast_label->font())
-                               .boundingRect(QRect(0, 0, tw, 100000), Qt::AlignCenter | Qt::TextWordWrap,
-                                             toast_label->text())
-                               .size()
-                               .boundedTo(QSize(tw, 100000));
-        const QSize size(text.width() + 16, text.height() + 16);
+        if (tw != _toast_text_w) {
+            _toast_text_w = tw;
+            _toast_text_size = QFontMetrics(toast_label->font())
+                                   .boundingRect(QRect(0, 0, tw, 100000), Qt::AlignCenter | Qt::TextWordWrap,
+                                                 toast_label->text())
+                                   .size()
+                                   .boundedTo(QSize(tw, 100000));
+        }
+        const QSize size(_toast_text_size.width() + 16, _toast_text_size.height() + 16);
         toast_panel->setGeometry(l + (w - size.width()) / 2, y, size.width(), size.height());
     }
 

@@ -7,6 +7,7 @@
 #include "core/bridge_client.h"
 #include "core/failure.h"
 #include "core/json_text.h"
+#include "core/peer_text.h"
 #include "core/states.h"
 #include "laptop/boss_laptop.h"
 #include "setup/engine_gate.h"
@@ -346,8 +347,10 @@ Main::Menu Main::menu_for(const MenuInput& in) {
     const bool approvable = needs_approval && !asking && !in.exec;
     const bool trustable = s == QLatin1String("needs_trust") && !in.exec;
     const bool near = (in.mode == OfficeWorld::SEATED || waiting) && in.distance <= NEAR;
-    m.header = in.display + QStringLiteral(" (") + json_text(in.rec, "role") + QStringLiteral(") · ") + States::label(s);
-    const auto line = [&m](const QString& text) { m.header += u'\n' + text; };
+    // The menu is worked out every frame: the home PC's texts in it are cut before they are joined.
+    m.header = in.display + QStringLiteral(" (") + PeerText::cut(json_text(in.rec, "role")) + QStringLiteral(") · ") +
+               States::label(s);
+    const auto line = [&m](const QString& text) { m.header += u'\n' + PeerText::cut(text, PeerText::BLOCK); };
     const QString detail = json_text(in.rec, "detail");
     if ((needs_approval || offline) && !detail.isEmpty() && detail != QLatin1String("released")) {
         if (asking && !in.exec)

@@ -1,5 +1,6 @@
 #include "world/character_frames.h"
 
+#include "core/peer_text.h"
 #include "core/text_hash.h"
 
 #include <QHash>
@@ -218,7 +219,8 @@ QString CharacterFrames::look_for(const QString& emp_name, const QString& role, 
         stem.chop(1);
     if (LOOKS.contains(stem))
         return stem;
-    const QString lower = role.toLower();
+    // Only as much of the role as a screen shows of it: a home PC's megabyte costs no more than a line.
+    const QString lower = QStringView(role).left(PeerText::LINE).toString().toLower();
     for (const auto& [keyword, look] : ROLE_KEYWORDS)
         if (lower.contains(QString::fromUtf16(keyword)))
             return QLatin1String(look);

@@ -65,7 +65,8 @@ public:
     [[nodiscard]] static SpriteFrames build(const QString& look);
 
     // The look an employee is drawn with: custom when it is a custom code; else the preset named by the
-    // name less its trailing digits; else the first role keyword found in the lower-cased role; else
+    // name less its trailing digits; else the first role keyword found in the lower-cased role (its first
+    // PeerText::LINE code units: what a screen shows of it); else
     // LOOKS[h mod 4] with h the stable text hash of the name.
     [[nodiscard]] static QString look_for(const QString& emp_name, const QString& role,
                                           const QString& custom = QString());

@@ -4,6 +4,7 @@
 #include "world/speech_text.h"
 
 #include "core/clock.h"
+#include "core/peer_text.h"
 #include "core/states.h"
 #include "core/team_colors.h"
 
@@ -163,13 +164,13 @@ void WorldOverlays::set_queue(const QJsonArray& items) {
         const QString name = text_of(item, "name");
         if (name.isEmpty() || _queue.contains(name) || item.value(QStringLiteral("stale")).toBool())
             continue;
-        _queue.insert(name, {next++, text_of(item, "text")});
+        _queue.insert(name, {next++, PeerText::cut(text_of(item, "text"), PeerText::BLOCK)});
     }
     for (const QJsonValue& v : items) {
         const QJsonObject item = v.toObject();
         const QString name = text_of(item, "name");
         if (!name.isEmpty() && !_queue.contains(name))
-            _queue.insert(name, {0, text_of(item, "staleWhy")});
+            _queue.insert(name, {0, PeerText::cut(text_of(item, "staleWhy"), PeerText::BLOCK)});
     }
 }
 
@@ -184,7 +185,8 @@ bool WorldOverlays::show_speech(const QString& key, const QString& text, bool ra
         return false;
     QStringList lines;
     if (raw) {
-        const QString t = text.trimmed();
+        // A chat line is one line of the bubble: as much of it as a bubble can type out.
+        const QString t = PeerText::cut(text.left(PeerText::LINE * PeerText::CLUSTER_UNITS).trimmed());
         if (!t.isEmpty())
             lines.append(t);
     } else {
@@ -219,6 +221,38 @@ void WorldOverlays::_show_line(Bubble& b, int i, double now) {
     b.shown = 0;
     b.opacity = 1.0;
     b.start = now;
+    b.picture_shown = -1;
+}
+
+void WorldOverlays::_draw_bubble(Bubble& b, double ratio) const {
+    if (b.shown == b.picture_shown && ratio == b.picture_ratio)
+        return;
+    b.picture_shown = b.shown;
+    b.picture_ratio = ratio;
+    const QSizeF size = b.size;
+    QImage image(QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor::fromRgbF(0.13f, 0.1f, 0.16f), 2.0));
+    p.setBrush(QColor::fromRgbF(0.98f, 0.98f, 0.95f, 0.95f));
+    p.drawRoundedRect(QRectF(QPointF(0, 0), size).adjusted(1, 1, -1, -1), 6, 6);
+    if (b.shown > 0) {
+        p.setFont(_bubble_font);
+        const QFontMetricsF fm(_bubble_font);
+        const double line_h = std::ceil(fm.height());
+        p.setPen(QColor::fromRgbF(0.15f, 0.12f, 0.2f));
+        const QString typed = b.wrapped.left(b.ends.at(b.shown - 1));
+        double y = 4 + fm.ascent();
+        for (const QString& row : typed.split(u'\n')) {
+            p.drawText(QPointF(8, y), row);
+            y += line_h;
+        }
+    }
+    p.end();
+    b.picture = QPixmap::fromImage(std::move(image));
 }
 
 QString WorldOverlays::wrap(const QString& text, const QFont& font, double width) {
@@ -285,17 +319,37 @@ QSizeF WorldOverlays::_render_text(QPixmap& out, const QString& text, const QFon
     const QSizeF size(fm.horizontalAdvance(text), fm.height());
     const double pad = std::ceil(outline / 2.0) + 1.0;
     const QSizeF full = size + QSizeF(2 * pad, 2 * pad);
-    out = QPixmap(QSize(int(std::ceil(full.width() * ratio)), int(std::ceil(full.height() * ratio))));
-    out.setDevicePixelRatio(ratio);
-    out.fill(Qt::transparent);
-    if (text.isEmpty())
-        return size;
-    QPainter p(&out);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addText(QPointF(pad, pad + fm.ascent()), font, text);
-    p.strokePath(path, QPen(outline_colour, outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.fillPath(path, colour);
+    QImage image(QSize(int(std::ceil(full.width() * ratio)), int(std::ceil(full.height() * ratio))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    if (!text.isEmpty()) {
+        // The outline is the text drawn again at every offset within half the outline's width (glyphs
+        // come from the font cache; stroking the glyphs' outlines costs far more), opaque, and then
+        // faded as a whole to the outline's alpha; the text itself goes on top.
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(font);
+        const QPointF origin(pad, pad + fm.ascent());
+        const double r = outline / 2.0;
+        const double step = 1.0 / std::max(1.0, ratio);
+        QColor solid = outline_colour;
+        solid.setAlphaF(1.0f);
+        p.setPen(solid);
+        for (double dy = -r; dy <= r + 1e-9; dy += step) {
+            for (double dx = -r; dx <= r + 1e-9; dx += step) {
+                if (dx * dx + dy * dy <= r * r + 1e-9)
+                    p.drawText(origin + QPointF(dx, dy), text);
+            }
+        }
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.fillRect(QRectF(QPointF(0, 0), full), QColor(0, 0, 0, outline_colour.alpha()));
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setPen(colour);
+        p.drawText(origin, text);
+    }
+    out = QPixmap::fromImage(std::move(image));
     return size;
 }
 
@@ -312,34 +366,27 @@ void WorldOverlays::step(const Frame& f, double dt) {
     _alert_rects.clear();
     _bubble_rects.clear();
 
+    _take_employees(f.employees);
     const QHash<QString, QPointF> heads = f.world->employee_heads();
     _remove_gone(heads, f);
     _place_signs(f);
     const double now = _now();
-    const bool anon = !f.employees.isEmpty() && anonymous(f.employees.at(0).toObject());
 
-    for (const QJsonValue& v : f.employees) {
-        const QJsonObject e = v.toObject();
-        const QString name = text_of(e, "name");
-        const auto head_it = heads.constFind(name);
-        if (name.isEmpty() || head_it == heads.cend())
+    for (const Member& m : std::as_const(_members)) {
+        const auto head_it = heads.constFind(m.name);
+        if (head_it == heads.cend())
             continue;
+        const QString& name = m.name;
         const QPointF head = f.to_local(*head_it);
-        const QString state = text_of(e, "state");
-        const bool offline = state == QLatin1String("offline");
-        QString text = text_of(e, "displayName");
-        if (text.isEmpty())
-            text = name;
-        if (offline)
-            text = tr("%1 · 퇴근").arg(text);
-        if (anon)
-            text.clear();
-        const QColor colour = name == f.selected ? QColor::fromRgbF(1.0f, 0.88f, 0.4f) : lighten(States::color(state), 0.45);
+        const bool offline = m.state == QLatin1String("offline");
+        const QColor colour =
+            name == f.selected ? QColor::fromRgbF(1.0f, 0.88f, 0.4f) : lighten(States::color(m.state), 0.45);
         const bool below = f.world->tag_below(name);
         const QPointF feet = f.to_local(f.world->employee_feet(name));
-        _place_tag(name, text, colour, offline ? 0.6 : 1.0, head, below ? std::optional<double>(feet.y()) : std::nullopt, f);
-        _place_alert(name, state, head, f);
-        _place_badge(name, e, head, f);
+        _place_tag(name, m.tag_text, colour, offline ? 0.6 : 1.0, head,
+                   below ? std::optional<double>(feet.y()) : std::nullopt, f);
+        _place_alert(m.short_name, name, m.state, head, f);
+        _place_badge(m, head, f);
         if (_bubbles.contains(name)) {
             const Tag& t = _tags[name];
             _place_bubble(name, {true, t.rect, below ? head.y() : t.rect.top(), feet}, f, now);
@@ -352,7 +399,7 @@ void WorldOverlays::step(const Frame& f, double dt) {
         const Visitor& visitor = f.visitors[id];
         const QString key = u'@' + id;
         const QPointF head = f.to_local(visitor.head);
-        _place_tag(key, visitor.label, QColor::fromRgbF(0.65f, 0.88f, 1.0f), 1.0, head, std::nullopt, f);
+        _place_tag(key, PeerText::cut(visitor.label), QColor::fromRgbF(0.65f, 0.88f, 1.0f), 1.0, head, std::nullopt, f);
         if (_bubbles.contains(key)) {
             const Tag& t = _tags[key];
             _place_bubble(key, {true, t.rect, t.rect.top(), f.to_local(visitor.head + QPointF(0, BOSS_HEAD_RISE))}, f, now);
@@ -371,7 +418,59 @@ void WorldOverlays::step(const Frame& f, double dt) {
         t.visible = true;
         _place_bubble(ME, {true, t.rect, corner.y(), f.to_local(*f.boss)}, f, now);
     }
+    _lift_signs(f);
     update();
+}
+
+void WorldOverlays::_take_employees(const QJsonArray& employees) {
+    if (employees == _employees_read) // the same list again: nothing to compare but its address
+        return;
+    _employees_read = employees;
+    QList<Member> members;
+    members.reserve(employees.size());
+    // A guest looking at another company's floor sees no names.
+    const bool was_anonymous = _anonymous;
+    _anonymous = !employees.isEmpty() && anonymous(employees.at(0).toObject());
+    for (qsizetype i = 0; i < employees.size(); ++i) {
+        const QJsonObject e = employees.at(i).toObject();
+        // Most lists differ from the last one in one record or none: the rest are the same records.
+        if (was_anonymous == _anonymous && i < _members.size() && _members.at(i).record == e) {
+            members.append(_members.at(i));
+            continue;
+        }
+        Member m;
+        m.record = e;
+        m.name = text_of(e, "name");
+        if (m.name.isEmpty())
+            continue;
+        m.state = text_of(e, "state");
+        m.short_name = PeerText::cut(m.name);
+        const QString display = text_of(e, "displayName");
+        m.label = display.isEmpty() ? m.short_name : PeerText::cut(display);
+        if (!_anonymous)
+            m.tag_text = m.state == QLatin1String("offline") ? tr("%1 · 퇴근").arg(m.label) : m.label;
+        members.append(m);
+    }
+    _members = std::move(members);
+}
+
+void WorldOverlays::_lift_signs(const Frame& f) {
+    const QRectF band = _band(f);
+    for (Sign& s : _signs) {
+        if (!s.visible)
+            continue;
+        for (int i = 0; i <= int(_tags.size()); ++i) {
+            // A tag's outline reaches past its text's rectangle.
+            const auto over = std::find_if(_tags.cbegin(), _tags.cend(), [&s](const Tag& t) {
+                return t.visible && !t.text.isEmpty() && s.rect.intersects(t.rect.adjusted(-TAG_PAD, -TAG_PAD, TAG_PAD, TAG_PAD));
+            });
+            if (over == _tags.cend())
+                break;
+            s.rect.moveBottom(over->rect.top() - TAG_PAD - SIGN_GAP);
+        }
+        // Lifted, it still shows only below the band's top.
+        s.visible = s.rect.top() > band.top();
+    }
 }
 
 void WorldOverlays::_remove_gone(const QHash<QString, QPointF>& heads, const Frame& f) {
@@ -412,7 +511,7 @@ void WorldOverlays::_remove_gone(const QHash<QString, QPointF>& heads, const Fra
 
 void WorldOverlays::_place_signs(const Frame& f) {
     // A guest looking at another company's floor sees no team names.
-    if (!f.employees.isEmpty() && anonymous(f.employees.at(0).toObject())) {
+    if (_anonymous) {
         _signs.clear();
         return;
     }
@@ -421,13 +520,17 @@ void WorldOverlays::_place_signs(const Frame& f) {
         it = anchors.contains(it.key()) ? std::next(it) : _signs.erase(it);
     const QRectF band = _band(f);
     const double ratio = devicePixelRatioF();
+    // The texts are made again only when the team records change.
+    const bool teams_changed = f.teams != _teams_read;
+    _teams_read = f.teams;
     for (auto it = anchors.cbegin(); it != anchors.cend(); ++it) {
         auto s = _signs.find(it.key());
-        if (s == _signs.end()) {
+        const bool made = s == _signs.end();
+        if (made) {
             s = _signs.insert(it.key(), {});
             s->colour = TeamColors::color(it.key());
         }
-        const QString text = TeamColors::label(it.key(), f.teams);
+        const QString text = made || teams_changed ? TeamColors::label(it.key(), f.teams) : s->text;
         if (text != s->text || ratio != s->picture_ratio) {
             s->text = text;
             s->picture_ratio = ratio;
@@ -452,7 +555,7 @@ void WorldOverlays::_place_tag(const QString& key, const QString& text, const QC
         t.picture_ratio = ratio;
         QColor edge(Qt::black);
         edge.setAlphaF(0.85f);
-        t.size = _render_text(t.picture, text, _tag_font, colour, 4.0, edge, ratio);
+        t.size = _render_text(t.picture, text, _tag_font, colour, TAG_OUTLINE, edge, ratio);
     }
     t.opacity = opacity;
     const double y = top ? *top : head.y() - 2.0 - t.size.height();
@@ -461,7 +564,8 @@ void WorldOverlays::_place_tag(const QString& key, const QString& text, const QC
                 head.x() < _view->width() + 20.0;
 }
 
-void WorldOverlays::_place_alert(const QString& name, const QString& state, QPointF head, const Frame& f) {
+void WorldOverlays::_place_alert(const QString& shown, const QString& name, const QString& state, QPointF head,
+                                 const Frame& f) {
     const QString mark = alert_mark(state);
     const QRectF band = _band(f);
     const bool needed = !mark.isEmpty() && !band.adjusted(8, 8, -8, -8).contains(head) && f.input_enabled;
@@ -485,7 +589,7 @@ void WorldOverlays::_place_alert(const QString& name, const QString& state, QPoi
     }
     QPushButton* b = slot;
     const QString arrow = edge_arrow(band, head);
-    const QString text = arrow + u' ' + mark + u' ' + button_text(name);
+    const QString text = arrow + u' ' + mark + u' ' + button_text(shown);
     if (b->text() != text || b->property("state").toString() != state) {
         const QColor tint = state == QLatin1String("needs_approval") ? QColor::fromRgbF(1.0f, 0.55f, 0.55f)
                                                                       : QColor::fromRgbF(1.0f, 0.8f, 0.45f);
@@ -530,7 +634,8 @@ void WorldOverlays::_place_alert(const QString& name, const QString& state, QPoi
     _alert_rects.append(QRectF(p, size));
 }
 
-void WorldOverlays::_place_badge(const QString& name, const QJsonObject& e, QPointF head, const Frame& f) {
+void WorldOverlays::_place_badge(const Member& m, QPointF head, const Frame& f) {
+    const QString& name = m.name;
     const auto entry = _queue.constFind(name);
     if (entry == _queue.cend())
         return;
@@ -576,10 +681,10 @@ void WorldOverlays::_place_badge(const QString& name, const QJsonObject& e, QPoi
     b->move(int(std::lround(x)), int(std::lround(top)));
     b->setVisible(tag.visible && f.input_enabled && name != f.selected);
     if (n == 1 && !tag.visible && f.input_enabled)
-        _place_hint(name, e, head, f);
+        _place_hint(m, head, f);
 }
 
-void WorldOverlays::_place_hint(const QString& name, const QJsonObject& e, QPointF head, const Frame& f) {
+void WorldOverlays::_place_hint(const Member& m, QPointF head, const Frame& f) {
     if (!_hint) {
         auto* b = new QPushButton(_view);
         b->setObjectName(QStringLiteral("queue_hint"));
@@ -597,13 +702,10 @@ void WorldOverlays::_place_hint(const QString& name, const QJsonObject& e, QPoin
         _stack(b);
         _hint = b;
     }
-    _hint_target = name;
+    _hint_target = m.name;
     const QRectF area = _band(f).adjusted(8, 8, -8, -8);
     const QString arrow = edge_arrow(area, head);
-    QString label = text_of(e, "displayName");
-    if (label.isEmpty())
-        label = name;
-    label = button_text(label);
+    const QString label = button_text(m.label);
     const QString text = arrow == LEFT || arrow == UP ? QString(arrow + QStringLiteral(" ? ") + label)
                                                       : QString(QStringLiteral("? ") + label + u' ' + arrow);
     if (_hint->text() != text) {
@@ -667,6 +769,8 @@ void WorldOverlays::_place_bubble(const QString& key, const Placed& at, const Fr
     if (across)
         _bubble_rects.append(b.rect);
     b.visible = across && y <= _view->height() - f.reserved_bottom && y >= f.reserved_top;
+    if (b.visible)
+        _draw_bubble(b, devicePixelRatioF());
 }
 
 // --- Queries and painting ---------------------------------------------------------------------------
@@ -720,29 +824,14 @@ void WorldOverlays::paintEvent(QPaintEvent*) {
     for (const Tag& t : std::as_const(_tags)) {
         if (!t.visible || t.text.isEmpty())
             continue;
-        const double pad = std::ceil(4.0 / 2.0) + 1.0;
         p.setOpacity(t.opacity);
-        p.drawPixmap(t.rect.topLeft() - QPointF(pad, pad), t.picture);
+        p.drawPixmap(t.rect.topLeft() - QPointF(TAG_PAD, TAG_PAD), t.picture);
     }
-    p.setFont(_bubble_font);
-    const QFontMetricsF fm(_bubble_font);
-    const double line_h = std::ceil(fm.height());
     for (const Bubble& b : std::as_const(_bubbles)) {
-        if (!b.visible)
+        if (!b.visible || b.picture.isNull())
             continue;
         p.setOpacity(b.opacity);
-        p.setPen(QPen(QColor::fromRgbF(0.13f, 0.1f, 0.16f), 2.0));
-        p.setBrush(QColor::fromRgbF(0.98f, 0.98f, 0.95f, 0.95f));
-        p.drawRoundedRect(b.rect.adjusted(1, 1, -1, -1), 6, 6);
-        if (b.shown <= 0)
-            continue;
-        p.setPen(QColor::fromRgbF(0.15f, 0.12f, 0.2f));
-        const QString typed = b.wrapped.left(b.ends.at(b.shown - 1));
-        double y = b.rect.top() + 4 + fm.ascent();
-        for (const QString& row : typed.split(u'\n')) {
-            p.drawText(QPointF(b.rect.left() + 8, y), row);
-            y += line_h;
-        }
+        p.drawPixmap(b.rect.topLeft(), b.picture);
     }
     p.setOpacity(1.0);
 }

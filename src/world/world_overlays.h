@@ -45,6 +45,9 @@ public:
     static constexpr double WRAP_WIDTH = 200.0;
     static constexpr int ALERT_MOVES = 8;
     static constexpr int BUBBLE_MOVES = 6;
+    static constexpr double TAG_OUTLINE = 4.0;
+    static constexpr double TAG_PAD = 3.0;  // how far a tag's outline reaches past its text: outline / 2 + 1
+    static constexpr double SIGN_GAP = 2.0; // between a lifted sign and the outline of the name tag under it
 
     // A visiting boss as the frame sees him.
     struct Visitor {
@@ -101,6 +104,9 @@ public:
         double opacity = 1.0;
         QRectF rect;
         bool visible = false;
+        QPixmap picture;        // the panel with the characters shown, drawn again only when they change
+        int picture_shown = -1; // the visible characters it was drawn with
+        double picture_ratio = 0.0;
     };
     struct QueueEntry {
         int n = 0; // 1, 2, ... for a live request, 0 when all of the employee's requests are stale
@@ -153,22 +159,40 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // What the tags, alerts and the edge hint show of one employee record, read once per change of the
+    // record (never every frame), its texts from the home PC already cut to what can show.
+    struct Member {
+        QJsonObject record;
+        QString name;
+        QString state;
+        QString tag_text; // the name tag's text
+        QString label;    // the display name, else the name
+        QString short_name;
+    };
     struct Placed {
         bool placed = false;
         QRectF tag;
         double ref_top = 0.0;
         QPointF feet; // view units
     };
+    // Reads the employee list into _members again when it is not the list read last time; a record that
+    // is unchanged keeps what was read of it.
+    void _take_employees(const QJsonArray& employees);
     void _remove_gone(const QHash<QString, QPointF>& heads, const Frame& f);
     void _place_signs(const Frame& f);
     void _place_tag(const QString& key, const QString& text, const QColor& colour, double opacity, QPointF head,
                     std::optional<double> top, const Frame& f);
-    void _place_alert(const QString& name, const QString& state, QPointF head, const Frame& f);
-    void _place_badge(const QString& name, const QJsonObject& e, QPointF head, const Frame& f);
-    void _place_hint(const QString& name, const QJsonObject& e, QPointF head, const Frame& f);
+    // `shown` is the name as the alert shows it.
+    void _place_alert(const QString& shown, const QString& name, const QString& state, QPointF head, const Frame& f);
+    void _place_badge(const Member& m, QPointF head, const Frame& f);
+    void _place_hint(const Member& m, QPointF head, const Frame& f);
+    // Moves every sign that would lie over a shown name tag up, above that tag.
+    void _lift_signs(const Frame& f);
     // Drops the bubble once its last line's hold has passed.
     void _place_bubble(const QString& key, const Placed& at, const Frame& f, double now);
     void _show_line(Bubble& b, int i, double now);
+    // Draws the bubble's picture again when its shown characters or the pixel ratio changed.
+    void _draw_bubble(Bubble& b, double ratio) const;
     [[nodiscard]] double _now() const;
     // A new button stacked just above the layer, under every other control of the view.
     void _stack(QWidget* w);
@@ -183,6 +207,11 @@ private:
     QFont _tag_font;
     QFont _sign_font;
     QFont _bubble_font;
+
+    QJsonArray _employees_read; // the list _members was read from
+    QList<Member> _members;
+    bool _anonymous = false; // the list is another company's, seen by a guest
+    QJsonArray _teams_read;     // the team records the signs' texts were made from
 
     QHash<QString, Tag> _tags;
     QHash<QString, Sign> _signs;

@@ -150,6 +150,9 @@ bool HomeStub::listen()
             if (!socket)
                 break;
             socket->setParent(this);
+            // Every message in one frame: Qt's receiving side checks UTF-8 frame by frame, and a long
+            // Korean text split inside a character would close the connection.
+            socket->setOutgoingFrameSize(QWebSocket::maxOutgoingFrameSize());
             _on_new_socket(socket);
         }
     });

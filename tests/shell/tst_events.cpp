@@ -2,6 +2,7 @@
 #include "core/app_paths.h"
 #include "core/clock.h"
 #include "core/floors.h"
+#include "core/peer_text.h"
 #include "home/home_stub.h"
 #include "laptop/boss_laptop.h"
 #include "shell/main.h"
@@ -109,6 +110,10 @@ private slots:
         QVERIFY(m->is_guest());
         QVERIFY(m->has_perm(QStringLiteral("terminal")));
         QVERIFY(!m->_can_work_lang());
+        // The badge is a bar over the office: a megabyte of a name shows cut.
+        const QString huge(1'000'000, u'김');
+        m->_check_versions(info(3, {{QStringLiteral("role"), QStringLiteral("exec")}, {QStringLiteral("name"), huge}}));
+        QCOMPARE(m->exec_badge->text(), QStringLiteral("임원 · %1").arg(PeerText::cut(huge)));
     }
 
     void state_events_patch_every_list() {
@@ -223,6 +228,32 @@ private slots:
         m->toast_panel->hide();
         event(QStringLiteral("alice"), QStringLiteral("reply"), QStringLiteral("배포했어요"));
         QVERIFY(m->toast_text().isEmpty()); // her open window takes the reply instead
+    }
+
+    // Events that name nobody (no `name`, an empty one, or one that is not text) toast nothing.
+    void events_without_a_name_toast_nothing_data() {
+        QTest::addColumn<QJsonValue>("name");
+        QTest::newRow("empty") << QJsonValue(QString());
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("number") << QJsonValue(7);
+    }
+    void events_without_a_name_toast_nothing() {
+        QFETCH(QJsonValue, name);
+        auto m = fresh();
+        for (const char* event : {"reply", "messenger", "state", "question"}) {
+            QJsonObject ev{{QStringLiteral("event"), QLatin1String(event)},
+                           {QStringLiteral("text"), QStringLiteral("다 했어요")},
+                           {QStringLiteral("state"), QStringLiteral("needs_trust")},
+                           {QStringLiteral("question"), QJsonObject()},
+                           {QStringLiteral("entry"), QJsonObject()}};
+            if (!name.isUndefined())
+                ev.insert(QStringLiteral("name"), name);
+            m->_on_event(ev);
+            QVERIFY2(m->toast_text().isEmpty(), event);
+        }
+        // The same events naming someone do toast.
+        m->_on_event({{QStringLiteral("event"), QStringLiteral("reply")}, {QStringLiteral("name"), QStringLiteral("bob")}});
+        QCOMPARE(m->toast_text(), QStringLiteral("BOB님이 업무를 끝냈어요"));
     }
 
     void staged_looks_differ() {

@@ -1,6 +1,7 @@
 // The HUD: the queue bar's choice, toasts, the alert bar and the layout pass.
 #include "core/clock.h"
 #include "core/floors.h"
+#include "core/peer_text.h"
 #include "laptop/boss_laptop.h"
 #include "shell_fixture.h"
 #include "work/laptop_viewer.h"
@@ -268,6 +269,44 @@ private slots:
         _clock.advance(1);
         m->_toast_done(QStringLiteral("alice"));
         QCOMPARE(m->toast_text(), QStringLiteral("ALICE님이 업무를 끝냈어요"));
+    }
+
+    // A home PC's texts of a megabyte in the bars and the toast: each part cut to a line before the bar
+    // measures it, the queue bar cut to its width once, not on every layout pass.
+    void megabyte_texts_in_the_bars_and_the_toast() {
+        auto m = shown(QSize(1280, 720));
+        const QString huge(1'000'000, u'가');
+        QJsonObject alice = emp(QStringLiteral("alice"));
+        alice.insert(QStringLiteral("displayName"), huge);
+        QJsonObject bob = needs_login(QStringLiteral("bob"), huge);
+        bob.insert(QStringLiteral("displayName"), huge);
+        m->_set_employees({alice, bob});
+
+        m->_toast_done(QStringLiteral("alice"));
+        QCOMPARE(m->toast_text(), QString(huge.left(PeerText::LINE) + QChar(PeerText::MORE) + QStringLiteral("님이 업무를 끝냈어요")));
+        m->_toast(huge);
+        QCOMPARE(m->toast_text().size(), PeerText::BLOCK + 1);
+        m->_layout_hud();
+        QVERIFY(m->toast_panel->width() <= Main::BAR_MAX_W);
+
+        QVERIFY(!m->alert_bar->isHidden());
+        QVERIFY(m->alert_text->text().size() < 2 * PeerText::LINE + 100);
+
+        QJsonObject first = item(QStringLiteral("alice"), QStringLiteral("question"), QStringLiteral("1"));
+        first.insert(QStringLiteral("text"), huge);
+        m->_set_queue({first});
+        QVERIFY(!m->queue_bar->isHidden());
+        QVERIFY(m->_queue_text.size() < 2 * PeerText::LINE + 40);
+        QVERIFY(m->_queue_text.startsWith(QStringLiteral("먼저 할 일  ·  ") + huge.left(PeerText::LINE) + QChar(PeerText::MORE)));
+        QVERIFY(m->queue_button->toolTip().size() <= PeerText::BLOCK + 1);
+        m->_layout_hud();
+        const QString shown_text = m->queue_button->text();
+        QVERIFY(shown_text.endsWith(QChar(0x2026)));
+        QVERIFY(QFontMetrics(m->queue_button->font()).horizontalAdvance(shown_text) <= m->queue_button->width());
+        for (int i = 0; i < 3; ++i)
+            m->_layout_hud();
+        QCOMPARE(m->_queue_cut_w, m->queue_button->width());
+        QCOMPARE(m->queue_button->text(), shown_text);
     }
 
     // --- the alert bar -------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "core/app_paths.h"
 #include "core/clock.h"
 #include "core/floors.h"
+#include "core/peer_text.h"
 #include "home/home_stub.h"
 #include "laptop/boss_laptop.h"
 #include "setup/engine_gate.h"
@@ -223,6 +224,38 @@ private slots:
             for (const char* id : {"approve", "deny", "trust"})
                 QVERIFY(!entries(m.actions).contains(QLatin1String(id)));
         }
+    }
+
+    // The menu is worked out every frame: a home PC's megabyte in a record reaches its header cut, start first.
+    void menu_header_cuts_the_home_pcs_texts_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("exec");
+        QTest::newRow("role") << "idle" << "role" << false;
+        QTest::newRow("approval detail") << "needs_approval" << "detail" << false;
+        QTest::newRow("instructor") << "needs_approval" << "instructorLabel" << false;
+        QTest::newRow("waiting label, to an executive") << "needs_approval" << "waitingLabel" << true;
+        QTest::newRow("usage limit") << "working" << "detail" << false;
+        QTest::newRow("offline reason") << "offline" << "detail" << false;
+    }
+    void menu_header_cuts_the_home_pcs_texts() {
+        QFETCH(QString, state);
+        QFETCH(QString, key);
+        QFETCH(bool, exec);
+        const QString huge(1'000'000, u'가');
+        Main::MenuInput in;
+        in.menu_kind = QStringLiteral("employee");
+        in.exec = exec;
+        in.name = QStringLiteral("alice");
+        in.display = QStringLiteral("앨리스");
+        in.rec = emp(QStringLiteral("alice"), state);
+        in.rec.insert(QStringLiteral("detail"), QStringLiteral("x"));
+        in.rec.insert(QStringLiteral("detailCode"), QStringLiteral("usage_limit"));
+        in.rec.insert(key, huge);
+        in.distance = 10;
+        const QString header = Main::menu_for(in).header;
+        QVERIFY2(header.size() < 2 * PeerText::BLOCK, qPrintable(QString::number(header.size())));
+        QVERIFY(header.contains(huge.left(PeerText::LINE) + PeerText::MORE));
     }
 
     void approval_buttons_are_tinted() {

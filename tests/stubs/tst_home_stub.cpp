@@ -320,6 +320,12 @@ void TstHomeStub::pushes_to_every_client_and_closes_them()
         QTRY_COMPARE_WITH_TIMEOUT(p->raw.size(), 2, WAIT_MS);
         QCOMPARE(p->raw.last(), u"not json"_s);
     }
+    // A Korean text longer than a default frame arrives whole: a frame that ended inside a character
+    // would make the client close the connection.
+    const QString korean(300'000, u'가');
+    stub->push_event({{u"event"_s, u"reply"_s}, {u"name"_s, u"alice"_s}, {u"text"_s, korean}});
+    QCOMPARE(a.event(u"reply"_s).value(u"text"_s).toString(), korean);
+    QVERIFY(a.ws.isValid());
 
     QSignalSpy left(stub.get(), &HomeStub::client_disconnected);
     QSignalSpy a_gone(&a.ws, &QWebSocket::disconnected);

@@ -215,6 +215,9 @@ private slots:
         QTest::newRow("hash of 아리") << s("아리") << s("") << s("") << s("mkt");
         QTest::newRow("only digits") << s("123") << s("") << s("") << s("pm");
         QTest::newRow("upper-case name is no preset") << s("Dev") << s("") << s("") << s("pm");
+        // A home PC's megabyte of a role is read as far as a screen shows it.
+        QTest::newRow("long role, keyword at its start") << s("ops") << QString(u"디자이너" + QString(1'000'000, u'x')) << s("") << s("design");
+        QTest::newRow("long role, keyword past what shows") << s("ops") << QString(QString(1'000'000, u'x') + u"디자이너") << s("") << s("pm");
     }
     void look_for() {
         QFETCH(QString, name);

@@ -3,6 +3,7 @@
 #include "core/app_paths.h"
 #include "core/clock.h"
 #include "core/floor_data.h"
+#include "core/peer_text.h"
 #include "world/boss.h"
 #include "world/office_world.h"
 #include "world/world_overlays.h"
@@ -14,6 +15,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -123,8 +125,143 @@ private slots:
             QVERIFY(s);
             QCOMPARE(s->text, QStringLiteral("%1 팀").arg(it.key()));
             const QPointF a = view().world_to_local(it.value());
-            QCOMPARE(QPointF(s->rect.center().x(), s->rect.bottom()), a);
+            QCOMPARE(s->rect.center().x(), a.x());
+            QVERIFY(s->rect.bottom() <= a.y());
         }
+    }
+
+    // A sign whose anchor lies among the name tags of its zone's first row goes up, just above them;
+    // one with room stays on its anchor. At every zoom, no shown sign lies over a shown tag.
+    void signs_never_lie_over_name_tags() {
+        demo_floor();
+        int lifted = 0;
+        QList<int> zooms;
+        for (int i = 0; i < 4; ++i)
+            view().zoom_step(-1);
+        for (int i = 0; i < 3; ++i, view().zoom_step(1)) {
+            if (zooms.contains(view().zoom()))
+                continue;
+            zooms.append(view().zoom());
+            view().update_overlays(0.0);
+            const QMap<QString, QPointF> anchors = view().office().zone_signs();
+            for (auto it = anchors.cbegin(); it != anchors.cend(); ++it) {
+                const WorldOverlays::Sign* s = layer().sign(it.key());
+                QVERIFY(s);
+                const QPointF a = view().world_to_local(it.value());
+                bool under_a_tag = false;
+                for (const QString& key : layer().tag_keys()) {
+                    const WorldOverlays::Tag* t = layer().tag(key);
+                    if (!t->visible || t->text.isEmpty())
+                        continue;
+                    // The tag as drawn, with its outline.
+                    const double pad = WorldOverlays::TAG_PAD;
+                    const QRectF drawn = t->rect.adjusted(-pad, -pad, pad, pad);
+                    if (s->visible)
+                        QVERIFY2(!s->rect.intersects(drawn), qPrintable(it.key() + u'/' + key));
+                    under_a_tag = under_a_tag || qFuzzyCompare(s->rect.bottom() + WorldOverlays::SIGN_GAP, drawn.top());
+                }
+                if (s->rect.bottom() != a.y()) {
+                    QVERIFY2(under_a_tag, qPrintable(it.key()));
+                    ++lifted;
+                }
+            }
+        }
+        qInfo("zooms %s, signs lifted: %d", qPrintable(QString::number(zooms.first()) + u'-' + QString::number(zooms.last())), lifted);
+        QVERIFY(zooms.size() >= 2);
+        // The demo office has signs right over its first rows.
+        QVERIFY(lifted > 0);
+    }
+
+    // A home PC that sends names, team names, queue texts and chat of a megabyte: each shows cut to a
+    // line, and each picture is made once, when its text changes, not on every frame.
+    void megabyte_texts_show_cut_and_are_drawn_once() {
+        const QString huge(1'000'000, u'가');
+        const QString huge_ascii(1'000'000, u'x');
+        QJsonArray staff{emp(QStringLiteral("alice"), QStringLiteral("idle"), huge, huge),
+                         emp(huge_ascii, QStringLiteral("needs_approval")),
+                         emp(QStringLiteral("carol"), QStringLiteral("offline"), huge_ascii, huge)};
+        const QJsonArray teams{QJsonObject{{QStringLiteral("name"), huge}, {QStringLiteral("members"), QJsonArray{QStringLiteral("alice")}}}};
+        view().seat_authority(true);
+        view().set_data(staff, {}, teams);
+        view().set_queue({item(QStringLiteral("alice"), false, huge), item(huge_ascii, false, huge_ascii)});
+        view().show_speech(QStringLiteral("alice"), huge, true);
+        view().update_overlays(0.0);
+
+        const auto characters = [](const QString& text) {
+            QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+            int n = 0;
+            while (finder.toNextBoundary() > 0)
+                ++n;
+            return n;
+        };
+        const WorldOverlays::Tag* alice = layer().tag(QStringLiteral("alice"));
+        const WorldOverlays::Tag* plain = layer().tag(huge_ascii);
+        const WorldOverlays::Tag* carol = layer().tag(QStringLiteral("carol"));
+        QVERIFY(alice && plain && carol);
+        QCOMPARE(characters(alice->text), PeerText::LINE + 1);
+        QCOMPARE(plain->text.size(), PeerText::LINE + 1);
+        QVERIFY(carol->text.endsWith(QStringLiteral("… · 퇴근")));
+        QVERIFY(alice->picture.width() < 4000);
+        const WorldOverlays::Sign* sign = layer().sign(huge);
+        QVERIFY(sign);
+        QCOMPARE(sign->text, QString(huge.left(PeerText::LINE) + QStringLiteral("… 팀")));
+        QCOMPARE(layer().queue().value(QStringLiteral("alice")).text.size(), PeerText::BLOCK + 1);
+        QCOMPARE(layer().badge(QStringLiteral("alice"))->toolTip().size(), PeerText::BLOCK + 1);
+        QVERIFY(characters(QString(layer().bubble(QStringLiteral("alice"))->wrapped).remove(u'\n')) <= PeerText::LINE + 1);
+
+        // Out of sight above the band, the long name's alert shows it cut too.
+        view().set_reserved(head(huge_ascii).y() + 40, 0);
+        view().update_overlays(0.0);
+        QAbstractButton* alert = layer().alert(huge_ascii);
+        QVERIFY(alert && !alert->isHidden());
+        QCOMPARE(alert->text(), QString(QStringLiteral("\u25B2 ! ") + huge_ascii.left(PeerText::LINE) + QChar(PeerText::MORE)));
+        view().set_reserved(0, 0);
+        view().update_overlays(0.0);
+
+        // Frames, a list made again with the same records, and a change of one record: only the changed
+        // tag is drawn again.
+        const qint64 alice_key = alice->picture.cacheKey();
+        const qint64 plain_key = plain->picture.cacheKey();
+        const qint64 sign_key = sign->picture.cacheKey();
+        for (int i = 0; i < 5; ++i)
+            view().update_overlays(1.0 / 60);
+        QJsonArray again;
+        for (const QJsonValue& v : staff)
+            again.append(v.toObject());
+        view().set_data(again, {}, teams);
+        view().update_overlays(1.0 / 60);
+        QCOMPARE(layer().tag(QStringLiteral("alice"))->picture.cacheKey(), alice_key);
+        QCOMPARE(layer().tag(huge_ascii)->picture.cacheKey(), plain_key);
+        QCOMPARE(layer().sign(huge)->picture.cacheKey(), sign_key);
+        staff.replace(0, emp(QStringLiteral("alice"), QStringLiteral("working"), huge, huge));
+        view().set_data(staff, {}, teams);
+        view().update_overlays(1.0 / 60);
+        QVERIFY(layer().tag(QStringLiteral("alice"))->picture.cacheKey() != alice_key); // its colour changed
+        QCOMPARE(layer().tag(huge_ascii)->picture.cacheKey(), plain_key);
+        QCOMPARE(layer().sign(huge)->picture.cacheKey(), sign_key);
+    }
+
+    // Five thousand employees: the seats that exist get tags, the rest are read once and cost nothing
+    // per frame; a new list of the same records draws nothing again.
+    void five_thousand_employees() {
+        QJsonArray staff;
+        for (int i = 0; i < 5000; ++i)
+            staff.append(emp(QStringLiteral("e%1").arg(i), QStringLiteral("idle"), QString(300, QChar(u'가' + i % 100))));
+        view().set_data(staff, {}, {});
+        view().update_overlays(0.0);
+        const QStringList keys = layer().tag_keys();
+        QVERIFY(!keys.isEmpty());
+        QVERIFY(keys.size() < 5000);
+        QHash<QString, qint64> pictures;
+        for (const QString& key : keys) {
+            QCOMPARE(layer().tag(key)->text.size(), PeerText::LINE + 1);
+            pictures.insert(key, layer().tag(key)->picture.cacheKey());
+        }
+        view().set_data(QJsonArray(staff), {}, {});
+        for (int i = 0; i < 3; ++i)
+            view().update_overlays(1.0 / 60);
+        for (const QString& key : keys)
+            QCOMPARE(layer().tag(key)->picture.cacheKey(), pictures.value(key));
     }
 
     void nothing_is_drawn_for_missing_or_anonymous_names() {
@@ -199,12 +336,25 @@ private slots:
         view().update_overlays(0.12);
         QCOMPARE(b()->shown, 3);
         QVERIFY(b()->visible);
+        // Its picture is drawn again only when another character shows.
+        const qint64 key = b()->picture.cacheKey();
+        QVERIFY(!b()->picture.isNull());
+        view().update_overlays(0.0);
+        QCOMPARE(b()->picture.cacheKey(), key);
+        _clock.advance(1);
+        view().update_overlays(0.001);
+        QCOMPARE(b()->shown, 3);
+        QCOMPARE(b()->picture.cacheKey(), key);
+        _clock.advance(49);
+        view().update_overlays(0.049);
+        QCOMPARE(b()->shown, 4);
+        QVERIFY(b()->picture.cacheKey() != key);
         const double ref = view().office().tag_below(QStringLiteral("carol")) ? head(QStringLiteral("carol")).y()
                                                                              : layer().tag(QStringLiteral("carol"))->rect.top();
         QCOMPARE(b()->rect.bottom(), ref - 2);
         // 0.24 + 0.6 after its start the next line begins, with nothing typed yet.
-        _clock.advance(700);
-        view().update_overlays(0.7);
+        _clock.advance(650);
+        view().update_overlays(0.65);
         QCOMPARE(b()->index, 0);
         _clock.advance(30);
         view().update_overlays(0.03);
