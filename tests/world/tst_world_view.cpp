@@ -94,7 +94,7 @@ private slots:
         const auto run = [&](const std::function<bool()>& done) {
             for (int i = 0; i < 2000 && !done(); ++i) {
                 w.step_employees(1.0 / 60);
-                for (const QString n : {QStringLiteral("alice"), QStringLiteral("bob")})
+                for (const QString& n : {QStringLiteral("alice"), QStringLiteral("bob")})
                     view.figure(n)->step(1.0 / 60);
             }
             return done();
