@@ -5,7 +5,7 @@
 #include "core/lang.h"
 #include "core/markers.h"
 #include "core/states.h"
-#include "core/ui_kit.h"
+#include "core/text_contrast.h"
 #include "setup/settings_panel.h"
 
 #include <QLabel>
@@ -207,10 +207,14 @@ private slots:
             return panel->delete_box_shown() && panel->scroll_min_height() > 300;
         }, 1000));
         QCoreApplication::processEvents();
-        const auto* scroll = panel->findChild<QScrollArea*>();
+        auto* scroll = panel->findChild<QScrollArea*>();
         QVERIFY(scroll);
         const QRect view(scroll->viewport()->mapTo(panel, QPoint()), scroll->viewport()->size());
         QVERIFY(view.width() > 150);
+        // The deletion box is scrolled into view a frame after it shows.
+        QVERIFY(QTest::qWaitFor([&] {
+            return view.contains(QRect(panel->delete_confirm->mapTo(panel, QPoint()), panel->delete_confirm->size()));
+        }, 1000));
 
         int labels = 0;
         for (QLabel* l : panel->findChildren<QLabel*>()) {
@@ -231,22 +235,20 @@ private slots:
         }
         QVERIFY(labels >= 10);
 
-        const QImage shot = panel->grab().toImage();
         int buttons = 0;
         for (QPushButton* b : panel->findChildren<QPushButton*>()) {
             if (!b->isVisibleTo(panel))
                 continue;
+            // Scrolled to, as the boss would, and looked at.
+            if (scroll->isAncestorOf(b)) {
+                scroll->ensureWidgetVisible(b, 0, 0);
+                QCoreApplication::processEvents();
+            }
             const QRect box(b->mapTo(panel, QPoint()), b->size());
             if (scroll->isAncestorOf(b))
-                QVERIFY2(box.left() >= view.left() && box.right() <= view.right(), qPrintable(b->text()));
+                QVERIFY2(view.contains(box), qPrintable(b->text()));
             QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) + 12 <= b->width(), qPrintable(b->text()));
-            if (!view.contains(box) && scroll->isAncestorOf(b))
-                continue; // scrolled out of sight: not on the picture
-            const QColor fill = shot.pixelColor(box.left() + 4, box.center().y());
-            double best = 1.0;
-            for (int y = box.top(); y <= box.bottom(); ++y)
-                for (int x = box.left(); x <= box.right(); ++x)
-                    best = std::max(best, UiKit::contrast(fill, shot.pixelColor(x, y)));
+            const double best = text_contrast(panel->grab().toImage(), box);
             QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(b->text()).arg(best)));
             ++buttons;
         }
