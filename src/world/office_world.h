@@ -345,7 +345,8 @@ private:
 public:
     // --- Taps, tap-walk, poke and push ------------------------------------------------------------------
     // A press at world point p acts on the first of: a standing figure, any figure, the boss desk, the
-    // elevator, the exit mat (the boss within 48 pixels); else it deselects and walks the boss there.
+    // elevator, the exit mat (the boss within 48 pixels); else it deselects and walks the boss there. A
+    // press on the exit mat from farther away walks him onto it and reports the exit once he arrives.
     static constexpr double PUSH_REACH = 44.8;
     static constexpr double POKE_REACH = 44.0;
     static constexpr double POKE_EMP_REACH = 72.0;
@@ -419,6 +420,8 @@ private:
     // A tap-walk of a seated boss waits for him to stand up until `_stand_until`.
     std::optional<QPoint> _stand_goal;
     double _stand_until = 0.0;
+    // The pending walk was started by a press on the exit mat: its arrival reports the exit.
+    bool _walk_to_exit = false;
     double _tap_time = 0.0;
     bool _entrance_ready = false;
 
