@@ -1,5 +1,6 @@
 // A whole floor with the demo company's employees, drawn offscreen from the generated art.
 #include "core/app_paths.h"
+#include "demo_company.h"
 #include "world/boss.h"
 #include "world/employee.h"
 #include "world/office_world.h"
@@ -19,12 +20,7 @@ class TestWorldView : public QObject {
 
     QTemporaryDir _dir;
 
-    static QJsonObject demo() {
-        QFile f(QStringLiteral(QUORVEL_FIXTURES_DIR "/home/demo.json"));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QJsonDocument::fromJson(f.readAll()).object();
-    }
+    static QJsonObject demo() { return demo_company(); }
 
 private slots:
     void initTestCase() { AppPaths::set_user_dir(_dir.path()); }
