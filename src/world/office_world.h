@@ -215,6 +215,9 @@ public:
     [[nodiscard]] QPointF boss_desk_anchor() const;
     [[nodiscard]] QPointF elevator_front() const;
     [[nodiscard]] QPointF exit_front() const;
+    // How far in front of a back wall his body stays: his feet come no closer than 16 pixels, as at the
+    // elevator's front, and his body reaches 7 pixels above his feet.
+    static constexpr double WALL_FOOT = 9.0;
 
     // Places him at the spot saved for this floor when there is a usable one; the spot is live after.
     void restore_boss_spot();
@@ -454,6 +457,8 @@ private:
     QRect _boss_desk;
     QRect _elevator;
     QRect _exit;
+    // The strips of floor right in front of the back walls that the boss's body does not enter.
+    QList<QRectF> _wall_feet;
     QList<Seat> _seats;
     QHash<QPoint, int> _seat_of_cell;
     QList<Chair> _chairs;

@@ -641,6 +641,29 @@ private slots:
         QVERIFY(!w.is_walking_to());
     }
 
+    // Walking up to the back wall with the arrow key, beside the elevator or in front of it, the boss
+    // stops on the floor as far from the wall as the elevator's front, not over the wall's face.
+    void the_boss_stops_before_the_back_wall_data() {
+        QTest::addColumn<double>("dx");
+        QTest::newRow("the wall left of the elevator") << -48.0;
+        QTest::newRow("the elevator") << 0.0;
+        QTest::newRow("the call button right of it") << 48.0;
+    }
+    void the_boss_stops_before_the_back_wall() {
+        QFETCH(double, dx);
+        auto m = office();
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        OfficeWorld& w = m->world_view->office();
+        const QPointF front = w.elevator_front();
+        w.boss->place_at(front + QPointF(dx, 48), QStringLiteral("up"));
+        QTest::keyPress(m.get(), Qt::Key_Up);
+        for (int i = 0; i < 90; ++i)
+            FrameClock::shared().tick(1.0 / 60);
+        QTest::keyRelease(m.get(), Qt::Key_Up);
+        QCOMPARE(w.boss->position, front + QPointF(dx, 0));
+    }
+
     // --- keys and clicks -------------------------------------------------------------------------------
 
     void keys_of_the_office() {
