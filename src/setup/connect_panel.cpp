@@ -176,7 +176,7 @@ ConnectPanel::ConnectPanel(QWidget* parent) : QWidget(parent) {
     _card->setStyleSheet(QStringLiteral(
         "#connect_card { background: rgba(20,24,32,225); border-radius: 10px; }"
         " #connect_card QLabel { color: #e8ecf2; }"
-        " #connect_card QPushButton { background: #3d7bd9; color: white; border: none; border-radius: 8px; }"
+        " #connect_card QPushButton { background: #2f6fd0; color: white; border: none; border-radius: 8px; }"
         " #connect_card QPushButton[secondary=\"true\"] { background: #4a5566; }"
         " #connect_card QPushButton:disabled { background: #4a5566; color: #9aa4b2; }"
         " #connect_card QPushButton[flat=\"true\"] { background: transparent; color: #9ecbff; text-align: left; }"

@@ -29,7 +29,7 @@ const char* const CONTEXT = "HireDialog";
 
 const QString TOGGLE_STYLE = QStringLiteral(
     "QPushButton { background: rgba(255,255,255,26); color: white; border: none; border-radius: 6px; padding: 0 10px; }"
-    " QPushButton:checked { background: rgb(64,128,242); color: white; }");
+    " QPushButton:checked { background: rgb(51,107,217); color: white; }"); // deep enough for white text
 
 // Lays its items out left to right, wrapping into further rows as the width runs out.
 class FlowLayout : public QLayout {

@@ -3,6 +3,7 @@
 #include "core/config_file.h"
 #include "core/floor_data.h"
 #include "core/lang.h"
+#include "core/text_contrast.h"
 #include "setup/connect_panel.h"
 #include "setup/credential_store.h"
 #include "setup/link_backend.h"
@@ -168,6 +169,12 @@ private slots:
         };
         QTRY_COMPARE(all_shown(), QStringList());
         QVERIFY(button("간편 연결로 돌아가기"));
+        const QImage shot = p->grab().toImage();
+        for (const char* korean : {"출근하기", "간편 연결로 돌아가기"}) {
+            QPushButton* b = button(korean);
+            const double contrast = text_contrast(shot, QRect(b->mapTo(p.get(), QPoint()), b->size()));
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(b->text()).arg(contrast)));
+        }
 
         QSignalSpy open(p.get(), &ConnectPanel::open_requested);
         auto* key = p->findChildren<QLineEdit*>().at(2);

@@ -5,6 +5,7 @@
 #include "core/lang.h"
 #include "core/markers.h"
 #include "core/states.h"
+#include "core/text_contrast.h"
 #include "setup/engine_gate.h"
 #include "shell/hire_dialog.h"
 #include "world/character_frames.h"
@@ -335,6 +336,26 @@ private slots:
         QCOMPARE(box->currentIndex(), 1);
         QCOMPARE(bar->value(), scrolled);
         QCOMPARE(s.d.hire_model->focusPolicy(), Qt::StrongFocus);
+    }
+
+    // Every button of the form, chosen or not, shows its text clearly on its fill.
+    void every_button_reads_on_its_fill() {
+        Standalone s;
+        QVERIFY(s.d.open());
+        s.d.resize(HireDialog::SIZE);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.d));
+        int buttons = 0;
+        for (QPushButton* b : s.d.findChildren<QPushButton*>()) {
+            if (!b->isVisible() || b->text().isEmpty())
+                continue;
+            s.d.scroll->ensureWidgetVisible(b, 0, 0);
+            QCoreApplication::processEvents();
+            const QRect box(b->mapTo(&s.d, QPoint()), b->size());
+            const double contrast = text_contrast(s.d.grab().toImage(), box);
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 (%2): %3").arg(b->text()).arg(b->isChecked()).arg(contrast)));
+            ++buttons;
+        }
+        QVERIFY(buttons >= 8);
     }
 
     // The preset's texts are the boss's own language (the screen's), whatever the work language.
