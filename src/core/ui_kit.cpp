@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QGroupBox>
@@ -11,6 +13,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
@@ -18,6 +21,9 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cmath>
 
 const QColor UiKit::C_TITLE = QColor::fromRgbF(1.0f, 0.85f, 0.45f);
 const QColor UiKit::C_DIM = QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.62f);
@@ -34,6 +40,40 @@ const QString SECTION_NAME = QStringLiteral("ui_kit_section");
 
 QColor white(float alpha) {
     return QColor::fromRgbF(1.0f, 1.0f, 1.0f, alpha);
+}
+
+// The fills and texts of button_rules(). Checked is a deeper blue than the chip's pressed pill, so
+// that white text on it reads as well as on the others.
+const QColor BUTTON_FILL = white(0.12f);
+const QColor BUTTON_HOVER = white(0.18f);
+const QColor BUTTON_DOWN = white(0.26f);
+const QColor BUTTON_CHECKED = QColor::fromRgbF(0.2f, 0.42f, 0.85f);
+const QColor BUTTON_OFF_FILL = white(0.06f);
+const QColor BUTTON_OFF_TEXT = white(0.55f);
+const QColor QUIET_TEXT = white(0.72f);
+const QColor PRIMARY_TEXT = QColor(20, 23, 31);
+
+// Wheel steps over a choice list without the focus go on to its parents (a scroll area scrolls).
+class WheelOnlyFocused : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Wheel) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && !w->hasFocus()) {
+                event->ignore();
+                return true; // ignored: the application hands it to the parent
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+WheelOnlyFocused* wheel_guard() {
+    static QPointer<WheelOnlyFocused> guard;
+    if (!guard)
+        guard = new WheelOnlyFocused(QCoreApplication::instance());
+    return guard;
 }
 
 void add_to(const UiKit::Parent& parent, QWidget* w) {
@@ -98,6 +138,39 @@ QString UiKit::css(const QColor& color) {
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
+double UiKit::contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        const QColor rgb = c.toRgb();
+        return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QString UiKit::button_rules() {
+    const QString look = QString::fromLatin1(LOOK);
+    const auto fill = [](const QColor& bg, const QColor& fg) {
+        return QStringLiteral("background-color: %1; color: %2;").arg(css(bg), css(fg));
+    };
+    return QStringLiteral(
+               "QPushButton { %1 border: none; border-radius: 8px; padding: 0 10px; }"
+               " QPushButton[%10=\"quiet\"] { %5 }"
+               " QPushButton:hover { %2 }"
+               " QPushButton:pressed { %3 }"
+               " QPushButton:checked { %4 }"
+               " QPushButton[%10=\"primary\"] { %6 }"
+               " QPushButton[%10=\"danger\"] { %7 }"
+               " QPushButton[%10=\"danger\"]:pressed { %8 }"
+               " QPushButton:disabled { %9 }")
+        .arg(fill(BUTTON_FILL, Qt::white), fill(BUTTON_HOVER, Qt::white), fill(BUTTON_DOWN, Qt::white),
+             fill(BUTTON_CHECKED, Qt::white), QStringLiteral("color: %1;").arg(css(QUIET_TEXT)),
+             fill(C_PRIMARY, PRIMARY_TEXT), fill(C_DANGER, Qt::white), fill(C_DANGER.darker(125), Qt::white),
+             fill(BUTTON_OFF_FILL, BUTTON_OFF_TEXT))
+        .arg(look);
+}
+
 QString UiKit::pill(const QColor& color, int radius, int side) {
     return QStringLiteral("background-color: %1; border: none; border-radius: %2px; padding: 4px %3px;")
         .arg(css(color))
@@ -131,6 +204,14 @@ QPushButton* UiKit::chip(Parent parent, const QString& text, std::function<void(
             .arg(pill(white(0.10f), 10, 9), pill(white(0.17f), 10, 9), pill(CHIP_PRESSED, 10, 9)));
     add_to(parent, b);
     return b;
+}
+
+QComboBox* UiKit::combo(Parent parent) {
+    auto* box = new QComboBox;
+    box->setFocusPolicy(Qt::StrongFocus); // not Qt::WheelFocus: the wheel alone never takes the focus
+    box->installEventFilter(wheel_guard());
+    add_to(parent, box);
+    return box;
 }
 
 QVBoxLayout* UiKit::section(Parent parent, const QString& title) {

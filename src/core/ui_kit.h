@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAbstractScrollArea;
+class QComboBox;
 class QLayout;
 class QPushButton;
 class QScrollArea;
@@ -46,6 +47,16 @@ public:
     [[nodiscard]] static QString card_box(const QColor& color, bool selected = false);
     // A colour as a style sheet value, alpha included.
     [[nodiscard]] static QString css(const QColor& color);
+    // The contrast ratio of two opaque colours by their relative luminance, from 1 (the same) to 21
+    // (black on white). Text reads well from 4.5 on.
+    [[nodiscard]] static double contrast(const QColor& a, const QColor& b);
+
+    // Style sheet rules for every QPushButton under the widget they are set on, made for the dark
+    // panels: a filled button whose text keeps a contrast of at least 4.5 with its fill at rest, under
+    // the pointer, pressed, checked and disabled. The property LOOK picks another fill: "primary"
+    // (gold, dark text), "danger" (red) or "quiet" (the plain fill with softer text).
+    static constexpr const char* LOOK = "look";
+    [[nodiscard]] static QString button_rules();
 
     // A button with text that takes no keyboard focus, at least height high; clicking calls action.
     static QPushButton* button(Parent parent, const QString& text, std::function<void()> action,
@@ -53,6 +64,10 @@ public:
     // A chip: a pill-shaped button (white 10 %, radius 10, side 9; 17 % on hover, blue when pressed),
     // font size 13, at least 34 high, no keyboard focus; clicking calls action.
     static QPushButton* chip(Parent parent, const QString& text, std::function<void()> action);
+    // A choice list that takes the mouse wheel only while it has the keyboard focus, so that wheeling a
+    // form scrolls the form instead of changing the choice under the pointer. It gets the focus by a
+    // click or the Tab key.
+    static QComboBox* combo(Parent parent);
     // Adds a card panel (white 5 %) holding a title label (font size 13, C_TITLE) and returns the panel's
     // vertical box (spacing 6), to which the caller adds the section's rows.
     static QVBoxLayout* section(Parent parent, const QString& title);

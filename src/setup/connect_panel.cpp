@@ -176,7 +176,7 @@ ConnectPanel::ConnectPanel(QWidget* parent) : QWidget(parent) {
     _card->setStyleSheet(QStringLiteral(
         "#connect_card { background: rgba(20,24,32,225); border-radius: 10px; }"
         " #connect_card QLabel { color: #e8ecf2; }"
-        " #connect_card QPushButton { background: #3d7bd9; color: white; border: none; border-radius: 8px; }"
+        " #connect_card QPushButton { background: #2f6fd0; color: white; border: none; border-radius: 8px; }"
         " #connect_card QPushButton[secondary=\"true\"] { background: #4a5566; }"
         " #connect_card QPushButton:disabled { background: #4a5566; color: #9aa4b2; }"
         " #connect_card QPushButton[flat=\"true\"] { background: transparent; color: #9ecbff; text-align: left; }"
@@ -470,6 +470,11 @@ void ConnectPanel::_set_status(const QString& text, bool warning) {
     _status->setText(text);
     _status->setStyleSheet(QStringLiteral("color: %1").arg(warning ? WARN_COLOR : DIM_COLOR));
     _status->setVisible(!text.isEmpty());
+    _layout_card();
+    // A failure is read where the card shows it: scrolled into view once the card has its new size.
+    if (warning && !text.isEmpty()) {
+        QTimer::singleShot(0, this, [this] { _scroll->ensureWidgetVisible(_status); });
+    }
 }
 
 QString ConnectPanel::status_text() const { return _status->isHidden() ? QString() : _status->text(); }
@@ -488,6 +493,7 @@ void ConnectPanel::_show_page(const QString& page) {
         }
         _pages->adjustSize();
         _card->adjustSize();
+        _layout_card();
     });
     _desc_animated = false;
     _back->setVisible(page == QLatin1String("login") || page == QLatin1String("enter"));
@@ -1083,6 +1089,25 @@ void ConnectPanel::resizeEvent(QResizeEvent* event) {
     _layout_card();
 }
 
+int ConnectPanel::_card_height(int card_w) const {
+    // Measured item by item: a stacked widget answers for its tallest page, not for the one shown.
+    auto* box = qobject_cast<QBoxLayout*>(_card->layout());
+    if (!box)
+        return _card->sizeHint().height();
+    const QMargins m = box->contentsMargins();
+    const int inner = card_w - m.left() - m.right();
+    int h = m.top() + m.bottom();
+    int items = 0;
+    for (QWidget* w : {static_cast<QWidget*>(_title), static_cast<QWidget*>(_desc), _pages->currentWidget(),
+                       static_cast<QWidget*>(_status), static_cast<QWidget*>(_back)}) {
+        if (!w || (w != _pages->currentWidget() && w->isHidden()))
+            continue;
+        h += w->hasHeightForWidth() ? w->heightForWidth(inner) : w->sizeHint().height();
+        ++items;
+    }
+    return h + qMax(0, box->spacing()) * qMax(0, items - 1);
+}
+
 void ConnectPanel::_layout_card() {
     const double left = _inset.value(QStringLiteral("left")).toDouble();
     const double top = _inset.value(QStringLiteral("top")).toDouble();
@@ -1093,7 +1118,17 @@ void ConnectPanel::_layout_card() {
     CommuteScene* street = street_of(this);
     if (street)
         street->setGeometry(0, -int(_slide), w, h);
-    if (h < 560 && w > 1.25 * h) {
+    const int scale = w >= 900 ? 4 : 3;
+    const int ground = qRound(qBound(190.0, 0.38 * h, 330.0));
+    const int below_w = qMin(460, w - 24 - int(left) - int(right));
+    const int below_top = ground + 13 * scale;
+    const int below_room = h - int(bottom) - 10 - below_top;
+    // A card taller than the room under the street would hide its lower part (the last buttons, and the
+    // status line that tells why an opening failed) below the window's edge: a wide window then puts it
+    // beside the street, a narrow one lets it rise over the street as far as under the logo.
+    const int needed = _card_height(below_w);
+    const bool wide = w > 1.25 * h;
+    if (wide && (h < 560 || needed > below_room)) {
         const int card_w = qBound(330, int(0.46 * w), 470);
         if (street) {
             street->unit = 3;
@@ -1106,15 +1141,15 @@ void ConnectPanel::_layout_card() {
         _logo->setGeometry(int(left), int(top) + 4 - int(_slide), w - card_w - int(right) - 20 - int(left), 44);
         return;
     }
-    const int scale = w >= 900 ? 4 : 3;
-    const int ground = qRound(qBound(190.0, 0.38 * h, 330.0));
-    const int card_w = qMin(460, w - 24 - int(left) - int(right));
-    const int card_top = ground + 13 * scale;
     if (street) {
         street->unit = scale;
         street->ground = ground;
         street->covered_w = 0;
     }
-    _logo->setGeometry(0, int(top) + 6 - int(_slide), w, 50);
-    _scroll->setGeometry((w - card_w) / 2, card_top - int(_slide), card_w, qMax(120, h - int(bottom) - 10 - card_top));
+    const int logo_top = int(top) + 6;
+    const int highest = logo_top + 50 + 8;
+    const int card_top = qMax(highest, qMin(below_top, h - int(bottom) - 10 - needed));
+    _logo->setGeometry(0, logo_top - int(_slide), w, 50);
+    _scroll->setGeometry((w - below_w) / 2, card_top - int(_slide), below_w,
+                         qMax(120, h - int(bottom) - 10 - card_top));
 }

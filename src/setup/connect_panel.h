@@ -127,6 +127,8 @@ private:
     void _set_texts(const QString& title, const QString& description, bool animate = false);
     void _tick_dots();
     void _layout_card();
+    // The height the card needs at this width to show the page, the status line and the back link whole.
+    [[nodiscard]] int _card_height(int card_w) const;
     [[nodiscard]] QString _link_status() const;
     [[nodiscard]] bool _link_has(const char* op) const;
     [[nodiscard]] bool _is_fake() const;

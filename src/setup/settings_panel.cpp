@@ -23,7 +23,8 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QFrame(parent) {
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("#settings_panel { background: rgba(20,23,31,245); border: 2px solid rgba(255,217,115,200);"
                                  " border-radius: 10px; } QLabel { color: white; }"
-                                 " #settings_content { background: transparent; }"));
+                                 " #settings_content { background: transparent; } ") +
+                  UiKit::button_rules());
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(12, 12, 12, 12);
     box->setSpacing(8);
@@ -46,6 +47,9 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QFrame(parent) {
     _scroll->setFrameShape(QFrame::NoFrame);
     _content = new QWidget;
     _content->setObjectName(QStringLiteral("settings_content"));
+    // The content is exactly as wide as the scroll area: its texts wrap there instead of running on
+    // past the panel's edge.
+    _content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* col = new QVBoxLayout(_content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
@@ -57,12 +61,16 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QFrame(parent) {
     col->addWidget(_heading(tr("걷는 속도"), _content));
     const auto walk_row = [this, col](const QString& who, QPushButton*& minus, QLabel*& value, QPushButton*& plus) {
         auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(who, _content), 1);
+        auto* label = new QLabel(who, _content);
+        label->setWordWrap(true);
+        row->addWidget(label, 1);
         minus = _button(QStringLiteral("−"), _content);
+        minus->setFixedWidth(STEP_W);
         value = new QLabel(_content);
         value->setAlignment(Qt::AlignCenter);
-        value->setMinimumWidth(56);
+        value->setMinimumWidth(44);
         plus = _button(QStringLiteral("+"), _content);
+        plus->setFixedWidth(STEP_W);
         row->addWidget(minus);
         row->addWidget(value);
         row->addWidget(plus);
@@ -140,7 +148,7 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QFrame(parent) {
     connect(logout_button, &QPushButton::clicked, this, &SettingsPanel::_on_logout);
     acc_col->addWidget(logout_button);
     delete_button = _button(tr("계정 삭제"), _account_section);
-    delete_button->setStyleSheet(QStringLiteral("color: rgba(255,255,255,140);"));
+    delete_button->setProperty(UiKit::LOOK, QStringLiteral("quiet")); // dimmed, still readable
     connect(delete_button, &QPushButton::clicked, this, &SettingsPanel::_toggle_delete_box);
     acc_col->addWidget(delete_button);
     _delete_box = new QWidget(_account_section);
@@ -186,6 +194,7 @@ QPushButton* SettingsPanel::_button(const QString& text, QWidget* parent) {
 
 QLabel* SettingsPanel::_heading(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
+    l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("color: rgb(255,217,115); font-weight: bold;"));
     return l;
 }
@@ -261,8 +270,10 @@ void SettingsPanel::_toggle_delete_box() {
 }
 
 void SettingsPanel::_refit() {
-    _content->adjustSize();
-    const int content_h = _content->sizeHint().height();
+    // Wrapped texts make the content taller the narrower it is: measured at the width it will get.
+    const QMargins m = layout()->contentsMargins();
+    const int content_w = width() > 0 ? width() - m.left() - m.right() : _content->sizeHint().width();
+    const int content_h = _content->hasHeightForWidth() ? _content->heightForWidth(content_w) : _content->sizeHint().height();
     const int h = _max_h <= 0 ? content_h : qMin(content_h, qMax(MIN_SCROLL_H, _max_h - HEAD_AND_MARGINS));
     _scroll->setMinimumHeight(h);
     _scroll->setMaximumHeight(h);

@@ -19,6 +19,7 @@ class SettingsPanel : public QFrame {
 
 public:
     static constexpr int BUTTON_H = 40;
+    static constexpr int STEP_W = 48; // the walking speed's "−" and "+"
     static constexpr int HEAD_AND_MARGINS = 80;
     static constexpr int MIN_SCROLL_H = 120;
     // (code, name) of the languages offered, in this order, for both language sections.

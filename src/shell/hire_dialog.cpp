@@ -29,7 +29,7 @@ const char* const CONTEXT = "HireDialog";
 
 const QString TOGGLE_STYLE = QStringLiteral(
     "QPushButton { background: rgba(255,255,255,26); color: white; border: none; border-radius: 6px; padding: 0 10px; }"
-    " QPushButton:checked { background: rgb(64,128,242); color: white; }");
+    " QPushButton:checked { background: rgb(51,107,217); color: white; }"); // deep enough for white text
 
 // Lays its items out left to right, wrapping into further rows as the width runs out.
 class FlowLayout : public QLayout {
@@ -245,7 +245,7 @@ QWidget* HireDialog::_build_form() {
     box->addWidget(hire_look);
 
     // The team.
-    hire_team = new QComboBox(form);
+    hire_team = UiKit::combo(nullptr);
     hire_team->setObjectName(QStringLiteral("hire_team"));
     hire_team->setFixedHeight(40);
     _add_titled(box, tr("팀"), QStringLiteral("team"),
@@ -284,7 +284,7 @@ QWidget* HireDialog::_build_form() {
     hire_persona->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     _add_titled(adv, tr("페르소나"), QStringLiteral("persona"),
                 tr("이 직원의 역할, 말투, 성향입니다. 직무를 고르면 기본 글이 채워지고, 고쳐 쓸 수 있습니다."), hire_persona);
-    hire_model = new QComboBox(_adv);
+    hire_model = UiKit::combo(nullptr);
     hire_model->setObjectName(QStringLiteral("hire_model"));
     hire_model->setFixedHeight(40);
     _add_titled(adv, tr("모델"), QStringLiteral("model"), QString(), hire_model);
@@ -496,8 +496,9 @@ void HireDialog::_apply_hire_preset(int index) {
         preset_buttons.at(i)->setChecked(i == index);
     const Preset& p = PRESETS.at(index);
     hire_name->setText(_unique_name(QString::fromLatin1(p.name)));
-    hire_role->setText(work(p.role));
-    hire_persona->setPlainText(work(p.persona));
+    // The fields show the boss's own language; what goes to the server is what they show.
+    hire_role->setText(tr(p.role));
+    hire_persona->setPlainText(tr(p.persona));
 }
 
 void HireDialog::_set_hire_adv(bool open) {
@@ -587,7 +588,7 @@ void HireDialog::_on_hire_confirmed() {
                      {QStringLiteral("persona"), hire_persona->toPlainText().trimmed()},
                      {QStringLiteral("look"), hire_look->look()}};
     const Preset& preset = PRESETS.at(qBound(0, _hire_preset, int(PRESETS.size()) - 1));
-    if (role == work(preset.role))
+    if (role == tr(preset.role) || role == work(preset.role))
         args.insert(QStringLiteral("roleCard"), QJsonObject{{QStringLiteral("owns"), work(preset.owns)},
                                                             {QStringLiteral("deliverable"), work(preset.deliverable)}});
     const ModelList models = States::models_for(hire_engine);

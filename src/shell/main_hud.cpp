@@ -1,5 +1,6 @@
 // The shell's HUD: the bars over the world (role badge, queue bar, alert bar), the toast line, and the
 // layout pass that places them, the floating panels and the big windows every frame.
+#include "core/ui_kit.h"
 #include "core/bridge_client.h"
 #include "core/failure.h"
 #include "core/floors.h"
@@ -112,6 +113,7 @@ void Main::_build_hud() {
 
     // The alert bar: the text, the action and "×" in a row.
     alert_bar = hud_panel(QStringLiteral("alert_bar"), 0.85, hud);
+    alert_bar->setStyleSheet(alert_bar->styleSheet() + UiKit::button_rules());
     auto* alert_row = new QHBoxLayout(alert_bar);
     alert_row->setContentsMargins(8, 8, 8, 8);
     alert_row->setSpacing(6);
@@ -127,7 +129,7 @@ void Main::_build_hud() {
     alert_close = new QPushButton(QStringLiteral("×"), alert_bar);
     alert_close->setObjectName(QStringLiteral("alert_close"));
     alert_close->setAccessibleName(tr("닫기"));
-    alert_close->setFlat(true);
+    alert_close->setProperty(UiKit::LOOK, QStringLiteral("quiet"));
     alert_close->setFocusPolicy(Qt::NoFocus);
     alert_row->addWidget(alert_text, 1);
     alert_row->addWidget(alert_button);

@@ -36,6 +36,7 @@ const QHash<QChar, QString> Layout::SEAT_FACING = {
 const QString Layout::BOSS_CHAIR_FACING = u"down"_s;
 const QString Layout::BOSS_DESK_KEYS = u"KL"_s;
 const QString Layout::ELEVATOR_KEYS = u"Ee"_s;
+const QString Layout::BACK_WALL_KEYS = u"WOBEeU"_s;
 const QString Layout::EXIT_KEYS = u"m"_s;
 const QList<int> Layout::DOOR_ROWS = {5, 6};
 

@@ -37,6 +37,8 @@ public:
     static const QString BOSS_CHAIR_FACING;
     static const QString BOSS_DESK_KEYS;
     static const QString ELEVATOR_KEYS;
+    // Ground letters of a room's back wall, whose faces stand upright behind the floor.
+    static const QString BACK_WALL_KEYS;
     static const QString EXIT_KEYS;
     // Template rows in which rooms side by side are joined by an opening.
     static const QList<int> DOOR_ROWS;

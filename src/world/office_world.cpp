@@ -139,6 +139,17 @@ void OfficeWorld::_scan() {
     // The exit takes in the wall row below the mat.
     if (!_exit.isEmpty())
         _exit.setHeight(_exit.height() + 1);
+
+    // In front of a back wall the boss keeps the distance he has at the elevator's front, so that he
+    // stands on the floor before the wall instead of over its face.
+    _wall_feet.clear();
+    for (int y = 0; y + 1 < _size.height(); ++y) {
+        const QString& g_row = _ground[y];
+        for (int x = 0; x < _size.width() && x < g_row.size(); ++x) {
+            if (Layout::BACK_WALL_KEYS.contains(g_row[x]) && is_walkable(QPoint(x, y + 1)))
+                _wall_feet.append(QRectF(TILE * x, TILE * (y + 1), TILE, WALL_FOOT));
+        }
+    }
 }
 
 void OfficeWorld::_find_zones() {

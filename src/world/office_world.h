@@ -215,6 +215,9 @@ public:
     [[nodiscard]] QPointF boss_desk_anchor() const;
     [[nodiscard]] QPointF elevator_front() const;
     [[nodiscard]] QPointF exit_front() const;
+    // How far in front of a back wall his body stays: his feet come no closer than 16 pixels, as at the
+    // elevator's front, and his body reaches 7 pixels above his feet.
+    static constexpr double WALL_FOOT = 9.0;
 
     // Places him at the spot saved for this floor when there is a usable one; the spot is live after.
     void restore_boss_spot();
@@ -345,7 +348,8 @@ private:
 public:
     // --- Taps, tap-walk, poke and push ------------------------------------------------------------------
     // A press at world point p acts on the first of: a standing figure, any figure, the boss desk, the
-    // elevator, the exit mat (the boss within 48 pixels); else it deselects and walks the boss there.
+    // elevator, the exit mat (the boss within 48 pixels); else it deselects and walks the boss there. A
+    // press on the exit mat from farther away walks him onto it and reports the exit once he arrives.
     static constexpr double PUSH_REACH = 44.8;
     static constexpr double POKE_REACH = 44.0;
     static constexpr double POKE_EMP_REACH = 72.0;
@@ -419,6 +423,8 @@ private:
     // A tap-walk of a seated boss waits for him to stand up until `_stand_until`.
     std::optional<QPoint> _stand_goal;
     double _stand_until = 0.0;
+    // The pending walk was started by a press on the exit mat: its arrival reports the exit.
+    bool _walk_to_exit = false;
     double _tap_time = 0.0;
     bool _entrance_ready = false;
 
@@ -451,6 +457,8 @@ private:
     QRect _boss_desk;
     QRect _elevator;
     QRect _exit;
+    // The strips of floor right in front of the back walls that the boss's body does not enter.
+    QList<QRectF> _wall_feet;
     QList<Seat> _seats;
     QHash<QPoint, int> _seat_of_cell;
     QList<Chair> _chairs;

@@ -40,7 +40,7 @@ Boss* OfficeWorld::make_boss(FrameClock* clock) {
     boss = new Boss(this);
     boss->tiles = &_grid;
     boss->bodies = [this] {
-        QList<QRectF> out;
+        QList<QRectF> out = _wall_feet;
         if (!figure_source)
             return out;
         for (const Employee* e : figure_source()) {

@@ -148,6 +148,13 @@ bool OfficeWorld::tap(QPointF p) {
         return true;
     }
     emit employee_tapped(QString());
+    if (exit_rect().contains(p)) {
+        // From afar he walks onto the mat (its front when the wall row under it was pressed) and uses
+        // the door when he gets there.
+        walk_boss_to(is_walkable(tap_cell(p)) ? p : exit_front());
+        _walk_to_exit = is_walking_to() || _stand_goal.has_value();
+        return false;
+    }
     walk_boss_to(p);
     return false;
 }
@@ -157,6 +164,7 @@ bool OfficeWorld::tap(QPointF p) {
 void OfficeWorld::walk_boss_to(QPointF p) {
     if (!boss || !std::isfinite(p.x()) || !std::isfinite(p.y()))
         return;
+    _walk_to_exit = false;
     const QPoint goal = tap_cell(p);
     if (!is_walkable(goal) || boss->busy)
         return;
@@ -195,7 +203,10 @@ QPointF OfficeWorld::walk_dir(double dt) {
     while (!_walk.isEmpty() && length(_walk.first() - at) <= REACHED)
         _walk.removeFirst();
     if (_walk.isEmpty()) {
+        const bool at_exit = _walk_to_exit;
         cancel_walk();
+        if (at_exit)
+            emit exit_tapped();
         return {};
     }
     if (length(at - _walk_last) < STUCK_MOVE) {
@@ -216,6 +227,7 @@ QPointF OfficeWorld::walk_dir(double dt) {
 
 void OfficeWorld::cancel_walk() {
     _walk.clear();
+    _walk_to_exit = false;
     _stuck = 0.0;
     _stand_goal.reset();
     if (_marker)

@@ -278,6 +278,11 @@ void WorldView::_build_floor() {
     _renderer.set_tiles(SpriteSheet::load(QStringLiteral(":/assets/tiles/office.png"), QSize(32, 32)));
     _laptop_sheet = Laptop::load_sheet();
     _bubble_sheet = SpriteSheet::load(QStringLiteral(":/assets/ui/bubbles.png"), QSize(16, 16));
+    for (const OfficeWorld::Seat& s : _office->seats()) {
+        auto* lap = new Laptop(_laptop_sheet, Laptop::desk_position(s.desk), s.facing, this);
+        _laptops.append(lap);
+        _list.add(lap);
+    }
     QList<QList<int>> rows;
     const QSize size = _office->map_size();
     for (int y = 0; y < size.height(); ++y) {
@@ -343,7 +348,7 @@ Employee* WorldView::figure(const QString& name) const {
     return f ? &f->figure : nullptr;
 }
 
-Laptop* WorldView::laptop(const QString& name) const { return _laptops.value(name); }
+Laptop* WorldView::laptop(const QString& name) const { return _office ? _laptops.value(_office->seat_of(name)) : nullptr; }
 
 void WorldView::set_data(const QJsonArray& employees, const QString& selected, const QJsonArray& teams) {
     _employees = employees;
@@ -369,6 +374,8 @@ void WorldView::_hand_data() {
 
 void WorldView::_sync_figures() {
     QSet<QString> here;
+    // Every laptop closes; the seats of listed employees open theirs again below.
+    QList<QString> lit(_laptops.size());
     for (const QJsonValue& v : std::as_const(_employees)) {
         const QJsonObject e = v.toObject();
         const QString name = e.value(QStringLiteral("name")).toString();
@@ -409,16 +416,11 @@ void WorldView::_sync_figures() {
             _office->seat_at_once(name);
         f->figure.apply(state, name == _selected);
         f->sync();
-
-        Laptop* lap = _laptops.value(name);
-        if (!lap || lap->position() != Laptop::desk_position(s.desk)) {
-            delete lap;
-            lap = new Laptop(_laptop_sheet, Laptop::desk_position(s.desk), s.facing, this);
-            _laptops.insert(name, lap);
-            _list.add(lap);
-        }
-        lap->set_state(state);
+        if (seat < lit.size())
+            lit[seat] = state;
     }
+    for (int i = 0; i < _laptops.size(); ++i)
+        _laptops.at(i)->set_state(lit.at(i));
     for (auto it = _figures.begin(); it != _figures.end();) {
         if (here.contains(it.key())) {
             ++it;
@@ -429,14 +431,6 @@ void WorldView::_sync_figures() {
         _made.removeOne(it.key());
         delete it.value();
         it = _figures.erase(it);
-    }
-    for (auto it = _laptops.begin(); it != _laptops.end();) {
-        if (here.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        delete it.value();
-        it = _laptops.erase(it);
     }
     _office->employees_listed(!_employees.isEmpty());
 }

@@ -67,7 +67,9 @@ public:
     // The floor: its map, seats and zones. Replaced by `set_floor` when the room plan changes.
     [[nodiscard]] OfficeWorld& office() { return *_office; }
     [[nodiscard]] Employee* figure(const QString& name) const;
+    // The laptop of the employee's seat (none without a seat); `laptop_at` by seat index.
     [[nodiscard]] Laptop* laptop(const QString& name) const;
+    [[nodiscard]] Laptop* laptop_at(int seat) const { return _laptops.value(seat); }
     // The boss's camera once he exists.
     [[nodiscard]] const Camera& camera() const;
     // The floor drawn at the current zoom into an image of `size` device pixels (tests, screenshots);
@@ -220,7 +222,7 @@ private:
     SpriteSheet _laptop_sheet;
     SpriteSheet _bubble_sheet;
     QHash<QString, FigureDrawable*> _figures;
-    QHash<QString, Laptop*> _laptops;
+    QList<Laptop*> _laptops; // one per seat, in seat order
     int _tick = 0;
 
     QJsonArray _employees;

@@ -68,6 +68,8 @@ HomeStub::HomeStub(Options options, QObject* parent)
     : QObject(parent), _options(std::move(options))
 {
     _seats = QJsonObject{{u"seats"_s, QJsonObject()}, {u"zones"_s, QJsonObject()}};
+    // The topic of an instruction that brought only pictures.
+    _say(u"보내 주신 그림"_s, u"the pictures you sent"_s);
     _queue_since = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
     _fixture_error = _load_fixtures();
     _last_queue = _queue_items();
@@ -90,7 +92,7 @@ QString HomeStub::_load_fixtures()
 {
     const QString dir = _options.fixtures_dir.isEmpty() ? default_fixtures_dir() : _options.fixtures_dir;
     QString error;
-    const QJsonObject root = StubCommon::read_fixture(dir, &error);
+    const QJsonObject root = _take_tables(StubCommon::read_fixture(dir, &error)).toObject();
     if (!error.isEmpty())
         return error;
     const QString fixture = dir + u"/demo.json"_s;
@@ -125,6 +127,64 @@ QString HomeStub::_load_fixtures()
     for (const QString& key : {u"employees"_s, u"teams"_s, u"history"_s, u"questionsAfterReply"_s})
         _company.remove(key);
     return {};
+}
+
+QJsonValue HomeStub::_take_tables(const QJsonValue& v)
+{
+    if (v.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue& item : v.toArray())
+            out.append(_take_tables(item));
+        return out;
+    }
+    if (!v.isObject())
+        return v;
+    const QJsonObject obj = v.toObject();
+    if (obj.size() == 2 && obj.value(u"ko"_s).isString() && obj.value(u"en"_s).isString())
+        return _say(obj.value(u"ko"_s).toString(), obj.value(u"en"_s).toString());
+    QJsonObject out;
+    for (auto it = obj.begin(); it != obj.end(); ++it)
+        out.insert(it.key(), _take_tables(it.value()));
+    return out;
+}
+
+QString HomeStub::_say(const QString& ko, const QString& en) const
+{
+    if (!ko.isEmpty() && !en.isEmpty() && en != ko)
+        _english.insert(ko, en);
+    return ko;
+}
+
+QString HomeStub::english_of(const QString& korean) const
+{
+    return _english.value(korean, korean);
+}
+
+QJsonObject HomeStub::in_lang(const QJsonObject& frame, const QString& lang) const
+{
+    if (!lang.startsWith(u"en"_s, Qt::CaseInsensitive) || _english.isEmpty())
+        return frame;
+    const std::function<QJsonValue(const QJsonValue&)> swap = [&](const QJsonValue& v) -> QJsonValue {
+        if (v.isString()) {
+            const auto it = _english.constFind(v.toString());
+            return it == _english.cend() ? v : QJsonValue(it.value());
+        }
+        if (v.isArray()) {
+            QJsonArray out;
+            for (const QJsonValue& item : v.toArray())
+                out.append(swap(item));
+            return out;
+        }
+        if (v.isObject()) {
+            QJsonObject out;
+            const QJsonObject obj = v.toObject();
+            for (auto it = obj.begin(); it != obj.end(); ++it)
+                out.insert(it.key(), swap(it.value()));
+            return out;
+        }
+        return v;
+    };
+    return swap(frame).toObject();
 }
 
 bool HomeStub::listen()
@@ -272,7 +332,7 @@ void HomeStub::_on_frame(QWebSocket* socket, const QString& text)
         answer.insert(u"code"_s, code);
     }
 
-    const QString frame = to_frame(answer);
+    const QString frame = to_frame(in_lang(answer, client->session.lang));
     const int delay = _delays.value(type, 0);
     if (delay > 0) {
         // The socket is the timer's context: an answer due to a connection that went away is dropped.
@@ -284,10 +344,14 @@ void HomeStub::_on_frame(QWebSocket* socket, const QString& text)
 
 void HomeStub::_broadcast(const QJsonObject& frame, const QWebSocket* except)
 {
-    const QString text = to_frame(frame);
+    QHash<QString, QString> texts; // by language, each made once
     for (const auto& c : _clients) {
-        if (c->session.socket != except)
-            c->session.socket->sendTextMessage(text);
+        if (c->session.socket == except)
+            continue;
+        auto it = texts.find(c->session.lang);
+        if (it == texts.end())
+            it = texts.insert(c->session.lang, to_frame(in_lang(frame, c->session.lang)));
+        c->session.socket->sendTextMessage(it.value());
     }
 }
 
@@ -316,7 +380,8 @@ QJsonArray HomeStub::_queue_items() const
             text = first.value(u"question"_s).toString();
         } else if (e.value(u"state"_s).toString() == u"needs_approval") {
             kind = u"approval"_s;
-            text = e.value(u"detail"_s).toString().section(u'\n', 0, 0);
+            const QString detail = e.value(u"detail"_s).toString();
+            text = _say(detail.section(u'\n', 0, 0), english_of(detail).section(u'\n', 0, 0));
         } else {
             continue;
         }
@@ -474,7 +539,7 @@ QStringList HomeStub::received_types() const
 
 void HomeStub::push_event(const QJsonObject& ev)
 {
-    _broadcast(ev);
+    send_raw(to_frame(ev));
 }
 
 void HomeStub::send_raw(const QString& frame)

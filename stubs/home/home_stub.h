@@ -19,7 +19,10 @@ class QWebSocketServer;
 
 // The stand-in home server: the bridge protocol on one port (WebSocket at
 // ws://host:port/?token=…&conn=…&lang=…), answering from a demo company
-// kept in memory and seeded from stubs/fixtures/home/. Tests script it: delay, fail or drop any request
+// kept in memory and seeded from stubs/fixtures/home/. The company keeps its texts in Korean; a
+// connection whose `lang` is English reads, in every answer and event, the English of each text that
+// has one: the fixture gives it in place of a text as {"ko": …, "en": …}, and the stand-in's own
+// sentences (replies, state lines, questions of the demo events) come in both. Tests script it: delay, fail or drop any request
 // type, record every frame, push any event, close the connections on demand.
 //
 // Its employees behave like agents: an instruction (`send`) turns an idle employee to "working", and
@@ -99,7 +102,7 @@ public:
     // The URLs the clients connected with (also the refused ones).
     [[nodiscard]] QList<QUrl> connection_urls() const { return _urls; }
 
-    // Send an event (or any object) to every connected client.
+    // Send an event (or any object) to every connected client, exactly as given (in no other language).
     void push_event(const QJsonObject& ev);
     // Send a raw text frame to every connected client (for malformed-frame tests).
     void send_raw(const QString& frame);
@@ -120,6 +123,10 @@ public:
     // The shared seat map {seats, zones}.
     [[nodiscard]] QJsonObject seats() const { return _seats; }
     [[nodiscard]] QString work_lang() const;
+    // The English of one of the company's Korean texts, or the text itself when it has none.
+    [[nodiscard]] QString english_of(const QString& korean) const;
+    // The frame as a connection in `lang` reads it (English for "en", "en-US" and the like).
+    [[nodiscard]] QJsonObject in_lang(const QJsonObject& frame, const QString& lang) const;
 
     // --- the employees' work ------------------------------------------------------------------------
     // Ends the employee's running piece of work now, as if its time had passed: the reply, then idle
@@ -184,6 +191,12 @@ private:
     };
 
     [[nodiscard]] QString _load_fixtures();
+    // Replaces every language table {"ko", "en"} under v by its Korean text, noting the English.
+    [[nodiscard]] QJsonValue _take_tables(const QJsonValue& v);
+    // Notes `en` as the English of `ko` and returns `ko`, the text the company keeps.
+    QString _say(const QString& ko, const QString& en) const;
+    // How an instructor record is shown beside the work it gave.
+    [[nodiscard]] QString _label_of(const QJsonObject& by) const;
     void _install_handlers();
     void _on_new_socket(QWebSocket* socket);
     void _on_frame(QWebSocket* socket, const QString& text);
@@ -242,6 +255,8 @@ private:
     QHash<QString, QString> _waiting_since;      // employee name → when its wait for the boss began
     QJsonArray _last_queue;                      // the wait queue as last pushed
     QJsonObject _seats;                          // {seats, zones}
+    // Korean text → its English. Noted while answers are made, so it grows with what was said.
+    mutable QHash<QString, QString> _english;
     // One engine's program on the home PC.
     struct Engine {
         bool installed = true;

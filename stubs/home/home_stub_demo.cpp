@@ -43,19 +43,6 @@ QString now_utc()
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
 }
 
-QJsonObject sample_question()
-{
-    return QJsonObject{
-        {u"questions"_s,
-         QJsonArray{QJsonObject{
-             {u"header"_s, u"범위"_s},
-             {u"question"_s, u"이번 작업은 어디까지 할까요?"_s},
-             {u"multiSelect"_s, false},
-             {u"options"_s,
-              QJsonArray{QJsonObject{{u"label"_s, u"핵심만"_s}, {u"description"_s, u"오늘 안에 끝낼 수 있는 만큼만 합니다"_s}},
-                         QJsonObject{{u"label"_s, u"전부"_s}, {u"description"_s, u"테스트와 문서까지 모두 합니다"_s}}}}}}}};
-}
-
 } // namespace
 
 QStringList HomeStub::event_names()
@@ -74,6 +61,22 @@ QJsonObject HomeStub::demo_event(const QString& name) const
         return [state](const QJsonObject& e) { return e.value(u"state"_s).toString() == state; };
     };
     const QJsonObject lead = pick(_employees, any);
+    const auto say = [this](const QString& ko, const QString& en) { return _say(ko, en); };
+    const auto sample_question = [&say] {
+        return QJsonObject{
+            {u"questions"_s,
+             QJsonArray{QJsonObject{
+                 {u"header"_s, say(u"범위"_s, u"Scope"_s)},
+                 {u"question"_s, say(u"이번 작업은 어디까지 할까요?"_s, u"How far should this piece of work go?"_s)},
+                 {u"multiSelect"_s, false},
+                 {u"options"_s,
+                  QJsonArray{QJsonObject{{u"label"_s, say(u"핵심만"_s, u"The core only"_s)},
+                                         {u"description"_s, say(u"오늘 안에 끝낼 수 있는 만큼만 합니다"_s,
+                                                                u"As much as can be finished today"_s)}},
+                             QJsonObject{{u"label"_s, say(u"전부"_s, u"All of it"_s)},
+                                         {u"description"_s, say(u"테스트와 문서까지 모두 합니다"_s,
+                                                                u"Tests and documents included"_s)}}}}}}}};
+    };
     QJsonObject ev;
 
     if (name == u"claude.login"_s || name == u"agy.login"_s || name == u"codex.login"_s) {
@@ -82,7 +85,7 @@ QJsonObject HomeStub::demo_event(const QString& name) const
         ev = QJsonObject{{u"ok"_s, true}, {u"error"_s, QString()}, {u"manual"_s, QString()}};
     } else if (name == u"codex.install"_s) {
         ev = QJsonObject{{u"ok"_s, false},
-                         {u"error"_s, u"설치하지 못했어요: 네트워크에 연결할 수 없어요"_s},
+                         {u"error"_s, say(u"설치하지 못했어요: 네트워크에 연결할 수 없어요"_s, u"Could not install: the network cannot be reached"_s)},
                          {u"manual"_s, u"npm install -g codex"_s}};
     } else if (name == u"mcp.alert"_s || name == u"mcp.login"_s) {
         const QJsonObject e = pick(_employees, [](const QJsonObject& r) {
@@ -96,7 +99,7 @@ QJsonObject HomeStub::demo_event(const QString& name) const
     } else if (name == u"ask.remote"_s) {
         ev = QJsonObject{{u"id"_s, u"ask-1"_s},
                          {u"ok"_s, true},
-                         {u"text"_s, u"네, 결제 화면은 다음 주 화요일까지 넘겨 드릴게요."_s},
+                         {u"text"_s, say(u"네, 결제 화면은 다음 주 화요일까지 넘겨 드릴게요."_s, u"Yes, I will hand over the payment screen by next Tuesday."_s)},
                          {u"error"_s, QString()}};
     } else if (name == u"update"_s) {
         ev = _company.value(u"update"_s).toObject();
@@ -134,14 +137,16 @@ QJsonObject HomeStub::demo_event(const QString& name) const
     } else if (name == u"reply"_s) {
         const QJsonObject e = pick(_employees, in_state(u"working"_s));
         ev = QJsonObject{{u"name"_s, name_of(e)},
-                         {u"text"_s, u"로그인 화면을 다 만들었어요. `src/login.html`을 열어 확인해 주세요."_s}};
+                         {u"text"_s, say(u"로그인 화면을 다 만들었어요. `src/login.html`을 열어 확인해 주세요."_s,
+                                              u"The login screen is done. Open `src/login.html` to check it."_s)}};
     } else if (name == u"question"_s) {
         const QJsonObject e = pick(_employees, [](const QJsonObject& r) { return r.value(u"question"_s).isObject(); });
         const QJsonValue q = e.value(u"question"_s);
         ev = QJsonObject{{u"name"_s, name_of(e)}, {u"question"_s, q.isObject() ? q : QJsonValue(sample_question())}};
     } else if (name == u"suggestion"_s) {
         const QJsonObject e = pick(_employees, in_state(u"idle"_s));
-        ev = QJsonObject{{u"name"_s, name_of(e)}, {u"text"_s, u"오늘 만든 화면을 점검하고 남은 할 일을 정리해 줘"_s}};
+        ev = QJsonObject{{u"name"_s, name_of(e)}, {u"text"_s, say(u"오늘 만든 화면을 점검하고 남은 할 일을 정리해 줘"_s,
+                                       u"Check the screens made today and list what is left to do"_s)}};
     } else if (name == u"board"_s) {
         ev = QJsonObject{{u"teams"_s, QJsonArray{_teams.at(0).toObject().value(u"name"_s).toString(u"web"_s)}}};
     } else if (name == u"queue"_s) {
@@ -152,7 +157,7 @@ QJsonObject HomeStub::demo_event(const QString& name) const
         if (items.isEmpty()) {
             items.append(QJsonObject{
                 {u"id"_s, u"q-demo"_s},
-                {u"text"_s, u"끝나면 비밀번호 찾기 화면도 만들어 줘"_s},
+                {u"text"_s, say(u"끝나면 비밀번호 찾기 화면도 만들어 줘"_s, u"When that is done, make the password reset screen too"_s)},
                 {u"by"_s, QJsonObject{{u"role"_s, u"owner"_s}, {u"account"_s, QString()}, {u"name"_s, QString()}}}});
         }
         ev = QJsonObject{{u"name"_s, name_of(e)}, {u"items"_s, items}};
@@ -180,8 +185,8 @@ QJsonObject HomeStub::demo_event(const QString& name) const
             {u"to"_s, name_of(to)},
             {u"toLabel"_s, shown_name(to)},
             {u"toText"_s, QJsonValue::Null},
-            {u"text"_s, u"화면 시안을 바탕으로 구현을 시작해 주세요."_s},
-            {u"done"_s, u"로그인과 회원가입 화면 시안을 만들었어요."_s},
+            {u"text"_s, say(u"화면 시안을 바탕으로 구현을 시작해 주세요."_s, u"Please start building from the screen designs."_s)},
+            {u"done"_s, say(u"로그인과 회원가입 화면 시안을 만들었어요."_s, u"I made the designs of the login and sign-up screens."_s)},
             {u"artifacts"_s, QJsonArray{QJsonObject{{u"path"_s, u"out/login.png"_s}, {u"ok"_s, true}},
                                         QJsonObject{{u"path"_s, u"out/signup.png"_s}, {u"ok"_s, false}}}},
             {u"stage"_s, stage.value(u"id"_s).toString()},
@@ -194,7 +199,8 @@ QJsonObject HomeStub::demo_event(const QString& name) const
             ev = QJsonObject{{u"name"_s, name_of(from)},
                              {u"entry"_s, QJsonObject{{u"role"_s, u"employee"_s},
                                                       {u"kind"_s, u"done"_s},
-                                                      {u"text"_s, u"시안을 끝냈어요. 확인하고 다음 단계로 넘겨 주세요."_s},
+                                                      {u"text"_s, say(u"시안을 끝냈어요. 확인하고 다음 단계로 넘겨 주세요."_s,
+                                                              u"The designs are done. Please check them and pass them on."_s)},
                                                       {u"ts"_s, now_utc()},
                                                       {u"handoff"_s, handoff}}}};
         }
@@ -202,8 +208,8 @@ QJsonObject HomeStub::demo_event(const QString& name) const
         ev = QJsonObject();
     } else if (name == u"app.request"_s) {
         ev = QJsonObject{{u"app"_s, u"shop"_s},
-                         {u"appName"_s, u"쇼핑몰"_s},
-                         {u"guest"_s, u"김하늘"_s},
+                         {u"appName"_s, say(u"쇼핑몰"_s, u"Shop"_s)},
+                         {u"guest"_s, say(u"김하늘"_s, u"Haneul Kim"_s)},
                          {u"account"_s, u"acct-guest-1"_s}};
     } else {
         return {};

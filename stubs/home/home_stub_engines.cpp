@@ -75,7 +75,7 @@ void HomeStub::_install_engine_handlers()
                                                           QString* code) {
             Engine& e = _engines[name];
             if (!e.installed) {
-                fail(error, code, u"집 PC에 %1가 설치되어 있지 않아요"_s.arg(name), u"not_installed"_s);
+                fail(error, code, _say(u"집 PC에 %1가 설치되어 있지 않아요"_s.arg(name), u"%1 is not installed on the home PC"_s.arg(name)), u"not_installed"_s);
                 return QJsonObject();
             }
             // A new sign-in replaces one that is still under way.
@@ -115,7 +115,7 @@ void HomeStub::_install_engine_handlers()
             }
             Engine& e = _engines[name];
             if (!e.signing_in) {
-                fail(error, code, u"진행 중인 로그인이 없어요. 로그인을 다시 시작해 주세요"_s, u"no_sign_in"_s);
+                fail(error, code, _say(u"진행 중인 로그인이 없어요. 로그인을 다시 시작해 주세요"_s, u"No sign-in is under way. Please start the sign-in again"_s), u"no_sign_in"_s);
                 return QJsonObject();
             }
             e.code_sent = true;
@@ -148,7 +148,8 @@ void HomeStub::_engine_installed(const QString& engine, int run)
     QJsonObject ev{{u"event"_s, QString(engine + u".install"_s)}};
     if (_options.engines_failing_install.contains(engine)) {
         ev.insert(u"ok"_s, false);
-        ev.insert(u"error"_s, u"설치 프로그램이 끝까지 실행되지 않았어요 (네트워크를 확인하세요)"_s);
+        ev.insert(u"error"_s, _say(u"설치 프로그램이 끝까지 실행되지 않았어요 (네트워크를 확인하세요)"_s,
+                                       u"The installer did not run to the end (check the network)"_s));
         ev.insert(u"manual"_s, u"npm install -g %1"_s.arg(engine));
     } else {
         e.installed = true;

@@ -85,20 +85,6 @@ QString topic_of(const QString& text)
     return u"보내 주신 그림"_s;
 }
 
-// How an instructor record is shown beside the work it gave.
-QString label_of(const QJsonObject& by)
-{
-    const QString role = by.value(u"role"_s).toString();
-    QString name = by.value(u"name"_s).toString();
-    if (name == u"임원"_s || name == u"손님"_s || name == u"사장"_s)
-        name.clear();
-    if (role == u"exec"_s)
-        return name.isEmpty() ? u"임원"_s : u"임원 %1"_s.arg(name);
-    if (role == u"guest"_s)
-        return name.isEmpty() ? u"손님"_s : u"손님 %1"_s.arg(name);
-    return u"사장님"_s;
-}
-
 bool is_exec(const QJsonObject& by)
 {
     return by.value(u"role"_s).toString() == u"exec"_s;
@@ -149,6 +135,20 @@ QString HomeStub::_read_work_fixture(const QJsonObject& root, const QString& fix
 }
 
 // --- lookups ----------------------------------------------------------------------------------------
+
+QString HomeStub::_label_of(const QJsonObject& by) const
+{
+    const QString role = by.value(u"role"_s).toString();
+    QString name = by.value(u"name"_s).toString();
+    if (name == u"임원"_s || name == u"손님"_s || name == u"사장"_s)
+        name.clear();
+    if (role == u"exec"_s)
+        return name.isEmpty() ? _say(u"임원"_s, u"Executive"_s) : _say(u"임원 %1"_s.arg(name), u"Executive %1"_s.arg(name));
+    if (role == u"guest"_s)
+        return name.isEmpty() ? _say(u"손님"_s, u"Guest"_s) : _say(u"손님 %1"_s.arg(name), u"Guest %1"_s.arg(name));
+    return _say(u"사장님"_s, u"Boss"_s);
+}
+
 
 int HomeStub::_index_of(const QString& name) const
 {
@@ -247,9 +247,9 @@ void HomeStub::_set_state(const QString& name, const QString& state, const QStri
     e.insert(u"detail"_s, detail);
     e.insert(u"detailCode"_s, QString());
     e.insert(u"instructor"_s, instructed ? QJsonValue(by) : QJsonValue(QString()));
-    e.insert(u"instructorLabel"_s, instructed ? label_of(by) : QString());
+    e.insert(u"instructorLabel"_s, instructed ? _label_of(by) : QString());
     e.insert(u"waitingFor"_s, waits_for_owner ? u"owner"_s : QString());
-    e.insert(u"waitingLabel"_s, waits_for_owner ? u"사장 승인 대기"_s : QString());
+    e.insert(u"waitingLabel"_s, waits_for_owner ? _say(u"사장 승인 대기"_s, u"Waiting for the boss's approval"_s) : QString());
     _employees.replace(i, e);
 
     if (state == NEEDS_APPROVAL) {
@@ -263,11 +263,11 @@ void HomeStub::_set_state(const QString& name, const QString& state, const QStri
     QJsonObject ev{{u"event"_s, u"state"_s}, {u"name"_s, name}, {u"state"_s, state}, {u"detail"_s, detail}};
     if (instructed) {
         ev.insert(u"instructor"_s, by);
-        ev.insert(u"instructorLabel"_s, label_of(by));
+        ev.insert(u"instructorLabel"_s, _label_of(by));
     }
     if (waits_for_owner) {
         ev.insert(u"waitingFor"_s, u"owner"_s);
-        ev.insert(u"waitingLabel"_s, u"사장 승인 대기"_s);
+        ev.insert(u"waitingLabel"_s, _say(u"사장 승인 대기"_s, u"Waiting for the boss's approval"_s));
     }
     _broadcast(ev);
 }
@@ -303,13 +303,16 @@ void HomeStub::_start_work(const QString& name, WorkKind kind, const QString& to
     w.kind = kind;
     w.topic = topic;
     w.by = by;
+    const QString en_topic = english_of(topic);
     QString detail;
     switch (kind) {
-    case WorkKind::Instruction: detail = u"「%1」 하는 중"_s.arg(topic); break;
-    case WorkKind::Approved: detail = u"승인받은 일 진행 중 (%1)"_s.arg(topic); break;
-    case WorkKind::Denied: detail = u"다른 방법을 찾는 중"_s; break;
-    case WorkKind::Answered: detail = u"답을 반영하는 중"_s; break;
-    case WorkKind::Skipped: detail = u"마무리하는 중"_s; break;
+    case WorkKind::Instruction: detail = _say(u"「%1」 하는 중"_s.arg(topic), u"Working on “%1”"_s.arg(en_topic)); break;
+    case WorkKind::Approved:
+        detail = _say(u"승인받은 일 진행 중 (%1)"_s.arg(topic), u"Carrying on with the approved work (%1)"_s.arg(en_topic));
+        break;
+    case WorkKind::Denied: detail = _say(u"다른 방법을 찾는 중"_s, u"Looking for another way"_s); break;
+    case WorkKind::Answered: detail = _say(u"답을 반영하는 중"_s, u"Working the answer in"_s); break;
+    case WorkKind::Skipped: detail = _say(u"마무리하는 중"_s, u"Wrapping up"_s); break;
     }
     _set_state(name, WORKING, detail, by);
     _schedule(name);
@@ -331,25 +334,45 @@ void HomeStub::_end_work(const QString& name)
     const QJsonObject by = w.by;
     const QJsonObject ask = kind == WorkKind::Instruction && !w.asked ? _follow_ups.value(name) : QJsonObject();
 
+    const QString t = english_of(topic);
     QString text;
+    QString en;
     switch (kind) {
     case WorkKind::Instruction:
-        if (!ask.isEmpty())
+        if (!ask.isEmpty()) {
             text = u"「%1」 초안을 만들었어요. 이어가기 전에 하나 여쭤볼게요."_s.arg(topic);
-        else if (own_topic)
+            en = u"I made a first draft of “%1”. One question before I go on."_s.arg(t);
+        } else if (own_topic) {
             text = u"「%1」 끝냈어요. 바뀐 내용을 확인해 주세요."_s.arg(topic);
-        else
+            en = u"“%1” is done. Please have a look at the changes."_s.arg(t);
+        } else {
             text = u"하던 일(%1)을 마쳤어요. 바뀐 내용을 확인해 주세요."_s.arg(topic);
+            en = u"I finished what I was doing (%1). Please have a look at the changes."_s.arg(t);
+        }
         break;
-    case WorkKind::Approved: text = u"승인해 주셔서 마저 진행했어요 (%1)."_s.arg(topic); break;
-    case WorkKind::Denied: text = u"알겠어요. 「%1」 대신 다른 방법으로 마무리했어요."_s.arg(topic); break;
-    case WorkKind::Answered: text = u"답해 주셔서 고마워요. 「%1」(으)로 진행해서 마쳤어요."_s.arg(topic); break;
-    case WorkKind::Skipped: text = u"질문은 넘기고 제 판단으로 마무리했어요."_s; break;
+    case WorkKind::Approved:
+        text = u"승인해 주셔서 마저 진행했어요 (%1)."_s.arg(topic);
+        en = u"Thanks for the approval, I carried on (%1)."_s.arg(t);
+        break;
+    case WorkKind::Denied:
+        text = u"알겠어요. 「%1」 대신 다른 방법으로 마무리했어요."_s.arg(topic);
+        en = u"All right. I finished another way instead of “%1”."_s.arg(t);
+        break;
+    case WorkKind::Answered:
+        text = u"답해 주셔서 고마워요. 「%1」(으)로 진행해서 마쳤어요."_s.arg(topic);
+        en = u"Thanks for the answer. I went with “%1” and finished."_s.arg(t);
+        break;
+    case WorkKind::Skipped:
+        text = u"질문은 넘기고 제 판단으로 마무리했어요."_s;
+        en = u"I skipped the question and finished as I saw fit."_s;
+        break;
     }
     if (!ask.isEmpty()) {
-        const QJsonObject first = ask.value(u"questions"_s).toArray().at(0).toObject();
-        text += u"\n\n❓ "_s + first.value(u"question"_s).toString();
+        const QString question = ask.value(u"questions"_s).toArray().at(0).toObject().value(u"question"_s).toString();
+        text += u"\n\n❓ "_s + question;
+        en += u"\n\n❓ "_s + english_of(question);
     }
+    _say(text, en);
     _add_message(name, QJsonObject{{u"role"_s, u"assistant"_s}, {u"text"_s, text}});
     _broadcast(QJsonObject{{u"event"_s, u"reply"_s}, {u"name"_s, name}, {u"text"_s, text}});
 
@@ -382,7 +405,8 @@ void HomeStub::_become_idle(const QString& name, bool suggest)
     if (suggest && !w.topic.isEmpty()) {
         _broadcast(QJsonObject{{u"event"_s, u"suggestion"_s},
                                {u"name"_s, name},
-                               {u"text"_s, u"「%1」 결과를 점검하고 남은 할 일을 정리해 줘"_s.arg(w.topic)}});
+                               {u"text"_s, _say(u"「%1」 결과를 점검하고 남은 할 일을 정리해 줘"_s.arg(w.topic),
+                                                u"Check how “%1” turned out and list what is left to do"_s.arg(english_of(w.topic)))}});
     }
 }
 
@@ -578,6 +602,7 @@ void HomeStub::_install_work_handlers()
             return QJsonObject();
         }
         QStringList lines;
+        QStringList en_lines;
         for (qsizetype q = 0; q < questions.size(); ++q) {
             const QJsonObject question = questions.at(q).toObject();
             const QJsonArray options = question.value(u"options"_s).toArray();
@@ -607,15 +632,23 @@ void HomeStub::_install_work_handlers()
                 fail(error, code, u"answer %1 picks nothing and says nothing"_s.arg(q + 1));
                 return QJsonObject();
             }
-            QString line = picked.join(u", "_s);
-            if (!words.isEmpty())
-                line += (line.isEmpty() ? QString() : u" — "_s) + words;
+            const auto line_of = [&](const QStringList& labels, const QString& header) {
+                QString line = labels.join(u", "_s);
+                if (!words.isEmpty())
+                    line += (line.isEmpty() ? QString() : u" — "_s) + words;
+                return header.isEmpty() ? line : u"%1: %2"_s.arg(header, line);
+            };
+            QStringList en_picked;
+            for (const QString& label : std::as_const(picked))
+                en_picked.append(english_of(label));
             const QString header = question.value(u"header"_s).toString();
-            lines.append(header.isEmpty() ? line : u"%1: %2"_s.arg(header, line));
+            lines.append(line_of(picked, header));
+            en_lines.append(line_of(en_picked, english_of(header)));
         }
-        const QString text = lines.join(u'\n');
+        const QString text = _say(lines.join(u'\n'), en_lines.join(u'\n'));
         _add_message(name, QJsonObject{{u"role"_s, USER}, {u"text"_s, text}, {u"by"_s, _by_of(session, _role_of(session))}});
         _set_question(name, QJsonValue::Null);
+        _say(topic_of(text), topic_of(english_of(text)));
         _start_work(name, WorkKind::Answered, topic_of(text), e.value(u"instructor"_s).toObject());
         return QJsonObject();
     });

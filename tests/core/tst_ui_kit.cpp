@@ -2,6 +2,7 @@
 #include "core/ui_kit.h"
 
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QtWidgets>
 
 class TestUiKit : public QObject {
@@ -62,6 +63,109 @@ private slots:
         QCOMPARE(fired, (QStringList{QStringLiteral("c"), QStringLiteral("b")}));
         QCOMPARE(b->focusPolicy(), Qt::NoFocus);
         QCOMPARE(c->focusPolicy(), Qt::NoFocus);
+    }
+
+    void contrast_ratio_data() {
+        QTest::addColumn<QColor>("a");
+        QTest::addColumn<QColor>("b");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+        QTest::newRow("the same") << QColor(90, 120, 30) << QColor(90, 120, 30) << 1.0;
+        QTest::newRow("grey on white") << QColor(118, 118, 118) << QColor(Qt::white) << 4.54;
+    }
+    void contrast_ratio() {
+        QFETCH(QColor, a);
+        QFETCH(QColor, b);
+        QFETCH(double, ratio);
+        QVERIFY(qAbs(UiKit::contrast(a, b) - ratio) < 0.01);
+        QVERIFY(qAbs(UiKit::contrast(b, a) - ratio) < 0.01);
+    }
+
+    // Every look and state of the kit's buttons, drawn on a dark panel: the text's strongest pixel
+    // stands out from the fill by at least 4.5 : 1.
+    void button_rules_keep_text_readable_data() {
+        QTest::addColumn<QString>("look");
+        QTest::addColumn<QString>("state");
+        for (const char* look : {"", "quiet", "primary", "danger"}) {
+            for (const char* state : {"rest", "hover", "pressed", "checked", "disabled"})
+                QTest::addRow("%s %s", *look ? look : "plain", state) << QString::fromLatin1(look) << QString::fromLatin1(state);
+        }
+    }
+    void button_rules_keep_text_readable() {
+        QFETCH(QString, look);
+        QFETCH(QString, state);
+        QFrame panel;
+        panel.setObjectName(QStringLiteral("panel"));
+        panel.setStyleSheet(QStringLiteral("#panel { background: rgb(20,23,31); } ") + UiKit::button_rules());
+        auto* col = new QVBoxLayout(&panel);
+        QPushButton* b = UiKit::button(col, QStringLiteral("HHHH IIII"), {}, 40);
+        QFont big = b->font();
+        big.setPixelSize(20);
+        big.setBold(true);
+        b->setFont(big);
+        if (!look.isEmpty())
+            b->setProperty(UiKit::LOOK, look);
+        if (state == QLatin1String("hover"))
+            b->setAttribute(Qt::WA_UnderMouse);
+        if (state == QLatin1String("pressed"))
+            b->setDown(true);
+        if (state == QLatin1String("checked")) {
+            b->setCheckable(true);
+            b->setChecked(true);
+        }
+        if (state == QLatin1String("disabled"))
+            b->setEnabled(false);
+        panel.resize(240, 60);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const QImage shot = panel.grab(b->geometry()).toImage();
+        const QColor fill = shot.pixelColor(6, shot.height() / 2);
+        QVERIFY2(UiKit::contrast(fill, QColor(20, 23, 31)) > 1.05 || look.isEmpty(), "the button is filled");
+        double best = 1.0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x)
+                best = std::max(best, UiKit::contrast(fill, shot.pixelColor(x, y)));
+        }
+        QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3").arg(fill.name()).arg(look).arg(best)));
+    }
+
+    // A choice list turns the wheel into a scroll of its form until it has the focus.
+    void combo_takes_the_wheel_only_with_the_focus() {
+        QScrollArea area;
+        auto* form = new QWidget;
+        auto* col = new QVBoxLayout(form);
+        auto* name = new QLineEdit; // the form's first field takes the focus when the window shows
+        col->addWidget(name);
+        col->addSpacing(400);
+        QComboBox* box = UiKit::combo(col);
+        box->addItems({QStringLiteral("팀 없음"), QStringLiteral("웹 팀"), QStringLiteral("데이터 팀")});
+        col->addSpacing(800);
+        area.setWidget(form);
+        area.resize(300, 500);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        area.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        name->setFocus();
+        area.verticalScrollBar()->setValue(200);
+        // A wheel step from the window system under the pointer (only such steps go on to the parents).
+        const auto wheel = [&] {
+            const QPoint at = box->rect().center();
+            QWheelEvent ev(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+            QSpontaneKeyEvent::setSpontaneous(&ev);
+            qApp->notify(box, &ev); // as QTest delivers its mouse events
+        };
+        wheel();
+        QCOMPARE(box->currentIndex(), 0);
+        QVERIFY(area.verticalScrollBar()->value() > 200); // the form scrolled instead
+        QVERIFY(name->hasFocus()); // the wheel took no focus either
+
+        box->setFocus(Qt::MouseFocusReason);
+        const int scrolled = area.verticalScrollBar()->value();
+        wheel();
+        QCOMPARE(box->currentIndex(), 1);
+        QCOMPARE(area.verticalScrollBar()->value(), scrolled);
     }
 
     void section_holds_title_and_rows() {

@@ -2,12 +2,16 @@
 #include "core/app_paths.h"
 #include "core/config_file.h"
 #include "core/floor_data.h"
+#include "core/lang.h"
+#include "core/text_contrast.h"
 #include "setup/connect_panel.h"
 #include "setup/credential_store.h"
 #include "setup/link_backend.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -116,6 +120,72 @@ private slots:
         QCOMPARE(saved.value(QStringLiteral("host")).toString(), QStringLiteral("10.0.0.5"));
         QCOMPARE(saved.value(QStringLiteral("mode")).toString(), QStringLiteral("direct"));
         QVERIFY(!saved.contains(QStringLiteral("token")));
+    }
+
+    // The address page in English, at the sizes of a laptop, a small screen and a phone held upright:
+    // every text and control of the card shows whole inside the window, and after a refused opening so
+    // does the failure.
+    void the_address_page_shows_whole_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::newRow("800x600") << QSize(800, 600);
+        QTest::newRow("upright phone") << QSize(400, 860);
+    }
+    void the_address_page_shows_whole() {
+        QFETCH(QSize, size);
+        Lang::choose(QStringLiteral("en"));
+        const auto korean_again = qScopeGuard([] { Lang::choose(QStringLiteral("ko")); });
+        auto p = panel(true);
+        p->resize(size);
+        QVERIFY(QTest::qWaitForWindowExposed(p.get()));
+        const auto button = [&p](const char* korean) -> QPushButton* {
+            for (QPushButton* b : p->findChildren<QPushButton*>()) {
+                if (b->isVisible() && b->text() == ConnectPanel::tr(korean))
+                    return b;
+            }
+            return nullptr;
+        };
+        QPushButton* to_direct = button("주소로 직접 접속 (개발용)");
+        QVERIFY(to_direct);
+        QTest::mouseClick(to_direct, Qt::LeftButton);
+        QCOMPARE(p->page(), QStringLiteral("direct"));
+
+        const auto* scroll = p->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        // What shows on screen: the scroll area's viewport, inside the window.
+        const auto all_shown = [&] {
+            const QRect view = QRect(scroll->viewport()->mapTo(p.get(), QPoint()), scroll->viewport()->size())
+                                   .intersected(p->rect());
+            QStringList cut;
+            for (QWidget* w : scroll->widget()->findChildren<QWidget*>()) {
+                auto* label = qobject_cast<QLabel*>(w);
+                if (!w->isVisible() || (label && label->text().isEmpty()) ||
+                    !(label || qobject_cast<QPushButton*>(w) || qobject_cast<QLineEdit*>(w)))
+                    continue;
+                if (!view.contains(QRect(w->mapTo(p.get(), QPoint()), w->size())))
+                    cut << (label ? label->text() : w->property("text").toString());
+            }
+            return cut;
+        };
+        QTRY_COMPARE(all_shown(), QStringList());
+        QVERIFY(button("간편 연결로 돌아가기"));
+        const QImage shot = p->grab().toImage();
+        for (const char* korean : {"출근하기", "간편 연결로 돌아가기"}) {
+            QPushButton* b = button(korean);
+            const double contrast = text_contrast(shot, QRect(b->mapTo(p.get(), QPoint()), b->size()));
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(b->text()).arg(contrast)));
+        }
+
+        QSignalSpy open(p.get(), &ConnectPanel::open_requested);
+        auto* key = p->findChildren<QLineEdit*>().at(2);
+        QTest::mouseClick(key, Qt::LeftButton);
+        QTest::keyClicks(key, QStringLiteral("demo-key"));
+        QTest::mouseClick(button("출근하기"), Qt::LeftButton);
+        QCOMPARE(open.size(), 1);
+        p->on_failed(QStringLiteral("Connection failed"), false);
+        const QString failure = ConnectPanel::tr("%1\n주소, 포트, 접속 키를 확인하세요.").arg(QStringLiteral("Connection failed"));
+        QCOMPARE(p->status_text(), failure);
+        QTRY_COMPARE(all_shown(), QStringList());
     }
 
     void settings_round_trip_moves_the_legacy_key() {

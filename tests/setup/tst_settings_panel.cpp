@@ -5,9 +5,12 @@
 #include "core/lang.h"
 #include "core/markers.h"
 #include "core/states.h"
+#include "core/text_contrast.h"
 #include "setup/settings_panel.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -174,6 +177,83 @@ private slots:
         panel.fit(50); // a very short limit still leaves 120
         QCOMPARE(panel.scroll_min_height(), 120);
         QCOMPARE(panel.height_limit(), 50);
+    }
+
+    // At the width the office gives it (320 at most), every text of the panel shows whole: labels wrap
+    // inside the scroll area, buttons are wide enough for their words, and every button's text stands
+    // out from its fill.
+    void every_text_shows_inside_the_panel_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("width");
+        QTest::newRow("Korean") << QStringLiteral("ko") << 320;
+        QTest::newRow("English") << QStringLiteral("en") << 320;
+        QTest::newRow("English, a phone's width") << QStringLiteral("en") << 290;
+    }
+    void every_text_shows_inside_the_panel() {
+        QFETCH(QString, lang);
+        QFETCH(int, width);
+        Lang::choose(lang);
+        QWidget office;
+        office.resize(1280, 720);
+        auto* panel = new SettingsPanel(&office);
+        office.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&office));
+        panel->open(true, true);
+        panel->delete_button->click();
+        panel->fit(600);
+        // As the office lays it out: its width, and its height once the frame after opening has refitted it.
+        QVERIFY(QTest::qWaitFor([&] {
+            panel->setGeometry(1280 - width - 48, 60, width, qMin(panel->sizeHint().height(), 600));
+            return panel->delete_box_shown() && panel->scroll_min_height() > 300;
+        }, 1000));
+        QCoreApplication::processEvents();
+        auto* scroll = panel->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        const QRect view(scroll->viewport()->mapTo(panel, QPoint()), scroll->viewport()->size());
+        QVERIFY(view.width() > 150);
+        // The deletion box is scrolled into view a frame after it shows.
+        QVERIFY(QTest::qWaitFor([&] {
+            return view.contains(QRect(panel->delete_confirm->mapTo(panel, QPoint()), panel->delete_confirm->size()));
+        }, 1000));
+
+        int labels = 0;
+        for (QLabel* l : panel->findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(panel) || l->text().isEmpty())
+                continue;
+            const QRect box(l->mapTo(panel, QPoint()), l->size());
+            const QRect inside = panel->contentsRect();
+            QVERIFY2(box.left() >= inside.left() && box.right() <= inside.right(), qPrintable(l->text()));
+            if (scroll->isAncestorOf(l))
+                QVERIFY2(box.left() >= view.left() && box.right() <= view.right(), qPrintable(l->text()));
+            const QRect room = l->contentsRect();
+            const QRect needed = l->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000),
+                                                               l->wordWrap() ? int(Qt::TextWordWrap) : 0, l->text());
+            QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+                     qPrintable(QStringLiteral("%1: %2x%3 in %4x%5").arg(l->text()).arg(needed.width()).arg(needed.height())
+                                    .arg(room.width()).arg(room.height())));
+            ++labels;
+        }
+        QVERIFY(labels >= 10);
+
+        int buttons = 0;
+        for (QPushButton* b : panel->findChildren<QPushButton*>()) {
+            if (!b->isVisibleTo(panel))
+                continue;
+            // Scrolled to, as the boss would, and looked at.
+            if (scroll->isAncestorOf(b)) {
+                scroll->ensureWidgetVisible(b, 0, 0);
+                QCoreApplication::processEvents();
+            }
+            const QRect box(b->mapTo(panel, QPoint()), b->size());
+            if (scroll->isAncestorOf(b))
+                QVERIFY2(view.contains(box), qPrintable(b->text()));
+            QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) + 12 <= b->width(), qPrintable(b->text()));
+            const double best = text_contrast(panel->grab().toImage(), box);
+            QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(b->text()).arg(best)));
+            ++buttons;
+        }
+        QVERIFY(buttons >= 8);
+        Lang::choose(QStringLiteral("ko"));
     }
 };
 

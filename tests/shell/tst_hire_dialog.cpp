@@ -2,8 +2,10 @@
 // the stand-in home server (the gate before it, its fields, a failed answer, a successful hire).
 #include "shell/shell_fixture.h"
 
+#include "core/lang.h"
 #include "core/markers.h"
 #include "core/states.h"
+#include "core/text_contrast.h"
 #include "setup/engine_gate.h"
 #include "shell/hire_dialog.h"
 #include "world/character_frames.h"
@@ -15,6 +17,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace Qt::StringLiterals;
 
@@ -294,6 +299,78 @@ private slots:
         QCOMPARE(s.d.hire_team->currentIndex(), 0);
         QVERIFY(s.d.open());
         QCOMPARE(s.d.hire_team->currentIndex(), 0);
+    }
+
+    // Wheeling over the form scrolls it; the team under the pointer changes only once the list has the
+    // focus (a click or Tab).
+    void the_wheel_scrolls_the_form_past_the_team_choice() {
+        Standalone s;
+        s.teams = {team(u"web"_s), team(u"data"_s)};
+        QVERIFY(s.d.open());
+        s.d.resize(HireDialog::SIZE.width(), 420);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.d));
+        s.d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.d));
+        QTest::mouseClick(s.d.hire_adv_btn, Qt::LeftButton); // the details open below the team
+        QVERIFY(s.d.details_open());
+        QScrollBar* bar = s.d.scroll->verticalScrollBar();
+        QVERIFY(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 1000));
+        s.d.scroll->ensureWidgetVisible(s.d.hire_team);
+        const int before = bar->value();
+        QVERIFY(before < bar->maximum());
+        QComboBox* box = s.d.hire_team;
+        const auto wheel = [box] {
+            const QPoint at = box->rect().center();
+            QWheelEvent ev(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+            QSpontaneKeyEvent::setSpontaneous(&ev); // as from the window system, which lets it go on to the parents
+            qApp->notify(box, &ev);
+        };
+        wheel();
+        QCOMPARE(box->currentIndex(), 0);
+        QVERIFY(bar->value() > before);
+        QVERIFY(!box->hasFocus());
+        box->setFocus(Qt::TabFocusReason);
+        const int scrolled = bar->value();
+        wheel();
+        QCOMPARE(box->currentIndex(), 1);
+        QCOMPARE(bar->value(), scrolled);
+        QCOMPARE(s.d.hire_model->focusPolicy(), Qt::StrongFocus);
+    }
+
+    // Every button of the form, chosen or not, shows its text clearly on its fill.
+    void every_button_reads_on_its_fill() {
+        Standalone s;
+        QVERIFY(s.d.open());
+        s.d.resize(HireDialog::SIZE);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.d));
+        int buttons = 0;
+        for (QPushButton* b : s.d.findChildren<QPushButton*>()) {
+            if (!b->isVisible() || b->text().isEmpty())
+                continue;
+            s.d.scroll->ensureWidgetVisible(b, 0, 0);
+            QCoreApplication::processEvents();
+            const QRect box(b->mapTo(&s.d, QPoint()), b->size());
+            const double contrast = text_contrast(s.d.grab().toImage(), box);
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 (%2): %3").arg(b->text()).arg(b->isChecked()).arg(contrast)));
+            ++buttons;
+        }
+        QVERIFY(buttons >= 8);
+    }
+
+    // The preset's texts are the boss's own language (the screen's), whatever the work language.
+    void presets_follow_the_screen_language() {
+        Lang::choose(u"en"_s);
+        const auto back = qScopeGuard([] { Lang::choose(u"ko"_s); });
+        Markers::work_lang = u"ko"_s;
+        Standalone s;
+        QVERIFY(s.d.open());
+        QCOMPARE(s.d.preset_buttons.at(0)->text(), u"Developer"_s);
+        QCOMPARE(s.d.hire_role->text(), u"Developer"_s);
+        QVERIFY(s.d.hire_persona->toPlainText().startsWith(u"A careful"_s));
+        QTest::mouseClick(s.d.preset_buttons.at(2), Qt::LeftButton);
+        QCOMPARE(s.d.hire_role->text(), s.d.preset_buttons.at(2)->text());
+        QVERIFY(!s.d.hire_persona->toPlainText().contains(u"디자이너"_s));
     }
 
     void executives_data() {

@@ -2,6 +2,7 @@
 #include "core/clock.h"
 #include "core/floors.h"
 #include "core/peer_text.h"
+#include "core/text_contrast.h"
 #include "laptop/boss_laptop.h"
 #include "shell_fixture.h"
 #include "work/laptop_viewer.h"
@@ -310,6 +311,25 @@ private slots:
     }
 
     // --- the alert bar -------------------------------------------------------------------------------
+
+    // The alert bar's action and its "×" read on their fills over the dark bar.
+    void alert_buttons_read_on_their_fills() {
+        auto m = fresh();
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        m->connect_panel->hide(); // as once connected: the office in front
+        m->office_screen->show();
+        m->_set_employees({offline(QStringLiteral("alice"))});
+        m->_check_mcp_alerts();
+        m->_layout_hud();
+        QVERIFY(m->alert_bar->isVisible());
+        QCoreApplication::processEvents(); // the bar's row lays out its buttons
+        const QImage shot = m->grab().toImage();
+        for (QPushButton* b : {m->alert_button, m->alert_close}) {
+            const double contrast = text_contrast(shot, QRect(b->mapTo(m.get(), QPoint()), b->size()));
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(b->text()).arg(contrast)));
+        }
+    }
 
     void alerts_show_in_order_and_come_back_after_clearing() {
         auto m = fresh();

@@ -638,6 +638,65 @@ private slots:
         QVERIFY(m->_walk_to_open.isEmpty());
     }
 
+    // A click on the door mat from across the lobby walks the boss there, and the exit panel opens when he
+    // arrives, as when he pokes the door; a movement key on the way calls off both.
+    void a_click_on_the_far_exit_mat_opens_the_panel_on_arrival_data() {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("arrives") << false;
+        QTest::newRow("a movement key on the way") << true;
+    }
+    void a_click_on_the_far_exit_mat_opens_the_panel_on_arrival() {
+        QFETCH(bool, cancelled);
+        auto m = office();
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        OfficeWorld& w = m->world_view->office();
+        w.boss->place_at(w.elevator_front(), QStringLiteral("down"));
+        QVERIFY(w.exit_distance() > OfficeWorld::EXIT_TAP_RANGE);
+        const QPointF mat(w.exit_rect().center().x(), w.exit_rect().top() + 16);
+        QTest::mouseClick(m->world_view, Qt::LeftButton, {}, m->world_view->world_to_local(mat).toPoint());
+        QVERIFY(w.is_walking_to());
+        QVERIFY(m->exit_panel->isHidden());
+        const auto frames = [&](int n) {
+            for (int i = 0; i < n && m->exit_panel->isHidden(); ++i)
+                FrameClock::shared().tick(1.0 / 60);
+        };
+        frames(10);
+        if (cancelled) {
+            QTest::keyPress(m.get(), Qt::Key_Up);
+            frames(3);
+            QTest::keyRelease(m.get(), Qt::Key_Up);
+            QVERIFY(!w.is_walking_to());
+        }
+        frames(60 * 30);
+        QCOMPARE(m->exit_panel->isHidden(), cancelled);
+        QCOMPARE(w.exit_distance() <= Main::NEAR, !cancelled);
+        QVERIFY(!w.is_walking_to());
+    }
+
+    // Walking up to the back wall with the arrow key, beside the elevator or in front of it, the boss
+    // stops on the floor as far from the wall as the elevator's front, not over the wall's face.
+    void the_boss_stops_before_the_back_wall_data() {
+        QTest::addColumn<double>("dx");
+        QTest::newRow("the wall left of the elevator") << -48.0;
+        QTest::newRow("the elevator") << 0.0;
+        QTest::newRow("the call button right of it") << 48.0;
+    }
+    void the_boss_stops_before_the_back_wall() {
+        QFETCH(double, dx);
+        auto m = office();
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        OfficeWorld& w = m->world_view->office();
+        const QPointF front = w.elevator_front();
+        w.boss->place_at(front + QPointF(dx, 48), QStringLiteral("up"));
+        QTest::keyPress(m.get(), Qt::Key_Up);
+        for (int i = 0; i < 90; ++i)
+            FrameClock::shared().tick(1.0 / 60);
+        QTest::keyRelease(m.get(), Qt::Key_Up);
+        QCOMPARE(w.boss->position, front + QPointF(dx, 0));
+    }
+
     // --- keys and clicks -------------------------------------------------------------------------------
 
     void keys_of_the_office() {

@@ -23,6 +23,7 @@ struct Peer {
     QList<QJsonObject> frames; // frames that parsed as JSON objects
     QStringList raw;           // every text frame as received
     int next_id = 0;           // the last id ask(type, args) chose
+    QString lang = QStringLiteral("ko"); // the screen language the connection asks for
 
     Peer()
     {
@@ -37,7 +38,7 @@ struct Peer {
     // Opens the bridge URL; a null token leaves the key out of the query.
     void open(quint16 port, const QString& token)
     {
-        QString url = QStringLiteral("ws://127.0.0.1:%1/?conn=3fa9c0&lang=ko").arg(port);
+        QString url = QStringLiteral("ws://127.0.0.1:%1/?conn=3fa9c0&lang=%2").arg(port).arg(lang);
         if (!token.isNull())
             url += QStringLiteral("&token=") + QString::fromLatin1(QUrl::toPercentEncoding(token));
         ws.open(QUrl(url));

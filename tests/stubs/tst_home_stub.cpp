@@ -68,6 +68,7 @@ private slots:
     void refuses_a_bad_token();
     void takes_a_percent_encoded_token();
     void answers_from_the_demo_company();
+    void speaks_the_language_of_each_connection();
     void answers_every_request_with_its_id_data();
     void answers_every_request_with_its_id();
     void ignores_frames_that_are_not_requests();
@@ -205,6 +206,61 @@ void TstHomeStub::answers_from_the_demo_company()
 
     QCOMPARE(stub->received_types(),
              (QStringList{u"info"_s, u"list"_s, u"queue.list"_s, u"claude.models"_s, u"update.status"_s}));
+}
+
+// Two connections, one in Korean and one in English: each reads the company's names, roles, state
+// lines, conversations, queue and the employees' replies in its own language; what the boss typed
+// stays as typed, and the company itself keeps its Korean texts.
+void TstHomeStub::speaks_the_language_of_each_connection()
+{
+    HomeStub::Options options;
+    options.work_ms = 0;
+    auto stub = started_stub(options);
+    Peer korean;
+    Peer english;
+    english.lang = u"en"_s;
+    QVERIFY(korean.open_and_wait(*stub));
+    QVERIFY(english.open_and_wait(*stub));
+
+    const auto alice = [](Peer& p) {
+        for (const QJsonValue& v : p.result(u"list"_s).value(u"employees"_s).toArray()) {
+            if (v.toObject().value(u"name"_s) == u"alice"_s)
+                return v.toObject();
+        }
+        return QJsonObject();
+    };
+    const QJsonObject ko = alice(korean);
+    const QJsonObject en = alice(english);
+    QCOMPARE(ko.value(u"displayName"_s).toString(), u"민지"_s);
+    QCOMPARE(en.value(u"displayName"_s).toString(), u"Minji"_s);
+    QCOMPARE(en.value(u"role"_s).toString(), u"Front-end developer"_s);
+    QCOMPARE(en.value(u"detail"_s).toString(), u"Building the login screen"_s);
+    QCOMPARE(en.value(u"instructorLabel"_s).toString(), u"Boss"_s);
+    QCOMPARE(stub->employee(u"alice"_s).value(u"displayName"_s).toString(), u"민지"_s);
+
+    const QJsonArray history = english.result(u"history"_s, {{u"name"_s, u"alice"_s}}).value(u"messages"_s).toArray();
+    QVERIFY(history.at(1).toObject().value(u"text"_s).toString().startsWith(u"Got it."_s));
+    const QJsonArray queue = english.result(u"queue.list"_s).value(u"items"_s).toArray();
+    QCOMPARE(queue.at(0).toObject().value(u"text"_s).toString(), u"I'd like to install a package"_s);
+    QCOMPARE(queue.at(1).toObject().value(u"text"_s).toString(), u"Which period should the sales report cover?"_s);
+
+    // The boss's words reach both as typed; the reply around them comes in each one's language.
+    QCOMPARE(korean.ask(u"send"_s, {{u"name"_s, u"carol"_s}, {u"text"_s, u"로고 시안"_s}}).value(u"ok"_s), QJsonValue(true));
+    QVERIFY(stub->finish_work(u"carol"_s));
+    const QJsonObject ko_reply = korean.event(u"reply"_s);
+    const QJsonObject en_reply = english.event(u"reply"_s);
+    QCOMPARE(ko_reply.value(u"text"_s).toString(), u"「로고 시안」 끝냈어요. 바뀐 내용을 확인해 주세요."_s);
+    QCOMPARE(en_reply.value(u"text"_s).toString(), u"“로고 시안” is done. Please have a look at the changes."_s);
+    QCOMPARE(english.event(u"state"_s).value(u"detail"_s).toString(), u"Working on “로고 시안”"_s);
+
+    // A demo event speaks as well.
+    QVERIFY(stub->push_demo_event(u"question"_s));
+    QCOMPARE(english.event(u"question"_s).value(u"question"_s).toObject().value(u"questions"_s).toArray().at(0)
+                 .toObject().value(u"header"_s).toString(),
+             u"Period"_s);
+    QCOMPARE(korean.event(u"question"_s).value(u"question"_s).toObject().value(u"questions"_s).toArray().at(0)
+                 .toObject().value(u"header"_s).toString(),
+             u"기간"_s);
 }
 
 void TstHomeStub::answers_every_request_with_its_id_data()

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/floor_data.h"
 #include "core/peer_text.h"
+#include "demo_company.h"
 #include "world/boss.h"
 #include "world/office_world.h"
 #include "world/world_overlays.h"
@@ -58,9 +59,8 @@ class TestOverlays : public QObject {
 
     // The demo company's floor in a 1280 x 720 view at pixel ratio 1.
     void demo_floor(const QString& selected = {}) {
-        QFile f(QStringLiteral(QUORVEL_FIXTURES_DIR "/home/demo.json"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QJsonObject company = QJsonDocument::fromJson(f.readAll()).object();
+        const QJsonObject company = demo_company();
+        QVERIFY(!company.isEmpty());
         view().seat_authority(true);
         view().set_data(company.value(QStringLiteral("employees")).toArray(), selected,
                         company.value(QStringLiteral("teams")).toArray());

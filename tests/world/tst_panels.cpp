@@ -1,6 +1,7 @@
 // The elevator and exit panels over a Floors client filled by hand: which floors they offer, how they
 // are numbered, what the caption and the note say, and what a choice reports.
 #include "core/floors.h"
+#include "core/text_contrast.h"
 #include "world/elevator_panel.h"
 #include "world/exit_panel.h"
 
@@ -231,6 +232,32 @@ private slots:
         panel.open();
         panel.rows()[3]->click();
         QCOMPARE(chosen.last().at(0).toString(), QStringLiteral("river-3"));
+    }
+
+    // The rows of a company's floors, on and off, and the close button: every text stands out from its fill.
+    void exit_rows_read_on_their_fill() {
+        own_floors();
+        _floors->memberships = QJsonArray{
+            membership(QJsonArray{floor_rec(QStringLiteral("river-1"), QStringLiteral("강변점"), true, {QStringLiteral("web")}),
+                                  floor_rec(QStringLiteral("river-2"), QString(), false)})};
+        _floors->current = QStringLiteral("home-a");
+        auto* panel = new ExitPanel(_floors.get(), _screen.get());
+        panel->setGeometry(100, 100, 460, 400);
+        _screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(_screen.get()));
+        panel->open();
+        QCOMPARE(panel->rows().size(), 2);
+        QCoreApplication::processEvents();
+        const QImage shot = _screen->grab().toImage();
+        int buttons = 0;
+        for (QPushButton* b : panel->findChildren<QPushButton*>()) {
+            if (!b->isVisible())
+                continue;
+            const double contrast = text_contrast(shot, QRect(b->mapTo(_screen.get(), QPoint()), b->size()));
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(b->text()).arg(contrast)));
+            ++buttons;
+        }
+        QCOMPARE(buttons, 3);
     }
 
     void exit_away_with_no_own_floor_online() {

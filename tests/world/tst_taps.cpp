@@ -179,6 +179,36 @@ private slots:
         QVERIFY(boss().input_dir.isNull());
     }
 
+    // A press on the exit from afar: on the mat he walks there, on the wall row under it to the mat's front;
+    // the exit is reported once, on arrival, and not when the walk is replaced or called off.
+    void a_far_press_on_the_exit_reports_it_on_arrival_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("the mat") << u"mat"_s << QString() << QStringList{u"floor"_s, u"exit"_s};
+        QTest::newRow("the wall under it") << u"wall"_s << QString() << QStringList{u"floor"_s, u"exit"_s};
+        QTest::newRow("walk replaced") << u"mat"_s << u"walk"_s << QStringList{u"floor"_s};
+        QTest::newRow("walk called off") << u"mat"_s << u"cancel"_s << QStringList{u"floor"_s};
+    }
+    void a_far_press_on_the_exit_reports_it_on_arrival() {
+        QFETCH(QString, where);
+        QFETCH(QString, then);
+        QFETCH(QStringList, log);
+        const QRectF exit = w().exit_rect();
+        QVERIFY(w().exit_distance() > OfficeWorld::EXIT_TAP_RANGE);
+        QVERIFY(!w().tap(QPointF(exit.center().x(), where == u"mat" ? exit.top() + 16 : exit.bottom() - 8)));
+        QVERIFY(w().is_walking_to());
+        steer(0.3);
+        if (then == u"walk")
+            w().walk_boss_to(feet(6, 5));
+        else if (then == u"cancel")
+            w().cancel_walk();
+        steer(30.0, true, [&] { return !w().is_walking_to(); });
+        QCOMPARE(_log, log);
+        if (then.isEmpty())
+            QVERIFY(w().exit_distance() <= OfficeWorld::EXIT_TAP_RANGE);
+    }
+
     void a_tap_on_his_own_cell_walks_him_to_its_feet_point() {
         boss().place_at(feet(4, 7) + QPointF(7, 3), u"down"_s);
         w().walk_boss_to(feet(4, 7));

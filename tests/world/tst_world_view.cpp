@@ -1,5 +1,6 @@
 // A whole floor with the demo company's employees, drawn offscreen from the generated art.
 #include "core/app_paths.h"
+#include "demo_company.h"
 #include "world/boss.h"
 #include "world/employee.h"
 #include "world/office_world.h"
@@ -8,6 +9,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,12 +20,7 @@ class TestWorldView : public QObject {
 
     QTemporaryDir _dir;
 
-    static QJsonObject demo() {
-        QFile f(QStringLiteral(QUORVEL_FIXTURES_DIR "/home/demo.json"));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QJsonDocument::fromJson(f.readAll()).object();
-    }
+    static QJsonObject demo() { return demo_company(); }
 
 private slots:
     void initTestCase() { AppPaths::set_user_dir(_dir.path()); }
@@ -62,13 +59,72 @@ private slots:
             view.render_image(QSize(2700, 1200)).copy(1000, 500, 1000, 450).save(shot + QStringLiteral(".zoom.png"));
         }
 
-        // A figure leaves with its employee; its laptop too.
+        // A figure leaves with its employee; the laptop stays on the desk, closed.
         const QString first = employees.at(0).toObject().value(QStringLiteral("name")).toString();
+        const int first_seat = view.office().seat_of(first);
         QJsonArray fewer = employees;
         fewer.removeAt(0);
         view.set_data(fewer, QString(), company.value(QStringLiteral("teams")).toArray());
         QVERIFY(!view.figure(first));
         QVERIFY(!view.laptop(first));
+        QVERIFY(view.laptop_at(first_seat));
+        QVERIFY(!view.laptop_at(first_seat)->is_open());
+    }
+
+    // Every seat has its laptop, drawn on the desk whether or not an employee sits there: closed on a
+    // free seat and for an offline or unknown state, open with the light for a known working state.
+    void every_seat_has_a_laptop_closed_while_free() {
+        const auto rec = [](const char* name, const char* state) {
+            return QJsonObject{{QStringLiteral("name"), QLatin1String(name)}, {QStringLiteral("state"), QLatin1String(state)}};
+        };
+        WorldView view;
+        view.seat_authority(true);
+        view.set_data({rec("alice", "working"), rec("bob", "offline"), rec("carol", "dancing")}, QString(), {});
+        OfficeWorld& w = view.office();
+        QCOMPARE(w.seat_count(), 16);
+        int open = 0;
+        for (int i = 0; i < w.seat_count(); ++i) {
+            const Laptop* lap = view.laptop_at(i);
+            QVERIFY(lap);
+            QCOMPARE(lap->position(), Laptop::desk_position(w.seats().at(i).desk));
+            QCOMPARE(lap->facing(), w.seats().at(i).facing);
+            const QString who = w.employee_at(i);
+            QCOMPARE(lap->is_open(), who == QLatin1String("alice"));
+            if (!lap->is_open()) {
+                QCOMPARE(lap->body_frame(), int(Laptop::CLOSED));
+                QVERIFY(!lap->light_visible());
+            }
+            open += lap->is_open();
+        }
+        QCOMPARE(open, 1);
+        QCOMPARE(view.laptop(QStringLiteral("alice")), view.laptop_at(w.seat_of(QStringLiteral("alice"))));
+
+        // The closed laptop of a free seat is on the picture: each of its opaque pixels shows there.
+        int free = -1;
+        for (int i = 0; i < w.seat_count() && free < 0; ++i) {
+            if (w.employee_at(i).isEmpty())
+                free = i;
+        }
+        QVERIFY(free >= 0);
+        const QSize size(1280, 720);
+        const QImage frame = view.render_image(size).copy();
+        QImage alone(size, QImage::Format_ARGB32_Premultiplied);
+        alone.fill(Qt::transparent);
+        {
+            QPainter p(&alone);
+            view.laptop_at(free)->draw(p, view.camera());
+        }
+        int checked = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb px = alone.pixel(x, y);
+                if (qAlpha(px) != 255)
+                    continue;
+                QCOMPARE(frame.pixel(x, y), px);
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 50);
     }
 
     void working_employees_type_and_light_up() {
