@@ -1,3 +1,4 @@
+#include "core/ui_kit.h"
 #include "shell/main.h"
 
 #ifdef QUORVEL_DEBUG_BUILD
@@ -10,6 +11,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvel"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+    // Whatever no screen styles itself (message boxes, menus, tooltips) takes the dark panels' colours.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(UiKit::dark_palette());
 #ifdef QUORVEL_DEBUG_BUILD
     Main::install_dev_hooks = [](Main* root) { new DevHooks(root); };
 #endif

@@ -171,6 +171,47 @@ QString UiKit::button_rules() {
         .arg(look);
 }
 
+QString UiKit::field_rules() {
+    return QStringLiteral("QLineEdit, QPlainTextEdit, QComboBox { background: %1; color: white;"
+                          " border: 1px solid %2; border-radius: 4px; padding: 0 6px; }")
+        .arg(css(white(0.08f)), css(white(0.24f)));
+}
+
+QString UiKit::scroll_bar_rules() {
+    return QStringLiteral("QScrollBar:vertical { background: %1; width: 8px; margin: 0; border: none; border-radius: 4px; }"
+                          " QScrollBar:horizontal { background: %1; height: 8px; margin: 0; border: none; border-radius: 4px; }"
+                          " QScrollBar::handle { background: %2; border-radius: 4px; }"
+                          " QScrollBar::handle:vertical { min-height: 24px; }"
+                          " QScrollBar::handle:horizontal { min-width: 24px; }"
+                          " QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %3; }"
+                          " QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
+                          " QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+        .arg(css(white(0.05f)), css(white(0.3f)), css(white(0.45f)));
+}
+
+QPalette UiKit::dark_palette() {
+    const QColor panel(20, 23, 31);
+    const QColor raised(48, 51, 58);
+    QPalette p;
+    p.setColor(QPalette::Window, panel);
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::Base, QColor(32, 35, 43));
+    p.setColor(QPalette::AlternateBase, raised);
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::PlaceholderText, QUIET_TEXT);
+    p.setColor(QPalette::Button, raised);
+    p.setColor(QPalette::ButtonText, Qt::white);
+    p.setColor(QPalette::BrightText, C_PRIMARY);
+    p.setColor(QPalette::Highlight, BUTTON_CHECKED);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, panel);
+    p.setColor(QPalette::ToolTipText, Qt::white);
+    p.setColor(QPalette::Link, SELECTED_BORDER);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, BUTTON_OFF_TEXT);
+    return p;
+}
+
 QString UiKit::pill(const QColor& color, int radius, int side) {
     return QStringLiteral("background-color: %1; border: none; border-radius: %2px; padding: 4px %3px;")
         .arg(css(color))
@@ -246,7 +287,7 @@ void UiKit::let_scroll(QWidget* n) {
 
 QScrollArea* UiKit::see_through(QScrollArea* scroll) {
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; } ") + scroll_bar_rules());
     scroll->viewport()->setAutoFillBackground(false);
     if (QWidget* content = scroll->widget())
         content->setAutoFillBackground(false);

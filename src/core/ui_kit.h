@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QString>
 #include <cstddef>
 #include <functional>
@@ -57,6 +58,14 @@ public:
     // (gold, dark text), "danger" (red) or "quiet" (the plain fill with softer text).
     static constexpr const char* LOOK = "look";
     [[nodiscard]] static QString button_rules();
+    // Style sheet rules for the text fields and choice lists under the widget they are set on: a faint
+    // white fill, white text and a thin light border, for the dark panels.
+    [[nodiscard]] static QString field_rules();
+    // Style sheet rules for the scroll bars under the widget they are set on: a thin rounded handle of
+    // white at 30 % on a faint groove, no arrow buttons.
+    [[nodiscard]] static QString scroll_bar_rules();
+    // The palette of the dark panels for what no rule above reaches (message boxes, menus, tooltips).
+    [[nodiscard]] static QPalette dark_palette();
 
     // A button with text that takes no keyboard focus, at least height high; clicking calls action.
     static QPushButton* button(Parent parent, const QString& text, std::function<void()> action,

@@ -1,6 +1,7 @@
 #include "setup/names_dialog.h"
 
 #include "core/floors.h"
+#include "core/ui_kit.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -38,7 +39,8 @@ NamesDialog::NamesDialog(Floors* f, QWidget* parent) : QFrame(parent), floors(f)
     setObjectName(QStringLiteral("names_dialog"));
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("#names_dialog { background: rgba(20,23,31,245); border: 2px solid rgba(255,217,115,200);"
-                                 " border-radius: 10px; } QLabel { color: white; }"));
+                                 " border-radius: 10px; } QLabel { color: white; } ") +
+                  UiKit::button_rules() + UiKit::field_rules());
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(16, 16, 16, 16);
     box->setSpacing(8);
@@ -78,6 +80,7 @@ NamesDialog::NamesDialog(Floors* f, QWidget* parent) : QFrame(parent), floors(f)
     buttons->addStretch(1);
     later_button = new QPushButton(tr("나중에"), this);
     ok_button = new QPushButton(tr("정하기"), this);
+    ok_button->setProperty(UiKit::LOOK, QStringLiteral("primary"));
     for (QPushButton* b : {later_button, ok_button}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setMinimumHeight(40);

@@ -128,9 +128,8 @@ HireDialog::HireDialog(QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("#hire_dialog { background: rgba(20,23,31,245); border: 2px solid rgba(255,217,115,200);"
-                                 " border-radius: 10px; } QLabel { color: white; }"
-                                 " QLineEdit, QPlainTextEdit, QComboBox { background: rgba(255,255,255,20); color: white;"
-                                 " border: 1px solid rgba(255,255,255,60); border-radius: 4px; padding: 0 6px; }"));
+                                 " border-radius: 10px; } QLabel { color: white; } ") +
+                  UiKit::button_rules() + UiKit::field_rules());
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(14, 12, 14, 12);
     box->setSpacing(8);
@@ -165,6 +164,7 @@ HireDialog::HireDialog(QWidget* parent) : QFrame(parent) {
     cancel_button->setObjectName(QStringLiteral("hire_cancel"));
     ok_button = new QPushButton(tr("채용"), this);
     ok_button->setObjectName(QStringLiteral("hire_ok"));
+    ok_button->setProperty(UiKit::LOOK, QStringLiteral("primary"));
     for (QPushButton* b : {cancel_button, ok_button}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setMinimumSize(88, 40);

@@ -27,7 +27,7 @@ ExitPanel::ExitPanel(Floors* f, QWidget* parent) : QFrame(parent), floors(f) {
     setAttribute(Qt::WA_NoMousePropagation);
     setStyleSheet(QStringLiteral("#exit_panel { background: rgba(20,23,31,245); border: 2px solid rgba(255,217,115,204);"
                                  " border-radius: 10px; } QLabel { color: white; } ") +
-                  UiKit::button_rules());
+                  UiKit::button_rules() + UiKit::scroll_bar_rules());
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(12, 12, 12, 12);
     box->setSpacing(8);

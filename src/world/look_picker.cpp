@@ -22,7 +22,8 @@ constexpr int SWATCH = 34;
 constexpr int SWATCH_SPACING = 8;
 
 const QColor PREVIEW_PANEL = QColor::fromRgbF(0.86f, 0.88f, 0.91f);
-const QColor TOGGLE_ON = QColor::fromRgbF(0.24f, 0.5f, 0.82f);
+// A pressed toggle's fill, deep enough for white text (4.5:1) on the dark panels that hold the picker.
+const QColor TOGGLE_ON = QColor::fromRgbF(0.2f, 0.42f, 0.85f);
 
 QString rgb_css(const QColor& c) {
     return QStringLiteral("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -253,6 +254,16 @@ private slots:
             ++buttons;
         }
         QVERIFY(buttons >= 8);
+
+        // The scroll bar is the dark panel's thin one, not the light bar of the default style.
+        QScrollBar* bar = scroll->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->width() <= 10);
+        bar->setValue(0);
+        QCoreApplication::processEvents();
+        const QImage shot = panel->grab().toImage();
+        const QPoint groove_end = bar->mapTo(panel, QPoint(bar->width() / 2, bar->height() - 4)); // below the handle
+        QVERIFY(shot.pixelColor(groove_end).lightness() < 100);
         Lang::choose(QStringLiteral("ko"));
     }
 };

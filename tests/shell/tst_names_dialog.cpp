@@ -3,6 +3,7 @@
 #include "account/account_stub.h"
 #include "core/clock.h"
 #include "core/floors.h"
+#include "core/text_contrast.h"
 #include "setup/names_dialog.h"
 
 #include <QLabel>
@@ -169,6 +170,23 @@ private slots:
         QVERIFY(_dialog->isHidden());
         QTest::qWait(50);
         QVERIFY(patches().isEmpty());
+    }
+
+    // Its buttons and fields are the dark panel's, their texts readable on their fills.
+    void buttons_and_fields_read_on_the_dark_panel() {
+        load(false, false);
+        _dialog->resize(420, 420);
+        _dialog->open();
+        QVERIFY(QTest::qWaitForWindowExposed(_dialog.get()));
+        _dialog->boss_field->setText(QStringLiteral("정사장"));
+        const QImage shot = _dialog->grab().toImage();
+        for (QWidget* w : std::initializer_list<QWidget*>{_dialog->later_button, _dialog->ok_button, _dialog->boss_field}) {
+            const double contrast = text_contrast(shot, QRect(w->mapTo(_dialog.get(), QPoint()), w->size()));
+            QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+        }
+        // The field is not the light box of the default style.
+        const QRect field(_dialog->boss_field->mapTo(_dialog.get(), QPoint()), _dialog->boss_field->size());
+        QVERIFY(shot.pixelColor(field.left() + 4, field.center().y()).lightness() < 100);
     }
 };
 
