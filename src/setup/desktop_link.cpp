@@ -302,6 +302,9 @@ void DesktopLink::_send(const QString& line) {
     if (!running())
         return;
     _process->write(line.toUtf8() + '\n');
+    // Into the pipe now, without waiting for the program: a connection made right after a command (a
+    // target set, then the floor opened) must not reach the program before the command does.
+    _process->waitForBytesWritten(0);
 }
 
 // --- queries ----------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -315,6 +316,20 @@ private slots:
         QCOMPARE(count_starting(seen, u"target"_s), 0);
         QCOMPARE(count_starting(seen, u"refresh-token"_s), 0);
         QCOMPARE(count_starting(seen, u"floor"_s), 0);
+    }
+
+    // A command is in the pipe when the call returns, so a connection opened next finds it heard: the
+    // app's event loop does not run here while the program is watched.
+    void a_command_goes_out_before_the_call_returns() {
+        qputenv("QUORVEL_LINK_AUTO_LOGIN", "1");
+        DesktopLink link;
+        link.start(free_port());
+        QTRY_COMPARE(link.status(), u"up"_s);
+        link.setTarget(u"quorvel-home-a"_s, 7780);
+        QDeadlineTimer deadline(5000);
+        while (count_starting(commands(), u"target"_s) == 0 && !deadline.hasExpired())
+            QThread::msleep(10);
+        QCOMPARE(count_starting(commands(), u"target"_s), 1);
     }
 
     void reset_while_stopped_deletes_the_sign_in_folders() {
