@@ -58,13 +58,14 @@ int bounded_int(QStringView v, int low, int high) {
     return ok && n >= low && n <= high ? n : -1;
 }
 
+// The monospace font's families for a <font face>, as a list Qt's HTML reader splits at its commas.
 QString code_families() {
-    QStringList quoted;
+    QStringList families;
     for (const QString& family : Markdown::mono_font().families())
-        if (!family.contains(u'\'') && !family.contains(u'"') && !family.contains(u';'))
-            quoted << u'\'' + family + u'\'';
-    quoted << u"monospace"_s;
-    return quoted.join(u',');
+        if (!family.contains(u',') && !family.contains(u'"'))
+            families << family;
+    families << u"monospace"_s;
+    return families.join(u',');
 }
 
 // "[cell padding=l,t,r,b bg=#…]" as its <td>; an empty text for an option we do not know.
@@ -96,7 +97,8 @@ QString cell_html(QStringView options) {
 
 // One tag's content (between "[" and "]") as a token; none when it is no tag of ours.
 std::optional<Token> tag_token(QStringView c) {
-    static const QString CODE_OPEN = u"<code style=\"font-family:"_s + code_families() + u"\">"_s;
+    // Attributes rather than style rules where Qt's reader has them: they cost a fraction to read.
+    static const QString CODE_OPEN = u"<code><font face=\""_s + code_families() + u"\">"_s;
     auto open = [](Tag tag, QString html) { return Token{Kind::Open, tag, {}, std::move(html), 0}; };
     auto close = [](Tag tag) { return Token{Kind::Close, tag, {}, {}, 0}; };
     if (c == u"lb")
@@ -112,7 +114,7 @@ std::optional<Token> tag_token(QStringView c) {
     if (c == u"code")
         return open(Tag::Code, CODE_OPEN);
     if (c.startsWith(u"color=") && hex_colour(c.mid(6)))
-        return open(Tag::Color, u"<span style=\"color:"_s + c.mid(6) + u"\">"_s);
+        return open(Tag::Color, u"<font color=\""_s + c.mid(6) + u"\">"_s);
     if (c.startsWith(u"bgcolor=") && hex_colour(c.mid(8)))
         return open(Tag::BgColor, u"<span style=\"background-color:"_s + c.mid(8) + u"\">"_s);
     if (c.startsWith(u"font_size=")) {
@@ -243,7 +245,9 @@ QString closing_html(Tag tag) {
     case Tag::S:
         return u"</s>"_s;
     case Tag::Code:
-        return u"</code>"_s;
+        return u"</font></code>"_s;
+    case Tag::Color:
+        return u"</font>"_s;
     case Tag::Url:
         return u"</a>"_s;
     default:
