@@ -38,7 +38,11 @@ struct Unit {
     qsizetype table = -1; // the table's opening token
     QList<Cell> cells;
     bool literal = false; // a tag shown as text
+    qsizetype partner = -1; // an opening tag's closing unit
 };
+
+// The most tags open at once; the markdown renderer's deepest text has about ten.
+constexpr qsizetype MAX_DEPTH = 32;
 
 bool hex_colour(QStringView v) {
     if (!v.startsWith(u'#') || (v.size() != 4 && v.size() != 7))
@@ -301,26 +305,27 @@ void emit_range(const QList<Token>& tokens, qsizetype from, qsizetype to, QStrin
 
     // Pairing: a closing tag takes the innermost open tag of its kind; whatever is left open at the end
     // of the container, and every closing tag without its opening one, is text.
-    QList<qsizetype> open;
+    QList<qsizetype> open[int(Tag::Cell) + 1];
     for (qsizetype u = 0; u < units.size(); ++u) {
         Unit& unit = units[u];
         if (unit.token < 0 || unit.literal)
             continue;
         const Token& t = tokens.at(unit.token);
+        QList<qsizetype>& kind = open[int(t.tag)];
         if (t.kind == Kind::Open) {
-            open.append(u);
+            kind.append(u);
         } else if (t.kind == Kind::Close) {
-            qsizetype s = open.size() - 1;
-            while (s >= 0 && tokens.at(units.at(open.at(s)).token).tag != t.tag)
-                --s;
-            if (s < 0)
+            if (kind.isEmpty()) {
                 unit.literal = true;
-            else
-                open.remove(s);
+            } else {
+                units[kind.back()].partner = u;
+                kind.removeLast();
+            }
         }
     }
-    for (const qsizetype u : open)
-        units[u].literal = true;
+    for (const QList<qsizetype>& kind : open)
+        for (const qsizetype u : kind)
+            units[u].literal = true;
 
     auto is_table = [&](qsizetype u) { return u >= 0 && u < units.size() && units.at(u).token < 0; };
 
@@ -350,6 +355,13 @@ void emit_range(const QList<Token>& tokens, qsizetype from, qsizetype to, QStrin
             if (!is_table(u - 1) && !is_table(u + 1))
                 out += u"<br>"_s;
         } else if (t.kind == Kind::Open) {
+            if (active.size() >= MAX_DEPTH) {
+                // Deeper than any text of ours goes: shown as written, so crossing tags cost at most
+                // MAX_DEPTH to reopen.
+                out += t.source;
+                units[unit.partner].literal = true;
+                continue;
+            }
             out += t.html;
             active.append(unit.token);
         } else {

@@ -67,6 +67,8 @@ private slots:
         QTest::newRow("table holding text") << u"[table=2]x[/table]"_s << u"[table=2]x[/table]"_s;
         QTest::newRow("open tag left in a cell")
             << u"[table=1][cell][b]x[/cell][/table]"_s << u"\n[b]x\n"_s;
+        QTest::newRow("tags deeper than 32 stay text")
+            << u"[b]"_s.repeated(40) + u"x"_s + u"[/b]"_s.repeated(40) << u"[b]"_s.repeated(8) + u"x"_s + u"[/b]"_s.repeated(8);
         QTest::newRow("blanks and lines kept") << u"  a   b\n\n c\n"_s << u"  a   b\n\n c\n"_s;
         QTest::newRow("a table on its own line")
             << u"x\n[table=1][cell]t[/cell][/table]\ny"_s << u"x\nt\ny"_s;
