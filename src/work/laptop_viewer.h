@@ -1,5 +1,7 @@
 #pragma once
 
+#include "work/viewer/markdown.h"
+
 #include <QFrame>
 #include <QJsonArray>
 #include <QPointer>
@@ -21,6 +23,13 @@ public:
     static constexpr int OPEN_FILE_DELAY_MS = 500;
 
     explicit LaptopViewer(QWidget* parent = nullptr);
+
+    // Markdown to the rich-text labels' markup, and the monospace font of every code display (see
+    // Markdown).
+    [[nodiscard]] static QString markdown_to_bbcode(const QString& text, bool files = false) {
+        return Markdown::markdown_to_bbcode(text, files);
+    }
+    [[nodiscard]] static const QFont& mono_font() { return Markdown::mono_font(); }
 
     QPointer<BridgeClient> bridge; // set by the shell once
     QString emp_name;

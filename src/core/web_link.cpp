@@ -1,0 +1,25 @@
+#include "core/web_link.h"
+
+#include <QDesktopServices>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+std::function<void(const QUrl&)> WebLink::opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+
+void WebLink::open(const QString& url) {
+    const QString address = url.trimmed();
+    if (!address.startsWith(u"https://"_s) && !address.startsWith(u"http://"_s))
+        return;
+    if (!qEnvironmentVariableIsEmpty("OFFICE_NO_SHELL_OPEN")) {
+        std::printf("[link] open %s\n", address.toUtf8().constData());
+        std::fflush(stdout);
+        return;
+    }
+    const QUrl parsed(address, QUrl::TolerantMode);
+    if (!parsed.isValid() || parsed.host().isEmpty())
+        return;
+    if (opener)
+        opener(parsed);
+}

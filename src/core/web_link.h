@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+// The one way the app opens a web address for the user. Only "https://" and "http://" addresses are
+// opened; everything else (a file link, a mail address, a script) is ignored. Rich texts never open
+// their links themselves: their one link handler sends web links here.
+class WebLink {
+public:
+    // Trims the address and opens it when it begins with "https://" or "http://" (case-sensitive) and
+    // parses as an address with a host. With the environment variable OFFICE_NO_SHELL_OPEN set (not
+    // empty) it prints "[link] open " and the address on standard output instead.
+    static void open(const QString& url);
+
+    // Hands an accepted address to the platform; by default the operating system's browser. Tests put a
+    // recorder here.
+    static std::function<void(const QUrl&)> opener;
+};

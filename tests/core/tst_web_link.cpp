@@ -1,0 +1,79 @@
+#include "core/web_link.h"
+
+#include <QTemporaryFile>
+#include <QtTest>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// What `f` writes on standard output.
+QByteArray stdout_of(const std::function<void()>& f) {
+    std::fflush(stdout);
+    QTemporaryFile file;
+    if (!file.open())
+        return "(no temporary file)";
+    const int saved = dup(STDOUT_FILENO);
+    dup2(file.handle(), STDOUT_FILENO);
+    f();
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    file.seek(0);
+    return file.readAll();
+}
+} // namespace
+
+class TestWebLink : public QObject {
+    Q_OBJECT
+
+    QList<QUrl> _opened;
+
+private slots:
+    void init() {
+        _opened.clear();
+        WebLink::opener = [this](const QUrl& url) { _opened.append(url); };
+        qunsetenv("OFFICE_NO_SHELL_OPEN");
+    }
+    void cleanup() { qunsetenv("OFFICE_NO_SHELL_OPEN"); }
+
+    void open_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("opened"); // empty: nothing opened
+        QTest::newRow("https") << u"https://example.com/a?b=1"_s << u"https://example.com/a?b=1"_s;
+        QTest::newRow("http") << u"http://example.com"_s << u"http://example.com"_s;
+        QTest::newRow("blanks around trimmed") << u"  https://example.com/x \n"_s << u"https://example.com/x"_s;
+        QTest::newRow("encoded blank kept") << u"https://x.com/a%20b%5D"_s << u"https://x.com/a%20b%5D"_s;
+        QTest::newRow("file link") << u"file:src/a.md"_s << QString();
+        QTest::newRow("mail address") << u"mailto:boss@example.com"_s << QString();
+        QTest::newRow("script") << u"javascript:alert(1)"_s << QString();
+        QTest::newRow("other scheme") << u"ftp://example.com/f"_s << QString();
+        QTest::newRow("scheme in capitals") << u"HTTPS://EXAMPLE.COM"_s << QString();
+        QTest::newRow("no host") << u"https://"_s << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void open() {
+        QFETCH(QString, address);
+        QFETCH(QString, opened);
+        WebLink::open(address);
+        if (opened.isEmpty()) {
+            QVERIFY(_opened.isEmpty());
+        } else {
+            QCOMPARE(_opened.size(), 1);
+            QCOMPARE(_opened.first().toString(QUrl::FullyEncoded), opened);
+        }
+    }
+
+    void no_shell_open_prints_instead() {
+        qputenv("OFFICE_NO_SHELL_OPEN", "1");
+        QCOMPARE(stdout_of([] { WebLink::open(u" https://example.com/docs "_s); }),
+                 QByteArray("[link] open https://example.com/docs\n"));
+        QCOMPARE(stdout_of([] { WebLink::open(u"file:src/a.md"_s); }), QByteArray());
+        QVERIFY(_opened.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestWebLink)
+#include "tst_web_link.moc"

@@ -1,0 +1,190 @@
+#include "core/web_link.h"
+#include "work/chat/rich_text.h"
+#include "work/laptop_viewer.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The document a bubble would show for this markup.
+std::unique_ptr<QTextDocument> document(const QString& bb) {
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setHtml(RichText::to_html(bb));
+    return doc;
+}
+
+// The character format of the first fragment holding `text`.
+QTextCharFormat format_of(const QTextDocument& doc, const QString& text) {
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().text().contains(text))
+                return it.fragment().charFormat();
+    return {};
+}
+
+QTextTable* first_table(const QTextDocument& doc) {
+    for (QTextFrame* frame : doc.rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(frame))
+            return table;
+    return nullptr;
+}
+
+bool has_image(const QTextDocument& doc) {
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                return true;
+    return false;
+}
+} // namespace
+
+class TestRichText : public QObject {
+    Q_OBJECT
+
+private slots:
+    // What the reader sees: every character of the input that is not a tag of ours, as written.
+    void shown_text_data() {
+        QTest::addColumn<QString>("bb");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("markup of ours") << u"[b]a[/b] [i]b[/i] [s]c[/s] [color=#ff8a8a]d[/color]"_s << u"a b c d"_s;
+        QTest::newRow("html stays text") << u"<img src=x> <b>&amp; \"q\""_s << u"<img src=x> <b>&amp; \"q\""_s;
+        QTest::newRow("bracket escapes") << u"[lb]b] [rb]"_s << u"[b] ]"_s;
+        QTest::newRow("unknown tag") << u"[foo]x[/foo]"_s << u"[foo]x[/foo]"_s;
+        QTest::newRow("never closed") << u"[b]open"_s << u"[b]open"_s;
+        QTest::newRow("closed but never opened") << u"close[/b]"_s << u"close[/b]"_s;
+        QTest::newRow("colour by name") << u"[color=red]x[/color]"_s << u"[color=red]x[/color]"_s;
+        QTest::newRow("colour with more after it") << u"[color=#fff\" x]y[/color]"_s << u"[color=#fff\" x]y[/color]"_s;
+        QTest::newRow("size out of range") << u"[font_size=0]x[/font_size]"_s << u"[font_size=0]x[/font_size]"_s;
+        QTest::newRow("link without target") << u"[url=]x[/url]"_s << u"[url=]x[/url]"_s;
+        QTest::newRow("bracket before a tag") << u"[[b]x[/b]"_s << u"[x"_s;
+        QTest::newRow("no closing bracket") << u"a [b"_s << u"a [b"_s;
+        QTest::newRow("cell outside a table") << u"[cell]x[/cell]"_s << u"[cell]x[/cell]"_s;
+        QTest::newRow("table holding text") << u"[table=2]x[/table]"_s << u"[table=2]x[/table]"_s;
+        QTest::newRow("open tag left in a cell")
+            << u"[table=1][cell][b]x[/cell][/table]"_s << u"\n[b]x\n"_s;
+        QTest::newRow("tags deeper than 32 stay text")
+            << u"[b]"_s.repeated(40) + u"x"_s + u"[/b]"_s.repeated(40) << u"[b]"_s.repeated(8) + u"x"_s + u"[/b]"_s.repeated(8);
+        QTest::newRow("blanks and lines kept") << u"  a   b\n\n c\n"_s << u"  a   b\n\n c\n"_s;
+        QTest::newRow("a table on its own line")
+            << u"x\n[table=1][cell]t[/cell][/table]\ny"_s << u"x\nt\ny"_s;
+    }
+    void shown_text() {
+        QFETCH(QString, bb);
+        QFETCH(QString, shown);
+        QCOMPARE(document(bb)->toPlainText(), shown);
+    }
+
+    // An agent's reply that holds HTML shows it as text, through the renderer and the converter.
+    void reply_html_is_text() {
+        const QString reply = u"Try <img src=x> or <a href=\"javascript:alert(1)\">this</a> & [b]"_s;
+        const QString html = RichText::to_html(LaptopViewer::markdown_to_bbcode(reply, true));
+        QVERIFY(html.contains(u"&lt;img src=x&gt;"_s));
+        QVERIFY(!html.contains(u"<img"_s));
+        auto doc = document(LaptopViewer::markdown_to_bbcode(reply, true));
+        QCOMPARE(doc->toPlainText(), reply);
+        QVERIFY(!has_image(*doc));
+        QVERIFY(format_of(*doc, u"this"_s).anchorHref().isEmpty());
+    }
+
+    void link_targets_kept_as_written() {
+        auto doc = document(LaptopViewer::markdown_to_bbcode(
+            u"docs/a plan.md and src/main.cpp:3 at [home](https://x.com/?a=1&b=\"2\")"_s, true));
+        QCOMPARE(format_of(*doc, u"main.cpp"_s).anchorHref(), u"file:src/main.cpp"_s);
+        QCOMPARE(format_of(*doc, u"main.cpp"_s).foreground().color(), QColor(u"#9be39b"_s));
+        QCOMPARE(format_of(*doc, u"home"_s).anchorHref(), u"https://x.com/?a=1&b=\"2\""_s);
+        QCOMPARE(format_of(*doc, u"home"_s).foreground().color(), QColor(u"#7cc4ff"_s));
+        // A target that tries to leave its attribute stays one target.
+        auto forged = document(u"[url=\"><img src=x>]a[/url]"_s);
+        QCOMPARE(format_of(*forged, u"a"_s).anchorHref(), u"\"><img src=x>"_s);
+        QVERIFY(!has_image(*forged));
+    }
+
+    void crossed_tags_still_show() {
+        auto doc = document(u"[b]a[i]b[/b]c[/i]"_s);
+        QCOMPARE(doc->toPlainText(), u"abc"_s);
+        QVERIFY(format_of(*doc, u"b"_s).font().bold() && format_of(*doc, u"b"_s).font().italic());
+        QVERIFY(!format_of(*doc, u"c"_s).font().bold() && format_of(*doc, u"c"_s).font().italic());
+        // Emphasis closing inside a link's label: the label's rest keeps the link, without the emphasis.
+        auto link = document(LaptopViewer::markdown_to_bbcode(u"*see https://x.com/a*.b now"_s));
+        QCOMPARE(link->toPlainText(), u"see x.com/a.b now"_s);
+        QCOMPARE(format_of(*link, u"x.com/a"_s).anchorHref(), u"https://x.com/a*.b"_s);
+        QVERIFY(format_of(*link, u"x.com/a"_s).font().italic());
+        QCOMPARE(format_of(*link, u".b"_s).anchorHref(), u"https://x.com/a*.b"_s);
+        QVERIFY(!format_of(*link, u".b"_s).font().italic());
+        QVERIFY(format_of(*link, u" now"_s).anchorHref().isEmpty());
+    }
+
+    void code_block() {
+        auto doc = document(LaptopViewer::markdown_to_bbcode(u"```\nint a[2];\n  **b**\n```\nafter"_s));
+        QCOMPARE(doc->toPlainText(), u"int a[2];\n  **b**\nafter"_s);
+        const QTextCharFormat code = format_of(*doc, u"int a[2];"_s);
+        QCOMPARE(code.background().color(), QColor(u"#1b1e26"_s));
+        QStringList families = LaptopViewer::mono_font().families();
+        families << u"monospace"_s;
+        QCOMPARE(code.fontFamilies().toStringList(), families);
+        QCOMPARE(format_of(*doc, u"after"_s).background().style(), Qt::NoBrush);
+    }
+
+    void table() {
+        QCOMPARE(RichText::to_html(u"[table=2][cell padding=4,3,8,3 bg=#262c3a]a[/cell][cell]b[/cell]"
+                                   u"[cell bg=#1a1f2a]c[/cell][/table]"_s),
+                 u"<body style=\"white-space:pre-wrap\"><table cellspacing=\"0\" cellpadding=\"0\" border=\"0\">"
+                 u"<tr><td bgcolor=\"#262c3a\" style=\"padding-left:4px;padding-top:3px;padding-right:8px;"
+                 u"padding-bottom:3px;\">a</td><td>b</td></tr><tr><td bgcolor=\"#1a1f2a\">c</td><td></td></tr>"
+                 u"</table></body>"_s);
+
+        auto doc = document(LaptopViewer::markdown_to_bbcode(u"| Name | Size |\n|---|--:|\n| 보고서 | 3 |\n| x |"_s));
+        QTextTable* table = first_table(*doc);
+        QVERIFY(table);
+        QCOMPARE(table->rows(), 3);
+        QCOMPARE(table->columns(), 2);
+        const QTextTableCellFormat head = table->cellAt(0, 0).format().toTableCellFormat();
+        QCOMPARE(head.background().color(), QColor(u"#262c3a"_s));
+        QCOMPARE(head.leftPadding(), 4.0);
+        QCOMPARE(head.rightPadding(), 8.0);
+        QCOMPARE(table->cellAt(1, 0).format().background().color(), QColor(u"#20263a"_s));
+        QCOMPARE(table->cellAt(2, 1).format().background().color(), QColor(u"#1a1f2a"_s));
+        const QTextCharFormat name = format_of(*doc, u"Name"_s);
+        QVERIFY(name.font().bold());
+        QCOMPARE(name.foreground().color(), QColor(u"#ffd966"_s));
+        QCOMPARE(table->cellAt(1, 0).firstCursorPosition().block().text(), u"보고서"_s);
+    }
+
+    void heading_size() {
+        auto doc = document(LaptopViewer::markdown_to_bbcode(u"# 제목\nbody"_s));
+        QCOMPARE(format_of(*doc, u"제목"_s).font().pixelSize(), 24);
+        QVERIFY(format_of(*doc, u"제목"_s).font().bold());
+        QVERIFY(!format_of(*doc, u"body"_s).font().bold());
+    }
+
+    void open_link_routes_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("web");
+        QTest::newRow("file link, not decoded") << u"file:docs/a%20b%5D.md"_s << u"docs/a%20b%5D.md"_s << QString();
+        QTest::newRow("web link") << u"https://x.com/a"_s << QString() << u"https://x.com/a"_s;
+        QTest::newRow("other scheme opens nothing") << u"javascript:alert(1)"_s << QString() << QString();
+        QTest::newRow("file in capitals is no file link") << u"FILE:a.md"_s << QString() << QString();
+    }
+    void open_link_routes() {
+        QFETCH(QString, target);
+        QFETCH(QString, file);
+        QFETCH(QString, web);
+        QStringList files;
+        QStringList webs;
+        WebLink::opener = [&webs](const QUrl& url) { webs << url.toString(QUrl::FullyEncoded); };
+        RichText::open_link(target, [&files](const QString& path) { files << path; });
+        RichText::open_link(target, {}); // without a file action a file link does nothing
+        QCOMPARE(files, file.isEmpty() ? QStringList() : QStringList{file});
+        QCOMPARE(webs, web.isEmpty() ? QStringList() : QStringList({web, web}));
+        WebLink::opener = {};
+    }
+};
+
+QTEST_MAIN(TestRichText)
+#include "tst_rich_text.moc"
