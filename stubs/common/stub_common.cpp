@@ -16,8 +16,8 @@ bool same_secret(const QString& given, const QString& expected) {
     return diff == 0;
 }
 
-QJsonObject read_fixture(const QString& dir, QString* error) {
-    QFile file(dir + QStringLiteral("/demo.json"));
+QJsonObject read_fixture(const QString& dir, QString* error, const QString& name) {
+    QFile file(dir + QLatin1Char('/') + name);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString());
         return {};

@@ -15,8 +15,9 @@ namespace StubCommon {
 // differing character nor the key's length shows in the time taken.
 [[nodiscard]] bool same_secret(const QString& given, const QString& expected);
 
-// The JSON object in `dir`/demo.json; empty with *error set when it cannot be read or is not one.
-[[nodiscard]] QJsonObject read_fixture(const QString& dir, QString* error);
+// The JSON object in `dir`/`file`; empty with *error set when it cannot be read or is not one.
+[[nodiscard]] QJsonObject read_fixture(const QString& dir, QString* error,
+                                       const QString& file = QStringLiteral("demo.json"));
 
 // "localhost" or an IP address; false with *error set for anything else.
 [[nodiscard]] bool listen_address(const QString& host, QHostAddress* address, QString* error);

@@ -77,6 +77,7 @@ HomeStub::HomeStub(Options options, QObject* parent)
     _install_work_handlers();
     _install_hire_handlers();
     _install_engine_handlers();
+    _install_tool_handlers();
 }
 
 HomeStub::~HomeStub()
@@ -122,6 +123,10 @@ QString HomeStub::_load_fixtures()
         _teams.append(t);
     }
     if (const QString error = _read_work_fixture(root, fixture); !error.isEmpty())
+        return error;
+    if (const QString error = _read_history_fixture(dir); !error.isEmpty())
+        return error;
+    if (const QString error = _read_tools_fixture(dir); !error.isEmpty())
         return error;
     _company = root;
     for (const QString& key : {u"employees"_s, u"teams"_s, u"history"_s, u"questionsAfterReply"_s})

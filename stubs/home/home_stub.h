@@ -128,6 +128,18 @@ public:
     // The frame as a connection in `lang` reads it (English for "en", "en-US" and the like).
     [[nodiscard]] QJsonObject in_lang(const QJsonObject& frame, const QString& lang) const;
 
+    // --- the employees' tools and chat pictures -------------------------------------------------------
+    // The tool records `employee.tools` lists for the employee: every tool installed on the home PC,
+    // switched on for this employee or not.
+    [[nodiscard]] QJsonArray tools(const QString& name) const;
+    // The MCP server records `employee.mcp.list` lists for the employee.
+    [[nodiscard]] QJsonArray mcp_servers(const QString& name) const;
+    // The file bytes of the chat picture `rel` in the employee's images folder, drawn the first time it
+    // is asked for; empty when the employee has no such picture.
+    [[nodiscard]] QByteArray chat_picture(const QString& name, const QString& rel) const;
+    // Whether `rel` is a chat picture path: the images folder, a dated name and a picture extension.
+    [[nodiscard]] static bool is_chat_picture_path(const QString& rel);
+
     // --- the employees' work ------------------------------------------------------------------------
     // Ends the employee's running piece of work now, as if its time had passed: the reply, then idle
     // (or its follow-up question), then the next queued instruction. False when it is not working.
@@ -208,6 +220,11 @@ private:
     [[nodiscard]] QJsonArray _queue_items() const;
     [[nodiscard]] QString _read_work_fixture(const QJsonObject& root, const QString& fixture);
     void _install_work_handlers();
+    // The conversations and their pictures of history.json, and the tools and MCP servers of tools.json;
+    // both files are optional.
+    [[nodiscard]] QString _read_history_fixture(const QString& dir);
+    [[nodiscard]] QString _read_tools_fixture(const QString& dir);
+    void _install_tool_handlers();
     void _install_hire_handlers();
     void _install_engine_handlers();
     void _engine_installed(const QString& engine, int run);
@@ -269,5 +286,16 @@ private:
         int sessions = 0;         // sign-ins started, for their addresses
     };
     QHash<QString, Engine> _engines;
+    // A chat picture of the fixtures: what it shows and its size; its bytes once drawn.
+    struct Picture {
+        QString draw; // "screen", "buttons" or "chart"
+        int width = 0;
+        int height = 0;
+        mutable QByteArray bytes;
+    };
+    QHash<QString, QHash<QString, Picture>> _pictures; // employee name → chat picture path → picture
+    QJsonArray _installed_tools;                      // {id, name, kind, hasHint} of the tools on the home PC
+    QHash<QString, QHash<QString, bool>> _tools_on;   // employee name → switched-on tool id → its hint
+    QHash<QString, QJsonArray> _servers;              // employee name → MCP server records
     int _next_item = 0;
 };

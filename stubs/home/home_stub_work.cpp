@@ -35,6 +35,15 @@ const QRegularExpression& image_path()
     return re;
 }
 
+} // namespace
+
+bool HomeStub::is_chat_picture_path(const QString& rel)
+{
+    return image_path().match(rel).hasMatch();
+}
+
+namespace {
+
 bool fail(QString* error, QString* code, const QString& message, const QString& c = u"bad_request"_s)
 {
     *error = message;
@@ -111,7 +120,9 @@ QString HomeStub::_read_work_fixture(const QJsonObject& root, const QString& fix
                 if (!m.isObject() || !message.value(u"role"_s).isString() || !message.value(u"text"_s).isString())
                     return u"%1: every message of `history.%2` needs a text `role` and `text`"_s.arg(fixture, it.key());
             }
-            _work[it.key()].history = it.value().toArray();
+            // A conversation given in two fixture files goes on in the second.
+            for (const QJsonValue& m : it.value().toArray())
+                _work[it.key()].history.append(m);
         }
     }
     const QJsonValue asks = root.value(u"questionsAfterReply"_s);

@@ -4,11 +4,13 @@
 
 #include "home/home_stub.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <QWebSocket>
@@ -132,5 +134,34 @@ struct Peer {
             },
             WAIT_MS);
         return found;
+    }
+};
+
+// A fixture folder of its own for a stand-in home server: a demo company of one employee, "a", and any
+// further fixture files a test writes.
+struct FixtureDir {
+    QTemporaryDir dir;
+
+    FixtureDir() { (void)write(QStringLiteral("demo.json"), "{\"employees\": [{\"name\": \"a\"}]}"); }
+
+    // Writes the whole file; false when it cannot be written.
+    [[nodiscard]] bool write(const QString& name, const QByteArray& content)
+    {
+        QFile file(dir.filePath(name));
+        return dir.isValid() && file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    }
+
+    [[nodiscard]] HomeStub::Options options() const
+    {
+        HomeStub::Options options;
+        options.fixtures_dir = dir.path();
+        return options;
+    }
+
+    // Why a stand-in started from this folder does not listen; empty when it does.
+    [[nodiscard]] QString listen_error() const
+    {
+        HomeStub stub(options());
+        return stub.listen() ? QString() : stub.errorString();
     }
 };

@@ -50,6 +50,15 @@ HomeStub::Options manual_options()
     return options;
 }
 
+// The messages of a conversation from `first` on (those after the ones the fixture seeded).
+QJsonArray from(const QJsonArray& messages, qsizetype first)
+{
+    QJsonArray out;
+    for (qsizetype i = first; i < messages.size(); ++i)
+        out.append(messages.at(i));
+    return out;
+}
+
 std::unique_ptr<HomeStub> started_stub(HomeStub::Options options = {})
 {
     auto stub = std::make_unique<HomeStub>(options);
@@ -239,7 +248,7 @@ void TstHomeStub::speaks_the_language_of_each_connection()
     QCOMPARE(stub->employee(u"alice"_s).value(u"displayName"_s).toString(), u"민지"_s);
 
     const QJsonArray history = english.result(u"history"_s, {{u"name"_s, u"alice"_s}}).value(u"messages"_s).toArray();
-    QVERIFY(history.at(1).toObject().value(u"text"_s).toString().startsWith(u"Got it."_s));
+    QVERIFY(history.last().toObject().value(u"text"_s).toString().startsWith(u"Got it."_s));
     const QJsonArray queue = english.result(u"queue.list"_s).value(u"items"_s).toArray();
     QCOMPARE(queue.at(0).toObject().value(u"text"_s).toString(), u"I'd like to install a package"_s);
     QCOMPARE(queue.at(1).toObject().value(u"text"_s).toString(), u"Which period should the sales report cover?"_s);
@@ -484,6 +493,7 @@ void TstHomeStub::works_on_an_instruction_and_replies()
     Peer peer;
     QVERIFY(peer.open_and_wait(*stub));
 
+    const qsizetype seeded = stub->history(u"carol"_s).size();
     const QJsonObject sent = peer.ask(1, u"send"_s, {{u"name"_s, u"carol"_s}, {u"text"_s, u"  로고 시안을 세 개 만들어 줘\n"_s}});
     QCOMPARE(sent.value(u"ok"_s), QJsonValue(true));
     QCOMPARE(sent.value(u"result"_s).toObject(), (QJsonObject{{u"queued"_s, false}}));
@@ -501,8 +511,9 @@ void TstHomeStub::works_on_an_instruction_and_replies()
     QCOMPARE(events.at(2).value(u"detail"_s).toString(), QString());
     QCOMPARE(stub->employee(u"carol"_s).value(u"state"_s).toString(), u"idle"_s);
 
-    const QJsonArray messages =
-        peer.ask(2, u"history"_s, {{u"name"_s, u"carol"_s}}).value(u"result"_s).toObject().value(u"messages"_s).toArray();
+    const QJsonArray messages = from(
+        peer.ask(2, u"history"_s, {{u"name"_s, u"carol"_s}}).value(u"result"_s).toObject().value(u"messages"_s).toArray(),
+        seeded);
     QCOMPARE(messages.size(), 2);
     QCOMPARE(messages.at(0).toObject().value(u"role"_s).toString(), u"user"_s);
     QCOMPARE(messages.at(0).toObject().value(u"text"_s).toString(), u"로고 시안을 세 개 만들어 줘"_s);
@@ -516,6 +527,7 @@ void TstHomeStub::queues_instructions_while_busy()
     auto stub = started_stub(manual_options());
     Peer peer;
     QVERIFY(peer.open_and_wait(*stub));
+    const qsizetype seeded = stub->history(u"carol"_s).size();
 
     QCOMPARE(peer.ask(1, u"send"_s, {{u"name"_s, u"carol"_s}, {u"text"_s, u"첫째 일"_s}})
                  .value(u"result"_s).toObject().value(u"queued"_s), QJsonValue(false));
@@ -550,7 +562,7 @@ void TstHomeStub::queues_instructions_while_busy()
     QVERIFY(stub->finish_work(u"carol"_s));
     QVERIFY(!stub->finish_work(u"carol"_s)); // idle: nothing runs
     QStringList texts;
-    for (const QJsonValue& m : stub->history(u"carol"_s))
+    for (const QJsonValue& m : from(stub->history(u"carol"_s), seeded))
         texts.append(m.toObject().value(u"role"_s).toString() + u':' + m.toObject().value(u"text"_s).toString().left(4));
     QCOMPARE(texts, (QStringList{u"user:첫째 일"_s, u"assistant:「첫째 "_s, u"user:둘째 일"_s, u"assistant:「둘째 "_s}));
 
@@ -734,9 +746,11 @@ void TstHomeStub::keeps_the_last_messages()
         return peer.ask(id, u"history"_s, args).value(u"result"_s).toObject().value(u"messages"_s).toArray();
     };
     // Seeded from the fixture.
-    QCOMPARE(messages(1, {{u"name"_s, u"alice"_s}}).size(), 2);
+    QVERIFY(stub->history(u"alice"_s).size() >= 2);
+    QCOMPARE(messages(1, {{u"name"_s, u"alice"_s}}), stub->history(u"alice"_s));
     QCOMPARE(messages(2, {{u"name"_s, u"alice"_s}, {u"limit"_s, 1}}), QJsonArray{stub->history(u"alice"_s).last()});
-    QCOMPARE(messages(3, {{u"name"_s, u"erin"_s}}), QJsonArray());
+    const qsizetype seeded = stub->history(u"erin"_s).size();
+    QCOMPARE(messages(3, {{u"name"_s, u"erin"_s}}), stub->history(u"erin"_s));
     for (int i = 0; i < 3; ++i) {
         peer.ask(10 + i, u"send"_s, {{u"name"_s, u"erin"_s}, {u"text"_s, u"일 %1"_s.arg(i)}});
         QVERIFY(stub->finish_work(u"erin"_s));
@@ -747,9 +761,9 @@ void TstHomeStub::keeps_the_last_messages()
         }
     }
     const QJsonArray all = stub->history(u"erin"_s);
-    QCOMPARE(all.size(), 7);
+    QCOMPARE(all.size(), seeded + 7);
     const QJsonArray last3 = messages(4, {{u"name"_s, u"erin"_s}, {u"limit"_s, 3}});
-    QCOMPARE(last3, (QJsonArray{all.at(4), all.at(5), all.at(6)}));
+    QCOMPARE(last3, from(all, all.size() - 3));
     QCOMPARE(last3.at(1).toObject().value(u"text"_s).toString(), u"일 2"_s);
     QCOMPARE(messages(5, {{u"name"_s, u"erin"_s}, {u"limit"_s, 1000}}), all);
 }
@@ -958,7 +972,8 @@ void TstHomeStub::takes_chat_pictures_only_from_the_images_folder()
         peer.ask(u"history"_s, {{u"name"_s, u"carol"_s}}).value(u"result"_s).toObject().value(u"messages"_s).toArray();
     if (!taken) {
         QCOMPARE(answer.value(u"code"_s).toString(), u"bad_request"_s);
-        QVERIFY(messages.isEmpty());
+        QCOMPARE(messages, stub->history(u"carol"_s)); // nothing added
+        QVERIFY(!messages.last().toObject().value(u"text"_s).toString().contains(u"이거 봐 줘"_s));
         return;
     }
     QCOMPARE(messages.last().toObject().value(u"images"_s).toArray(), QJsonArray{path});

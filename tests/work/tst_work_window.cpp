@@ -107,6 +107,9 @@ private slots:
         _stub->set_handler(QStringLiteral("employee.tools"), [](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
             return QJsonObject{{QStringLiteral("tools"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("browser")}}}}};
         });
+        _stub->set_handler(QStringLiteral("employee.mcp.list"), [](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+            return QJsonObject{{QStringLiteral("servers"), QJsonArray()}};
+        });
         WorkWindow w;
         w.bridge = _bridge.get();
         w.open(_alice);
