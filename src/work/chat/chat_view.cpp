@@ -1,0 +1,519 @@
+#include "work/chat/chat_view.h"
+
+#include "core/peer_text.h"
+#include "core/ui_kit.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+const QString K_SIDE = QStringLiteral("side");
+const QString K_BB = QStringLiteral("bb");
+const QString K_PLAIN = QStringLiteral("plain");
+const QString K_TAG = QStringLiteral("tag");
+const QString K_CAPTION = QStringLiteral("caption");
+const QString K_CAPTION_COLOR = QStringLiteral("caption_color");
+const QString K_IMAGES = QStringLiteral("images");
+
+const QColor TILE_FILL(0x1c, 0x21, 0x32);
+const QColor TILE_BORDER(0x3a, 0x44, 0x68);
+constexpr int TILE_RADIUS = 10;
+constexpr int TILE_FONT = 12;
+constexpr int ROWS_GAP = 6;
+constexpr int BODY_GAP = 8;
+constexpr int ITEM_GAP = 2;
+constexpr int SMALL_FONT_MIN = 11;
+constexpr double TAG_LIGHTEN = 0.45;
+
+QColor lighten(const QColor& c, double t) {
+    return QColor::fromRgbF(float(c.redF() + (1.0 - c.redF()) * t), float(c.greenF() + (1.0 - c.greenF()) * t),
+                            float(c.blueF() + (1.0 - c.blueF()) * t));
+}
+
+QStringList image_paths(const QJsonObject& item) {
+    QStringList out;
+    for (const QJsonValue& v : item.value(K_IMAGES).toArray())
+        out.append(v.toString());
+    return out;
+}
+
+// A rectangle whose corners are rounded by `round`, except its bottom corner on the `right` side (or the
+// left one), rounded by `tail`.
+QPainterPath bubble_path(const QRectF& r, qreal round, qreal tail, bool right) {
+    const qreal tl = round, tr = round, br = right ? tail : round, bl = right ? round : tail;
+    QPainterPath p;
+    p.moveTo(r.left() + tl, r.top());
+    p.lineTo(r.right() - tr, r.top());
+    p.arcTo(QRectF(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr), 90, -90);
+    p.lineTo(r.right(), r.bottom() - br);
+    p.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
+    p.lineTo(r.left() + bl, r.bottom());
+    p.arcTo(QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+    p.lineTo(r.left(), r.top() + tl);
+    p.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 180, -90);
+    p.closeSubpath();
+    return p;
+}
+
+// One picture tile: the picture scaled to fit once when it arrives, and a label while there is none.
+class ChatTile : public QWidget {
+public:
+    ChatTile(const QString& path, QWidget* parent) : QWidget(parent), path(path) {
+        setFixedSize(ChatView::TILE, ChatView::TILE);
+        setCursor(Qt::PointingHandCursor);
+        _label = new QLabel(QStringLiteral("…"), this);
+        _label->setTextFormat(Qt::PlainText);
+        _label->setWordWrap(true);
+        _label->setAlignment(Qt::AlignCenter);
+        _label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _label->setStyleSheet(
+            QStringLiteral("QLabel { color: %1; font-size: %2px; }").arg(UiKit::css(ChatView::DIM)).arg(TILE_FONT));
+        _label->setGeometry(rect().adjusted(6, 6, -6, -6));
+    }
+
+    void show_picture(const QPixmap& picture, const QString& error) {
+        if (picture.isNull()) {
+            _picture = QPixmap();
+            _label->setText(error.isEmpty() ? ChatView::tr("그림 없음") : PeerText::cut(error, PeerText::BLOCK));
+            _label->show();
+        } else {
+            const qreal dpr = devicePixelRatioF();
+            const QSize room = (QSizeF(inner().size()) * dpr).toSize();
+            _picture = picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            _picture.setDevicePixelRatio(dpr);
+            _label->hide();
+        }
+        update();
+    }
+
+    const QString path;
+    std::function<void(const QString&)> opened;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath shape;
+        shape.addRoundedRect(box, TILE_RADIUS, TILE_RADIUS);
+        p.fillPath(shape, TILE_FILL);
+        if (!_picture.isNull()) {
+            p.save();
+            p.setClipPath(shape);
+            const QSizeF size = QSizeF(_picture.size()) / _picture.devicePixelRatio();
+            const QRectF in = inner();
+            p.drawPixmap(QPointF(in.x() + (in.width() - size.width()) / 2, in.y() + (in.height() - size.height()) / 2),
+                         _picture);
+            p.restore();
+        }
+        p.setPen(QPen(TILE_BORDER, 1));
+        p.drawPath(shape);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton) {
+            e->ignore();
+            return;
+        }
+        _press = e->position();
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton) {
+            e->ignore();
+            return;
+        }
+        if (QLineF(_press, e->position()).length() < ChatView::TILE_CLICK && opened)
+            opened(path);
+    }
+
+private:
+    [[nodiscard]] QRectF inner() const { return QRectF(rect()).adjusted(1, 1, -1, -1); }
+
+    QLabel* _label = nullptr;
+    QPixmap _picture;
+    QPointF _press;
+};
+
+// A row of tiles that wraps to as many lines as the width needs, each line pushed to one side.
+class TileStrip : public QWidget {
+public:
+    TileStrip(bool right, QWidget* parent) : QWidget(parent), _right(right) {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    void add(ChatTile* tile) {
+        _tiles.append(tile);
+        updateGeometry();
+    }
+    [[nodiscard]] const QList<ChatTile*>& tiles() const { return _tiles; }
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int w) const override {
+        const qsizetype lines = (_tiles.size() + per_line(w) - 1) / per_line(w);
+        return int(lines) * (ChatView::TILE + ChatView::TILE_GAP) - ChatView::TILE_GAP;
+    }
+    [[nodiscard]] QSize sizeHint() const override {
+        const int w = int(_tiles.size()) * (ChatView::TILE + ChatView::TILE_GAP) - ChatView::TILE_GAP;
+        return {w, heightForWidth(w)};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {ChatView::TILE, ChatView::TILE}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        const int per = per_line(width());
+        const int step = ChatView::TILE + ChatView::TILE_GAP;
+        for (qsizetype i = 0; i < _tiles.size(); ++i) {
+            const int line = int(i / per), col = int(i % per);
+            const int in_line = int(std::min<qsizetype>(per, _tiles.size() - qsizetype(line) * per));
+            const int line_w = in_line * step - ChatView::TILE_GAP;
+            const int x0 = _right ? width() - line_w : 0;
+            _tiles.at(i)->move(x0 + col * step, line * step);
+        }
+    }
+
+private:
+    [[nodiscard]] static int per_line(int w) {
+        return std::max(1, (w + ChatView::TILE_GAP) / (ChatView::TILE + ChatView::TILE_GAP));
+    }
+
+    bool _right = false;
+    QList<ChatTile*> _tiles;
+};
+} // namespace
+
+const QColor ChatView::DIM(0xa9, 0xb2, 0xcc);
+
+const ChatView::Side& ChatView::side_of(const QString& side) {
+    static const Side me{QColor(0x2f, 0x6f, 0xed), Qt::white, 0.78, QColor(255, 255, 255, 87), true};
+    static const Side other{QColor(0x5b, 0x4a, 0x8a), Qt::white, 0.78, QColor(255, 255, 255, 87), true};
+    static const Side them{QColor(0x2a, 0x30, 0x45), QColor(0xee, 0xf1, 0xf8), 0.96,
+                           QColor::fromRgbF(0.3f, 0.55f, 1.0f, 0.5f), false};
+    if (side == QLatin1String(ME))
+        return me;
+    if (side == QLatin1String(OTHER))
+        return other;
+    return them;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+ChatBubble::ChatBubble(const QColor& fill, bool right, QWidget* parent) : QWidget(parent), _fill(fill), _right(right) {
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(ChatView::PAD_X, ChatView::PAD_Y, ChatView::PAD_X, ChatView::PAD_Y);
+    box->setSpacing(0);
+}
+
+void ChatBubble::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(bubble_path(QRectF(rect()), ChatView::ROUND, ChatView::TAIL, _right), _fill);
+    if (picked) {
+        for (const QRectF& r : picked())
+            p.fillRect(r, picked_tint);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+ChatView::ChatView(bool touch, QWidget* parent) : QWidget(parent), _touch(touch) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    _scroll = new QScrollArea(this);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    UiKit::see_through(_scroll);
+    outer->addWidget(_scroll);
+
+    auto* body = new QWidget;
+    auto* body_box = new QVBoxLayout(body);
+    body_box->setContentsMargins(0, 0, 0, 0);
+    body_box->setSpacing(BODY_GAP);
+    auto* rows = new QWidget(body);
+    _rows_box = new QVBoxLayout(rows);
+    _rows_box->setContentsMargins(0, 0, 0, 0);
+    _rows_box->setSpacing(ROWS_GAP);
+    body_box->addWidget(rows);
+    _tail = new QWidget(body);
+    auto* tail_box = new QVBoxLayout(_tail);
+    tail_box->setContentsMargins(0, 0, 0, 0);
+    tail_box->setSpacing(BODY_GAP);
+    body_box->addWidget(_tail);
+    body_box->addStretch(1);
+    _scroll->setWidget(body);
+}
+
+QScrollBar* ChatView::get_v_scroll_bar() const {
+    return _scroll->verticalScrollBar();
+}
+
+void ChatView::ensure_visible(QWidget* c) {
+    if (c)
+        _scroll->ensureWidgetVisible(c, 0, 0);
+}
+
+QList<QWidget*> ChatView::rows() const {
+    QList<QWidget*> out;
+    out.reserve(_rows.size());
+    for (const Row& r : _rows)
+        out.append(r.widget);
+    return out;
+}
+
+QList<ChatText*> ChatView::bubble_texts() const {
+    QList<ChatText*> out;
+    for (const Row& r : _rows) {
+        if (r.text)
+            out.append(r.text);
+    }
+    return out;
+}
+
+void ChatView::redraw_bubbles() {
+    for (const Row& r : std::as_const(_rows)) {
+        if (r.text)
+            r.text->parentWidget()->update();
+    }
+}
+
+QString ChatView::signature(const QJsonObject& item) {
+    return QStringList{item.value(K_SIDE).toString(), item.value(K_TAG).toString(), item.value(K_CAPTION).toString(),
+                       item.value(K_BB).toString(), image_paths(item).join(u',')}
+        .join(u'\n');
+}
+
+// -- Showing -----------------------------------------------------------------------------------------
+
+void ChatView::set_items(const QJsonArray& items) {
+    _message.clear();
+    QStringList signatures;
+    signatures.reserve(items.size());
+    for (const QJsonValue& v : items)
+        signatures.append(signature(v.toObject()));
+    qsizetype keep = 0;
+    if (_notes.isEmpty()) {
+        const qsizetype both = std::min(signatures.size(), _signatures.size());
+        while (keep < both && signatures.at(keep) == _signatures.at(keep))
+            ++keep;
+    }
+    if (_rows.size() != _items.size() + _notes.size())
+        keep = 0;
+    _remove_rows_from(int(keep));
+    _notes.clear();
+    for (qsizetype i = keep; i < items.size(); ++i)
+        _add_item_row(items.at(i).toObject());
+    _items = items;
+    _signatures = signatures;
+}
+
+void ChatView::add_note(const QString& bb) {
+    _notes.append(bb);
+    _add_text_row(bb, false);
+}
+
+void ChatView::show_message(const QString& bb) {
+    _remove_rows_from(0);
+    _items = {};
+    _signatures.clear();
+    _notes.clear();
+    _message = bb;
+    _add_text_row(bb, true);
+}
+
+void ChatView::set_text_size(int size) {
+    if (size == _text_size)
+        return;
+    _text_size = size;
+    _rebuild();
+}
+
+void ChatView::_rebuild() {
+    if (!_message.isEmpty()) {
+        show_message(_message);
+        return;
+    }
+    const QJsonArray items = _items;
+    const QStringList notes = _notes;
+    _remove_rows_from(0);
+    for (const QJsonValue& v : items)
+        _add_item_row(v.toObject());
+    for (const QString& bb : notes)
+        _add_text_row(bb, false);
+}
+
+void ChatView::_remove_rows_from(int index) {
+    while (_rows.size() > index) {
+        const Row row = _rows.takeLast();
+        if (!row.widget)
+            continue;
+        _rows_box->removeWidget(row.widget);
+        row.widget->hide();
+        // Later: the press that led here may still be running inside this row.
+        row.widget->deleteLater();
+    }
+}
+
+// -- Building rows -----------------------------------------------------------------------------------
+
+ChatText::Look ChatView::_look(const QColor& ink, const QColor& picked) const {
+    ChatText::Look look;
+    look.ink = ink;
+    look.picked = picked;
+    look.size = _text_size;
+    look.normal = QApplication::font();
+    look.mono = mono_font.value_or(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QFont bold = QApplication::font();
+    bold.setWeight(QFont::Bold);
+    look.bold = bold_font.value_or(bold);
+    return look;
+}
+
+ChatText* ChatView::_label(const QString& bb, const QColor& ink, const QColor& picked, QWidget* parent) {
+    auto* label = new ChatText(_look(ink, picked), _touch, parent);
+    label->set_markup(bb);
+    connect(label, &ChatText::link_activated, this, &ChatView::_on_link);
+    return label;
+}
+
+QLabel* ChatView::_small_line(const QString& text, const QColor& color, bool right) const {
+    auto* label = new QLabel(PeerText::cut(text, PeerText::BLOCK));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setMinimumWidth(SMALL_LINE_MIN);
+    label->setAlignment(right ? Qt::AlignRight : Qt::AlignLeft);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; }")
+                             .arg(UiKit::css(color))
+                             .arg(std::max(SMALL_FONT_MIN, _text_size - 3)));
+    return label;
+}
+
+QWidget* ChatView::_strip(const QJsonArray& paths, bool right) {
+    auto* strip = new TileStrip(right, nullptr);
+    for (const QJsonValue& v : paths) {
+        auto* tile = new ChatTile(v.toString(), strip);
+        tile->opened = [this](const QString& path) { emit image_open(path); };
+        strip->add(tile);
+        if (!image_loader) {
+            tile->show_picture({}, {});
+            continue;
+        }
+        image_loader(tile->path, [guard = QPointer<QWidget>(tile)](const QPixmap& picture, const QString& error) {
+            if (guard)
+                static_cast<ChatTile*>(guard.data())->show_picture(picture, error);
+        });
+    }
+    return strip;
+}
+
+void ChatView::_add_item_row(const QJsonObject& item) {
+    const QString side = item.value(K_SIDE).toString();
+    const Side& look = side_of(side);
+    const Qt::Alignment align = look.right ? Qt::AlignRight : Qt::AlignLeft;
+
+    auto* row = new QWidget;
+    auto* box = new QVBoxLayout(row);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(ITEM_GAP);
+    const QString tag = item.value(K_TAG).toString();
+    if (!tag.isEmpty())
+        box->addWidget(_small_line(tag, lighten(look.fill, TAG_LIGHTEN), look.right), 0, align);
+    const QJsonArray images = item.value(K_IMAGES).toArray();
+    if (!images.isEmpty())
+        box->addWidget(_strip(images, look.right));
+
+    auto* bubble = new ChatBubble(look.fill, look.right);
+    ChatText* text = _label(item.value(K_BB).toString(), look.ink, look.picked, bubble);
+    text->plain = item.contains(K_PLAIN) ? item.value(K_PLAIN).toString() : text->document()->toPlainText();
+    text->side = side;
+    bubble->layout()->addWidget(text);
+    bubble->picked_tint = look.picked;
+    bubble->picked = [this, guard = QPointer<ChatText>(text)]() -> QList<QRectF> {
+        if (!picked_rects || !guard)
+            return {};
+        QList<QRectF> rects = picked_rects(guard);
+        for (QRectF& r : rects)
+            r.translate(guard->pos());
+        return rects;
+    };
+    box->addWidget(bubble, 0, align);
+
+    const QString caption = item.value(K_CAPTION).toString();
+    if (!caption.isEmpty()) {
+        const QColor color(item.value(K_CAPTION_COLOR).toString());
+        box->addWidget(_small_line(caption, color.isValid() ? color : DIM, look.right), 0, align);
+    }
+
+    Row r{row, text, side, _measure(text->plain)};
+    _size_bubble(r);
+    _rows_box->addWidget(row);
+    _rows.append(r);
+}
+
+void ChatView::_add_text_row(const QString& bb, bool message) {
+    const Side& them = side_of(QLatin1String(THEM));
+    ChatText* label = _label(bb, DIM, them.picked, nullptr);
+    if (message)
+        label->setMinimumHeight(MESSAGE_MIN_H);
+    _rows_box->addWidget(label);
+    _rows.append(Row{label, nullptr, {}, 0});
+}
+
+// -- Sizing --------------------------------------------------------------------------------------------
+
+qreal ChatView::_measure(const QString& plain) const {
+    QFont font = QApplication::font();
+    font.setPixelSize(_text_size);
+    const QFontMetricsF metrics(font);
+    qreal widest = 0;
+    for (QStringView line : QStringView(plain).split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line.left(MEASURE_CHARS).toString()));
+    return widest;
+}
+
+void ChatView::_size_bubble(const Row& row) const {
+    if (!row.text)
+        return;
+    const double room = std::max(MIN_ROOM, width() - 8) * side_of(row.side).max_width - 2 * PAD_X;
+    const int wanted = int(std::ceil(row.measured)) + MEASURE_SLACK;
+    const int w = std::clamp(wanted, MIN_BUBBLE, std::max(MIN_BUBBLE, int(room)));
+    if (row.text->width() != w || row.text->minimumWidth() != w)
+        row.text->setFixedWidth(w);
+}
+
+void ChatView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    for (const Row& r : std::as_const(_rows))
+        _size_bubble(r);
+}
+
+// -- Links ---------------------------------------------------------------------------------------------
+
+void ChatView::_on_link(const QString& target) {
+    const auto open = [this, target] {
+        if (target.startsWith(QLatin1String("file:")))
+            emit file_open(target.mid(5));
+        else
+            emit web_open(target);
+    };
+    if (!_touch) {
+        open();
+        return;
+    }
+    // On a touch screen the selection learns of the same touch; give it that turn first.
+    QTimer::singleShot(0, this, [this, open] {
+        if (!selection_busy || !selection_busy())
+            open();
+    });
+}
