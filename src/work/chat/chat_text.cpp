@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyleHints>
 #include <QTextOption>
 
@@ -43,17 +44,24 @@ ChatText::ChatText(const Look& look, bool touch, QWidget* parent)
     QTextOption option = _doc.defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     _doc.setDefaultTextOption(option);
-    _doc.setDefaultStyleSheet(
-        QStringLiteral("code, pre, tt, kbd, samp { font-family: %1; font-size: %2px; }"
-                       " b, strong { font-family: %3; font-weight: 700; }")
-            .arg(family_css(_look.mono))
-            .arg(std::max(1, _look.size - 2))
-            .arg(family_css(_look.bold)));
 }
 
 void ChatText::set_markup(const QString& bb) {
-    _cursor = QTextCursor(&_doc);
-    _doc.setHtml(RichText::to_html(bb));
+    const QString html = RichText::to_html(bb);
+    // The fonts of monospace and bold text, for a text that has any: the style sheet is parsed for
+    // every document it is set on.
+    static const QRegularExpression styled(QStringLiteral("<(code|pre|tt|kbd|samp|b|strong)[ >]"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const bool needs_fonts = html.contains(styled);
+    _doc.setDefaultStyleSheet(
+        !needs_fonts ? QString()
+                     : QStringLiteral("code, pre, tt, kbd, samp { font-family: %1; font-size: %2px; }"
+                                      " b, strong { font-family: %3; font-weight: 700; }")
+                           .arg(family_css(_look.mono))
+                           .arg(std::max(1, _look.size - 2))
+                           .arg(family_css(_look.bold)));
+    _cursor = QTextCursor();
+    _doc.setHtml(html);
     _cursor = QTextCursor(&_doc);
     _laid_width = -1;
     updateGeometry();
@@ -70,6 +78,8 @@ void ChatText::_lay_out(int width) const {
 }
 
 int ChatText::heightForWidth(int width) const {
+    // Layouts ask with the width they offer, also past a fixed width; answer for the width we take.
+    width = std::clamp(width, minimumWidth(), maximumWidth());
     _lay_out(width);
     return _laid_height;
 }

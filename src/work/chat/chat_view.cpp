@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -35,6 +36,8 @@ constexpr int ROWS_GAP = 6;
 constexpr int BODY_GAP = 8;
 constexpr int ITEM_GAP = 2;
 constexpr int SMALL_FONT_MIN = 11;
+// Narrower than the least room a bubble has (the smaller share of MIN_ROOM).
+constexpr int SMALL_LINE_NO_WRAP = 90;
 constexpr double TAG_LIGHTEN = 0.45;
 
 QColor lighten(const QColor& c, double t) {
@@ -311,15 +314,17 @@ void ChatView::set_items(const QJsonArray& items) {
         keep = 0;
     _remove_rows_from(int(keep));
     _notes.clear();
-    for (qsizetype i = keep; i < items.size(); ++i)
-        _add_item_row(items.at(i).toObject());
+    _adding([&] {
+        for (qsizetype i = keep; i < items.size(); ++i)
+            _add_item_row(items.at(i).toObject());
+    });
     _items = items;
     _signatures = signatures;
 }
 
 void ChatView::add_note(const QString& bb) {
     _notes.append(bb);
-    _add_text_row(bb, false);
+    _adding([&] { _add_text_row(bb, false); });
 }
 
 void ChatView::show_message(const QString& bb) {
@@ -328,7 +333,7 @@ void ChatView::show_message(const QString& bb) {
     _signatures.clear();
     _notes.clear();
     _message = bb;
-    _add_text_row(bb, true);
+    _adding([&] { _add_text_row(bb, true); });
 }
 
 void ChatView::set_text_size(int size) {
@@ -346,10 +351,22 @@ void ChatView::_rebuild() {
     const QJsonArray items = _items;
     const QStringList notes = _notes;
     _remove_rows_from(0);
-    for (const QJsonValue& v : items)
-        _add_item_row(v.toObject());
-    for (const QString& bb : notes)
-        _add_text_row(bb, false);
+    _adding([&] {
+        for (const QJsonValue& v : items)
+            _add_item_row(v.toObject());
+        for (const QString& bb : notes)
+            _add_text_row(bb, false);
+    });
+}
+
+void ChatView::_adding(const std::function<void()>& add) {
+    // A widget shown inside a visible parent activates every layout above it, so rows shown one by one
+    // would lay the whole column out again for each. The column's layout is off while they are added
+    // and shown, and runs once afterwards.
+    _rows_box->setEnabled(false);
+    add();
+    _rows_box->setEnabled(true);
+    QCoreApplication::postEvent(_rows_box->parentWidget(), new QEvent(QEvent::LayoutRequest));
 }
 
 void ChatView::_remove_rows_from(int index) {
@@ -387,15 +404,22 @@ ChatText* ChatView::_label(const QString& bb, const QColor& ink, const QColor& p
 }
 
 QLabel* ChatView::_small_line(const QString& text, const QColor& color, bool right) const {
-    auto* label = new QLabel(PeerText::cut(text, PeerText::BLOCK));
+    const QString shown = PeerText::cut(text, PeerText::BLOCK);
+    auto* label = new QLabel(shown);
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QFont font = QApplication::font();
+    font.setPixelSize(std::max(SMALL_FONT_MIN, _text_size - 3));
+    // A line that fits in the narrowest view never wraps, and then costs the label no search for the
+    // best wrapping width.
+    label->setWordWrap(QFontMetricsF(font).horizontalAdvance(shown) > SMALL_LINE_NO_WRAP);
     label->setMinimumWidth(SMALL_LINE_MIN);
     label->setAlignment(right ? Qt::AlignRight : Qt::AlignLeft);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; }")
-                             .arg(UiKit::css(color))
-                             .arg(std::max(SMALL_FONT_MIN, _text_size - 3)));
+    // Font and palette rather than a style sheet: one of those per row would cost more than the row.
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
     return label;
 }
 
@@ -458,6 +482,7 @@ void ChatView::_add_item_row(const QJsonObject& item) {
     Row r{row, text, side, _measure(text->plain)};
     _size_bubble(r);
     _rows_box->addWidget(row);
+    row->show();
     _rows.append(r);
 }
 
@@ -467,6 +492,7 @@ void ChatView::_add_text_row(const QString& bb, bool message) {
     if (message)
         label->setMinimumHeight(MESSAGE_MIN_H);
     _rows_box->addWidget(label);
+    label->show();
     _rows.append(Row{label, nullptr, {}, 0});
 }
 
@@ -476,9 +502,18 @@ qreal ChatView::_measure(const QString& plain) const {
     QFont font = QApplication::font();
     font.setPixelSize(_text_size);
     const QFontMetricsF metrics(font);
+    // Longest lines first: a line of n characters is at most n times the widest character wide, so the
+    // lines after one that short cannot be the widest and are not shaped at all.
+    QList<QStringView> lines = QStringView(plain).split(u'\n');
+    std::sort(lines.begin(), lines.end(), [](QStringView a, QStringView b) { return a.size() > b.size(); });
+    const qreal widest_char = metrics.maxWidth();
     qreal widest = 0;
-    for (QStringView line : QStringView(plain).split(u'\n'))
-        widest = std::max(widest, metrics.horizontalAdvance(line.left(MEASURE_CHARS).toString()));
+    for (QStringView line : std::as_const(lines)) {
+        line = line.left(MEASURE_CHARS);
+        if (qreal(line.size()) * widest_char <= widest)
+            break;
+        widest = std::max(widest, metrics.horizontalAdvance(line.toString()));
+    }
     return widest;
 }
 

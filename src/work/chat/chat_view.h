@@ -158,6 +158,7 @@ private:
     void _add_item_row(const QJsonObject& item);
     void _add_text_row(const QString& bb, bool message);
     void _remove_rows_from(int index);
+    void _adding(const std::function<void()>& add);
     void _rebuild();
     [[nodiscard]] qreal _measure(const QString& plain) const;
     void _size_bubble(const Row& row) const;

@@ -38,6 +38,15 @@ QList<QPointer<QWidget>> guarded(const QList<QWidget*>& rows) {
     return out;
 }
 
+// Lets the event loop show and lay out what was added, as it does before the next frame.
+[[nodiscard]] bool settle(QWidget& w) {
+    if (!QTest::qWaitForWindowExposed(&w))
+        return false;
+    for (int turn = 0; turn < 4; ++turn)
+        QCoreApplication::processEvents();
+    return true;
+}
+
 void free_removed() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -138,6 +147,7 @@ private slots:
 
         s.view.show_message(QStringLiteral("불러오는 중…"));
         QCOMPARE(s.view.rows().size(), 1);
+        QVERIFY(settle(s.view));
         QVERIFY(s.view.rows().first()->height() >= ChatView::MESSAGE_MIN_H);
         const QPointer<QWidget> message = s.view.rows().first();
         s.view.set_items(items);
@@ -191,7 +201,7 @@ private slots:
         const QString word = QStringLiteral("네");
         const QString line = QStringLiteral("긴 줄입니다 ").repeated(40);
         s.view.set_items({item(side, word), item(side, QStringLiteral("i")), item(side, line)});
-        QVERIFY(QTest::qWaitForWindowExposed(&s.view));
+        QVERIFY(settle(s.view));
         const QList<ChatText*> texts = s.view.bubble_texts();
         QCOMPARE(texts.size(), 3);
 
@@ -215,6 +225,7 @@ private slots:
 
         // A narrower view: the long bubble narrows with it, the short one stays.
         s.view.resize(400, 700);
+        QVERIFY(settle(s.view));
         QCOMPARE(texts.at(2)->width(), int(392 * share - 2 * ChatView::PAD_X));
         QCOMPARE(texts.at(0)->width(), std::max(narrow, ChatView::MIN_BUBBLE));
     }
@@ -225,7 +236,7 @@ private slots:
                                {{QStringLiteral("tag"), QStringLiteral("임원 민수")},
                                 {QStringLiteral("caption"), QStringLiteral("보내는 중")},
                                 {QStringLiteral("caption_color"), QStringLiteral("#ffd966")}})});
-        QVERIFY(QTest::qWaitForWindowExposed(&s.view));
+        QVERIFY(settle(s.view));
         QWidget* row = s.view.rows().first();
         const QList<QLabel*> lines = row->findChildren<QLabel*>();
         QCOMPARE(lines.size(), 2);
@@ -249,7 +260,7 @@ private slots:
         s.view.set_items(conversation(3));
         s.view.add_note(QStringLiteral("알림"));
         s.view.set_items(conversation(5));
-        QVERIFY(QTest::qWaitForWindowExposed(&s.view));
+        QVERIFY(settle(s.view));
         QWidget* body = s.view.tail()->parentWidget();
         const int tail_top = s.view.tail()->mapTo(body, QPoint(0, 0)).y();
         for (QWidget* row : s.view.rows())
@@ -278,7 +289,7 @@ private slots:
         QSignalSpy webs(&s.view, &ChatView::web_open);
         const QString bb = QStringLiteral("여기를 보세요: [url=%1][color=#7cc4ff]링크 글자[/color][/url] 끝").arg(target);
         s.view.set_items({item(QStringLiteral("them"), bb, {{QStringLiteral("plain"), QStringLiteral("여기를 보세요: 링크 글자 끝")}})});
-        QVERIFY(QTest::qWaitForWindowExposed(&s.view));
+        QVERIFY(settle(s.view));
         ChatText* label = s.view.bubble_texts().first();
         QString href;
         const std::optional<QPointF> at = link_point(label, &href);
@@ -304,7 +315,7 @@ private slots:
     void the_mouse_selects_and_copies_text() {
         Shown s;
         s.view.set_items({item(QStringLiteral("them"), QStringLiteral("첫째 줄 글\n둘째 줄 글"))});
-        QVERIFY(QTest::qWaitForWindowExposed(&s.view));
+        QVERIFY(settle(s.view));
         ChatText* label = s.view.bubble_texts().first();
         QTest::mousePress(label, Qt::LeftButton, {}, QPoint(1, 3));
         QTest::mouseMove(label, QPoint(label->width() - 1, label->height() - 2));
@@ -343,7 +354,7 @@ private slots:
         };
         const QJsonArray paths{QStringLiteral("chat/a.png"), QStringLiteral("chat/b.jpg")};
         s.view.set_items({item(QStringLiteral("me"), QStringLiteral("그림 두 장"), {{QStringLiteral("images"), paths}})});
-        QVERIFY(QTest::qWaitForWindowExposed(&s.view));
+        QVERIFY(settle(s.view));
         QCOMPARE(asked, (QStringList{QStringLiteral("chat/a.png"), QStringLiteral("chat/b.jpg")}));
         QWidget* row = s.view.rows().first();
         const auto tile_labels = [&] {
