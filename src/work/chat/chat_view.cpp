@@ -312,28 +312,32 @@ void ChatView::set_items(const QJsonArray& items) {
     }
     if (_rows.size() != _items.size() + _notes.size())
         keep = 0;
-    _remove_rows_from(int(keep));
     _notes.clear();
-    _adding([&] {
-        for (qsizetype i = keep; i < items.size(); ++i)
-            _add_item_row(items.at(i).toObject());
-    });
+    if (keep < _rows.size() || keep < items.size()) {
+        _changing_rows([&] {
+            _remove_rows_from(int(keep));
+            for (qsizetype i = keep; i < items.size(); ++i)
+                _add_item_row(items.at(i).toObject());
+        });
+    }
     _items = items;
     _signatures = signatures;
 }
 
 void ChatView::add_note(const QString& bb) {
     _notes.append(bb);
-    _adding([&] { _add_text_row(bb, false); });
+    _changing_rows([&] { _add_text_row(bb, false); });
 }
 
 void ChatView::show_message(const QString& bb) {
-    _remove_rows_from(0);
     _items = {};
     _signatures.clear();
     _notes.clear();
     _message = bb;
-    _adding([&] { _add_text_row(bb, true); });
+    _changing_rows([&] {
+        _remove_rows_from(0);
+        _add_text_row(bb, true);
+    });
 }
 
 void ChatView::set_text_size(int size) {
@@ -350,8 +354,8 @@ void ChatView::_rebuild() {
     }
     const QJsonArray items = _items;
     const QStringList notes = _notes;
-    _remove_rows_from(0);
-    _adding([&] {
+    _changing_rows([&] {
+        _remove_rows_from(0);
         for (const QJsonValue& v : items)
             _add_item_row(v.toObject());
         for (const QString& bb : notes)
@@ -359,12 +363,12 @@ void ChatView::_rebuild() {
     });
 }
 
-void ChatView::_adding(const std::function<void()>& add) {
+void ChatView::_changing_rows(const std::function<void()>& change) {
     // A widget shown inside a visible parent activates every layout above it, so rows shown one by one
-    // would lay the whole column out again for each. The column's layout is off while they are added
-    // and shown, and runs once afterwards.
+    // would lay the whole column out again for each. The column's layout is off while rows are removed,
+    // added and shown, and runs once afterwards.
     _rows_box->setEnabled(false);
-    add();
+    change();
     _rows_box->setEnabled(true);
     QCoreApplication::postEvent(_rows_box->parentWidget(), new QEvent(QEvent::LayoutRequest));
 }
@@ -403,9 +407,9 @@ ChatText* ChatView::_label(const QString& bb, const QColor& ink, const QColor& p
     return label;
 }
 
-QLabel* ChatView::_small_line(const QString& text, const QColor& color, bool right) const {
+QLabel* ChatView::_small_line(const QString& text, const QColor& color, bool right, QWidget* parent) const {
     const QString shown = PeerText::cut(text, PeerText::BLOCK);
-    auto* label = new QLabel(shown);
+    auto* label = new QLabel(shown, parent);
     label->setTextFormat(Qt::PlainText);
     QFont font = QApplication::font();
     font.setPixelSize(std::max(SMALL_FONT_MIN, _text_size - 3));
@@ -423,8 +427,8 @@ QLabel* ChatView::_small_line(const QString& text, const QColor& color, bool rig
     return label;
 }
 
-QWidget* ChatView::_strip(const QJsonArray& paths, bool right) {
-    auto* strip = new TileStrip(right, nullptr);
+QWidget* ChatView::_strip(const QJsonArray& paths, bool right, QWidget* parent) {
+    auto* strip = new TileStrip(right, parent);
     for (const QJsonValue& v : paths) {
         auto* tile = new ChatTile(v.toString(), strip);
         tile->opened = [this](const QString& path) { emit image_open(path); };
@@ -446,18 +450,20 @@ void ChatView::_add_item_row(const QJsonObject& item) {
     const Side& look = side_of(side);
     const Qt::Alignment align = look.right ? Qt::AlignRight : Qt::AlignLeft;
 
-    auto* row = new QWidget;
+    // Built inside the column from the start: moving a finished row in would walk it again for the
+    // column's style, font and palette.
+    auto* row = new QWidget(_rows_box->parentWidget());
     auto* box = new QVBoxLayout(row);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(ITEM_GAP);
     const QString tag = item.value(K_TAG).toString();
     if (!tag.isEmpty())
-        box->addWidget(_small_line(tag, lighten(look.fill, TAG_LIGHTEN), look.right), 0, align);
+        box->addWidget(_small_line(tag, lighten(look.fill, TAG_LIGHTEN), look.right, row), 0, align);
     const QJsonArray images = item.value(K_IMAGES).toArray();
     if (!images.isEmpty())
-        box->addWidget(_strip(images, look.right));
+        box->addWidget(_strip(images, look.right, row));
 
-    auto* bubble = new ChatBubble(look.fill, look.right);
+    auto* bubble = new ChatBubble(look.fill, look.right, row);
     ChatText* text = _label(item.value(K_BB).toString(), look.ink, look.picked, bubble);
     text->plain = item.contains(K_PLAIN) ? item.value(K_PLAIN).toString() : text->document()->toPlainText();
     text->side = side;
@@ -476,7 +482,7 @@ void ChatView::_add_item_row(const QJsonObject& item) {
     const QString caption = item.value(K_CAPTION).toString();
     if (!caption.isEmpty()) {
         const QColor color(item.value(K_CAPTION_COLOR).toString());
-        box->addWidget(_small_line(caption, color.isValid() ? color : DIM, look.right), 0, align);
+        box->addWidget(_small_line(caption, color.isValid() ? color : DIM, look.right, row), 0, align);
     }
 
     Row r{row, text, side, _measure(text->plain)};
@@ -488,7 +494,7 @@ void ChatView::_add_item_row(const QJsonObject& item) {
 
 void ChatView::_add_text_row(const QString& bb, bool message) {
     const Side& them = side_of(QLatin1String(THEM));
-    ChatText* label = _label(bb, DIM, them.picked, nullptr);
+    ChatText* label = _label(bb, DIM, them.picked, _rows_box->parentWidget());
     if (message)
         label->setMinimumHeight(MESSAGE_MIN_H);
     _rows_box->addWidget(label);

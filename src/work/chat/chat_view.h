@@ -153,12 +153,12 @@ private:
 
     [[nodiscard]] ChatText::Look _look(const QColor& ink, const QColor& picked) const;
     ChatText* _label(const QString& bb, const QColor& ink, const QColor& picked, QWidget* parent);
-    [[nodiscard]] QLabel* _small_line(const QString& text, const QColor& color, bool right) const;
-    [[nodiscard]] QWidget* _strip(const QJsonArray& paths, bool right);
+    [[nodiscard]] QLabel* _small_line(const QString& text, const QColor& color, bool right, QWidget* parent) const;
+    [[nodiscard]] QWidget* _strip(const QJsonArray& paths, bool right, QWidget* parent);
     void _add_item_row(const QJsonObject& item);
     void _add_text_row(const QString& bb, bool message);
     void _remove_rows_from(int index);
-    void _adding(const std::function<void()>& add);
+    void _changing_rows(const std::function<void()>& change);
     void _rebuild();
     [[nodiscard]] qreal _measure(const QString& plain) const;
     void _size_bubble(const Row& row) const;
