@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 #include <QStyleHints>
 #include <QTextOption>
@@ -18,6 +19,24 @@
 #include <cmath>
 
 namespace {
+// A rectangle whose corners are rounded by `round`, except its bottom corner on the `right` side (or the
+// left one), rounded by `tail`.
+QPainterPath bubble_path(const QRectF& r, qreal round, qreal tail, bool right) {
+    const qreal tl = round, tr = round, br = right ? tail : round, bl = right ? round : tail;
+    QPainterPath p;
+    p.moveTo(r.left() + tl, r.top());
+    p.lineTo(r.right() - tr, r.top());
+    p.arcTo(QRectF(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr), 90, -90);
+    p.lineTo(r.right(), r.bottom() - br);
+    p.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
+    p.lineTo(r.left() + bl, r.bottom());
+    p.arcTo(QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+    p.lineTo(r.left(), r.top() + tl);
+    p.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 180, -90);
+    p.closeSubpath();
+    return p;
+}
+
 QString family_css(const QFont& f) {
     QString family = f.family();
     family.remove(u'"').remove(u';').remove(u'}');
@@ -68,13 +87,30 @@ void ChatText::set_markup(const QString& bb) {
     update();
 }
 
+void ChatText::set_bubble(const QColor& fill, bool right, int pad_x, int pad_y, int round, int tail) {
+    _fill = fill;
+    _right = right;
+    _round = round;
+    _tail = tail;
+    setContentsMargins(pad_x, pad_y, pad_x, pad_y);
+    _laid_width = -1;
+    updateGeometry();
+    update();
+}
+
+int ChatText::_margins_x() const {
+    const QMargins m = contentsMargins();
+    return m.left() + m.right();
+}
+
 void ChatText::_lay_out(int width) const {
     width = std::max(width, 1);
     if (width == _laid_width)
         return;
-    _doc.setTextWidth(width);
+    const QMargins m = contentsMargins();
+    _doc.setTextWidth(std::max(1, width - m.left() - m.right()));
     _laid_width = width;
-    _laid_height = int(std::ceil(_doc.size().height()));
+    _laid_height = int(std::ceil(_doc.size().height())) + m.top() + m.bottom();
 }
 
 int ChatText::heightForWidth(int width) const {
@@ -85,12 +121,12 @@ int ChatText::heightForWidth(int width) const {
 }
 
 QSize ChatText::sizeHint() const {
-    const int w = std::max(minimumWidth(), 24);
+    const int w = std::max(minimumWidth(), 24 + _margins_x());
     return {w, heightForWidth(w)};
 }
 
 QSize ChatText::minimumSizeHint() const {
-    return {std::max(minimumWidth(), 24), 0};
+    return {std::max(minimumWidth(), 24 + _margins_x()), 0};
 }
 
 QString ChatText::selected_text() const {
@@ -111,8 +147,18 @@ void ChatText::paintEvent(QPaintEvent* event) {
     _lay_out(width());
     QPainter p(this);
     p.setClipRect(event->rect());
+    if (_fill.isValid()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(bubble_path(QRectF(rect()), _round, _tail, _right), _fill);
+        p.setRenderHint(QPainter::Antialiasing, false);
+    }
+    if (picked_rects) {
+        for (const QRectF& r : picked_rects())
+            p.fillRect(r, _look.picked);
+    }
+    p.translate(text_origin());
     QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = QRectF(event->rect());
+    ctx.clip = QRectF(event->rect()).translated(-text_origin());
     ctx.palette = palette();
     ctx.palette.setColor(QPalette::Text, _look.ink);
     if (_cursor.hasSelection()) {

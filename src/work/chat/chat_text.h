@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
+#include <QRectF>
 #include <QFont>
 #include <QPointF>
 #include <QString>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWidget>
+
+#include <functional>
 
 // The rich-text label of the conversation's bubbles and notes. Its markup is turned into rich text and
 // laid out once per change, by a QTextDocument at the label's width; painting draws that layout and
@@ -38,14 +42,22 @@ public:
 
     // Shows the markup; the rich text is made here, once.
     void set_markup(const QString& bb);
+    // Draws the label as a speech bubble: filled, every corner rounded by `round` except the bottom
+    // corner on the speaker's side (bottom right when `right`), rounded by `tail`; the text sits `pad_x`
+    // and `pad_y` inside.
+    void set_bubble(const QColor& fill, bool right, int pad_x, int pad_y, int round, int tail);
+    // Rectangles in the label's coordinates tinted in the look's `picked` colour over the bubble's
+    // fill (a selection across labels), asked at every paint; none when not set.
+    std::function<QList<QRectF>()> picked_rects;
 
     // The text without markup, as the host gave it (it sizes a bubble); and the speaker's side.
     QString plain;
     QString side;
 
     [[nodiscard]] const QTextDocument* document() const { return &_doc; }
-    // Where the document's top left corner lies in the label.
-    [[nodiscard]] static QPointF text_origin() { return {}; }
+    // Where the document's top left corner lies in the label, and the width the text wraps at.
+    [[nodiscard]] QPointF text_origin() const { return contentsRect().topLeft(); }
+    [[nodiscard]] int text_width() const { return contentsRect().width(); }
     [[nodiscard]] const Look& look() const { return _look; }
     [[nodiscard]] bool touch() const { return _touch; }
     [[nodiscard]] QString selected_text() const;
@@ -70,8 +82,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    // Lays the document out at width unless it already is.
+    // Lays the document out for a label this wide unless it already is.
     void _lay_out(int width) const;
+    [[nodiscard]] int _margins_x() const;
     [[nodiscard]] int _hit(const QPointF& pos) const;
     [[nodiscard]] QString _anchor_at(const QPointF& pos) const;
     void _copy() const;
@@ -86,4 +99,8 @@ private:
     QString _press_anchor;      // the link under the last press, until the pointer leaves it
     QPointF _press_pos;
     bool _selecting = false;
+    QColor _fill; // of the bubble; invalid for a plain label
+    bool _right = false;
+    int _round = 0;
+    int _tail = 0;
 };

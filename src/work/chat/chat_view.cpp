@@ -52,24 +52,6 @@ QStringList image_paths(const QJsonObject& item) {
     return out;
 }
 
-// A rectangle whose corners are rounded by `round`, except its bottom corner on the `right` side (or the
-// left one), rounded by `tail`.
-QPainterPath bubble_path(const QRectF& r, qreal round, qreal tail, bool right) {
-    const qreal tl = round, tr = round, br = right ? tail : round, bl = right ? round : tail;
-    QPainterPath p;
-    p.moveTo(r.left() + tl, r.top());
-    p.lineTo(r.right() - tr, r.top());
-    p.arcTo(QRectF(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr), 90, -90);
-    p.lineTo(r.right(), r.bottom() - br);
-    p.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
-    p.lineTo(r.left() + bl, r.bottom());
-    p.arcTo(QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
-    p.lineTo(r.left(), r.top() + tl);
-    p.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 180, -90);
-    p.closeSubpath();
-    return p;
-}
-
 // One picture tile: the picture scaled to fit once when it arrives, and a label while there is none.
 class ChatTile : public QWidget {
 public:
@@ -212,22 +194,6 @@ const ChatView::Side& ChatView::side_of(const QString& side) {
 
 // ---------------------------------------------------------------------------------------------------
 
-ChatBubble::ChatBubble(const QColor& fill, bool right, QWidget* parent) : QWidget(parent), _fill(fill), _right(right) {
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(ChatView::PAD_X, ChatView::PAD_Y, ChatView::PAD_X, ChatView::PAD_Y);
-    box->setSpacing(0);
-}
-
-void ChatBubble::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(bubble_path(QRectF(rect()), ChatView::ROUND, ChatView::TAIL, _right), _fill);
-    if (picked) {
-        for (const QRectF& r : picked())
-            p.fillRect(r, picked_tint);
-    }
-}
-
 // ---------------------------------------------------------------------------------------------------
 
 ChatView::ChatView(bool touch, QWidget* parent) : QWidget(parent), _touch(touch) {
@@ -286,7 +252,7 @@ QList<ChatText*> ChatView::bubble_texts() const {
 void ChatView::redraw_bubbles() {
     for (const Row& r : std::as_const(_rows)) {
         if (r.text)
-            r.text->parentWidget()->update();
+            r.text->update();
     }
 }
 
@@ -449,46 +415,46 @@ void ChatView::_add_item_row(const QJsonObject& item) {
     const QString side = item.value(K_SIDE).toString();
     const Side& look = side_of(side);
     const Qt::Alignment align = look.right ? Qt::AlignRight : Qt::AlignLeft;
+    const QString tag = item.value(K_TAG).toString();
+    const QJsonArray images = item.value(K_IMAGES).toArray();
+    const QString caption = item.value(K_CAPTION).toString();
 
     // Built inside the column from the start: moving a finished row in would walk it again for the
-    // column's style, font and palette.
-    auto* row = new QWidget(_rows_box->parentWidget());
-    auto* box = new QVBoxLayout(row);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(ITEM_GAP);
-    const QString tag = item.value(K_TAG).toString();
+    // column's style, font and palette. A bubble alone is its own row.
+    QWidget* column = _rows_box->parentWidget();
+    const bool alone = tag.isEmpty() && images.isEmpty() && caption.isEmpty();
+    QWidget* row = alone ? nullptr : new QWidget(column);
+    QVBoxLayout* box = nullptr;
+    if (row) {
+        box = new QVBoxLayout(row);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(ITEM_GAP);
+    }
     if (!tag.isEmpty())
         box->addWidget(_small_line(tag, lighten(look.fill, TAG_LIGHTEN), look.right, row), 0, align);
-    const QJsonArray images = item.value(K_IMAGES).toArray();
     if (!images.isEmpty())
         box->addWidget(_strip(images, look.right, row));
 
-    auto* bubble = new ChatBubble(look.fill, look.right, row);
-    ChatText* text = _label(item.value(K_BB).toString(), look.ink, look.picked, bubble);
+    ChatText* text = _label(item.value(K_BB).toString(), look.ink, look.picked, row ? row : column);
+    text->set_bubble(look.fill, look.right, PAD_X, PAD_Y, ROUND, TAIL);
     text->plain = item.contains(K_PLAIN) ? item.value(K_PLAIN).toString() : text->document()->toPlainText();
     text->side = side;
-    bubble->layout()->addWidget(text);
-    bubble->picked_tint = look.picked;
-    bubble->picked = [this, guard = QPointer<ChatText>(text)]() -> QList<QRectF> {
-        if (!picked_rects || !guard)
-            return {};
-        QList<QRectF> rects = picked_rects(guard);
-        for (QRectF& r : rects)
-            r.translate(guard->pos());
-        return rects;
-    };
-    box->addWidget(bubble, 0, align);
+    text->picked_rects = [this, text]() -> QList<QRectF> { return picked_rects ? picked_rects(text) : QList<QRectF>(); };
+    if (box)
+        box->addWidget(text, 0, align);
 
-    const QString caption = item.value(K_CAPTION).toString();
     if (!caption.isEmpty()) {
         const QColor color(item.value(K_CAPTION_COLOR).toString());
         box->addWidget(_small_line(caption, color.isValid() ? color : DIM, look.right, row), 0, align);
     }
 
-    Row r{row, text, side, _measure(text->plain)};
+    Row r{row ? row : text, text, side, _measure(text->plain)};
     _size_bubble(r);
-    _rows_box->addWidget(row);
-    row->show();
+    if (row)
+        _rows_box->addWidget(row);
+    else
+        _rows_box->addWidget(text, 0, align);
+    r.widget->show();
     _rows.append(r);
 }
 
@@ -528,8 +494,8 @@ void ChatView::_size_bubble(const Row& row) const {
         return;
     const double room = std::max(MIN_ROOM, width() - 8) * side_of(row.side).max_width - 2 * PAD_X;
     const int wanted = int(std::ceil(row.measured)) + MEASURE_SLACK;
-    const int w = std::clamp(wanted, MIN_BUBBLE, std::max(MIN_BUBBLE, int(room)));
-    if (row.text->width() != w || row.text->minimumWidth() != w)
+    const int w = std::clamp(wanted, MIN_BUBBLE, std::max(MIN_BUBBLE, int(room))) + 2 * PAD_X;
+    if (row.text->minimumWidth() != w || row.text->maximumWidth() != w)
         row.text->setFixedWidth(w);
 }
 

@@ -22,27 +22,6 @@ class QScrollArea;
 class QScrollBar;
 class QVBoxLayout;
 
-// A speech bubble: a panel filled with one colour, every corner rounded by ROUND except the bottom corner
-// on the speaker's side, rounded by TAIL; its content sits PAD_X and PAD_Y inside. It also draws the
-// rectangles that `picked` gives (a selection across bubbles) over its fill, in the tint `picked_tint`.
-class ChatBubble : public QWidget {
-    Q_OBJECT
-
-public:
-    ChatBubble(const QColor& fill, bool right, QWidget* parent = nullptr);
-
-    // Rectangles in this bubble's coordinates to tint, asked at every paint; none when not set.
-    std::function<QList<QRectF>()> picked;
-    QColor picked_tint;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QColor _fill;
-    bool _right = false;
-};
-
 // The scrolling conversation of the work window: one bubble per chat item (the user's own instructions
 // on the right in blue, somebody else's on the right in purple under a tag, the employee's replies on the
 // left), picture tiles above a bubble that carries pictures, a tag line above and a caption line below,
@@ -113,7 +92,7 @@ public:
     using ImageDone = std::function<void(const QPixmap& picture, const QString& error)>;
     std::function<void(const QString& path, ImageDone done)> image_loader;
     // For the touch selection: whether it is busy (link taps then open nothing), and the rectangles to
-    // tint in a bubble label's own coordinates.
+    // tint in a bubble label's own coordinates (its text starts at text_origin()).
     std::function<bool()> selection_busy;
     std::function<QList<QRectF>(const ChatText* label)> picked_rects;
 

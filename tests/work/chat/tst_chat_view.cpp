@@ -63,7 +63,7 @@ std::optional<QPointF> link_point(const ChatText* label, QString* target) {
             const QTextLayout* layout = b.layout();
             const int at = f.position() - b.position() + f.length() / 2;
             const QTextLine line = layout->lineForTextPosition(at);
-            return ChatText::text_origin() + layout->position() +
+            return label->text_origin() + layout->position() +
                    QPointF(line.cursorToX(at), line.y() + line.height() / 2);
         }
     }
@@ -208,26 +208,28 @@ private slots:
         QFont font = QApplication::font();
         font.setPixelSize(ChatView::TEXT_SIZE);
         const int narrow = int(std::ceil(QFontMetricsF(font).horizontalAdvance(word))) + 6;
-        QCOMPARE(texts.at(0)->width(), std::max(narrow, ChatView::MIN_BUBBLE));
-        QCOMPARE(texts.at(1)->width(), ChatView::MIN_BUBBLE); // one narrow letter: at least 24
+        QCOMPARE(texts.at(0)->text_width(), std::max(narrow, ChatView::MIN_BUBBLE));
+        QCOMPARE(texts.at(1)->text_width(), ChatView::MIN_BUBBLE); // one narrow letter: at least 24
         const int room = int(std::max(120, s.view.width() - 8) * share - 2 * ChatView::PAD_X);
-        QCOMPARE(texts.at(2)->width(), room);
+        QCOMPARE(texts.at(2)->text_width(), room);
         QVERIFY(texts.at(2)->height() > 3 * QFontMetricsF(font).height()); // wrapped onto several lines
 
         // The bubble holds its text with the padding and sits on the speaker's side.
-        QWidget* bubble = texts.at(0)->parentWidget();
-        QCOMPARE(bubble->width(), texts.at(0)->width() + 2 * ChatView::PAD_X);
-        const QWidget* row = bubble->parentWidget();
+        const ChatText* bubble = texts.at(0);
+        QCOMPARE(bubble->width(), bubble->text_width() + 2 * ChatView::PAD_X);
+        QCOMPARE(bubble->text_origin(), QPointF(ChatView::PAD_X, ChatView::PAD_Y));
+        const QWidget* column = s.view.rows().first()->parentWidget();
+        const QRect placed(bubble->mapTo(column, QPoint(0, 0)), bubble->size());
         if (right)
-            QCOMPARE(bubble->geometry().right(), row->width() - 1);
+            QCOMPARE(placed.right(), column->width() - 1);
         else
-            QCOMPARE(bubble->x(), 0);
+            QCOMPARE(placed.left(), 0);
 
         // A narrower view: the long bubble narrows with it, the short one stays.
         s.view.resize(400, 700);
         QVERIFY(settle(s.view));
-        QCOMPARE(texts.at(2)->width(), int(392 * share - 2 * ChatView::PAD_X));
-        QCOMPARE(texts.at(0)->width(), std::max(narrow, ChatView::MIN_BUBBLE));
+        QCOMPARE(texts.at(2)->text_width(), int(392 * share - 2 * ChatView::PAD_X));
+        QCOMPARE(texts.at(0)->text_width(), std::max(narrow, ChatView::MIN_BUBBLE));
     }
 
     void tags_and_captions_sit_around_the_bubble() {
@@ -244,7 +246,7 @@ private slots:
         QLabel* caption = lines.at(1);
         QCOMPARE(tag->text(), QStringLiteral("임원 민수"));
         QCOMPARE(caption->text(), QStringLiteral("보내는 중"));
-        QWidget* bubble = s.view.bubble_texts().first()->parentWidget();
+        const QWidget* bubble = s.view.bubble_texts().first();
         QVERIFY(tag->geometry().bottom() < bubble->y());
         QVERIFY(caption->y() > bubble->geometry().bottom());
         QVERIFY(tag->alignment() & Qt::AlignRight);
@@ -373,7 +375,7 @@ private slots:
         // Tiles sit above the bubble, on its side.
         QWidget* tile = row->findChildren<QLabel*>().first()->parentWidget();
         QCOMPARE(tile->size(), QSize(ChatView::TILE, ChatView::TILE));
-        const QWidget* bubble = s.view.bubble_texts().first()->parentWidget();
+        const QWidget* bubble = s.view.bubble_texts().first();
         QVERIFY(tile->mapTo(row, QPoint(0, tile->height())).y() <= bubble->y());
 
         // A click opens the picture; a drag opens nothing.
