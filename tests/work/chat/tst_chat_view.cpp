@@ -314,6 +314,32 @@ private slots:
         QVERIFY(!label->selected_text().isEmpty());
     }
 
+    void a_touch_on_a_link_waits_for_the_selection() {
+        ChatView view(true);
+        view.resize(600, 700);
+        view.show();
+        bool busy = true;
+        view.selection_busy = [&busy] { return busy; };
+        QSignalSpy webs(&view, &ChatView::web_open);
+        view.set_items({item(QStringLiteral("them"), QStringLiteral("[url=https://example.com][color=#7cc4ff]example.com[/color][/url]"),
+                             {{QStringLiteral("plain"), QStringLiteral("example.com")}})});
+        QVERIFY(settle(view));
+        ChatText* label = view.bubble_texts().first();
+        QString href;
+        const std::optional<QPointF> at = link_point(label, &href);
+        if (!at)
+            QSKIP("the markup converter in this tree makes no links");
+        QTest::mouseClick(label, Qt::LeftButton, {}, at->toPoint());
+        QVERIFY(settle(view));
+        QCOMPARE(webs.size(), 0); // text is selected: the tap opens nothing
+        busy = false;
+        QTest::mouseClick(label, Qt::LeftButton, {}, at->toPoint());
+        QCOMPARE(webs.size(), 0); // one turn later, after the selection has seen the touch
+        QVERIFY(settle(view));
+        QCOMPARE(webs.size(), 1);
+        QVERIFY(label->selected_text().isEmpty()); // a touch screen's mouse selects nothing
+    }
+
     void the_mouse_selects_and_copies_text() {
         Shown s;
         s.view.set_items({item(QStringLiteral("them"), QStringLiteral("첫째 줄 글\n둘째 줄 글"))});
