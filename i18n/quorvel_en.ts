@@ -84,6 +84,24 @@
         </message>
     </context>
     <context>
+        <name>ChatText</name>
+        <message>
+            <source>복사</source>
+            <translation>Copy</translation>
+        </message>
+        <message>
+            <source>모두 선택</source>
+            <translation>Select all</translation>
+        </message>
+    </context>
+    <context>
+        <name>ChatView</name>
+        <message>
+            <source>그림 없음</source>
+            <translation>No picture</translation>
+        </message>
+    </context>
+    <context>
         <name>CommuteScene</name>
         <message>
             <source>로그인</source>
