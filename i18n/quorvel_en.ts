@@ -84,6 +84,29 @@
         </message>
     </context>
     <context>
+        <name>ChatImages</name>
+        <message>
+            <source>이 파일은 읽을 수 없어요</source>
+            <translation>This file cannot be read</translation>
+        </message>
+        <message>
+            <source>고른 파일을 읽지 못했습니다</source>
+            <translation>Could not read the chosen file</translation>
+        </message>
+        <message>
+            <source>이 이미지는 읽을 수 없어요 (png, jpg, webp, gif 만)</source>
+            <translation>This picture cannot be read (png, jpg, webp and gif only)</translation>
+        </message>
+        <message>
+            <source>이미지를 준비하지 못했어요</source>
+            <translation>Could not prepare the picture</translation>
+        </message>
+        <message>
+            <source>붙여 넣은 그림을 읽지 못했어요</source>
+            <translation>Could not read the pasted picture</translation>
+        </message>
+    </context>
+    <context>
         <name>ChatText</name>
         <message>
             <source>복사</source>

@@ -75,6 +75,7 @@ HomeStub::HomeStub(Options options, QObject* parent)
     _last_queue = _queue_items();
     _install_handlers();
     _install_work_handlers();
+    _install_image_handlers();
     _install_hire_handlers();
     _install_engine_handlers();
     _install_tool_handlers();
@@ -127,6 +128,8 @@ QString HomeStub::_load_fixtures()
     if (const QString error = _read_history_fixture(dir); !error.isEmpty())
         return error;
     if (const QString error = _read_tools_fixture(dir); !error.isEmpty())
+        return error;
+    if (const QString error = _read_image_fixtures(dir); !error.isEmpty())
         return error;
     _company = root;
     for (const QString& key : {u"employees"_s, u"teams"_s, u"history"_s, u"questionsAfterReply"_s})

@@ -118,6 +118,9 @@ public:
     [[nodiscard]] QJsonObject employee(const QString& name) const;
     // The employee's conversation, oldest first (message records {role, text, images?, by?}).
     [[nodiscard]] QJsonArray history(const QString& name) const;
+    // Stores a chat picture in the employee's images folder, where `chat.image.get` finds it; false
+    // (nothing stored) for an unknown employee or a `rel` that is not a chat picture path.
+    bool set_chat_image(const QString& name, const QString& rel, const QByteArray& bytes);
     // The instructions waiting for the employee, in order (queue items {id, text, by?}).
     [[nodiscard]] QJsonArray instructions(const QString& name) const;
     // The shared seat map {seats, zones}.
@@ -225,6 +228,9 @@ private:
     [[nodiscard]] QString _read_history_fixture(const QString& dir);
     [[nodiscard]] QString _read_tools_fixture(const QString& dir);
     void _install_tool_handlers();
+    // The demo pictures: <fixtures>/images/<employee>/<picture name>, each in that employee's images folder.
+    [[nodiscard]] QString _read_image_fixtures(const QString& dir);
+    void _install_image_handlers();
     void _install_hire_handlers();
     void _install_engine_handlers();
     void _engine_installed(const QString& engine, int run);
@@ -268,6 +274,7 @@ private:
     QJsonArray _employees;
     QJsonArray _teams;
     QHash<QString, Work> _work;                  // by employee name
+    QHash<QString, QHash<QString, QByteArray>> _images; // employee name → chat picture path → bytes
     QHash<QString, QJsonObject> _follow_ups;     // employee name → the question it asks after a reply
     QHash<QString, QString> _waiting_since;      // employee name → when its wait for the boss began
     QJsonArray _last_queue;                      // the wait queue as last pushed
