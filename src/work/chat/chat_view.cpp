@@ -202,7 +202,12 @@ ChatView::ChatView(bool touch, QWidget* parent) : QWidget(parent), _touch(touch)
     _scroll = new QScrollArea(this);
     _scroll->setWidgetResizable(true);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    UiKit::see_through(_scroll);
+    // See-through like the other scroll areas, but with the scroll bar's rules on the bar alone: a style
+    // sheet on the area would style every row, tag and bubble inside it through the style sheet style,
+    // which costs more to polish than the rows take to build.
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->viewport()->setAutoFillBackground(false);
+    _scroll->verticalScrollBar()->setStyleSheet(UiKit::scroll_bar_rules());
     outer->addWidget(_scroll);
 
     auto* body = new QWidget;
