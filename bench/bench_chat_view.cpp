@@ -114,11 +114,17 @@ struct Times {
     double done = 0;    // set_items to the last of the older rows built, laid out and the view painted
 };
 
-// One turn of the event loop and the frame after it: whatever it runs (layouts, older rows), then the
-// view at its end painted into the window's backing store.
+// What the event loop does before the next frame: lay the new rows out, up to the scroll range; then the
+// view follows its end and is painted into the window's backing store.
 void frame(ChatView& view) {
-    QCoreApplication::processEvents();
     QScrollBar* bar = view.get_v_scroll_bar();
+    QWidget* body = view.tail()->parentWidget();
+    for (int turn = 0; turn < 20; ++turn) {
+        const int before = body->height();
+        QCoreApplication::processEvents();
+        if (turn > 0 && body->height() == before && bar->maximum() > 0)
+            break;
+    }
     bar->setValue(bar->maximum());
     view.repaint();
 }

@@ -42,6 +42,9 @@ constexpr int SMALL_LINE_NO_WRAP = 90;
 constexpr double TAG_LIGHTEN = 0.45;
 // How long one turn of the event loop builds older rows: well under a frame.
 constexpr qint64 LATER_BUDGET_NS = 6'000'000;
+// The older rows start a frame's time later, so that the first picture of the newest ones comes before
+// them.
+constexpr int LATER_START_MS = 16;
 
 QColor lighten(const QColor& c, double t) {
     return QColor::fromRgbF(float(c.redF() + (1.0 - c.redF()) * t), float(c.greenF() + (1.0 - c.greenF()) * t),
@@ -232,7 +235,6 @@ ChatView::ChatView(bool touch, QWidget* parent) : QWidget(parent), _touch(touch)
 
     _later_timer = new QTimer(this);
     _later_timer->setSingleShot(true);
-    _later_timer->setInterval(0);
     connect(_later_timer, &QTimer::timeout, this, [this] { _build_later(LATER_BUDGET_NS); });
 }
 
@@ -380,7 +382,7 @@ void ChatView::_add_item_rows(const QJsonArray& items, qsizetype from) {
         _later.append(items.at(k).toObject());
     _later_at = at;
     if (!_later.isEmpty())
-        _later_timer->start();
+        _later_timer->start(LATER_START_MS);
 }
 
 void ChatView::_build_later(qint64 budget_ns) {
@@ -400,7 +402,7 @@ void ChatView::_build_later(qint64 budget_ns) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     bar->setValue(bar->maximum() - from_end);
     if (!_later.isEmpty())
-        _later_timer->start();
+        _later_timer->start(0);
 }
 
 void ChatView::_drop_later() {
