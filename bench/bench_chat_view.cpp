@@ -7,6 +7,7 @@
 // round (fonts not yet warm) and the median, best and worst of the next rounds, the first frame against
 // the goal of 30 ms, and the cost of giving the same items again (no row work).
 #include "work/chat/chat_view.h"
+#include "work/chat/rich_text.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 constexpr int MESSAGES = 120;
@@ -153,6 +156,36 @@ double median(QList<double> v) {
     std::sort(v.begin(), v.end());
     return v.at(v.size() / 2);
 }
+
+// Where a bubble's time goes, for every bubble of the conversation at once: the markup made rich text,
+// the rich text read into a document, the document laid out at a bubble's width.
+void parts(const QJsonArray& items) {
+    QList<double> html, read, lay;
+    for (int r = 0; r < ROUNDS; ++r) {
+        QElapsedTimer t;
+        t.start();
+        for (const QJsonValue& v : items)
+            (void)RichText::to_html(v.toObject().value(QStringLiteral("bb")).toString());
+        html.append(t.nsecsElapsed() / 1.0e6);
+        std::vector<std::unique_ptr<ChatText>> texts;
+        t.restart();
+        for (const QJsonValue& v : items) {
+            texts.push_back(std::make_unique<ChatText>(ChatText::Look{Qt::white, Qt::blue, 15, QApplication::font(),
+                                                                      QApplication::font(), QApplication::font()}));
+            texts.back()->set_markup(v.toObject().value(QStringLiteral("bb")).toString());
+        }
+        read.append(t.nsecsElapsed() / 1.0e6);
+        t.restart();
+        for (const auto& text : texts)
+            (void)text->heightForWidth(700);
+        lay.append(t.nsecsElapsed() / 1.0e6);
+    }
+    std::printf("  every bubble's parts (median of %d rounds): markup to rich text %.1f ms, ChatText made and its rich "
+                "text read into the document %.1f ms, laid out at 700 px %.1f ms\n",
+                ROUNDS, median(html), median(read), median(lay));
+}
+
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -191,5 +224,6 @@ int main(int argc, char** argv) {
                 *std::min_element(painted.begin(), painted.end()), *std::max_element(painted.begin(), painted.end()),
                 GOAL_MS, first.done, int(done.size()), median(done), *std::min_element(done.begin(), done.end()),
                 *std::max_element(done.begin(), done.end()), again);
+    parts(items);
     return 0;
 }
