@@ -311,6 +311,10 @@ void ChatView::set_items(const QJsonArray& items) {
             _remove_rows_from(int(keep));
             _add_item_rows(items, keep);
         });
+        // With rows to come, the scroll range is right from here on: the host follows the end now, and
+        // the rows that come keep the distance from it.
+        if (!_later.isEmpty())
+            _lay_out_now();
     }
     _items = items;
     _signatures = signatures;
@@ -354,6 +358,8 @@ void ChatView::_rebuild() {
         for (const QString& bb : notes)
             _add_text_row(bb, false);
     });
+    if (!_later.isEmpty())
+        _lay_out_now();
 }
 
 void ChatView::_changing_rows(const std::function<void()>& change) {
@@ -399,10 +405,19 @@ void ChatView::_build_later(qint64 budget_ns) {
     });
     // Laid out now, before anything is drawn: the rows come in above, and what the reader sees stays
     // where it was, as far from the end as before.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    _lay_out_now();
     bar->setValue(bar->maximum() - from_end);
     if (!_later.isEmpty())
         _later_timer->start(0);
+}
+
+void ChatView::_lay_out_now() {
+    // The column, then the body, then the scroll area, which takes the body's new height up into its
+    // range.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(_rows_box->parentWidget(), &request);
+    QCoreApplication::sendEvent(_scroll->widget(), &request);
+    QCoreApplication::sendEvent(_scroll, &request);
 }
 
 void ChatView::_drop_later() {

@@ -144,6 +144,7 @@ private:
     void _add_item_rows(const QJsonArray& items, qsizetype from);
     void _build_later(qint64 budget_ns);
     void _drop_later();
+    void _lay_out_now();
     void _add_text_row(const QString& bb, bool message);
     void _remove_rows_from(int index);
     void _changing_rows(const std::function<void()>& change);

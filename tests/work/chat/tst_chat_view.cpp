@@ -164,12 +164,12 @@ private slots:
     void older_rows_come_later_and_end_as_if_built_at_once() {
         const QJsonArray items = long_conversation(60);
         Shown later;
+        QVERIFY(settle(later.view));
         QScrollBar* bar = later.view.get_v_scroll_bar();
         later.view.set_items(items);
         QVERIFY(later.view.rows_to_come() > 0);
         QVERIFY(later.view.rows_to_come() < items.size());
         // The host follows the end once, after its render.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         bar->setValue(bar->maximum());
         QTRY_COMPARE(later.view.rows_to_come(), 0);
         QCOMPARE(bar->value(), bar->maximum());
@@ -192,9 +192,10 @@ private slots:
     void a_reader_above_the_end_sees_the_same_while_older_rows_come() {
         const QJsonArray items = long_conversation(60);
         Shown s;
+        QVERIFY(settle(s.view));
         QScrollBar* bar = s.view.get_v_scroll_bar();
         s.view.set_items(items);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(s.view.rows_to_come() > 0);
         bar->setValue(bar->maximum() / 2);
         const int from_end = bar->maximum() - bar->value();
         QVERIFY(from_end > 0);
