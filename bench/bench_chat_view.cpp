@@ -1,7 +1,8 @@
 // The work window's conversation with 120 messages, offscreen at 900 × 1000: from set_items to the
 // first picture of the view scrolled to its end (the rows the reader sees built, rich text made and laid
 // out, bubbles sized, the visible part painted after one turn of the event loop), and on to the last of
-// the older rows, which the view builds on the following turns (each turn followed by a frame). The
+// the older rows, which the view starts a frame's time (16 ms) later and builds on the following turns
+// (each turn followed by a frame): that second figure is wall time, idle start included. The
 // employee's replies are the markup the Markdown renderer writes for realistic answers: headings, lists,
 // code spans and blocks, tables, web and file links, Korean and English text. Prints both for the first
 // round (fonts not yet warm) and the median, best and worst of the next rounds, the first frame against

@@ -37,7 +37,8 @@ class QVBoxLayout;
 // from a layout pass; each bubble's rich text is laid out once per change. When more rows change than
 // the view can show, the newest rows (those at the end, where the reader looks) are built at once and the
 // older ones on the next turns of the event loop, a few milliseconds at a time, keeping the scroll
-// position's distance from the end; rows(), bubble_texts() and any further change finish them first.
+// position's distance from the end. rows() and bubble_texts() finish them first; a further change drops
+// those it rebuilds anyway and finishes the others first.
 //
 // Links in bubbles and notes open nothing by themselves: a "file:" target emits file_open with the rest,
 // any other target web_open (whose receiver opens http and https addresses only).
