@@ -1,10 +1,14 @@
 // The work window's conversation with 120 messages, offscreen at 900 × 1000: from set_items to the
-// first picture of the view scrolled to its end (rows built, rich text made and laid out, bubbles sized,
-// the visible part painted). The employee's replies are the markup the Markdown renderer writes for
-// realistic answers: headings, lists, code spans and blocks, tables, web and file links, Korean and
-// English text. Prints the first round (fonts not yet warm), the median and best of the next rounds
-// against the goal of 30 ms, and the cost of giving the same items again (no row work).
+// first picture of the view scrolled to its end (the rows the reader sees built, rich text made and laid
+// out, bubbles sized, the visible part painted after one turn of the event loop), and on to the last of
+// the older rows, which the view starts a frame's time (16 ms) later and builds on the following turns
+// (each turn followed by a frame): that second figure is wall time, idle start included. The
+// employee's replies are the markup the Markdown renderer writes for realistic answers: headings, lists,
+// code spans and blocks, tables, web and file links, Korean and English text. Prints both for the first
+// round (fonts not yet warm) and the median, best and worst of the next rounds, the first frame against
+// the goal of 30 ms, and the cost of giving the same items again (no row work).
 #include "work/chat/chat_view.h"
+#include "work/chat/rich_text.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +20,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 constexpr int MESSAGES = 120;
@@ -107,11 +113,14 @@ QJsonArray conversation() {
     return items;
 }
 
-double show(ChatView& view, const QJsonArray& items) {
-    QElapsedTimer t;
-    t.start();
-    view.set_items(items);
-    // What the event loop does before the next frame: lay the new rows out, up to the scroll range.
+struct Times {
+    double painted = 0; // set_items to the first picture of the end of the conversation
+    double done = 0;    // set_items to the last of the older rows built, laid out and the view painted
+};
+
+// What the event loop does before the next frame: lay the new rows out, up to the scroll range; then the
+// view follows its end and is painted into the window's backing store.
+void frame(ChatView& view) {
     QScrollBar* bar = view.get_v_scroll_bar();
     QWidget* body = view.tail()->parentWidget();
     for (int turn = 0; turn < 20; ++turn) {
@@ -121,15 +130,63 @@ double show(ChatView& view, const QJsonArray& items) {
             break;
     }
     bar->setValue(bar->maximum());
-    view.repaint(); // into the window's backing store, as the next frame does
+    view.repaint();
+}
 
-    const double ms = t.nsecsElapsed() / 1.0e6;
-    if (!view.rows().last()->isVisible() || bar->maximum() == 0) {
+Times show(ChatView& view, const QJsonArray& items) {
+    QElapsedTimer t;
+    t.start();
+    view.set_items(items);
+    frame(view);
+    Times times;
+    times.painted = t.nsecsElapsed() / 1.0e6;
+    QScrollBar* bar = view.get_v_scroll_bar();
+    const int first_max = bar->maximum();
+    while (view.rows_to_come() > 0)
+        frame(view);
+    times.done = t.nsecsElapsed() / 1.0e6;
+
+    if (first_max == 0 || !view.rows().last()->isVisible() || bar->value() != bar->maximum()) {
         std::fprintf(stderr, "the conversation did not show\n");
         std::exit(1);
     }
-    return ms;
+    return times;
 }
+
+double median(QList<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+// Where a bubble's time goes, for every bubble of the conversation at once: the markup made rich text,
+// the rich text read into a document, the document laid out at a bubble's width.
+void parts(const QJsonArray& items) {
+    QList<double> html, read, lay;
+    for (int r = 0; r < ROUNDS; ++r) {
+        QElapsedTimer t;
+        t.start();
+        for (const QJsonValue& v : items)
+            (void)RichText::to_html(v.toObject().value(QStringLiteral("bb")).toString());
+        html.append(t.nsecsElapsed() / 1.0e6);
+        std::vector<std::unique_ptr<ChatText>> texts;
+        t.restart();
+        for (const QJsonValue& v : items) {
+            texts.push_back(std::make_unique<ChatText>(ChatText::Look{Qt::white, Qt::blue, 15, QApplication::font(),
+                                                                      QApplication::font(), QApplication::font()}));
+            texts.back()->set_markup(v.toObject().value(QStringLiteral("bb")).toString());
+        }
+        read.append(t.nsecsElapsed() / 1.0e6);
+        t.restart();
+        for (const auto& text : texts)
+            (void)text->heightForWidth(700);
+        lay.append(t.nsecsElapsed() / 1.0e6);
+    }
+    std::printf("  every bubble's parts (median of %d rounds): markup to rich text %.1f ms, ChatText made and its rich "
+                "text read into the document %.1f ms, laid out at 700 px %.1f ms\n",
+                ROUNDS, median(html), median(read), median(lay));
+}
+
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -141,26 +198,33 @@ int main(int argc, char** argv) {
     for (const QJsonValue& v : items)
         bytes += v.toObject().value(QStringLiteral("bb")).toString().toUtf8().size();
 
-    double first = 0;
-    QList<double> rounds;
+    Times first;
+    QList<double> painted, done;
     double again = 0;
     for (int r = 0; r <= ROUNDS; ++r) {
         ChatView view;
         view.resize(900, 1000);
         view.show();
         QCoreApplication::processEvents();
-        const double ms = show(view, items);
+        const Times times = show(view, items);
         if (r == 0) {
-            first = ms;
-            again = show(view, items);
+            first = times;
+            again = show(view, items).painted;
         } else {
-            rounds.append(ms);
+            painted.append(times.painted);
+            done.append(times.done);
         }
     }
-    std::sort(rounds.begin(), rounds.end());
-    const double median = rounds.at(rounds.size() / 2);
-    std::printf("conversation of %d messages (%lld KB of markup), 900x1000 offscreen, set_items to painted: first %.1f ms; "
-                "next %d rounds: median %.1f ms, best %.1f ms, worst %.1f ms (goal %.0f ms); the same items again %.2f ms\n",
-                MESSAGES, bytes / 1024, first, int(rounds.size()), median, rounds.first(), rounds.last(), GOAL_MS, again);
+    std::printf("conversation of %d messages (%lld KB of markup), 900x1000 offscreen\n"
+                "  set_items to the first painted frame: first round %.1f ms; next %d rounds: median %.1f ms, best %.1f ms, "
+                "worst %.1f ms (goal %.0f ms)\n"
+                "  set_items to every row built and painted: first round %.1f ms; next %d rounds: median %.1f ms, "
+                "best %.1f ms, worst %.1f ms\n"
+                "  the same items again: %.2f ms\n",
+                MESSAGES, bytes / 1024, first.painted, int(painted.size()), median(painted),
+                *std::min_element(painted.begin(), painted.end()), *std::max_element(painted.begin(), painted.end()),
+                GOAL_MS, first.done, int(done.size()), median(done), *std::min_element(done.begin(), done.end()),
+                *std::max_element(done.begin(), done.end()), again);
+    parts(items);
     return 0;
 }

@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpression>
 #include <QStyleHints>
 #include <QTextOption>
 
@@ -68,17 +67,18 @@ ChatText::ChatText(const Look& look, bool touch, QWidget* parent)
 void ChatText::set_markup(const QString& bb) {
     const QString html = RichText::to_html(bb);
     // The fonts of monospace and bold text, for a text that has any: the style sheet is parsed for
-    // every document it is set on.
-    static const QRegularExpression styled(QStringLiteral("<(code|pre|tt|kbd|samp|b|strong)[ >]"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const bool needs_fonts = html.contains(styled);
-    _doc.setDefaultStyleSheet(
-        !needs_fonts ? QString()
-                     : QStringLiteral("code, pre, tt, kbd, samp { font-family: %1; font-size: %2px; }"
-                                      " b, strong { font-family: %3; font-weight: 700; }")
-                           .arg(family_css(_look.mono))
-                           .arg(std::max(1, _look.size - 2))
-                           .arg(family_css(_look.bold)));
+    // every document it is set on, and its rules are matched against every element. The rich text
+    // holds no tags but its own (all text in it is escaped), so these are the only ones to look for.
+    const bool code = html.contains(u"<code>");
+    const bool bold = html.contains(u"<b>");
+    QString sheet;
+    if (code)
+        sheet += QStringLiteral("code { font-family: %1; font-size: %2px; }")
+                     .arg(family_css(_look.mono))
+                     .arg(std::max(1, _look.size - 2));
+    if (bold)
+        sheet += QStringLiteral(" b { font-family: %1; font-weight: 700; }").arg(family_css(_look.bold));
+    _doc.setDefaultStyleSheet(sheet);
     _cursor = QTextCursor();
     _doc.setHtml(html);
     _cursor = QTextCursor(&_doc);

@@ -4,6 +4,7 @@
 #include "core/ui_kit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -39,6 +40,11 @@ constexpr int SMALL_FONT_MIN = 11;
 // Narrower than the least room a bubble has (the smaller share of MIN_ROOM).
 constexpr int SMALL_LINE_NO_WRAP = 90;
 constexpr double TAG_LIGHTEN = 0.45;
+// How long one turn of the event loop builds older rows: well under a frame.
+constexpr qint64 LATER_BUDGET_NS = 6'000'000;
+// The older rows start a frame's time later, so that the first picture of the newest ones comes before
+// them.
+constexpr int LATER_START_MS = 16;
 
 QColor lighten(const QColor& c, double t) {
     return QColor::fromRgbF(float(c.redF() + (1.0 - c.redF()) * t), float(c.greenF() + (1.0 - c.greenF()) * t),
@@ -202,7 +208,12 @@ ChatView::ChatView(bool touch, QWidget* parent) : QWidget(parent), _touch(touch)
     _scroll = new QScrollArea(this);
     _scroll->setWidgetResizable(true);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    UiKit::see_through(_scroll);
+    // See-through like the other scroll areas, but with the scroll bar's rules on the bar alone: a style
+    // sheet on the area would style every row, tag and bubble inside it through the style sheet style,
+    // which costs more to polish than the rows take to build.
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->viewport()->setAutoFillBackground(false);
+    _scroll->verticalScrollBar()->setStyleSheet(UiKit::scroll_bar_rules());
     outer->addWidget(_scroll);
 
     auto* body = new QWidget;
@@ -221,6 +232,10 @@ ChatView::ChatView(bool touch, QWidget* parent) : QWidget(parent), _touch(touch)
     body_box->addWidget(_tail);
     body_box->addStretch(1);
     _scroll->setWidget(body);
+
+    _later_timer = new QTimer(this);
+    _later_timer->setSingleShot(true);
+    connect(_later_timer, &QTimer::timeout, this, [this] { _build_later(LATER_BUDGET_NS); });
 }
 
 QScrollBar* ChatView::get_v_scroll_bar() const {
@@ -233,6 +248,8 @@ void ChatView::ensure_visible(QWidget* c) {
 }
 
 QList<QWidget*> ChatView::rows() const {
+    // Whoever asks for the rows gets all of them.
+    const_cast<ChatView*>(this)->_build_later(-1);
     QList<QWidget*> out;
     out.reserve(_rows.size());
     for (const Row& r : _rows)
@@ -241,6 +258,7 @@ QList<QWidget*> ChatView::rows() const {
 }
 
 QList<ChatText*> ChatView::bubble_texts() const {
+    const_cast<ChatView*>(this)->_build_later(-1);
     QList<ChatText*> out;
     for (const Row& r : _rows) {
         if (r.text)
@@ -276,15 +294,27 @@ void ChatView::set_items(const QJsonArray& items) {
         while (keep < both && signatures.at(keep) == _signatures.at(keep))
             ++keep;
     }
-    if (_rows.size() != _items.size() + _notes.size())
+    const qsizetype shown = _rows.size() + _later.size();
+    if (shown != _items.size() + _notes.size())
         keep = 0;
+    const bool unchanged = keep == shown && keep == items.size();
+    if (!_later.isEmpty() && !unchanged) {
+        // Rows still to come that are rebuilt anyway are dropped; kept ones are built first.
+        if (keep <= _later_at)
+            _drop_later();
+        else
+            _build_later(-1);
+    }
     _notes.clear();
-    if (keep < _rows.size() || keep < items.size()) {
+    if (!unchanged) {
         _changing_rows([&] {
             _remove_rows_from(int(keep));
-            for (qsizetype i = keep; i < items.size(); ++i)
-                _add_item_row(items.at(i).toObject());
+            _add_item_rows(items, keep);
         });
+        // With rows to come, the scroll range is right from here on: the host follows the end now, and
+        // the rows that come keep the distance from it.
+        if (!_later.isEmpty())
+            _lay_out_now();
     }
     _items = items;
     _signatures = signatures;
@@ -300,6 +330,7 @@ void ChatView::show_message(const QString& bb) {
     _signatures.clear();
     _notes.clear();
     _message = bb;
+    _drop_later();
     _changing_rows([&] {
         _remove_rows_from(0);
         _add_text_row(bb, true);
@@ -320,13 +351,15 @@ void ChatView::_rebuild() {
     }
     const QJsonArray items = _items;
     const QStringList notes = _notes;
+    _drop_later();
     _changing_rows([&] {
         _remove_rows_from(0);
-        for (const QJsonValue& v : items)
-            _add_item_row(v.toObject());
+        _add_item_rows(items, 0);
         for (const QString& bb : notes)
             _add_text_row(bb, false);
     });
+    if (!_later.isEmpty())
+        _lay_out_now();
 }
 
 void ChatView::_changing_rows(const std::function<void()>& change) {
@@ -337,6 +370,59 @@ void ChatView::_changing_rows(const std::function<void()>& change) {
     change();
     _rows_box->setEnabled(true);
     QCoreApplication::postEvent(_rows_box->parentWidget(), new QEvent(QEvent::LayoutRequest));
+}
+
+void ChatView::_add_item_rows(const QJsonArray& items, qsizetype from) {
+    // Newest first, until they fill the view: that is what the reader sees. The older ones follow on the
+    // coming turns.
+    const qsizetype at = _rows.size();
+    const int room = _scroll->viewport()->height();
+    int filled = 0;
+    qsizetype i = items.size();
+    while (i > from && (filled < room || i == items.size())) {
+        --i;
+        _add_item_row(items.at(i).toObject(), at);
+        filled += _rows.at(at).widget->sizeHint().height() + ROWS_GAP;
+    }
+    for (qsizetype k = from; k < i; ++k)
+        _later.append(items.at(k).toObject());
+    _later_at = at;
+    if (!_later.isEmpty())
+        _later_timer->start(LATER_START_MS);
+}
+
+void ChatView::_build_later(qint64 budget_ns) {
+    if (_later.isEmpty())
+        return;
+    QScrollBar* bar = get_v_scroll_bar();
+    const int from_end = bar->maximum() - bar->value();
+    QElapsedTimer clock;
+    clock.start();
+    _changing_rows([&] {
+        do {
+            _add_item_row(_later.takeLast(), _later_at);
+        } while (!_later.isEmpty() && (budget_ns < 0 || clock.nsecsElapsed() < budget_ns));
+    });
+    // Laid out now, before anything is drawn: the rows come in above, and what the reader sees stays
+    // where it was, as far from the end as before.
+    _lay_out_now();
+    bar->setValue(bar->maximum() - from_end);
+    if (!_later.isEmpty())
+        _later_timer->start(0);
+}
+
+void ChatView::_lay_out_now() {
+    // The column, then the body, then the scroll area, which takes the body's new height up into its
+    // range.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(_rows_box->parentWidget(), &request);
+    QCoreApplication::sendEvent(_scroll->widget(), &request);
+    QCoreApplication::sendEvent(_scroll, &request);
+}
+
+void ChatView::_drop_later() {
+    _later.clear();
+    _later_timer->stop();
 }
 
 void ChatView::_remove_rows_from(int index) {
@@ -411,7 +497,7 @@ QWidget* ChatView::_strip(const QJsonArray& paths, bool right, QWidget* parent) 
     return strip;
 }
 
-void ChatView::_add_item_row(const QJsonObject& item) {
+void ChatView::_add_item_row(const QJsonObject& item, qsizetype at) {
     const QString side = item.value(K_SIDE).toString();
     const Side& look = side_of(side);
     const Qt::Alignment align = look.right ? Qt::AlignRight : Qt::AlignLeft;
@@ -451,11 +537,11 @@ void ChatView::_add_item_row(const QJsonObject& item) {
     Row r{row ? row : text, text, side, _measure(text->plain)};
     _size_bubble(r);
     if (row)
-        _rows_box->addWidget(row);
+        _rows_box->insertWidget(int(at), row);
     else
-        _rows_box->addWidget(text, 0, align);
+        _rows_box->insertWidget(int(at), text, 0, align);
     r.widget->show();
-    _rows.append(r);
+    _rows.insert(at, r);
 }
 
 void ChatView::_add_text_row(const QString& bb, bool message) {

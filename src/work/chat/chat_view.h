@@ -20,6 +20,7 @@
 class QLabel;
 class QScrollArea;
 class QScrollBar;
+class QTimer;
 class QVBoxLayout;
 
 // The scrolling conversation of the work window: one bubble per chat item (the user's own instructions
@@ -33,7 +34,11 @@ class QVBoxLayout;
 //
 // set_items rebuilds only from the first item whose signature (side, tag, caption, bb, images) changed;
 // unchanged rows stay the same widgets. Bubble widths come from measuring `plain` in the default font, not
-// from a layout pass; each bubble's rich text is laid out once per change.
+// from a layout pass; each bubble's rich text is laid out once per change. When more rows change than
+// the view can show, the newest rows (those at the end, where the reader looks) are built at once and the
+// older ones on the next turns of the event loop, a few milliseconds at a time, keeping the scroll
+// position's distance from the end. rows() and bubble_texts() finish them first; a further change drops
+// those it rebuilds anyway and finishes the others first.
 //
 // Links in bubbles and notes open nothing by themselves: a "file:" target emits file_open with the rest,
 // any other target web_open (whose receiver opens http and https addresses only).
@@ -109,6 +114,8 @@ public:
     [[nodiscard]] QString message() const { return _message; }
     [[nodiscard]] QList<QWidget*> rows() const;
     [[nodiscard]] QList<ChatText*> bubble_texts() const;
+    // How many item rows are still to be built on the coming turns of the event loop (0 when all are).
+    [[nodiscard]] qsizetype rows_to_come() const { return _later.size(); }
     // Asks every bubble to draw itself again (the selection across bubbles changed).
     void redraw_bubbles();
 
@@ -134,7 +141,11 @@ private:
     ChatText* _label(const QString& bb, const QColor& ink, const QColor& picked, QWidget* parent);
     [[nodiscard]] QLabel* _small_line(const QString& text, const QColor& color, bool right, QWidget* parent) const;
     [[nodiscard]] QWidget* _strip(const QJsonArray& paths, bool right, QWidget* parent);
-    void _add_item_row(const QJsonObject& item);
+    void _add_item_row(const QJsonObject& item, qsizetype at);
+    void _add_item_rows(const QJsonArray& items, qsizetype from);
+    void _build_later(qint64 budget_ns);
+    void _drop_later();
+    void _lay_out_now();
     void _add_text_row(const QString& bb, bool message);
     void _remove_rows_from(int index);
     void _changing_rows(const std::function<void()>& change);
@@ -154,4 +165,8 @@ private:
     QStringList _notes;
     QString _message;
     QList<Row> _rows;
+    // Items whose rows are built on the coming turns, in order; they go before _rows[_later_at].
+    QList<QJsonObject> _later;
+    qsizetype _later_at = 0;
+    QTimer* _later_timer = nullptr;
 };

@@ -31,6 +31,36 @@ QJsonArray conversation(int n) {
     return out;
 }
 
+// Replies of a few lines each, with captions: many more than a view shows at once.
+QJsonArray long_conversation(int n, const QString& word = QStringLiteral("줄")) {
+    QJsonArray out;
+    for (int i = 0; i < n; ++i) {
+        QStringList lines;
+        for (int l = 0; l <= i % 4; ++l)
+            lines << QStringLiteral("%1 %2.%3 — a line of the reply, long enough to be seen").arg(word).arg(i).arg(l);
+        QJsonObject extra;
+        if (i % 3 == 0)
+            extra.insert(QStringLiteral("caption"), QStringLiteral("오후 3:%1").arg(i));
+        out.append(item(i % 2 ? QStringLiteral("them") : QStringLiteral("me"), lines.join(u'\n'), extra));
+    }
+    return out;
+}
+
+// The bubbles' texts in the order the view holds them, found without asking the view for its rows.
+QStringList bubble_plains(const QList<ChatText*>& texts) {
+    QStringList out;
+    for (const ChatText* t : texts)
+        out << t->plain;
+    return out;
+}
+
+QStringList plains(const QJsonArray& items) {
+    QStringList out;
+    for (const QJsonValue& v : items)
+        out << v.toObject().value(QStringLiteral("plain")).toString();
+    return out;
+}
+
 QList<QPointer<QWidget>> guarded(const QList<QWidget*>& rows) {
     QList<QPointer<QWidget>> out;
     for (QWidget* w : rows)
@@ -129,6 +159,105 @@ private slots:
         // Fewer items: the rows past the end go.
         s.view.set_items(QJsonArray{items.at(0), items.at(1)});
         QCOMPARE(s.view.rows().size(), 2);
+    }
+
+    void older_rows_come_later_and_end_as_if_built_at_once() {
+        const QJsonArray items = long_conversation(60);
+        Shown later;
+        QVERIFY(settle(later.view));
+        QScrollBar* bar = later.view.get_v_scroll_bar();
+        later.view.set_items(items);
+        QVERIFY(later.view.rows_to_come() > 0);
+        QVERIFY(later.view.rows_to_come() < items.size());
+        // The host follows the end once, after its render.
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(later.view.rows_to_come(), 0);
+        QCOMPARE(bar->value(), bar->maximum());
+
+        Shown at_once;
+        at_once.view.set_items(items);
+        QCOMPARE(at_once.view.rows().size(), items.size()); // asking for the rows builds them all
+        QCOMPARE(at_once.view.rows_to_come(), 0);
+        QVERIFY(settle(at_once.view));
+        QVERIFY(settle(later.view));
+        QCOMPARE(bubble_plains(later.view.bubble_texts()), plains(items));
+        const QList<QWidget*> a = later.view.rows(), b = at_once.view.rows();
+        QCOMPARE(a.size(), b.size());
+        for (qsizetype i = 0; i < a.size(); ++i)
+            QCOMPARE(a.at(i)->geometry(), b.at(i)->geometry());
+        QCOMPARE(bar->maximum(), at_once.view.get_v_scroll_bar()->maximum());
+        QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    void a_reader_above_the_end_sees_the_same_while_older_rows_come() {
+        const QJsonArray items = long_conversation(60);
+        Shown s;
+        QVERIFY(settle(s.view));
+        QScrollBar* bar = s.view.get_v_scroll_bar();
+        s.view.set_items(items);
+        QVERIFY(s.view.rows_to_come() > 0);
+        bar->setValue(bar->maximum() / 2);
+        const int from_end = bar->maximum() - bar->value();
+        QVERIFY(from_end > 0);
+        const QString last = plains(items).last();
+        const auto last_bubble = [&]() -> ChatText* {
+            for (ChatText* t : s.view.findChildren<ChatText*>())
+                if (t->plain == last)
+                    return t;
+            return nullptr;
+        };
+        QWidget* viewport = bar->parentWidget()->parentWidget();
+        QVERIFY(last_bubble());
+        const QPoint seen = last_bubble()->mapTo(viewport, QPoint(0, 0));
+        QTRY_COMPARE(s.view.rows_to_come(), 0);
+        QCOMPARE(bar->maximum() - bar->value(), from_end);
+        QCOMPARE(last_bubble()->mapTo(viewport, QPoint(0, 0)), seen);
+    }
+
+    void changes_while_older_rows_are_to_come_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("the same items") << QStringLiteral("same");
+        QTest::newRow("one more item") << QStringLiteral("more");
+        QTest::newRow("the last item changed") << QStringLiteral("last");
+        QTest::newRow("the first item changed") << QStringLiteral("first");
+        QTest::newRow("other items") << QStringLiteral("other");
+        QTest::newRow("a note, then the items") << QStringLiteral("note");
+        QTest::newRow("a larger text size") << QStringLiteral("size");
+    }
+    void changes_while_older_rows_are_to_come() {
+        QFETCH(QString, change);
+        QJsonArray items = long_conversation(60);
+        Shown s;
+        s.view.set_items(items);
+        QVERIFY(s.view.rows_to_come() > 0);
+        if (change == QLatin1String("more")) {
+            items.append(item(QStringLiteral("them"), QStringLiteral("하나 더")));
+        } else if (change == QLatin1String("last")) {
+            items.replace(items.size() - 1, item(QStringLiteral("them"), QStringLiteral("바뀐 끝")));
+        } else if (change == QLatin1String("first")) {
+            items.replace(0, item(QStringLiteral("me"), QStringLiteral("바뀐 처음")));
+        } else if (change == QLatin1String("other")) {
+            items = long_conversation(45, QStringLiteral("다른"));
+        } else if (change == QLatin1String("note")) {
+            s.view.add_note(QStringLiteral("알림"));
+        } else if (change == QLatin1String("size")) {
+            s.view.set_text_size(18);
+        }
+        if (change != QLatin1String("size"))
+            s.view.set_items(items);
+        QTRY_COMPARE(s.view.rows_to_come(), 0);
+        free_removed();
+        QCOMPARE(s.view.rows().size(), items.size());
+        QCOMPARE(bubble_plains(s.view.bubble_texts()), plains(items));
+        QCOMPARE(s.view.findChildren<ChatText*>().size(), items.size()); // nothing left over
+        QVERIFY(settle(s.view));
+        QWidget* body = s.view.tail()->parentWidget();
+        int bottom = -1;
+        for (QWidget* row : s.view.rows()) {
+            const int top = row->mapTo(body, QPoint(0, 0)).y();
+            QVERIFY(top > bottom);
+            bottom = top + row->height();
+        }
     }
 
     void notes_and_messages_are_replaced_whole() {
