@@ -50,7 +50,7 @@
 
 namespace {
 
-const QColor PANEL(18, 22, 32, 242);
+const QColor PANEL(18, 22, 32);
 const QColor HEAD_BTN(255, 255, 255, 26);
 const QColor GRIP_BAR(255, 255, 255, 70);
 const QColor GRIP_BAR_DRAG(255, 255, 255, 190);
@@ -307,6 +307,9 @@ WorkWindow::WorkWindow(QWidget* parent) : QFrame(parent), clock(&Clock::system()
 
     _view = new ChatView(false, this);
     _view->setMinimumHeight(80);
+    // The conversation lies on the panel's own fill.
+    if (auto* scroll = _view->findChild<QScrollArea*>())
+        UiKit::see_through(scroll);
     QFont mono = LaptopViewer::mono_font();
     _view->mono_font = mono;
     QFont bold = QApplication::font();
@@ -430,17 +433,16 @@ void WorkWindow::_build_head() {
 void WorkWindow::_build_chips() {
     _chip_scroll = new QScrollArea(this);
     _chip_scroll->setObjectName(QStringLiteral("_chip_strip"));
-    UiKit::see_through(_chip_scroll);
     _chip_scroll->setFixedHeight(CHIP_STRIP_H);
     _chip_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _chip_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _chip_scroll->setWidgetResizable(true);
     _chip_row = new QWidget;
-    _chip_row->setAttribute(Qt::WA_TranslucentBackground);
     _chip_layout = new QHBoxLayout(_chip_row);
     _chip_layout->setContentsMargins(0, 0, 0, 0);
     _chip_layout->setSpacing(6);
     _chip_scroll->setWidget(_chip_row);
+    UiKit::see_through(_chip_scroll);
     _chip_scroll->viewport()->installEventFilter(this);
     _chip_scroll->hide();
     qobject_cast<QVBoxLayout*>(layout())->addWidget(_chip_scroll);
@@ -598,6 +600,8 @@ void WorkWindow::set_expanded(bool on) {
     _set_input_base(on ? saved : std::min(saved, COMPACT_INPUT_H));
     _state->setVisible(on);
     _update_title();
+    if (_follow)
+        _stick = STICK_SECONDS; // the rows wrap anew at the other width
     emit mode_changed(on);
 }
 
@@ -989,8 +993,8 @@ void WorkWindow::frame() {
     // 2. The way back to the end.
     if (const QScrollBar* bar = _view->get_v_scroll_bar()) {
         const bool far = bar->maximum() - bar->value() > BOTTOM_SLACK && bar->maximum() > BOTTOM_SLACK;
-        if (!far && _stick <= 0)
-            _follow = true;
+        if (_stick <= 0)
+            _follow = !far; // the boss scrolled back: new rows no longer pull the view down
         _bottom_btn->setVisible(far);
         if (far)
             _bottom_btn->move(_view->width() - _bottom_btn->width() - 14, _view->height() - _bottom_btn->height() - 10);
