@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/config_file.h"
 #include "core/floor_data.h"
+#include "core/peer_text.h"
 #include "home/home_stub.h"
 #include "work/ask_relay.h"
 #include "work/chat/chat_view.h"
@@ -255,6 +256,14 @@ private slots:
         _sync();
         QVERIFY(!_stub->received_types().contains(QStringLiteral("history")));
         QVERIFY(!_stub->received_types().contains(QStringLiteral("list")));
+
+        // Reopened, the history poll's check runs on the first frame (the messages are not back yet, so
+        // only the work counts there).
+        _stub->clear_received();
+        w.open(rec);
+        w.frame();
+        _sync();
+        QCOMPARE(int(_stub->received_types().count(QStringLiteral("history"))), state == QLatin1String("working") ? 2 : 1);
     }
 
     void text_size_steps_and_ui_cfg_keeps_other_sections_data() {
@@ -394,6 +403,65 @@ private slots:
         emit w.chat_view()->file_open(QStringLiteral("src/a.cpp"));
         QCOMPARE(files.size(), 1);
         QCOMPARE(files.at(0), (QVariantList{QStringLiteral("alice"), QStringLiteral("src/a.cpp")}));
+    }
+
+    // Back with the input focused drops the focus only; the next back closes, once.
+    void back_drops_the_focus_first() {
+        WorkWindow w;
+        w.resize(460, 600);
+        QSignalSpy closed(&w, &WorkWindow::closed);
+        w.open(_alice);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* input = w.findChild<QPlainTextEdit*>(QStringLiteral("instruction_input"));
+        QTest::mouseClick(input->viewport(), Qt::LeftButton);
+        QTRY_VERIFY(w.input_has_focus());
+        w.back();
+        QVERIFY(!w.input_has_focus());
+        QVERIFY(w.visible());
+        QCOMPARE(closed.size(), 0);
+        w.back();
+        QVERIFY(!w.visible());
+        QCOMPARE(closed.size(), 1);
+        w.back();
+        QCOMPARE(closed.size(), 1);
+    }
+
+    // After a reconnection the open window asks for everything again; a hidden one asks for nothing.
+    void reconnection_reloads_what_shows() {
+        WorkWindow w;
+        w.bridge = _bridge.get();
+        w.set_role({}, 3);
+        w.open(_alice);
+        _sync();
+        _stub->clear_received();
+        w.on_reconnected();
+        _sync();
+        const QStringList types = _stub->received_types();
+        for (const char* type : {"history", "list", "employee.tools", "employee.mcp.list", "instructions.list"})
+            QVERIFY2(types.contains(QString::fromLatin1(type)), type);
+        w.close();
+        _stub->clear_received();
+        w.on_reconnected();
+        _sync();
+        QCOMPARE(_stub->received_types(), QStringList{QStringLiteral("sync.probe")});
+    }
+
+    // Peer texts are cut before the title is laid out; the role is trimmed.
+    void title_from_the_record() {
+        WorkWindow w;
+        QJsonObject rec = _alice;
+        rec.insert(QStringLiteral("displayName"), QStringLiteral("민지"));
+        rec.insert(QStringLiteral("role"), QStringLiteral("  개발자 "));
+        w.open(rec);
+        QCOMPARE(w.title_text(), QStringLiteral("민지 - 개발자"));
+        rec.insert(QStringLiteral("displayName"), QString(1000000, u'가'));
+        rec.insert(QStringLiteral("role"), QString());
+        w.update_employee(rec);
+        QCOMPARE(w.title_text(), PeerText::cut(QString(1000000, u'가')));
+        QVERIFY(w.title_text().size() <= PeerText::LINE + 1);
+        rec.remove(QStringLiteral("displayName"));
+        w.update_employee(rec);
+        QCOMPARE(w.title_text(), QStringLiteral("alice"));
     }
 
     void sending_waits_for_the_gate_and_a_failure_returns_the_text() {
