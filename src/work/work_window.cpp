@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -109,9 +110,9 @@ QString status_text(const QString& status) {
 }
 
 // A 12 px disc of radius 5.2 whose rim pixels fade with their distance; one picture per status for the
-// life of the app.
-QPixmap status_dot(const QString& status) {
-    static QHash<QString, QPixmap> dots;
+// life of the app (kept as images, which outlive the application object safely).
+QImage status_dot(const QString& status) {
+    static QHash<QString, QImage> dots;
     const QString key = QStringList{QStringLiteral("connected"), QStringLiteral("needs_auth"),
                                     QStringLiteral("failed"), QStringLiteral("tool")}
                                 .contains(status)
@@ -134,7 +135,7 @@ QPixmap status_dot(const QString& status) {
             }
         }
     }
-    return dots.insert(key, QPixmap::fromImage(img)).value();
+    return dots.insert(key, img).value();
 }
 
 // Four corner marks pointing outward (to grow) or inward (to shrink), in white.
@@ -839,7 +840,7 @@ void WorkWindow::_render_chips() {
         }, 26);
         b->setObjectName(QStringLiteral("chip"));
         b->setFixedHeight(26);
-        b->setIcon(status_dot(status));
+        b->setIcon(QIcon(QPixmap::fromImage(status_dot(status))));
         b->setIconSize(QSize(12, 12));
         QColor tint = status_color(status);
         tint.setAlphaF(0.22f);
@@ -1034,6 +1035,13 @@ void WorkWindow::hideEvent(QHideEvent* event) {
     QFrame::hideEvent(event);
     _frames.stop();
 }
+
+// The panel takes every press, release, move and wheel that reaches it, so nothing goes through to the
+// office behind it.
+void WorkWindow::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void WorkWindow::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void WorkWindow::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+void WorkWindow::wheelEvent(QWheelEvent* event) { event->accept(); }
 
 void WorkWindow::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
