@@ -182,6 +182,16 @@ private slots:
         _sync();
         QCOMPARE(w.chips(), both);
 
+        // A broken cache file shows nothing until an answer comes.
+        {
+            QFile f(WorkWindow::chip_cache_path(QStringLiteral("alice")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[\"tools\"");
+        }
+        w.open(_alice);
+        QVERIFY(w.chips().isEmpty());
+        _sync();
+
         // An executive, and any engine but claude: no chips and no chip requests.
         _stub->clear_received();
         w.set_role({{QStringLiteral("role"), QStringLiteral("exec")}}, 3);
