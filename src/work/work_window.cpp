@@ -956,11 +956,9 @@ void WorkWindow::_fit_input() {
 void WorkWindow::_on_focus_changed(QWidget* now) {
     if (isHidden() || !now || !_view->tail()->isAncestorOf(now))
         return;
-    QPointer<QWidget> target(now);
-    QTimer::singleShot(FOCUS_SCROLL_MS, this, [this, target] {
-        if (target && QApplication::focusWidget() == target)
-            _view->ensure_visible(target);
-    });
+    // A card's field or button in the tail: once the on-screen keyboard has settled, bring it into view.
+    _focus_target = now;
+    _focus_due = clock->mono_ms() + FOCUS_SCROLL_MS;
 }
 
 bool WorkWindow::_at_end() const {
@@ -981,6 +979,11 @@ void WorkWindow::frame() {
     if (isHidden())
         return;
 
+    if (_focus_target && now >= _focus_due) {
+        if (QApplication::focusWidget() == _focus_target)
+            _view->ensure_visible(_focus_target);
+        _focus_target = nullptr;
+    }
     if (_caret_pending) {
         _caret_pending = false;
         _input->ensureCursorVisible();

@@ -235,4 +235,6 @@ private:
     double _stick = 0; // seconds the end of the conversation is still kept in view
     bool _follow = true;
     bool _caret_pending = false;
+    QPointer<QWidget> _focus_target; // a control of the tail that took the focus
+    qint64 _focus_due = 0;           // when it is scrolled into view, if it still has the focus
 };

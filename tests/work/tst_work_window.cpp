@@ -13,6 +13,8 @@
 
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -434,6 +436,41 @@ private slots:
         QCOMPARE(closed.size(), 1);
         w.back();
         QCOMPARE(closed.size(), 1);
+    }
+
+    // A control in the conversation's tail that takes the focus is scrolled into view 0.35 s later.
+    void focus_in_the_tail_scrolls_to_it() {
+        QJsonArray many;
+        for (int i = 0; i < 40; ++i)
+            many.append(QJsonObject{{QStringLiteral("role"), QStringLiteral("assistant")},
+                                    {QStringLiteral("text"), QStringLiteral("줄 %1").arg(i)}});
+        _stub->set_handler(QStringLiteral("history"), [many](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+            return QJsonObject{{QStringLiteral("messages"), many}};
+        });
+        FakeClock clock;
+        WorkWindow w;
+        w.clock = &clock;
+        w.bridge = _bridge.get();
+        w.resize(460, 500);
+        w.open(_alice);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_COMPARE(w.chat_view()->items().size(), 40);
+        auto* field = new QLineEdit(w.chat_view()->tail());
+        w.chat_view()->tail()->layout()->addWidget(field);
+        QScrollBar* bar = w.chat_view()->get_v_scroll_bar();
+        QTRY_VERIFY(bar->maximum() > 200);
+        clock.advance(1000);
+        w.frame(); // the end-keeping after the rows came is over
+        bar->setValue(0);
+        w.frame();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        clock.advance(300);
+        w.frame();
+        QCOMPARE(bar->value(), 0);
+        clock.advance(60);
+        w.frame();
+        QVERIFY(bar->value() > 0);
     }
 
     // After a reconnection the open window asks for everything again; a hidden one asks for nothing.
