@@ -395,6 +395,9 @@ WorkWindow::WorkWindow(QWidget* parent) : QFrame(parent), clock(&Clock::system()
     hide();
 }
 
+// The children go after this body; focus changes while they go must not reach a half-destroyed window.
+WorkWindow::~WorkWindow() { disconnect(qApp, nullptr, this, nullptr); }
+
 void WorkWindow::_build_head() {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);

@@ -61,6 +61,7 @@ public:
     static constexpr const char* UI_SECTION = "work";
 
     explicit WorkWindow(QWidget* parent = nullptr);
+    ~WorkWindow() override;
 
     // Set by the shell before the window is used.
     QPointer<BridgeClient> bridge;
