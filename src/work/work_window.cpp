@@ -1069,7 +1069,9 @@ bool WorkWindow::eventFilter(QObject* watched, QEvent* event) {
     // The chip strip scrolls sideways by dragging, from its background or from a chip.
     const bool on_strip = watched == _chip_scroll->viewport() ||
                           (watched->objectName() == QLatin1String("chip") && _chip_row->isAncestorOf(qobject_cast<QWidget*>(watched)));
-    if (on_strip) {
+    const bool mouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+                       event->type() == QEvent::MouseButtonRelease;
+    if (on_strip && mouse) {
         QScrollBar* bar = _chip_scroll->horizontalScrollBar();
         const auto* me = static_cast<QMouseEvent*>(event);
         switch (event->type()) {
