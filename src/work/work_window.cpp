@@ -518,8 +518,12 @@ void WorkWindow::_update_title() {
     _title->setFont(tf);
     _title->updateGeometry();
 
-    // The initial disc, its hue fixed by the name.
+    // The initial disc, its hue fixed by the name; drawn again only when the name or label changed.
     const qreal dpr = devicePixelRatioF();
+    const QString disc_key = emp_name + u'\n' + label.left(2) + u'\n' + QString::number(dpr);
+    if (disc_key == _disc_key)
+        return;
+    _disc_key = disc_key;
     QPixmap pm(QSize(DISC, DISC) * dpr);
     pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);

@@ -173,6 +173,7 @@ private:
 
     // Head row
     QLabel* _disc = nullptr;
+    QString _disc_key; // what the disc shows
     Elided* _title = nullptr;
     QLabel* _state = nullptr;
     QPushButton* _smaller = nullptr;
