@@ -1206,8 +1206,9 @@ void WorkWindow::_render() {
 }
 
 void WorkWindow::_render_state() {
-    _state->setText(States::label(json_text(employee, "state")) + QStringLiteral(" · ") +
-                    PeerText::cut(States::detail_text(employee)));
+    const QString detail = PeerText::cut(States::detail_text(employee));
+    const QString label = States::label(json_text(employee, "state"));
+    _state->setText(detail.isEmpty() ? label : label + QStringLiteral(" · ") + detail);
     _state->setStyleSheet(QStringLiteral("color: %1").arg(States::color(json_text(employee, "state")).name()));
 }
 
