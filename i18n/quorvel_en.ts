@@ -1657,10 +1657,6 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
     <context>
         <name>WorkWindow</name>
         <message>
-            <source>크게</source>
-            <translation>Expand</translation>
-        </message>
-        <message>
             <source>닫기</source>
             <translation>Close</translation>
         </message>
@@ -1677,16 +1673,8 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
             <translation>Loading the conversation...</translation>
         </message>
         <message>
-            <source>작게</source>
-            <translation>Shrink</translation>
-        </message>
-        <message>
             <source>기록을 불러올 수 없습니다: %1</source>
             <translation>Cannot load the history: %1</translation>
-        </message>
-        <message>
-            <source>사장</source>
-            <translation>Boss</translation>
         </message>
         <message>
             <source>보내는 중…</source>
@@ -1703,6 +1691,74 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
         <message>
             <source>보내지 못했습니다: %1</source>
             <translation>Could not send: %1</translation>
+        </message>
+        <message>
+            <source>가−</source>
+            <translation>A−</translation>
+        </message>
+        <message>
+            <source>가+</source>
+            <translation>A+</translation>
+        </message>
+        <message>
+            <source>대화 글씨 작게</source>
+            <translation>Smaller conversation text</translation>
+        </message>
+        <message>
+            <source>대화 글씨 크게</source>
+            <translation>Larger conversation text</translation>
+        </message>
+        <message>
+            <source>최소화 (작게)</source>
+            <translation>Minimise (compact)</translation>
+        </message>
+        <message>
+            <source>최대화 (화면 전체)</source>
+            <translation>Maximise (whole screen)</translation>
+        </message>
+        <message>
+            <source>끌어서 입력칸 높이 조절</source>
+            <translation>Drag to change the input's height</translation>
+        </message>
+        <message>
+            <source>다시 출근</source>
+            <translation>Back to work</translation>
+        </message>
+        <message>
+            <source>말하기 (Ctrl+Enter)</source>
+            <translation>Say it (Ctrl+Enter)</translation>
+        </message>
+        <message>
+            <source>연결됨</source>
+            <translation>Connected</translation>
+        </message>
+        <message>
+            <source>로그인 필요</source>
+            <translation>Sign-in needed</translation>
+        </message>
+        <message>
+            <source>연결 실패</source>
+            <translation>Connection failed</translation>
+        </message>
+        <message>
+            <source>팩토리 도구 (켜짐)</source>
+            <translation>Factory tool (on)</translation>
+        </message>
+        <message>
+            <source>상태 모름</source>
+            <translation>Status unknown</translation>
+        </message>
+        <message>
+            <source>%1 · 팩토리 도구 (켜짐)
+누르면 [도구] 창</source>
+            <translation>%1 · factory tool (on)
+Press for the [Tools] window</translation>
+        </message>
+        <message>
+            <source>%1 · %2
+누르면 연결 상태와 로그인 창을 엽니다</source>
+            <translation>%1 · %2
+Press to open the connection status and the sign-in window</translation>
         </message>
     </context>
     <context>

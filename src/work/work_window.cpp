@@ -1,25 +1,189 @@
 #include "work/work_window.h"
 
-#include "core/json_text.h"
+#include "core/app_paths.h"
 #include "core/bridge_client.h"
+#include "core/clock.h"
+#include "core/config_file.h"
 #include "core/drafts.h"
 #include "core/failure.h"
+#include "core/floor_data.h"
+#include "core/json_text.h"
+#include "core/peer_text.h"
 #include "core/states.h"
+#include "core/text_hash.h"
+#include "core/ui_kit.h"
+#include "core/web_link.h"
+#include "work/chat/chat_view.h"
+#include "work/chat/rich_text.h"
+#include "work/laptop_viewer.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QInputMethod>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+
+const QColor PANEL(18, 22, 32);
+const QColor HEAD_BTN(255, 255, 255, 26);
+const QColor GRIP_BAR(255, 255, 255, 70);
+const QColor GRIP_BAR_DRAG(255, 255, 255, 190);
+const QColor ERROR_NOTE(0xff, 0x8a, 0x8a);
+const QColor SEND_FILL(64, 128, 242);
+constexpr int DISC = 34;
+constexpr int TITLE_EXPANDED = 18;
+constexpr int TITLE_COMPACT = 15;
+constexpr int STATE_SIZE = 13;
+constexpr int COMPOSE_BTN = 44;
+constexpr double STICK_SECONDS = 0.4;
+constexpr int FOCUS_SCROLL_MS = 350;
+
+QString ui_file() { return AppPaths::user_file(QString::fromLatin1(WorkWindow::UI_FILE)); }
+QString ui_section() { return QString::fromLatin1(WorkWindow::UI_SECTION); }
+
+// Peer text as the labels' markup: literal, its "[" written "[lb]".
+// The saved base height of the input, clamped; the default when none is saved.
+double saved_input_h() {
+    bool ok = false;
+    const double h = ConfigFile::read(ui_file(), ui_section(), QStringLiteral("input_h")).toString().toDouble(&ok);
+    return ok ? std::clamp(h, WorkWindow::INPUT_MIN_H, WorkWindow::INPUT_MAX_H) : WorkWindow::INPUT_H;
+}
+
+QString literal_bb(const QString& text) { return QString(text).replace(u'[', QStringLiteral("[lb]")); }
+
+QString plain_of_bb(const QString& bb) {
+    QTextDocument doc;
+    doc.setHtml(RichText::to_html(bb));
+    return doc.toPlainText();
+}
+
+// The colour of a chip's status.
+QColor status_color(const QString& status) {
+    if (status == QLatin1String("connected"))
+        return {88, 204, 110};
+    if (status == QLatin1String("needs_auth"))
+        return {240, 180, 60};
+    if (status == QLatin1String("failed"))
+        return {232, 96, 96};
+    if (status == QLatin1String("tool"))
+        return {90, 150, 245};
+    return {150, 150, 150};
+}
+
+QString status_text(const QString& status) {
+    if (status == QLatin1String("connected"))
+        return WorkWindow::tr("연결됨");
+    if (status == QLatin1String("needs_auth"))
+        return WorkWindow::tr("로그인 필요");
+    if (status == QLatin1String("failed"))
+        return WorkWindow::tr("연결 실패");
+    if (status == QLatin1String("tool"))
+        return WorkWindow::tr("팩토리 도구 (켜짐)");
+    return WorkWindow::tr("상태 모름");
+}
+
+// A 12 px disc of radius 5.2 whose rim pixels fade with their distance; one picture per status for the
+// life of the app (kept as images, which outlive the application object safely).
+QImage status_dot(const QString& status) {
+    static QHash<QString, QImage> dots;
+    const QString key = QStringList{QStringLiteral("connected"), QStringLiteral("needs_auth"),
+                                    QStringLiteral("failed"), QStringLiteral("tool")}
+                                .contains(status)
+                            ? status
+                            : QString();
+    auto it = dots.find(key);
+    if (it != dots.end())
+        return it.value();
+    QImage img(12, 12, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    const QColor c = status_color(key);
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 12; ++x) {
+            const double d = std::hypot(x + 0.5 - 6.0, y + 0.5 - 6.0);
+            const double a = std::clamp(5.2 - d, 0.0, 1.0);
+            if (a > 0) {
+                QColor p = c;
+                p.setAlphaF(float(a));
+                img.setPixelColor(x, y, p);
+            }
+        }
+    }
+    return dots.insert(key, img).value();
+}
+
+// Four corner marks pointing outward (to grow) or inward (to shrink), in white.
+QIcon size_icon(bool inward) {
+    QPixmap pm(18, 18);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    constexpr double lo = 2.5;
+    constexpr double hi = 15.5;
+    constexpr double arm = 4.5;
+    for (int sx : {-1, 1}) {
+        for (int sy : {-1, 1}) {
+            const double cx = sx < 0 ? lo : hi;
+            const double cy = sy < 0 ? lo : hi;
+            // Outward: the corner at the edge; inward: the corner pulled towards the centre.
+            const QPointF corner = inward ? QPointF(cx - sx * arm, cy - sy * arm) : QPointF(cx, cy);
+            const double dx = inward ? sx * arm : -sx * arm;
+            const double dy = inward ? sy * arm : -sy * arm;
+            QPainterPath path(corner + QPointF(dx, 0));
+            path.lineTo(corner);
+            path.lineTo(corner + QPointF(0, dy));
+            p.drawPath(path);
+        }
+    }
+    return QIcon(pm);
+}
+
+// An arrow pointing up; drawn at 45 % opacity for the disabled button.
+QIcon send_icon() {
+    const auto draw = [](double opacity) {
+        QPixmap pm(20, 20);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(opacity);
+        p.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(10, 16.5), QPointF(10, 3.5));
+        p.drawLine(QPointF(4.5, 9), QPointF(10, 3.5));
+        p.drawLine(QPointF(15.5, 9), QPointF(10, 3.5));
+        return pm;
+    };
+    QIcon icon;
+    icon.addPixmap(draw(1.0), QIcon::Normal);
+    icon.addPixmap(draw(0.45), QIcon::Disabled);
+    return icon;
+}
 
 // Sends the input on Ctrl+Enter (Cmd+Enter on a Mac); a plain Enter is a line break.
 class SendKeys : public QObject {
@@ -42,106 +206,373 @@ protected:
 private:
     std::function<void()> _send;
 };
+
 } // namespace
 
-WorkWindow::WorkWindow(QWidget* parent) : QFrame(parent) {
+// The title line: one line of peer text, cut with an ellipsis at whatever width it gets.
+class WorkWindow::Elided : public QWidget {
+public:
+    using QWidget::QWidget;
+    void set_text(const QString& t) {
+        if (t == _text)
+            return;
+        _text = t;
+        update();
+    }
+    [[nodiscard]] QString text() const { return _text; }
+    void set_color(const QColor& c) {
+        if (c == _color)
+            return;
+        _color = c;
+        update();
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {60, fontMetrics().height() + 2}; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {20, fontMetrics().height() + 2}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(_color);
+        p.setFont(font());
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(_text, Qt::ElideRight, width()));
+    }
+
+private:
+    QString _text;
+    QColor _color = Qt::white;
+};
+
+// The strip above the compose row that the boss drags to make the input taller or shorter.
+class WorkWindow::Grip : public QWidget {
+public:
+    explicit Grip(WorkWindow* w) : QWidget(w), _w(w) {
+        setFixedHeight(GRIP_H);
+        setCursor(Qt::SizeVerCursor);
+        setToolTip(WorkWindow::tr("끌어서 입력칸 높이 조절"));
+    }
+    bool dragging = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(dragging ? GRIP_BAR_DRAG : GRIP_BAR);
+        const double cx = width() / 2.0;
+        const double cy = height() / 2.0;
+        p.drawRoundedRect(QRectF(cx - 18, cy - 3.5, 36, 2.5), 1.25, 1.25);
+        p.drawRoundedRect(QRectF(cx - 18, cy + 1, 36, 2.5), 1.25, 1.25);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton)
+            return;
+        dragging = true;
+        _press_y = e->globalPosition().y();
+        _press_base = _w->_input_base;
+        update();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (!dragging)
+            return;
+        const double top = std::max(64.0, 0.55 * _w->_window_h());
+        _w->_set_input_base(std::clamp(_press_base + (_press_y - e->globalPosition().y()), INPUT_MIN_H, top));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (!dragging || e->button() != Qt::LeftButton)
+            return;
+        dragging = false;
+        ConfigFile::write(ui_file(), ui_section(), QStringLiteral("input_h"), _w->_input_base);
+        update();
+    }
+
+private:
+    WorkWindow* _w;
+    double _press_y = 0;
+    double _press_base = 0;
+};
+
+WorkWindow::WorkWindow(QWidget* parent) : QFrame(parent), clock(&Clock::system()) {
     setObjectName(QStringLiteral("work_window"));
-    setFrameShape(QFrame::StyledPanel);
-    setAutoFillBackground(true);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#work_window { %1 } QLabel { color: white; } QToolTip { color: white; }")
+                      .arg(UiKit::card_box(PANEL)) +
+                  UiKit::button_rules() + UiKit::field_rules() + UiKit::scroll_bar_rules());
 
-    auto* top = new QHBoxLayout;
-    _title = new QLabel(this);
-    _title->setTextFormat(Qt::PlainText);
-    QFont title_font = _title->font();
-    title_font.setBold(true);
-    _title->setFont(title_font);
-    _expand = new QPushButton(tr("크게"), this);
-    _close = new QPushButton(QStringLiteral("✕"), this);
-    _close->setAccessibleName(tr("닫기"));
-    top->addWidget(_title, 1);
-    top->addWidget(_expand);
-    top->addWidget(_close);
-    connect(_expand, &QPushButton::clicked, this, [this] { set_expanded(!expanded); });
-    connect(_close, &QPushButton::clicked, this, &WorkWindow::close);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(10, 10, 10, 10);
+    box->setSpacing(6);
 
-    _state = new QLabel(this);
-    _state->setTextFormat(Qt::PlainText);
-    _state->setWordWrap(true);
+    _build_head();
+    _build_chips();
 
-    _chip_row = new QWidget(this);
-    _chip_layout = new QHBoxLayout(_chip_row);
-    _chip_layout->setContentsMargins(0, 0, 0, 0);
-    _chip_row->setFixedHeight(30);
-    _chip_row->hide();
-
-    _conversation = new QPlainTextEdit(this);
-    _conversation->setReadOnly(true);
-    _conversation->setObjectName(QStringLiteral("conversation"));
-
-    _cards_line = new QLabel(this);
+    _view = new ChatView(false, this);
+    _view->setMinimumHeight(80);
+    // The conversation lies on the panel's own fill.
+    if (auto* scroll = _view->findChild<QScrollArea*>())
+        UiKit::see_through(scroll);
+    QFont mono = LaptopViewer::mono_font();
+    _view->mono_font = mono;
+    QFont bold = QApplication::font();
+    if (bold.family().isEmpty())
+        bold.setFamily(QStringLiteral("sans-serif"));
+    bold.setWeight(QFont::Bold);
+    _view->bold_font = bold;
+    connect(_view, &ChatView::file_open, this, [this](const QString& path) { emit file_requested(emp_name, path); });
+    connect(_view, &ChatView::web_open, this, [](const QString& url) { WebLink::open(url); });
+    // The tail: the card tray for now; the typing bubble, prompts and questions go above it.
+    QLayout* tail_box = _view->tail()->layout();
+    _handoff_box = new QWidget(_view->tail());
+    _handoff_box->setObjectName(QStringLiteral("_handoff_box"));
+    auto* hb = new QVBoxLayout(_handoff_box);
+    hb->setContentsMargins(0, 0, 0, 0);
+    _cards_line = new QLabel(_handoff_box);
     _cards_line->setTextFormat(Qt::PlainText);
     _cards_line->setWordWrap(true);
+    _cards_line->setStyleSheet(QStringLiteral("color: %1;").arg(UiKit::css(UiKit::C_NOTICE)));
     _cards_line->hide();
+    hb->addWidget(_cards_line);
+    tail_box->addWidget(_handoff_box);
+
+    _bottom_btn = new QPushButton(QStringLiteral("↓"), _view);
+    _bottom_btn->setObjectName(QStringLiteral("_bottom_btn"));
+    _bottom_btn->setFocusPolicy(Qt::NoFocus);
+    _bottom_btn->setFixedSize(36, 36);
+    _bottom_btn->setStyleSheet(QStringLiteral("QPushButton { %1 color: white; font-size: 16px; }")
+                                   .arg(UiKit::pill(QColor(60, 70, 92, 230), 18, 0)));
+    _bottom_btn->hide();
+    connect(_bottom_btn, &QPushButton::clicked, this, [this] {
+        _follow = true;
+        _follow_end();
+    });
+    _view->installEventFilter(this);
+    box->addWidget(_view, 1);
+
+    _activity_row = new QWidget(this);
+    auto* ar = new QHBoxLayout(_activity_row);
+    ar->setContentsMargins(0, 0, 0, 0);
+    _activity = new QLabel(_activity_row);
+    _activity->setTextFormat(Qt::PlainText);
+    _activity->setStyleSheet(QStringLiteral("color: %1;").arg(UiKit::css(UiKit::C_DIM)));
+    _revive_btn = UiKit::button(ar, tr("다시 출근"), [this] { emit revive_requested(emp_name); });
+    _revive_btn->setProperty(UiKit::LOOK, QStringLiteral("primary"));
+    ar->insertWidget(0, _activity, 1);
+    _activity->hide();
+    _revive_btn->hide();
+    _activity_row->hide();
+    box->addWidget(_activity_row);
+
     _queue_line = new QLabel(this);
     _queue_line->setTextFormat(Qt::PlainText);
     _queue_line->setWordWrap(true);
+    _queue_line->setStyleSheet(QStringLiteral("color: %1;").arg(UiKit::css(UiKit::C_DIM)));
     _queue_line->hide();
+    box->addWidget(_queue_line);
 
-    _suggestion_chip = new QPushButton(this);
-    _suggestion_chip->hide();
-    connect(_suggestion_chip, &QPushButton::clicked, this, [this] {
+    _suggestion_chip = UiKit::chip(nullptr, QString(), [this] {
         _input->setPlainText(_suggestion);
+        _fit_input();
         _input->setFocus();
     });
+    _suggestion_chip->setParent(this);
+    _suggestion_chip->hide();
+    box->addWidget(_suggestion_chip, 0, Qt::AlignLeft);
 
-    auto* bottom = new QHBoxLayout;
-    _input = new QPlainTextEdit(this);
+    _build_compose();
+
+    // Saved settings: the conversation's text size and the input's base height.
+    _text_size = ConfigFile::read(ui_file(), ui_section(), QStringLiteral("text_size"), TEXT_SIZE).toString().toInt();
+    _apply_text_size();
+    _input_base = saved_input_h();
+    _fit_input();
+
+    _frames.setInterval(FRAME_MS);
+    connect(&_frames, &QTimer::timeout, this, &WorkWindow::frame);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { _on_focus_changed(now); });
+
+    _update_size_icon();
+    _state->setVisible(expanded);
+    hide();
+}
+
+// The children go after this body; focus changes while they go must not reach a half-destroyed window.
+WorkWindow::~WorkWindow() { disconnect(qApp, nullptr, this, nullptr); }
+
+void WorkWindow::_build_head() {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    _disc = new QLabel(this);
+    _disc->setFixedSize(DISC, DISC);
+    row->addWidget(_disc, 0, Qt::AlignTop);
+
+    auto* col = new QVBoxLayout;
+    col->setSpacing(1);
+    _title = new Elided(this);
+    _title->setObjectName(QStringLiteral("_title"));
+    col->addWidget(_title);
+    _state = new QLabel(this);
+    _state->setObjectName(QStringLiteral("_state"));
+    _state->setTextFormat(Qt::PlainText);
+    _state->setWordWrap(true);
+    QFont sf = _state->font();
+    sf.setPixelSize(STATE_SIZE);
+    _state->setFont(sf);
+    col->addWidget(_state);
+    row->addLayout(col, 1);
+
+    const auto head_button = [this, row](const QString& text, const QString& tip, std::function<void()> act) {
+        QPushButton* b = UiKit::button(row, text, std::move(act), 34);
+        b->setToolTip(tip);
+        b->setMinimumWidth(40);
+        return b;
+    };
+    _smaller = head_button(tr("가−"), tr("대화 글씨 작게"), [this] { _step_text_size(-1); });
+    _larger = head_button(tr("가+"), tr("대화 글씨 크게"), [this] { _step_text_size(+1); });
+    _size_btn = head_button(QString(), QString(), [this] { set_expanded(!expanded); });
+    _size_btn->setIconSize(QSize(18, 18));
+    _close = head_button(tr("닫기"), QString(), [this] { close(); });
+    qobject_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+void WorkWindow::_build_chips() {
+    _chip_scroll = new QScrollArea(this);
+    _chip_scroll->setObjectName(QStringLiteral("_chip_strip"));
+    _chip_scroll->setFixedHeight(CHIP_STRIP_H);
+    _chip_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _chip_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _chip_scroll->setWidgetResizable(true);
+    _chip_row = new QWidget;
+    _chip_layout = new QHBoxLayout(_chip_row);
+    _chip_layout->setContentsMargins(0, 0, 0, 0);
+    _chip_layout->setSpacing(6);
+    _chip_scroll->setWidget(_chip_row);
+    UiKit::see_through(_chip_scroll);
+    _chip_scroll->viewport()->installEventFilter(this);
+    _chip_scroll->hide();
+    qobject_cast<QVBoxLayout*>(layout())->addWidget(_chip_scroll);
+}
+
+void WorkWindow::_build_compose() {
+    auto* box = qobject_cast<QVBoxLayout*>(layout());
+    _grip = new Grip(this);
+    box->addWidget(_grip);
+
+    _picture_strip = new QWidget(this);
+    _picture_strip->setFixedHeight(72);
+    _picture_strip->hide();
+    box->addWidget(_picture_strip);
+
+    _compose = new QWidget(this);
+    auto* row = new QHBoxLayout(_compose);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    _input = new QPlainTextEdit(_compose);
     _input->setObjectName(QStringLiteral("instruction_input"));
     _input->setPlaceholderText(tr("업무를 적어 보내세요"));
-    _input->setFixedHeight(76);
+    _input->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    _input->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    _input->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    _input->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _input->setInputMethodHints(Qt::ImhMultiLine);
     _input->installEventFilter(new SendKeys(_input, [this] { _send(); }));
+    _input->installEventFilter(this);
     connect(_input, &QPlainTextEdit::textChanged, this, &WorkWindow::_on_input_changed);
-    _send_button = new QPushButton(tr("보내기"), this);
-    connect(_send_button, &QPushButton::clicked, this, [this] { _send(); });
-    bottom->addWidget(_input, 1);
-    bottom->addWidget(_send_button);
+    row->addWidget(_input, 1);
 
-    auto* box = new QVBoxLayout(this);
-    box->addLayout(top);
-    box->addWidget(_state);
-    box->addWidget(_chip_row);
-    box->addWidget(_conversation, 1);
-    box->addWidget(_cards_line);
-    box->addWidget(_queue_line);
-    box->addWidget(_suggestion_chip, 0, Qt::AlignLeft);
-    box->addLayout(bottom);
-
-    hide();
+    _send_button = UiKit::button(row, QString(), [this] { _send(); }, COMPOSE_BTN);
+    _send_button->setObjectName(QStringLiteral("send_button"));
+    _send_button->setAccessibleName(tr("보내기"));
+    _send_button->setToolTip(tr("말하기 (Ctrl+Enter)"));
+    _send_button->setFixedSize(COMPOSE_BTN, COMPOSE_BTN);
+    _send_button->setIcon(send_icon());
+    _send_button->setIconSize(QSize(20, 20));
+    _send_button->setStyleSheet(QStringLiteral("QPushButton { %1 } QPushButton:disabled { %2 }")
+                                    .arg(UiKit::pill(SEND_FILL, 22, 0), UiKit::pill(UiKit::C_CHIP, 22, 0)));
+    row->setAlignment(_send_button, Qt::AlignBottom);
+    box->addWidget(_compose);
 }
 
 QString WorkWindow::_label() const {
     const QString display = json_text(employee, "displayName");
-    return display.isEmpty() ? emp_name : display;
+    return PeerText::cut(display.isEmpty() ? emp_name : display);
+}
+
+void WorkWindow::_update_title() {
+    const QString label = _label();
+    const QString role = PeerText::cut(json_text(employee, "role").trimmed());
+    _title->set_text(role.isEmpty() ? label : QStringLiteral("%1 - %2").arg(label, role));
+    const QString state = json_text(employee, "state");
+    if (expanded) {
+        _title->set_color(Qt::white);
+    } else {
+        const QColor c = States::color(state);
+        _title->set_color(QColor::fromRgbF(c.redF() + (1 - c.redF()) * 0.35f, c.greenF() + (1 - c.greenF()) * 0.35f,
+                                           c.blueF() + (1 - c.blueF()) * 0.35f));
+    }
+    _title->setToolTip(QStringLiteral("%1 (%2 · %3) · %4")
+                           .arg(label, PeerText::cut(emp_name), PeerText::cut(json_text(employee, "role"), PeerText::BLOCK),
+                                States::label(state)));
+    QFont tf = _title->font();
+    tf.setPixelSize(expanded ? TITLE_EXPANDED : TITLE_COMPACT);
+    tf.setBold(true);
+    _title->setFont(tf);
+    _title->updateGeometry();
+
+    // The initial disc, its hue fixed by the name; drawn again only when the name or label changed.
+    const qreal dpr = devicePixelRatioF();
+    const QString disc_key = emp_name + u'\n' + label.left(2) + u'\n' + QString::number(dpr);
+    if (disc_key == _disc_key)
+        return;
+    _disc_key = disc_key;
+    QPixmap pm(QSize(DISC, DISC) * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const int hue = int(std::abs(qint64(qint32(TextHash::fnv1a(emp_name)))) % 360);
+    p.setBrush(QColor::fromHsvF(hue / 360.0f, 0.42f, 0.52f));
+    p.drawEllipse(QRectF(0, 0, DISC, DISC));
+    if (!label.isEmpty()) {
+        QFont f = font();
+        f.setPixelSize(16);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        const int end = label.size() > 1 && label.at(0).isHighSurrogate() ? 2 : 1;
+        p.drawText(QRectF(0, 0, DISC, DISC), Qt::AlignCenter, label.left(end).toUpper());
+    }
+    p.end();
+    _disc->setPixmap(pm);
+}
+
+void WorkWindow::_update_size_icon() {
+    _size_btn->setIcon(size_icon(expanded));
+    _size_btn->setToolTip(expanded ? tr("최소화 (작게)") : tr("최대화 (화면 전체)"));
 }
 
 void WorkWindow::open(const QJsonObject& rec) {
     employee = rec;
     emp_name = json_text(rec, "name");
-    _title->setText(_label());
+    _update_title();
     _messages = {};
     _pending.clear();
     _history_error.clear();
     _stale = false;
     _work_since_ms = json_text(rec, "state") == QLatin1String("working") ? QDateTime::currentMSecsSinceEpoch() : 0;
+    _follow = true;
+    _stick = 0;
     _cards = {};
     _steps = {};
     _refresh_handoffs();
-    _conversation->setPlainText(tr("대화 기록을 불러오는 중..."));
+    _view->show_message(literal_bb(tr("대화 기록을 불러오는 중...")));
     _restoring_draft = true;
     _input->setPlainText(Drafts::get_value(QStringLiteral("input:") + emp_name).toString());
     _restoring_draft = false;
+    _fit_input();
     set_suggestion(QString());
     show(); // its place among the office screen's windows is kept
+    _acc_history = POLL_HISTORY; // the history poll's check runs on the next frame
     _render_state();
     _load_history();
     reload_mcp();
@@ -164,7 +595,7 @@ void WorkWindow::close() {
 
 void WorkWindow::back() {
     if (input_has_focus()) {
-        focusWidget()->clearFocus();
+        QApplication::focusWidget()->clearFocus();
         return;
     }
     close();
@@ -172,7 +603,13 @@ void WorkWindow::back() {
 
 void WorkWindow::set_expanded(bool on) {
     expanded = on;
-    _expand->setText(on ? tr("작게") : tr("크게"));
+    _update_size_icon();
+    const double saved = saved_input_h();
+    _set_input_base(on ? saved : std::min(saved, COMPACT_INPUT_H));
+    _state->setVisible(on);
+    _update_title();
+    if (_follow)
+        _stick = STICK_SECONDS; // the rows wrap anew at the other width
     emit mode_changed(on);
 }
 
@@ -197,13 +634,31 @@ void WorkWindow::update_employee(const QJsonObject& rec) {
     } else {
         _work_since_ms = 0;
     }
-    _title->setText(_label());
+    _update_title();
     _render_state();
     if (before != now) {
         _load_history();
         if (now == QLatin1String("working"))
             set_suggestion(QString());
     }
+}
+
+void WorkWindow::refresh_state() {
+    if (!bridge || emp_name.isEmpty())
+        return;
+    const QString name = emp_name;
+    QPointer<WorkWindow> self(this);
+    bridge->request(QStringLiteral("list"), {}, [self, name](const QJsonObject& res) {
+        if (!self || self->isHidden() || self->emp_name != name || !res.value(QStringLiteral("ok")).toBool())
+            return;
+        const QJsonArray all = res.value(QStringLiteral("result")).toObject().value(QStringLiteral("employees")).toArray();
+        for (const QJsonValue& v : all) {
+            if (json_text(v.toObject(), "name") == name) {
+                self->update_employee(v.toObject());
+                return;
+            }
+        }
+    });
 }
 
 void WorkWindow::on_reply(const QString& name) {
@@ -260,39 +715,119 @@ void WorkWindow::_update_suggestion_chip() {
     }
     const bool show_it = !_suggestion.isEmpty() && _input->toPlainText().isEmpty() && !_input->isReadOnly() &&
                          !step_waits;
-    _suggestion_chip->setText(QStringLiteral("› ") + _suggestion);
+    _suggestion_chip->setText(QStringLiteral("› ") + PeerText::cut(_suggestion));
     _suggestion_chip->setVisible(show_it);
 }
 
+// --- Chip strip ---------------------------------------------------------------------------------------
+
+QString WorkWindow::_file_safe(const QString& name) {
+    QString out = name;
+    for (QChar& c : out) {
+        if (QStringView(u":/\\?*\"|%<>").contains(c))
+            c = u'_';
+    }
+    return out;
+}
+
+QString WorkWindow::chip_cache_path(const QString& name) {
+    return FloorData::path(QStringLiteral("history")) + u'/' + _file_safe(name) + QStringLiteral(".chips.json");
+}
+
+QString WorkWindow::_product_name(const QString& name) {
+    const QString t = name.trimmed();
+    QString word = t.section(u' ', 0, 0, QString::SectionSkipEmpty);
+    if (word.isEmpty())
+        return name;
+    return word.left(1).toUpper() + word.mid(1);
+}
+
+QStringList WorkWindow::chips() const {
+    QStringList out = _tools;
+    for (const QJsonValue& v : _servers) {
+        if (v.isObject())
+            out.append(json_text(v.toObject(), "name"));
+    }
+    return out;
+}
+
+void WorkWindow::_read_chip_cache() {
+    if (emp_name.isEmpty())
+        return;
+    QFile f(chip_cache_path(emp_name));
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
+    if (!doc.isObject())
+        return;
+    _tools.clear();
+    for (const QJsonValue& v : doc.object().value(QStringLiteral("tools")).toArray()) {
+        if (v.isString())
+            _tools.append(v.toString());
+    }
+    _servers = doc.object().value(QStringLiteral("servers")).toArray();
+}
+
+void WorkWindow::_write_chip_cache() const {
+    if (emp_name.isEmpty())
+        return;
+    const QString path = chip_cache_path(emp_name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    const QJsonObject o{{QStringLiteral("tools"), QJsonArray::fromStringList(_tools)},
+                        {QStringLiteral("servers"), _servers}};
+    f.write(QJsonDocument(o).toJson(QJsonDocument::Compact));
+    f.commit();
+}
+
 void WorkWindow::reload_mcp() {
-    _chips.clear();
-    const int serial = ++_mcp_serial;
-    if (json_text(employee, "engine") != QLatin1String("claude") && !json_text(employee, "engine").isEmpty()) {
+    const int serial = ++_chip_serial;
+    const QString engine = json_text(employee, "engine");
+    if ((!engine.isEmpty() && engine != QLatin1String("claude")) || !_me.isEmpty()) {
+        _tools.clear();
+        _servers = {};
         _render_chips();
         return;
     }
-    if (!_role.isEmpty() || !bridge || emp_name.isEmpty()) {
-        _render_chips();
+    _tools.clear();
+    _servers = {};
+    _read_chip_cache();
+    _render_chips();
+    if (!bridge || emp_name.isEmpty())
         return;
-    }
     const QString name = emp_name;
     QPointer<WorkWindow> self(this);
-    const auto take = [self, serial, name](const QJsonObject& res, const char* list_key) {
-        if (!self || serial != self->_mcp_serial || name != self->emp_name || !res.value(QStringLiteral("ok")).toBool())
-            return;
-        const QJsonArray items = res.value(QStringLiteral("result")).toObject().value(QLatin1String(list_key)).toArray();
-        for (const QJsonValue& v : items) {
-            const QString chip = v.isString() ? v.toString() : v.toObject().value(QStringLiteral("name")).toString();
-            if (!chip.isEmpty() && !self->_chips.contains(chip))
-                self->_chips.append(chip);
-        }
-        self->_render_chips();
+    const auto matters = [self, serial, name](const QJsonObject& res) {
+        return self && serial == self->_chip_serial && name == self->emp_name && !self->isHidden() &&
+               res.value(QStringLiteral("ok")).toBool();
     };
     bridge->request(QStringLiteral("employee.tools"), {{QStringLiteral("name"), name}},
-                    [take](const QJsonObject& res) { take(res, "tools"); });
+                    [self, matters](const QJsonObject& res) {
+                        if (!matters(res))
+                            return;
+                        QStringList tools;
+                        for (const QJsonValue& v :
+                             res.value(QStringLiteral("result")).toObject().value(QStringLiteral("tools")).toArray()) {
+                            const QJsonObject t = v.toObject();
+                            if (json_text(t, "kind") == QLatin1String("factory") &&
+                                t.value(QStringLiteral("enabled")).toBool() && !json_text(t, "name").isEmpty())
+                                tools.append(json_text(t, "name"));
+                        }
+                        self->_tools = tools;
+                        self->_render_chips();
+                        self->_write_chip_cache();
+                    });
     bridge->request(QStringLiteral("employee.mcp.list"), {{QStringLiteral("name"), name}},
-                    [take](const QJsonObject& res) { take(res, "servers"); });
-    _render_chips();
+                    [self, matters](const QJsonObject& res) {
+                        if (!matters(res))
+                            return;
+                        self->_servers =
+                            res.value(QStringLiteral("result")).toObject().value(QStringLiteral("servers")).toArray();
+                        self->_render_chips();
+                        self->_write_chip_cache();
+                    });
 }
 
 void WorkWindow::_render_chips() {
@@ -300,33 +835,305 @@ void WorkWindow::_render_chips() {
         delete item->widget();
         delete item;
     }
-    for (const QString& chip : std::as_const(_chips)) {
-        auto* b = new QPushButton(chip, _chip_row);
-        connect(b, &QPushButton::clicked, this, [this] { emit mcp_requested(emp_name); });
+    const auto add = [this](const QString& name, const QString& status) {
+        const bool tool = status == QLatin1String("tool");
+        QPushButton* b = UiKit::button(nullptr, PeerText::cut(_product_name(name)), [this, tool] {
+            if (clock->mono_ms() - _chip_drag_ms <= CHIP_DRAG_GUARD_MS)
+                return;
+            if (tool)
+                emit tools_requested(emp_name);
+            else
+                emit mcp_requested(emp_name);
+        }, 26);
+        b->setObjectName(QStringLiteral("chip"));
+        b->setFixedHeight(26);
+        b->setIcon(QIcon(QPixmap::fromImage(status_dot(status))));
+        b->setIconSize(QSize(12, 12));
+        QColor tint = status_color(status);
+        tint.setAlphaF(0.22f);
+        QColor hover = tint;
+        hover.setAlphaF(0.36f);
+        b->setStyleSheet(QStringLiteral("QPushButton { %1 color: white; font-size: 13px; }"
+                                        " QPushButton:hover { %2 }")
+                             .arg(UiKit::pill(tint, 10, 9), UiKit::pill(hover, 10, 9)));
+        const QString who = PeerText::cut(name);
+        b->setToolTip(tool ? tr("%1 · 팩토리 도구 (켜짐)\n누르면 [도구] 창").arg(who)
+                           : tr("%1 · %2\n누르면 연결 상태와 로그인 창을 엽니다").arg(who, status_text(status)));
+        b->installEventFilter(this);
         _chip_layout->addWidget(b);
+    };
+    for (const QString& t : std::as_const(_tools))
+        add(t, QStringLiteral("tool"));
+    for (const QJsonValue& v : std::as_const(_servers)) {
+        if (v.isObject())
+            add(json_text(v.toObject(), "name"), json_text(v.toObject(), "status"));
     }
     _chip_layout->addStretch(1);
-    _chip_row->setVisible(!_chips.isEmpty());
+    _chip_scroll->setVisible(_chip_layout->count() > 1);
 }
+
+// --- Text size and input height ---------------------------------------------------------------------------
+
+void WorkWindow::_apply_text_size() {
+    if (std::find(std::begin(TEXT_SIZES), std::end(TEXT_SIZES), _text_size) == std::end(TEXT_SIZES))
+        _text_size = TEXT_SIZE;
+    _view->set_text_size(_text_size);
+    QFont f = _input->font();
+    f.setPixelSize(_text_size + 1);
+    _input->setFont(f);
+    _smaller->setEnabled(_text_size != TEXT_SIZES[0]);
+    _larger->setEnabled(_text_size != std::end(TEXT_SIZES)[-1]);
+    _fit_input();
+}
+
+void WorkWindow::_step_text_size(int d) {
+    const auto* at = std::find(std::begin(TEXT_SIZES), std::end(TEXT_SIZES), _text_size);
+    if (at == std::end(TEXT_SIZES))
+        at = std::find(std::begin(TEXT_SIZES), std::end(TEXT_SIZES), TEXT_SIZE);
+    const int count = int(std::size(TEXT_SIZES));
+    const int i = std::clamp(int(at - std::begin(TEXT_SIZES)) + d, 0, count - 1);
+    if (TEXT_SIZES[i] == _text_size)
+        return;
+    _text_size = TEXT_SIZES[i];
+    ConfigFile::write(ui_file(), ui_section(), QStringLiteral("text_size"), _text_size);
+    _apply_text_size();
+    if (!_messages.isEmpty() || !_pending.isEmpty())
+        _render();
+}
+
+QString WorkWindow::_scale_bb(const QString& bb, int size) {
+    if (size == TEXT_SIZE)
+        return bb;
+    static const QRegularExpression tag(QStringLiteral("\\[font_size=(\\d{1,6})\\]"));
+    QString out;
+    qsizetype last = 0;
+    auto it = tag.globalMatch(bb);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(bb).mid(last, m.capturedStart() - last);
+        const int n = m.captured(1).toInt();
+        out += QStringLiteral("[font_size=%1]").arg(qRound(double(n) * size / TEXT_SIZE));
+        last = m.capturedEnd();
+    }
+    out += QStringView(bb).mid(last);
+    return out;
+}
+
+double WorkWindow::_window_h() const {
+    const QWidget* w = window();
+    return w && w->height() > 0 ? w->height() : INPUT_MAX_H;
+}
+
+void WorkWindow::_set_input_base(double h) {
+    if (std::abs(h - _input_base) < 0.01)
+        return;
+    _input_base = h;
+    _fit_input();
+}
+
+void WorkWindow::_fit_input() {
+    if (!_input)
+        return;
+    const QFontMetricsF fm(_input->font());
+    const double line_h = fm.lineSpacing();
+    const QMargins cm = _input->contentsMargins();
+    const double doc_margin = _input->document()->documentMargin();
+    const double margins = cm.top() + cm.bottom() + 2 * doc_margin;
+    int rows = 0;
+    for (QTextBlock b = _input->document()->begin(); b.isValid(); b = b.next())
+        rows += std::max(1, b.layout() ? b.layout()->lineCount() : 1);
+    rows = std::max(rows, 1);
+    const double usable = _input->width() - cm.left() - cm.right() - 2 * doc_margin - 12;
+    if (_input->toPlainText().isEmpty() && !_input->placeholderText().isEmpty() && usable > 40) {
+        const QRectF r = fm.boundingRect(QRectF(0, 0, usable, 1e6), Qt::TextWordWrap, _input->placeholderText());
+        rows = std::max(rows, int(std::ceil(r.height() / line_h - 0.01)));
+    }
+    const double need = rows * line_h + margins + 4;
+    double cap = std::max(_input_base, 0.4 * _window_h());
+    cap = std::max(_input_base, margins + std::floor((cap - margins) / line_h) * line_h);
+    const double h = std::clamp(need, _input_base, cap);
+    if (std::abs(h - _input->height()) > 0.5 || _input->minimumHeight() != qRound(h)) {
+        _input->setFixedHeight(qRound(h));
+        _caret_pending = true;
+    }
+}
+
+// --- Focus, frames and events ---------------------------------------------------------------------------
+
+void WorkWindow::_on_focus_changed(QWidget* now) {
+    if (isHidden() || !now || !_view->tail()->isAncestorOf(now))
+        return;
+    // A card's field or button in the tail: once the on-screen keyboard has settled, bring it into view.
+    _focus_target = now;
+    _focus_due = clock->mono_ms() + FOCUS_SCROLL_MS;
+}
+
+bool WorkWindow::_at_end() const {
+    const QScrollBar* bar = _view->get_v_scroll_bar();
+    return !bar || bar->maximum() - bar->value() <= BOTTOM_SLACK;
+}
+
+void WorkWindow::_follow_end() {
+    if (QScrollBar* bar = _view->get_v_scroll_bar())
+        bar->setValue(bar->maximum());
+    _stick = STICK_SECONDS;
+}
+
+void WorkWindow::frame() {
+    const qint64 now = clock->mono_ms();
+    const double dt = std::max<qint64>(0, now - _last_ms) / 1000.0;
+    _last_ms = now;
+    if (isHidden())
+        return;
+
+    if (_focus_target && now >= _focus_due) {
+        if (QApplication::focusWidget() == _focus_target)
+            _view->ensure_visible(_focus_target);
+        _focus_target = nullptr;
+    }
+    if (_caret_pending) {
+        _caret_pending = false;
+        _input->ensureCursorVisible();
+    }
+    // 1. Keep the end in view for a moment after new rows came, while they settle.
+    if (_stick > 0 && _follow) {
+        _stick -= dt;
+        if (QScrollBar* bar = _view->get_v_scroll_bar())
+            bar->setValue(bar->maximum());
+    }
+    // 2. The way back to the end.
+    if (const QScrollBar* bar = _view->get_v_scroll_bar()) {
+        const bool far = bar->maximum() - bar->value() > BOTTOM_SLACK && bar->maximum() > BOTTOM_SLACK;
+        if (_stick <= 0)
+            _follow = !far; // the boss scrolled back: new rows no longer pull the view down
+        _bottom_btn->setVisible(far);
+        if (far)
+            _bottom_btn->move(_view->width() - _bottom_btn->width() - 14, _view->height() - _bottom_btn->height() - 10);
+    }
+    // 3. The dots of the activity line.
+    _acc_dots += dt;
+    if (_acc_dots >= DOTS_EVERY) {
+        _acc_dots = 0;
+        ++_dots;
+    }
+    const bool working = json_text(employee, "state") == QLatin1String("working");
+    // 4. The employee's record, while it works.
+    _acc_state += dt;
+    if (_acc_state >= POLL_STATE) {
+        _acc_state = 0;
+        if (working)
+            refresh_state();
+    }
+    // 5. The history, while an answer is expected.
+    _acc_history += dt;
+    if (_acc_history >= POLL_HISTORY) {
+        _acc_history = 0;
+        const bool boss_last = !_messages.isEmpty() &&
+                               json_text(_messages.last().toObject(), "role") == QLatin1String("user");
+        if (working || !_pending.isEmpty() || boss_last)
+            _load_history();
+    }
+}
+
+void WorkWindow::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    _last_ms = clock->mono_ms(); // a hidden spell does not count
+    _frames.start();
+}
+
+void WorkWindow::hideEvent(QHideEvent* event) {
+    QFrame::hideEvent(event);
+    _frames.stop();
+}
+
+// The panel takes every press, release, move and wheel that reaches it, so nothing goes through to the
+// office behind it.
+void WorkWindow::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void WorkWindow::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void WorkWindow::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+void WorkWindow::wheelEvent(QWheelEvent* event) { event->accept(); }
+
+void WorkWindow::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    QTimer::singleShot(0, this, [this] { _fit_input(); });
+}
+
+bool WorkWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _input) {
+        if (event->type() == QEvent::Resize)
+            QTimer::singleShot(0, this, [this] { _fit_input(); });
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && _input->hasFocus()) {
+            QInputMethod* im = QGuiApplication::inputMethod();
+            if (im && im->keyboardRectangle().height() <= 0 && !_input->isReadOnly())
+                im->show();
+        }
+        return false;
+    }
+    // The chip strip scrolls sideways by dragging, from its background or from a chip.
+    const bool on_strip = watched == _chip_scroll->viewport() ||
+                          (watched->objectName() == QLatin1String("chip") && _chip_row->isAncestorOf(qobject_cast<QWidget*>(watched)));
+    const bool mouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+                       event->type() == QEvent::MouseButtonRelease;
+    if (on_strip && mouse) {
+        QScrollBar* bar = _chip_scroll->horizontalScrollBar();
+        const auto* me = static_cast<QMouseEvent*>(event);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (me->button() == Qt::LeftButton) {
+                _chip_pressed = true;
+                _chip_dragging = false;
+                _chip_press_x = qRound(me->globalPosition().x());
+                _chip_press_scroll = bar->value();
+            }
+            break;
+        case QEvent::MouseMove:
+            if (_chip_pressed) {
+                const int dx = qRound(me->globalPosition().x()) - _chip_press_x;
+                if (!_chip_dragging && std::abs(dx) > 8) {
+                    _chip_dragging = true;
+                    _chip_drag_ms = clock->mono_ms();
+                }
+                if (_chip_dragging)
+                    bar->setValue(_chip_press_scroll - dx);
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            _chip_pressed = false;
+            _chip_dragging = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    if (watched == _view && event->type() == QEvent::Resize && _bottom_btn->isVisible())
+        _bottom_btn->move(_view->width() - _bottom_btn->width() - 14, _view->height() - _bottom_btn->height() - 10);
+    return QFrame::eventFilter(watched, event);
+}
+
+// --- Reconnection and role --------------------------------------------------------------------------------
 
 void WorkWindow::on_reconnected() {
     if (isHidden() || emp_name.isEmpty())
         return;
     _load_history();
     _refresh_handoffs();
-    _render_state();
+    refresh_state();
     reload_mcp();
     _load_queue();
 }
 
 void WorkWindow::set_role(const QJsonObject& role, int api) {
-    _role = role;
+    _me = role;
     _api = api;
     if (!isHidden()) {
         _render_state();
         _render_queue();
     }
 }
+
+// --- Conversation (for now: the history as it stands, one bubble per message) ------------------------
 
 void WorkWindow::_load_history() {
     if (!bridge || emp_name.isEmpty())
@@ -363,27 +1170,45 @@ void WorkWindow::_load_history() {
 
 void WorkWindow::_render() {
     if (!_history_error.isEmpty() && _messages.isEmpty()) {
-        _conversation->setPlainText(tr("기록을 불러올 수 없습니다: %1").arg(_history_error));
+        _view->show_message(literal_bb(tr("기록을 불러올 수 없습니다: %1").arg(_history_error)));
         return;
     }
-    QStringList lines;
+    const bool follow = _follow || _at_end();
+    QJsonArray items;
+    const auto add = [&items, this](const QString& side, const QString& bb, const QString& plain,
+                                    const QString& caption) {
+        QJsonObject item{{QStringLiteral("side"), side},
+                         {QStringLiteral("bb"), _scale_bb(bb, _text_size)},
+                         {QStringLiteral("plain"), plain}};
+        if (!caption.isEmpty())
+            item.insert(QStringLiteral("caption"), caption);
+        items.append(item);
+    };
     for (const QJsonValue& v : std::as_const(_messages)) {
         const QJsonObject m = v.toObject();
-        const bool boss = json_text(m, "role") == QLatin1String("user");
-        lines.append((boss ? tr("사장") : _label()) + QStringLiteral(": ") + json_text(m, "text"));
+        const QString text = json_text(m, "text");
+        if (json_text(m, "role") == QLatin1String("user"))
+            add(QString::fromLatin1(ChatView::ME), literal_bb(text), text, QString());
+        else
+            add(QString::fromLatin1(ChatView::THEM), LaptopViewer::markdown_to_bbcode(text, true), text, QString());
     }
     for (const QString& p : std::as_const(_pending))
-        lines.append(tr("사장") + QStringLiteral(": ") + p + QStringLiteral("  (") + tr("보내는 중…") + u')');
-    if (lines.isEmpty()) {
-        _conversation->setPlainText(tr("아직 대화가 없습니다. 아래에 업무를 적어 보내세요."));
+        add(QString::fromLatin1(ChatView::ME), literal_bb(p), p, tr("보내는 중…"));
+    if (items.isEmpty()) {
+        _view->show_message(literal_bb(tr("아직 대화가 없습니다. 아래에 업무를 적어 보내세요.")));
         return;
     }
-    _conversation->setPlainText(lines.join(QStringLiteral("\n\n")));
-    _conversation->moveCursor(QTextCursor::End);
+    _view->set_items(items);
+    if (follow) {
+        _follow = true;
+        _follow_end();
+    }
 }
 
 void WorkWindow::_render_state() {
-    _state->setText(States::label(json_text(employee, "state")) + QStringLiteral(" · ") + States::detail_text(employee));
+    const QString detail = PeerText::cut(States::detail_text(employee));
+    const QString label = States::label(json_text(employee, "state"));
+    _state->setText(detail.isEmpty() ? label : label + QStringLiteral(" · ") + detail);
     _state->setStyleSheet(QStringLiteral("color: %1").arg(States::color(json_text(employee, "state")).name()));
 }
 
@@ -417,7 +1242,7 @@ void WorkWindow::_load_queue() {
 void WorkWindow::_render_queue() {
     QStringList rows;
     for (const QJsonValue& v : std::as_const(_queue))
-        rows.append(QStringLiteral("· ") + json_text(v.toObject(), "text"));
+        rows.append(QStringLiteral("· ") + PeerText::cut(json_text(v.toObject(), "text")));
     if (!_queue_note.isEmpty())
         rows.prepend(_queue_note);
     _queue_line->setText(rows.join(u'\n'));
@@ -428,6 +1253,7 @@ void WorkWindow::_on_input_changed() {
     if (!_restoring_draft && !emp_name.isEmpty())
         Drafts::set_value(QStringLiteral("input:") + emp_name, _input->toPlainText());
     _update_suggestion_chip();
+    _fit_input();
 }
 
 void WorkWindow::_send(bool skip_gate) {
@@ -448,6 +1274,7 @@ void WorkWindow::_send(bool skip_gate) {
     Drafts::set_value(QStringLiteral("input:") + emp_name, QJsonValue());
     set_suggestion(QString());
     _pending.append(text);
+    _follow = true;
     _render();
     if (!bridge)
         return;
@@ -472,13 +1299,27 @@ void WorkWindow::_send(bool skip_gate) {
             }
             // Back into the input, so nothing the boss wrote is lost.
             self->_pending.removeAll(text);
-            if (self->_input->toPlainText().trimmed().isEmpty())
+            if (self->_input->toPlainText().trimmed().isEmpty()) {
                 self->_input->setPlainText(text);
+                self->_fit_input();
+            }
             self->_render();
-            self->_conversation->appendPlainText(QStringLiteral("\n") + tr("보내지 못했습니다: %1").arg(Failure::reason(res)));
+            self->_view->add_note(QStringLiteral("[color=%1]%2[/color]")
+                                      .arg(ERROR_NOTE.name(), literal_bb(tr("보내지 못했습니다: %1").arg(Failure::reason(res)))));
         },
         SEND_TIMEOUT);
 }
 
-QString WorkWindow::conversation_text() const { return _conversation->toPlainText(); }
+QString WorkWindow::conversation_text() const {
+    if (!_view->message().isEmpty())
+        return plain_of_bb(_view->message());
+    QStringList parts;
+    for (const QJsonValue& v : _view->items())
+        parts.append(json_text(v.toObject(), "plain"));
+    for (const QString& n : _view->notes())
+        parts.append(plain_of_bb(n));
+    return parts.join(QStringLiteral("\n\n"));
+}
+
 QString WorkWindow::state_text() const { return _state->text(); }
+QString WorkWindow::title_text() const { return _title->text(); }

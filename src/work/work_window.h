@@ -6,35 +6,72 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 
 class AskRelay;
 class BridgeClient;
+class ChatView;
+class Clock;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QHBoxLayout;
+class QScrollArea;
 
 // The work window for one employee: its conversation, its handoff cards, its tool chips and its
 // instruction queue, with the input for the next instruction. The shell creates it once in the office
-// screen and shows it for whichever employee the boss opens.
+// screen, places it in whatever rectangle suits the mode (compact beside the office, or whole-screen)
+// and shows it for whichever employee the boss opens.
+//
+// One column, top to bottom: the head row (initial disc, title and state line, text size steps, the
+// size button, "닫기"), the chip strip of the employee's tools and connections, the conversation, the
+// activity row, the instruction queue, the suggestion chip, the grip, the picture strip and the compose
+// row. While visible it runs a frame loop on `clock`: it keeps the conversation's end in view, and it
+// asks the home PC for the employee's record every 10 s while the employee works and for the history
+// every 4 s while the employee works, a send is pending or the boss spoke last. An idle employee with
+// nothing pending costs no requests; a hidden window runs nothing.
 class WorkWindow : public QFrame {
     Q_OBJECT
 
 public:
+    static constexpr int MAX_ATTACH = 8;
+    static constexpr double POLL_HISTORY = 4.0;
+    static constexpr double POLL_STATE = 10.0;
+    static constexpr double DOTS_EVERY = 0.5;
+    static constexpr int TEXT_SIZES[] = {13, 15, 17, 19, 22, 25};
+    static constexpr int TEXT_SIZE = 15; // the default, at which markup is not scaled
+    static constexpr double SEND_TIMEOUT = 8.0;
+    static constexpr double SEND_GIVE_UP = 20.0;
+    static constexpr double INPUT_MIN_H = 44.0;
+    static constexpr double INPUT_H = 76.0;       // the input's base height at first
+    static constexpr double INPUT_MAX_H = 600.0;  // the most a saved height is read as
+    static constexpr double COMPACT_INPUT_H = 40.0;
+    static constexpr int CACHE_KEEP = 60;
     static constexpr int HISTORY_LIMIT = 120;
     static constexpr int REPLY_RELOAD_MS = 1500;
-    static constexpr double SEND_TIMEOUT = 8.0;
+    static constexpr int CHIP_STRIP_H = 30;
+    static constexpr int CHIP_DRAG_GUARD_MS = 350; // a chip opens nothing this soon after a swipe began
+    static constexpr int GRIP_H = 16;
+    static constexpr int BOTTOM_SLACK = 48;        // the conversation counts as at its end this close to it
+    static constexpr int FRAME_MS = 16;
+
+    // ui.cfg [work]
+    static constexpr const char* UI_FILE = "ui.cfg";
+    static constexpr const char* UI_SECTION = "work";
 
     explicit WorkWindow(QWidget* parent = nullptr);
+    ~WorkWindow() override;
 
     // Set by the shell before the window is used.
     QPointer<BridgeClient> bridge;
     QPointer<AskRelay> ask_relay;
     // Runs the engine's sign-in check, then the continuation; sending waits for it.
     std::function<void(std::function<void()>)> login_gate;
+    // The time of the frame loop and of the chip strip's swipe guard; tests put a FakeClock here.
+    const Clock* clock;
 
-    QString emp_name;     // the employee shown; empty before the first opening
+    QString emp_name;     // the employee shown; empty before the first opening; kept after close
     QJsonObject employee; // that employee's record
     bool expanded = false;
     [[nodiscard]] bool visible() const { return !isHidden(); }
@@ -45,6 +82,7 @@ public:
     void set_expanded(bool on);
     [[nodiscard]] bool input_has_focus() const;
     void update_employee(const QJsonObject& rec);
+    void refresh_state();
     void on_reply(const QString& name);
     void on_handoff(const QJsonObject& h);
     void on_instructions(const QString& name, const QJsonArray& items);
@@ -57,16 +95,35 @@ public:
     void _refresh_handoffs();
     void _send(bool skip_gate = false);
 
+    // One frame of the loop, measured on `clock` since the previous one (what the timer calls while the
+    // window is visible).
+    void frame();
+
+    // Every inline font_size of the markup scaled by size / TEXT_SIZE, to the nearest pixel; unchanged
+    // at TEXT_SIZE.
+    [[nodiscard]] static QString _scale_bb(const QString& bb, int size);
+    // The product name a chip shows: the first word of the trimmed name, its first letter upper case.
+    [[nodiscard]] static QString _product_name(const QString& name);
+    // An employee name as a file name of the history folder: : / \ ? * " | % < > become "_".
+    [[nodiscard]] static QString _file_safe(const QString& name);
+    // The chip cache file of an employee in the current floor's history folder.
+    [[nodiscard]] static QString chip_cache_path(const QString& name);
+
     // What the window shows, for the shell and tests.
     [[nodiscard]] QString conversation_text() const;
     [[nodiscard]] QString state_text() const;
+    [[nodiscard]] QString title_text() const;
     [[nodiscard]] QString suggestion() const { return _suggestion; }
     [[nodiscard]] QJsonArray queue() const { return _queue; }
     [[nodiscard]] QJsonObject handoffs() const { return _cards; }
-    [[nodiscard]] QStringList chips() const { return _chips; }
-    [[nodiscard]] QJsonObject role() const { return _role; }
+    // The names of the chips: enabled factory tools, then MCP servers.
+    [[nodiscard]] QStringList chips() const;
+    [[nodiscard]] QJsonObject role() const { return _me; }
     [[nodiscard]] int server_api() const { return _api; }
     [[nodiscard]] bool working_clock_runs() const { return _work_since_ms > 0; }
+    [[nodiscard]] int text_size() const { return _text_size; }
+    [[nodiscard]] double input_base() const { return _input_base; }
+    [[nodiscard]] ChatView* chat_view() const { return _view; }
 
 signals:
     void closed();
@@ -76,26 +133,71 @@ signals:
     void revive_requested(const QString& name);
     void file_requested(const QString& name, const QString& path);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    class Grip;
+    class Elided;
+
+    void _build_head();
+    void _build_chips();
+    void _build_compose();
     void _render();
     void _render_state();
     void _render_queue();
     void _render_chips();
+    void _update_title();
+    void _update_size_icon();
     void _update_suggestion_chip();
     void _load_queue();
     void _on_input_changed();
+    void _apply_text_size();
+    void _step_text_size(int d);
+    void _set_input_base(double h);
+    void _fit_input();
+    void _read_chip_cache();
+    void _write_chip_cache() const;
+    void _on_focus_changed(QWidget* now);
+    [[nodiscard]] double _window_h() const;
     [[nodiscard]] QString _label() const;
+    [[nodiscard]] bool _at_end() const;
+    void _follow_end();
 
-    QLabel* _title = nullptr;
+    // Head row
+    QLabel* _disc = nullptr;
+    QString _disc_key; // what the disc shows
+    Elided* _title = nullptr;
     QLabel* _state = nullptr;
-    QPushButton* _expand = nullptr;
+    QPushButton* _smaller = nullptr;
+    QPushButton* _larger = nullptr;
+    QPushButton* _size_btn = nullptr;
     QPushButton* _close = nullptr;
-    QPlainTextEdit* _conversation = nullptr;
-    QLabel* _cards_line = nullptr;
-    QLabel* _queue_line = nullptr;
+    // Chip strip
+    QScrollArea* _chip_scroll = nullptr;
     QWidget* _chip_row = nullptr;
     QHBoxLayout* _chip_layout = nullptr;
+    // Conversation and its tail
+    ChatView* _view = nullptr;
+    QWidget* _handoff_box = nullptr;
+    QLabel* _cards_line = nullptr;
+    QPushButton* _bottom_btn = nullptr;
+    // Below the conversation
+    QWidget* _activity_row = nullptr;
+    QLabel* _activity = nullptr;
+    QPushButton* _revive_btn = nullptr;
+    QLabel* _queue_line = nullptr;
     QPushButton* _suggestion_chip = nullptr;
+    Grip* _grip = nullptr;
+    QWidget* _picture_strip = nullptr;
+    QWidget* _compose = nullptr;
     QPlainTextEdit* _input = nullptr;
     QPushButton* _send_button = nullptr;
 
@@ -103,16 +205,38 @@ private:
     QString _history_error;
     bool _stale = false;
     int _history_serial = 0;
-    int _mcp_serial = 0;
     QStringList _pending; // instruction texts sent and not yet in the history
     QString _suggestion;
     QJsonObject _cards;  // handoff cards by id
     QJsonArray _steps;   // step cards among them, in arrival order
     QJsonArray _queue;   // queued instructions
     QString _queue_note;
-    QStringList _chips;  // tool and connection chips
-    QJsonObject _role;
+    QJsonObject _me;     // the executive's role record; empty for the owner
     int _api = 0;
     qint64 _work_since_ms = 0;
     bool _restoring_draft = false;
+
+    int _text_size = TEXT_SIZE;
+    double _input_base = INPUT_H;
+    // Chips
+    QStringList _tools;  // enabled factory tool names
+    QJsonArray _servers; // MCP server records as received
+    int _chip_serial = 0;
+    qint64 _chip_drag_ms = -1000000;
+    int _chip_press_x = 0;
+    int _chip_press_scroll = 0;
+    bool _chip_pressed = false;
+    bool _chip_dragging = false;
+    // Frame loop
+    QTimer _frames;
+    qint64 _last_ms = 0;
+    double _acc_history = 0;
+    double _acc_state = 0;
+    double _acc_dots = 0;
+    int _dots = 0;
+    double _stick = 0; // seconds the end of the conversation is still kept in view
+    bool _follow = true;
+    bool _caret_pending = false;
+    QPointer<QWidget> _focus_target; // a control of the tail that took the focus
+    qint64 _focus_due = 0;           // when it is scrolled into view, if it still has the focus
 };

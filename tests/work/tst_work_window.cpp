@@ -1,12 +1,23 @@
 // The work window's service operations against the stand-in home server.
 #include "core/app_paths.h"
 #include "core/bridge_client.h"
+#include "core/clock.h"
+#include "core/config_file.h"
+#include "core/floor_data.h"
+#include "core/peer_text.h"
 #include "home/home_stub.h"
 #include "work/ask_relay.h"
+#include "work/chat/chat_view.h"
 #include "work/laptop_viewer.h"
 #include "work/work_window.h"
 
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,9 +32,23 @@ class TestWorkWindow : public QObject {
                        {QStringLiteral("state"), QStringLiteral("idle")},
                        {QStringLiteral("engine"), QStringLiteral("claude")}};
 
+    // Waits until the stand-in has taken every request sent before this one.
+    void _sync() {
+        bool done = false;
+        _bridge->request(QStringLiteral("sync.probe"), {}, [&done](const QJsonObject&) { done = true; });
+        QTRY_VERIFY(done);
+    }
+    static QPushButton* button(const QWidget& w, const QString& text) {
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+
 private slots:
     void init() {
         AppPaths::set_user_dir(_dir.path());
+        FloorData::reset();
         _stub = std::make_unique<HomeStub>(HomeStub::Options{});
         QVERIFY(_stub->listen());
         _bridge = std::make_unique<BridgeClient>();
@@ -105,24 +130,385 @@ private slots:
 
     void chips_only_for_claude_and_the_owner() {
         _stub->set_handler(QStringLiteral("employee.tools"), [](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
-            return QJsonObject{{QStringLiteral("tools"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("browser")}}}}};
+            const auto tool = [](const char* name, const char* kind, bool on) {
+                return QJsonObject{{QStringLiteral("name"), QString::fromLatin1(name)},
+                                   {QStringLiteral("kind"), QString::fromLatin1(kind)},
+                                   {QStringLiteral("enabled"), on}};
+            };
+            return QJsonObject{{QStringLiteral("tools"), QJsonArray{tool("browser use", "factory", true),
+                                                                    tool("pdf", "factory", false),
+                                                                    tool("market thing", "market", true)}}};
         });
         _stub->set_handler(QStringLiteral("employee.mcp.list"), [](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
-            return QJsonObject{{QStringLiteral("servers"), QJsonArray()}};
+            return QJsonObject{{QStringLiteral("servers"),
+                                QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("github")},
+                                                       {QStringLiteral("status"), QStringLiteral("needs_auth")}},
+                                           QStringLiteral("not a record")}}};
         });
+        FakeClock clock;
         WorkWindow w;
+        w.clock = &clock;
         w.bridge = _bridge.get();
+        QSignalSpy tools(&w, &WorkWindow::tools_requested);
+        QSignalSpy mcp(&w, &WorkWindow::mcp_requested);
         w.open(_alice);
-        QTRY_COMPARE(w.chips(), QStringList{QStringLiteral("browser")});
+        const QStringList both{QStringLiteral("browser use"), QStringLiteral("github")};
+        QTRY_COMPARE(w.chips(), both);
+        QVERIFY(w.findChild<QScrollArea*>(QStringLiteral("_chip_strip"))->isVisible());
+        QTRY_VERIFY(QFile::exists(WorkWindow::chip_cache_path(QStringLiteral("alice"))));
+
+        // A press opens the tools or the connections; a swipe that began less than 350 ms ago opens nothing.
+        QList<QPushButton*> chips = w.findChildren<QPushButton*>(QStringLiteral("chip"));
+        QCOMPARE(chips.size(), 2);
+        QCOMPARE(chips.at(0)->text(), QStringLiteral("Browser"));
+        QTest::mouseClick(chips.at(0), Qt::LeftButton);
+        QTest::mouseClick(chips.at(1), Qt::LeftButton);
+        QCOMPARE(tools.size(), 1);
+        QCOMPARE(mcp.size(), 1);
+        QCOMPARE(mcp.at(0).at(0).toString(), QStringLiteral("alice"));
+        QTest::mousePress(chips.at(1), Qt::LeftButton, {}, QPoint(20, 10));
+        QTest::mouseMove(chips.at(1), QPoint(5, 10));
+        clock.advance(300);
+        QTest::mouseRelease(chips.at(1), Qt::LeftButton, {}, QPoint(20, 10));
+        QCOMPARE(mcp.size(), 1);
+        clock.advance(100);
+        QTest::mouseClick(chips.at(1), Qt::LeftButton);
+        QCOMPARE(mcp.size(), 2);
+
+        // The cache shows the chips again before any answer, and a failed answer keeps them.
+        _stub->set_failure(QStringLiteral("employee.tools"), QStringLiteral("안 돼요"));
+        _stub->set_failure(QStringLiteral("employee.mcp.list"), QStringLiteral("안 돼요"));
+        w.close();
+        w.open(_alice);
+        QCOMPARE(w.chips(), both);
+        _sync();
+        QCOMPARE(w.chips(), both);
+
+        // A broken cache file shows nothing until an answer comes.
+        {
+            QFile f(WorkWindow::chip_cache_path(QStringLiteral("alice")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[\"tools\"");
+        }
+        w.open(_alice);
+        QVERIFY(w.chips().isEmpty());
+        _sync();
+
+        // An executive, and any engine but claude: no chips and no chip requests.
+        _stub->clear_received();
         w.set_role({{QStringLiteral("role"), QStringLiteral("exec")}}, 3);
         w.reload_mcp();
         QVERIFY(w.chips().isEmpty());
-        QJsonObject codex = _alice;
-        codex.insert(QStringLiteral("engine"), QStringLiteral("codex"));
+        QVERIFY(!w.findChild<QScrollArea*>(QStringLiteral("_chip_strip"))->isVisible());
         w.set_role({}, 3);
-        w.open(codex);
-        QTest::qWait(50);
-        QVERIFY(w.chips().isEmpty());
+        for (const char* engine : {"codex", "agy"}) {
+            QJsonObject other = _alice;
+            other.insert(QStringLiteral("engine"), QString::fromLatin1(engine));
+            w.open(other);
+            QVERIFY(w.chips().isEmpty());
+        }
+        _sync();
+        QVERIFY(!_stub->received_types().contains(QStringLiteral("employee.tools")));
+        QVERIFY(!_stub->received_types().contains(QStringLiteral("employee.mcp.list")));
+    }
+
+    // Polls while the employee works, a send is pending or the boss spoke last; nothing otherwise.
+    void polls_only_while_an_answer_is_expected_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("last_role");
+        QTest::addColumn<bool>("history_polls");
+        QTest::addColumn<bool>("state_polls");
+        QTest::newRow("idle, the employee spoke last") << "idle" << "assistant" << false << false;
+        QTest::newRow("waiting for approval") << "needs_approval" << "assistant" << false << false;
+        QTest::newRow("idle, the boss spoke last") << "idle" << "user" << true << false;
+        QTest::newRow("working") << "working" << "assistant" << true << true;
+    }
+    void polls_only_while_an_answer_is_expected() {
+        QFETCH(QString, state);
+        QFETCH(QString, last_role);
+        QFETCH(bool, history_polls);
+        QFETCH(bool, state_polls);
+        _stub->set_handler(QStringLiteral("history"), [last_role](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+            return QJsonObject{{QStringLiteral("messages"),
+                                QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("user")},
+                                                       {QStringLiteral("text"), QStringLiteral("해 줘")}},
+                                           QJsonObject{{QStringLiteral("role"), last_role},
+                                                       {QStringLiteral("text"), QStringLiteral("네")}}}}};
+        });
+        FakeClock clock;
+        WorkWindow w;
+        w.clock = &clock;
+        w.bridge = _bridge.get();
+        QJsonObject rec = _alice;
+        rec.insert(QStringLiteral("state"), state);
+        w.open(rec);
+        QTRY_VERIFY(w.conversation_text().contains(QStringLiteral("네")));
+        _sync();
+        _stub->clear_received();
+        for (int s = 0; s < 30; ++s) {
+            clock.advance(1000);
+            w.frame();
+        }
+        _sync();
+        const QStringList types = _stub->received_types();
+        const int polls = int(types.count(QStringLiteral("history")));
+        if (history_polls)
+            QVERIFY2(polls >= 7 && polls <= 8, qPrintable(QString::number(polls))); // one every 4 s
+        else
+            QCOMPARE(polls, 0);
+        QCOMPARE(types.count(QStringLiteral("list")), state_polls ? 3 : 0); // one every 10 s
+
+        // Hidden, nothing runs; and the time it was hidden does not count.
+        w.close();
+        _stub->clear_received();
+        for (int s = 0; s < 30; ++s) {
+            clock.advance(1000);
+            w.frame();
+        }
+        _sync();
+        QVERIFY(!_stub->received_types().contains(QStringLiteral("history")));
+        QVERIFY(!_stub->received_types().contains(QStringLiteral("list")));
+
+        // Reopened, the history poll's check runs on the first frame (the messages are not back yet, so
+        // only the work counts there).
+        _stub->clear_received();
+        w.open(rec);
+        w.frame();
+        _sync();
+        QCOMPARE(int(_stub->received_types().count(QStringLiteral("history"))), state == QLatin1String("working") ? 2 : 1);
+    }
+
+    void text_size_steps_and_ui_cfg_keeps_other_sections_data() {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("after_larger");
+        QTest::addColumn<int>("after_smaller");
+        QTest::newRow("none") << "" << 15 << 17 << 15;
+        QTest::newRow("largest") << "25" << 25 << 25 << 22;
+        QTest::newRow("smallest") << "13" << 13 << 15 << 13;
+        QTest::newRow("not a size") << "16" << 15 << 17 << 15;
+        QTest::newRow("not a number") << "big" << 15 << 17 << 15;
+    }
+    void text_size_steps_and_ui_cfg_keeps_other_sections() {
+        QFETCH(QString, saved);
+        QFETCH(int, shown);
+        QFETCH(int, after_larger);
+        QFETCH(int, after_smaller);
+        const QString cfg = AppPaths::user_file(QStringLiteral("ui.cfg"));
+        QFile::remove(cfg);
+        QVERIFY(ConfigFile::write(cfg, QStringLiteral("office"), QStringLiteral("zoom_steps"), 3));
+        if (!saved.isEmpty())
+            QVERIFY(ConfigFile::write(cfg, QStringLiteral("work"), QStringLiteral("text_size"), saved));
+        {
+            WorkWindow w;
+            w.resize(500, 600);
+            w.open(_alice);
+            QCOMPARE(w.text_size(), shown);
+            QCOMPARE(w.chat_view()->text_size(), shown);
+            QCOMPARE(w.findChild<QPlainTextEdit*>(QStringLiteral("instruction_input"))->font().pixelSize(), shown + 1);
+            QPushButton* larger = button(w, QStringLiteral("가+"));
+            QPushButton* smaller = button(w, QStringLiteral("가−"));
+            QCOMPARE(larger->isEnabled(), shown != 25);
+            QCOMPARE(smaller->isEnabled(), shown != 13);
+            QTest::mouseClick(larger, Qt::LeftButton);
+            QCOMPARE(w.text_size(), after_larger);
+            QTest::mouseClick(smaller, Qt::LeftButton);
+            QCOMPARE(w.text_size(), after_smaller);
+        }
+        QCOMPARE(ConfigFile::read(cfg, QStringLiteral("office"), QStringLiteral("zoom_steps")).toInt(), 3);
+        WorkWindow again;
+        QCOMPARE(again.text_size(), after_smaller);
+    }
+
+    void scaled_markup_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("bb");
+        QTest::addColumn<QString>("scaled");
+        QTest::newRow("default size unchanged") << 15 << "[font_size=20]a[/font_size] [font_size=x]" << "[font_size=20]a[/font_size] [font_size=x]";
+        QTest::newRow("larger, rounded") << 22 << "[font_size=20]a[/font_size][font_size=16]b" << "[font_size=29]a[/font_size][font_size=23]b";
+        QTest::newRow("smaller") << 13 << "x [font_size=30]y" << "x [font_size=26]y";
+        QTest::newRow("literal bracket stays") << 25 << "[lb]font_size=15]" << "[lb]font_size=15]";
+    }
+    void scaled_markup() {
+        QFETCH(int, size);
+        QFETCH(QString, bb);
+        QFETCH(QString, scaled);
+        QCOMPARE(WorkWindow::_scale_bb(bb, size), scaled);
+    }
+
+    // Compact mode keeps the input low and the state line hidden; whole-screen uses the saved height.
+    void compact_and_whole_screen_forms() {
+        const QString cfg = AppPaths::user_file(QStringLiteral("ui.cfg"));
+        QFile::remove(cfg);
+        QVERIFY(ConfigFile::write(cfg, QStringLiteral("work"), QStringLiteral("input_h"), 120));
+        WorkWindow w;
+        QSignalSpy mode(&w, &WorkWindow::mode_changed);
+        w.resize(460, 700);
+        w.open(_alice);
+        auto* input = w.findChild<QPlainTextEdit*>(QStringLiteral("instruction_input"));
+        auto* view = w.chat_view();
+        const auto settle = [&w] {
+            w.layout()->activate();
+            QCoreApplication::processEvents();
+        };
+        w.set_expanded(false);
+        settle();
+        QCOMPARE(w.input_base(), 40.0);
+        QVERIFY(input->height() >= 40 && input->height() < 80);
+        QVERIFY(!w.findChild<QLabel*>(QStringLiteral("_state"))->isVisible());
+        QCOMPARE(w.findChild<QWidget*>(QStringLiteral("_title"))->font().pixelSize(), 15);
+        // The column: the conversation above the input, both inside the window.
+        QVERIFY(view->geometry().bottom() < input->mapTo(&w, QPoint(0, 0)).y());
+        QVERIFY(input->mapTo(&w, QPoint(0, input->height())).y() <= w.height());
+        QVERIFY(view->height() >= 80);
+
+        w.set_expanded(true);
+        settle();
+        QCOMPARE(w.input_base(), 120.0);
+        QCOMPARE(input->height(), 120);
+        QVERIFY(w.findChild<QLabel*>(QStringLiteral("_state"))->isVisible());
+        QCOMPARE(w.findChild<QWidget*>(QStringLiteral("_title"))->font().pixelSize(), 18);
+        QCOMPARE(mode.size(), 2);
+        QCOMPARE(mode.at(1).at(0).toBool(), true);
+
+        // The grip: dragging up raises the input and the release saves the height.
+        QWidget* grip = nullptr;
+        for (QWidget* c : w.findChildren<QWidget*>())
+            if (c->toolTip() == QStringLiteral("끌어서 입력칸 높이 조절"))
+                grip = c;
+        QVERIFY(grip);
+        QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(50, 8));
+        QTest::mouseMove(grip, QPoint(50, -42));
+        QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(50, -42));
+        QCOMPARE(w.input_base(), 170.0);
+        QCOMPARE(ConfigFile::read(cfg, QStringLiteral("work"), QStringLiteral("input_h")).toDouble(), 170.0);
+
+        // A long text grows the input up to 40 % of the window, never past it.
+        input->setPlainText(QString(4000, u'가'));
+        settle();
+        QVERIFY(input->height() > 170);
+        QVERIFY(input->height() <= qRound(0.4 * w.height()) + 1);
+    }
+
+    // The employee's Markdown becomes markup, the boss's text stays literal; file links reach the shell.
+    void messages_become_chat_items() {
+        _stub->set_handler(QStringLiteral("history"), [](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+            return QJsonObject{{QStringLiteral("messages"),
+                                QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("user")},
+                                                       {QStringLiteral("text"), QStringLiteral("[b]x[/b] **y**")}},
+                                           QJsonObject{{QStringLiteral("role"), QStringLiteral("assistant")},
+                                                       {QStringLiteral("text"), QStringLiteral("**done** in `src/a.cpp`")}}}}};
+        });
+        WorkWindow w;
+        w.bridge = _bridge.get();
+        QSignalSpy files(&w, &WorkWindow::file_requested);
+        w.open(_alice);
+        QTRY_COMPARE(w.chat_view()->items().size(), 2);
+        const QJsonObject boss = w.chat_view()->items().at(0).toObject();
+        QCOMPARE(boss.value(QStringLiteral("side")).toString(), QStringLiteral("me"));
+        QCOMPARE(boss.value(QStringLiteral("bb")).toString(), QStringLiteral("[lb]b]x[lb]/b] **y**"));
+        const QJsonObject reply = w.chat_view()->items().at(1).toObject();
+        QCOMPARE(reply.value(QStringLiteral("side")).toString(), QStringLiteral("them"));
+        QCOMPARE(reply.value(QStringLiteral("bb")).toString(),
+                 LaptopViewer::markdown_to_bbcode(QStringLiteral("**done** in `src/a.cpp`"), true));
+        QVERIFY(reply.value(QStringLiteral("bb")).toString().contains(QStringLiteral("[b]done[/b]")));
+        emit w.chat_view()->file_open(QStringLiteral("src/a.cpp"));
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files.at(0), (QVariantList{QStringLiteral("alice"), QStringLiteral("src/a.cpp")}));
+    }
+
+    // Back with the input focused drops the focus only; the next back closes, once.
+    void back_drops_the_focus_first() {
+        WorkWindow w;
+        w.resize(460, 600);
+        QSignalSpy closed(&w, &WorkWindow::closed);
+        w.open(_alice);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* input = w.findChild<QPlainTextEdit*>(QStringLiteral("instruction_input"));
+        QTest::mouseClick(input->viewport(), Qt::LeftButton);
+        QTRY_VERIFY(w.input_has_focus());
+        w.back();
+        QVERIFY(!w.input_has_focus());
+        QVERIFY(w.visible());
+        QCOMPARE(closed.size(), 0);
+        w.back();
+        QVERIFY(!w.visible());
+        QCOMPARE(closed.size(), 1);
+        w.back();
+        QCOMPARE(closed.size(), 1);
+    }
+
+    // A control in the conversation's tail that takes the focus is scrolled into view 0.35 s later.
+    void focus_in_the_tail_scrolls_to_it() {
+        QJsonArray many;
+        for (int i = 0; i < 40; ++i)
+            many.append(QJsonObject{{QStringLiteral("role"), QStringLiteral("assistant")},
+                                    {QStringLiteral("text"), QStringLiteral("줄 %1").arg(i)}});
+        _stub->set_handler(QStringLiteral("history"), [many](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+            return QJsonObject{{QStringLiteral("messages"), many}};
+        });
+        FakeClock clock;
+        WorkWindow w;
+        w.clock = &clock;
+        w.bridge = _bridge.get();
+        w.resize(460, 500);
+        w.open(_alice);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_COMPARE(w.chat_view()->items().size(), 40);
+        auto* field = new QLineEdit(w.chat_view()->tail());
+        w.chat_view()->tail()->layout()->addWidget(field);
+        QScrollBar* bar = w.chat_view()->get_v_scroll_bar();
+        QTRY_VERIFY(bar->maximum() > 200);
+        clock.advance(1000);
+        w.frame(); // the end-keeping after the rows came is over
+        bar->setValue(0);
+        w.frame();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        clock.advance(300);
+        w.frame();
+        QCOMPARE(bar->value(), 0);
+        clock.advance(60);
+        w.frame();
+        QVERIFY(bar->value() > 0);
+    }
+
+    // After a reconnection the open window asks for everything again; a hidden one asks for nothing.
+    void reconnection_reloads_what_shows() {
+        WorkWindow w;
+        w.bridge = _bridge.get();
+        w.set_role({}, 3);
+        w.open(_alice);
+        _sync();
+        _stub->clear_received();
+        w.on_reconnected();
+        _sync();
+        const QStringList types = _stub->received_types();
+        for (const char* type : {"history", "list", "employee.tools", "employee.mcp.list", "instructions.list"})
+            QVERIFY2(types.contains(QString::fromLatin1(type)), type);
+        w.close();
+        _stub->clear_received();
+        w.on_reconnected();
+        _sync();
+        QCOMPARE(_stub->received_types(), QStringList{QStringLiteral("sync.probe")});
+    }
+
+    // Peer texts are cut before the title is laid out; the role is trimmed.
+    void title_from_the_record() {
+        WorkWindow w;
+        QJsonObject rec = _alice;
+        rec.insert(QStringLiteral("displayName"), QStringLiteral("민지"));
+        rec.insert(QStringLiteral("role"), QStringLiteral("  개발자 "));
+        w.open(rec);
+        QCOMPARE(w.title_text(), QStringLiteral("민지 - 개발자"));
+        rec.insert(QStringLiteral("displayName"), QString(1000000, u'가'));
+        rec.insert(QStringLiteral("role"), QString());
+        w.update_employee(rec);
+        QCOMPARE(w.title_text(), PeerText::cut(QString(1000000, u'가')));
+        QVERIFY(w.title_text().size() <= PeerText::LINE + 1);
+        rec.remove(QStringLiteral("displayName"));
+        w.update_employee(rec);
+        QCOMPARE(w.title_text(), QStringLiteral("alice"));
     }
 
     void sending_waits_for_the_gate_and_a_failure_returns_the_text() {
