@@ -518,6 +518,8 @@ private slots:
         std::function<void()> held;
         w.login_gate = [&held](std::function<void()> then) { held = std::move(then); };
         w.open(_alice);
+        // The conversation first: a history arriving after the failure builds the rows again, notes gone.
+        QTRY_VERIFY(!w.conversation_text().isEmpty() && !w.conversation_text().contains(QStringLiteral("불러오는 중")));
         auto* input = w.findChild<QPlainTextEdit*>(QStringLiteral("instruction_input"));
         input->setPlainText(QStringLiteral("빌드해 줘"));
         w._send();
