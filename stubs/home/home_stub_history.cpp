@@ -120,10 +120,10 @@ QString HomeStub::_read_history_fixture(const QString& dir)
             return u"%1: `pictures.%2` must map chat picture paths to pictures"_s.arg(fixture, it.key());
         const QJsonObject own = it.value().toObject();
         for (auto p = own.begin(); p != own.end(); ++p) {
-            const QJsonObject spec = p.value().toObject();
+            const QJsonObject drawing = p.value().toObject();
             const QString suffix = QFileInfo(p.key()).suffix();
-            Picture picture{spec.value(u"draw"_s).toString(), spec.value(u"width"_s).toInt(),
-                            spec.value(u"height"_s).toInt(), {}};
+            Picture picture{drawing.value(u"draw"_s).toString(), drawing.value(u"width"_s).toInt(),
+                            drawing.value(u"height"_s).toInt(), {}};
             const bool sized = picture.width >= MIN_SIDE && picture.width <= MAX_SIDE
                                && picture.height >= MIN_SIDE && picture.height <= MAX_SIDE;
             // Drawn pictures are written as PNG or JPEG; Qt writes no GIF and not every build has WebP.
