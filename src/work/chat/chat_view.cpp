@@ -36,6 +36,7 @@ constexpr int TILE_FONT = 12;
 constexpr int ROWS_GAP = 6;
 constexpr int BODY_GAP = 8;
 constexpr int ITEM_GAP = 2;
+constexpr int BAR_GAP = 6;
 constexpr int SMALL_FONT_MIN = 11;
 // Narrower than the least room a bubble has (the smaller share of MIN_ROOM).
 constexpr int SMALL_LINE_NO_WRAP = 90;
@@ -218,7 +219,7 @@ ChatView::ChatView(bool touch, QWidget* parent) : QWidget(parent), _touch(touch)
 
     auto* body = new QWidget;
     auto* body_box = new QVBoxLayout(body);
-    body_box->setContentsMargins(0, 0, 0, 0);
+    body_box->setContentsMargins(0, 0, BAR_GAP, 0); // the bubbles stop short of the scroll bar
     body_box->setSpacing(BODY_GAP);
     auto* rows = new QWidget(body);
     _rows_box = new QVBoxLayout(rows);
