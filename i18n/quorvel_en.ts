@@ -1470,6 +1470,17 @@ If you allow it, they can see what this app opens to guests. You can take it bac
         </message>
     </context>
     <context>
+        <name>PictureOverlay</name>
+        <message>
+            <source>불러오는 중...</source>
+            <translation>Loading...</translation>
+        </message>
+        <message>
+            <source>그림을 불러오지 못했어요</source>
+            <translation>Could not load the picture</translation>
+        </message>
+    </context>
+    <context>
         <name>PokeButton</name>
         <message>
             <source>건드리기</source>

@@ -13,7 +13,9 @@
 #include "core/text_hash.h"
 #include "core/ui_kit.h"
 #include "core/web_link.h"
+#include "work/chat/chat_images.h"
 #include "work/chat/chat_view.h"
+#include "work/chat/picture_overlay.h"
 #include "work/chat/rich_text.h"
 #include "work/laptop_viewer.h"
 
@@ -320,6 +322,13 @@ WorkWindow::WorkWindow(QWidget* parent) : QFrame(parent), clock(&Clock::system()
     _view->bold_font = bold;
     connect(_view, &ChatView::file_open, this, [this](const QString& path) { emit file_requested(emp_name, path); });
     connect(_view, &ChatView::web_open, this, [](const QString& url) { WebLink::open(url); });
+    connect(_view, &ChatView::image_open, this, &WorkWindow::_open_image);
+    // Picture tiles: the thumbnail of the open employee's stored picture, from the floor's cache.
+    _view->image_loader = [this](const QString& rel, ChatView::ImageDone done) {
+        ChatImages::texture(bridge, emp_name, rel, [done](const QPixmap& texture, const QString& error) {
+            done(texture, error);
+        });
+    };
     // The tail: the card tray for now; the typing bubble, prompts and questions go above it.
     QLayout* tail_box = _view->tail()->layout();
     _handoff_box = new QWidget(_view->tail());
@@ -1176,21 +1185,38 @@ void WorkWindow::_render() {
     const bool follow = _follow || _at_end();
     QJsonArray items;
     const auto add = [&items, this](const QString& side, const QString& bb, const QString& plain,
-                                    const QString& caption) {
+                                    const QString& caption, const QJsonArray& images = {}) {
         QJsonObject item{{QStringLiteral("side"), side},
                          {QStringLiteral("bb"), _scale_bb(bb, _text_size)},
                          {QStringLiteral("plain"), plain}};
         if (!caption.isEmpty())
             item.insert(QStringLiteral("caption"), caption);
+        if (!images.isEmpty())
+            item.insert(QStringLiteral("images"), images);
         items.append(item);
     };
     for (const QJsonValue& v : std::as_const(_messages)) {
         const QJsonObject m = v.toObject();
-        const QString text = json_text(m, "text");
+        QString text = json_text(m, "text");
+        // The message's pictures: those it carries, then those named on lines of its text, which go.
+        QJsonArray images;
+        for (const QJsonValue& rel : m.value(QStringLiteral("images")).toArray()) {
+            if (rel.isString() && !ChatImages::rels_in(rel.toString()).isEmpty() && !images.contains(rel))
+                images.append(rel);
+        }
+        const QStringList named = ChatImages::rels_in(text);
+        if (!named.isEmpty()) {
+            for (const QString& rel : named) {
+                if (!images.contains(rel))
+                    images.append(rel);
+            }
+            text = ChatImages::strip(text);
+        }
         if (json_text(m, "role") == QLatin1String("user"))
-            add(QString::fromLatin1(ChatView::ME), literal_bb(text), text, QString());
+            add(QString::fromLatin1(ChatView::ME), literal_bb(text), text, QString(), images);
         else
-            add(QString::fromLatin1(ChatView::THEM), LaptopViewer::markdown_to_bbcode(text, true), text, QString());
+            add(QString::fromLatin1(ChatView::THEM), LaptopViewer::markdown_to_bbcode(text, true), text, QString(),
+                images);
     }
     for (const QString& p : std::as_const(_pending))
         add(QString::fromLatin1(ChatView::ME), literal_bb(p), p, tr("보내는 중…"));
@@ -1308,6 +1334,27 @@ void WorkWindow::_send(bool skip_gate) {
                                       .arg(ERROR_NOTE.name(), literal_bb(tr("보내지 못했습니다: %1").arg(Failure::reason(res)))));
         },
         SEND_TIMEOUT);
+}
+
+void WorkWindow::_open_image(const QString& rel) {
+    delete _overlay;
+    auto* overlay = new PictureOverlay(window());
+    _overlay = overlay;
+    overlay->show();
+    overlay->raise();
+    overlay->setFocus();
+    QPointer<PictureOverlay> alive(overlay);
+    ChatImages::texture(
+        bridge, emp_name, rel,
+        [alive](const QPixmap& picture, const QString& error) {
+            if (!alive)
+                return; // closed meanwhile
+            if (picture.isNull())
+                alive->set_failed(error);
+            else
+                alive->set_picture(picture);
+        },
+        false);
 }
 
 QString WorkWindow::conversation_text() const {

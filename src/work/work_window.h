@@ -94,6 +94,9 @@ public:
     void _load_history();
     void _refresh_handoffs();
     void _send(bool skip_gate = false);
+    // The picture overlay over the whole app for the open employee's stored picture at `rel`; one at a
+    // time, a new one replacing the last.
+    void _open_image(const QString& rel);
 
     // One frame of the loop, measured on `clock` since the previous one (what the timer calls while the
     // window is visible).
@@ -146,6 +149,8 @@ protected:
 private:
     class Grip;
     class Elided;
+
+    QPointer<QWidget> _overlay;
 
     void _build_head();
     void _build_chips();

@@ -8,6 +8,7 @@
 #include "home/home_stub.h"
 #include "work/ask_relay.h"
 #include "work/chat/chat_view.h"
+#include "work/chat/picture_overlay.h"
 #include "work/laptop_viewer.h"
 #include "work/work_window.h"
 
@@ -20,6 +21,8 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QBuffer>
+#include <QImage>
 #include <QtTest>
 
 class TestWorkWindow : public QObject {
@@ -415,6 +418,69 @@ private slots:
         emit w.chat_view()->file_open(QStringLiteral("src/a.cpp"));
         QCOMPARE(files.size(), 1);
         QCOMPARE(files.at(0), (QVariantList{QStringLiteral("alice"), QStringLiteral("src/a.cpp")}));
+    }
+
+    // A message's pictures, carried or named on a line of its text, become tiles that show the home
+    // PC's stored picture; the named line leaves the bubble.
+    void pictures_of_a_message_become_tiles() {
+        const QString carried = QStringLiteral(".quorvel/images/20250301-142233-a1b2.png");
+        const QString named = QStringLiteral(".quorvel/images/20250301-142233-c3d4.png");
+        QByteArray png;
+        {
+            QImage image(64, 48, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QBuffer out(&png);
+            out.open(QIODevice::WriteOnly);
+            QVERIFY(image.save(&out, "PNG"));
+        }
+        QVERIFY(_stub->set_chat_image(QStringLiteral("alice"), carried, png));
+        QVERIFY(_stub->set_chat_image(QStringLiteral("alice"), named, png));
+        _stub->set_handler(QStringLiteral("history"), [&](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+            return QJsonObject{{QStringLiteral("messages"),
+                                QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("user")},
+                                                       {QStringLiteral("text"), QString(QStringLiteral("이 느낌으로\n") + named)},
+                                                       {QStringLiteral("images"), QJsonArray{carried, 7}}}}}};
+        });
+        WorkWindow w;
+        w.bridge = _bridge.get();
+        w.resize(600, 700);
+        w.show();
+        w.open(_alice);
+        QTRY_COMPARE(w.chat_view()->items().size(), 1);
+        const QJsonObject item = w.chat_view()->items().at(0).toObject();
+        QCOMPARE(item.value(QStringLiteral("images")).toArray(), (QJsonArray{carried, named}));
+        QCOMPARE(item.value(QStringLiteral("plain")).toString(), QStringLiteral("이 느낌으로"));
+        // A tile's label reads "…" while its picture is on the way and an error if none comes; it
+        // goes once the picture shows.
+        const auto tile_texts = [&] {
+            QStringList out;
+            for (QLabel* l : w.chat_view()->rows().first()->findChildren<QLabel*>())
+                out.append(l->isVisible() ? l->text() : QString());
+            return out;
+        };
+        QTRY_COMPARE(tile_texts(), (QStringList{QString(), QString()}));
+        QCOMPARE(_stub->received_types().count(QStringLiteral("chat.image.get")), 2);
+
+        // A tile opens the full-size picture over the whole window; a release closes it, Escape too,
+        // and opening another replaces the one before.
+        QWidget* tile = w.chat_view()->rows().first()->findChildren<QLabel*>().first()->parentWidget();
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(20, 20));
+        PictureOverlay* overlay = nullptr;
+        QTRY_VERIFY((overlay = w.findChild<PictureOverlay*>()) && !overlay->picture().isNull());
+        QCOMPARE(overlay->geometry(), w.rect());
+        QCOMPARE(overlay->picture().size(), QSize(64, 48)); // full size, not the thumbnail's
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(20, 20));
+        QTRY_COMPARE(w.findChildren<PictureOverlay*>().size(), 1);
+        QTest::mouseClick(w.findChild<PictureOverlay*>(), Qt::LeftButton);
+        QTRY_VERIFY(!w.findChild<PictureOverlay*>());
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(20, 20));
+        QTRY_VERIFY(w.findChild<PictureOverlay*>());
+        QTest::keyClick(w.findChild<PictureOverlay*>(), Qt::Key_Escape);
+        QTRY_VERIFY(!w.findChild<PictureOverlay*>());
+
+        // A picture the home PC does not have says so.
+        w._open_image(QStringLiteral(".quorvel/images/20250301-142233-zzzz.png"));
+        QTRY_VERIFY(w.findChild<PictureOverlay*>()->note().startsWith(QStringLiteral("그림을 불러오지 못했어요\n")));
     }
 
     // Back with the input focused drops the focus only; the next back closes, once.
