@@ -358,8 +358,9 @@ public:
 
     // Acts on a press at p; true when something was hit (a tap on the floor returns false).
     bool tap(QPointF p);
-    // Starts a tap-walk of the boss to the cell of p; the shell also walks him to the elevator or exit.
-    void walk_boss_to(QPointF p);
+    // Starts a tap-walk of the boss to the cell of p (standing up first when seated); the shell also walks
+    // him to the elevator or exit. False when no walk started: no boss, busy, or no way to that cell.
+    bool walk_boss_to(QPointF p);
     // The steering direction of a pending walk for a frame of dt seconds: a unit vector, or zero.
     [[nodiscard]] QPointF walk_dir(double dt);
     void cancel_walk();

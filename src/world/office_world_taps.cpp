@@ -151,8 +151,7 @@ bool OfficeWorld::tap(QPointF p) {
     if (exit_rect().contains(p)) {
         // From afar he walks onto the mat (its front when the wall row under it was pressed) and uses
         // the door when he gets there.
-        walk_boss_to(is_walkable(tap_cell(p)) ? p : exit_front());
-        _walk_to_exit = is_walking_to() || _stand_goal.has_value();
+        _walk_to_exit = walk_boss_to(is_walkable(tap_cell(p)) ? p : exit_front());
         return false;
     }
     walk_boss_to(p);
@@ -161,23 +160,24 @@ bool OfficeWorld::tap(QPointF p) {
 
 // --- Tap-walk --------------------------------------------------------------------------------------------
 
-void OfficeWorld::walk_boss_to(QPointF p) {
+bool OfficeWorld::walk_boss_to(QPointF p) {
     if (!boss || !std::isfinite(p.x()) || !std::isfinite(p.y()))
-        return;
+        return false;
     _walk_to_exit = false;
     const QPoint goal = tap_cell(p);
     if (!is_walkable(goal) || boss->busy)
-        return;
+        return false;
     if (boss->seated) {
         // He stands up toward the goal first; the walk starts once he stands.
         cancel_walk();
         boss_stand_toward(feet(goal) - boss->position);
         _stand_goal = goal;
         _stand_until = _tap_time + STAND_WAIT;
-        return;
+        return true;
     }
     _stand_goal.reset();
     _start_walk(goal);
+    return is_walking_to();
 }
 
 void OfficeWorld::_start_walk(QPoint goal) {

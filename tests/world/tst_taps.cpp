@@ -209,6 +209,19 @@ private slots:
             QVERIFY(w().exit_distance() <= OfficeWorld::EXIT_TAP_RANGE);
     }
 
+    // A press on the exit that starts no walk (he is busy) leaves a walk already under way as it was:
+    // its arrival is no exit.
+    void a_press_on_the_exit_that_starts_no_walk_marks_no_other_walk() {
+        const QRectF exit = w().exit_rect();
+        w().walk_boss_to(feet(6, 5));
+        QVERIFY(w().is_walking_to());
+        boss().busy = true;
+        QVERIFY(!w().tap(QPointF(exit.center().x(), exit.top() + 16)));
+        boss().busy = false;
+        steer(30.0, true, [&] { return !w().is_walking_to(); });
+        QVERIFY(!_log.contains(u"exit"_s));
+    }
+
     void a_tap_on_his_own_cell_walks_him_to_its_feet_point() {
         boss().place_at(feet(4, 7) + QPointF(7, 3), u"down"_s);
         w().walk_boss_to(feet(4, 7));
