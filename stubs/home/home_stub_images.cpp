@@ -15,13 +15,6 @@ const QString IMAGES_FOLDER = u".quorvel/images/"_s;
 // The app takes answers of at most 8 MiB; a picture grows by a third in Base64.
 constexpr qint64 MAX_PICTURE_BYTES = 6 * 1000 * 1000;
 
-// A picture's name inside the images folder: nothing else is ever read or written there, so no path can
-// lead out of the folder.
-bool is_picture_name(const QString& name)
-{
-    static const QRegularExpression re(uR"(\A\d{8}-\d{6}-[a-z0-9]{4}\.(?:png|jpe?g|webp|gif)\z)"_s);
-    return re.match(name).hasMatch();
-}
 
 } // namespace
 
@@ -38,7 +31,7 @@ QString HomeStub::_read_image_fixtures(const QString& dir)
         const auto files = QDir(folder.filePath()).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
         for (const QFileInfo& file : files) {
             QFile f(file.filePath());
-            if (!is_picture_name(file.fileName()) || file.size() > MAX_PICTURE_BYTES)
+            if (!is_chat_picture_path(IMAGES_FOLDER + file.fileName()) || file.size() > MAX_PICTURE_BYTES)
                 return u"%1: a picture is named YYYYMMDD-HHMMSS-xxxx.png (or jpg, jpeg, webp, gif) and holds "
                        "at most %2 bytes"_s.arg(file.filePath()).arg(MAX_PICTURE_BYTES);
             if (!f.open(QIODevice::ReadOnly))
@@ -51,7 +44,7 @@ QString HomeStub::_read_image_fixtures(const QString& dir)
 
 bool HomeStub::set_chat_image(const QString& name, const QString& rel, const QByteArray& bytes)
 {
-    if (_index_of(name) < 0 || !rel.startsWith(IMAGES_FOLDER) || !is_picture_name(rel.mid(IMAGES_FOLDER.size()))
+    if (_index_of(name) < 0 || !is_chat_picture_path(rel)
         || bytes.size() > MAX_PICTURE_BYTES)
         return false;
     _images[name].insert(rel, bytes);
@@ -67,7 +60,7 @@ void HomeStub::_install_image_handlers()
             return QJsonObject();
         const QJsonValue path = req.value(u"path"_s);
         const QString rel = path.toString();
-        if (!path.isString() || !rel.startsWith(IMAGES_FOLDER) || !is_picture_name(rel.mid(IMAGES_FOLDER.size()))) {
+        if (!path.isString() || !is_chat_picture_path(rel)) {
             *error = u"`path` must be a chat picture path (.quorvel/images/YYYYMMDD-HHMMSS-xxxx.png)"_s;
             *code = u"bad_request"_s;
             return QJsonObject();
