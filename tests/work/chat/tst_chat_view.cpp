@@ -424,8 +424,7 @@ private slots:
         ChatText* label = s.view.bubble_texts().first();
         QString href;
         const std::optional<QPointF> at = link_point(label, &href);
-        if (!at)
-            QSKIP("the markup converter in this tree makes no links");
+        QVERIFY2(at, "no link found in the bubble");
         QCOMPARE(href, target);
         QTest::mouseClick(label, Qt::LeftButton, {}, at->toPoint());
         QCOMPARE(files.size(), file.isEmpty() ? 0 : 1);
@@ -456,8 +455,7 @@ private slots:
         ChatText* label = view.bubble_texts().first();
         QString href;
         const std::optional<QPointF> at = link_point(label, &href);
-        if (!at)
-            QSKIP("the markup converter in this tree makes no links");
+        QVERIFY2(at, "no link found in the bubble");
         QTest::mouseClick(label, Qt::LeftButton, {}, at->toPoint());
         QVERIFY(settle(view));
         QCOMPARE(webs.size(), 0); // text is selected: the tap opens nothing
