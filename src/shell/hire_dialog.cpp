@@ -27,9 +27,6 @@ namespace {
 
 const char* const CONTEXT = "HireDialog";
 
-const QString TOGGLE_STYLE = QStringLiteral(
-    "QPushButton { background: rgba(255,255,255,26); color: white; border: none; border-radius: 6px; padding: 0 10px; }"
-    " QPushButton:checked { background: rgb(51,107,217); color: white; }"); // deep enough for white text
 
 // Lays its items out left to right, wrapping into further rows as the width runs out.
 class FlowLayout : public QLayout {
@@ -198,7 +195,6 @@ QWidget* HireDialog::_build_form() {
         b->setCheckable(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedHeight(34);
-        b->setStyleSheet(TOGGLE_STYLE);
         engine_group->addButton(b);
         engine_row->addWidget(b);
         engine_buttons.insert(ENGINES.at(i), b);
@@ -224,7 +220,6 @@ QWidget* HireDialog::_build_form() {
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedHeight(38);
         b->setMinimumWidth(80);
-        b->setStyleSheet(TOGGLE_STYLE);
         preset_group->addButton(b);
         flow->addWidget(b);
         preset_buttons.append(b);
