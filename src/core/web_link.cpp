@@ -12,14 +12,14 @@ void WebLink::open(const QString& url) {
     const QString address = url.trimmed();
     if (!address.startsWith(u"https://"_s) && !address.startsWith(u"http://"_s))
         return;
+    const QUrl parsed(address, QUrl::TolerantMode);
+    if (!parsed.isValid() || parsed.host().isEmpty())
+        return;
     if (!qEnvironmentVariableIsEmpty("OFFICE_NO_SHELL_OPEN")) {
         std::printf("[link] open %s\n", address.toUtf8().constData());
         std::fflush(stdout);
         return;
     }
-    const QUrl parsed(address, QUrl::TolerantMode);
-    if (!parsed.isValid() || parsed.host().isEmpty())
-        return;
     if (opener)
         opener(parsed);
 }

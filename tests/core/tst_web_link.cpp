@@ -71,6 +71,7 @@ private slots:
         QCOMPARE(stdout_of([] { WebLink::open(u" https://example.com/docs "_s); }),
                  QByteArray("[link] open https://example.com/docs\n"));
         QCOMPARE(stdout_of([] { WebLink::open(u"file:src/a.md"_s); }), QByteArray());
+        QCOMPARE(stdout_of([] { WebLink::open(u"https://"_s); }), QByteArray()); // no host: not opened either
         QVERIFY(_opened.isEmpty());
     }
 };
