@@ -425,6 +425,7 @@ private slots:
     void pictures_of_a_message_become_tiles() {
         const QString carried = QStringLiteral(".quorvel/images/20250301-142233-a1b2.png");
         const QString named = QStringLiteral(".quorvel/images/20250301-142233-c3d4.png");
+        const QString missing = QStringLiteral(".quorvel/images/20250301-142233-zzzz.png"); // not on the home PC
         QByteArray png;
         {
             QImage image(64, 48, QImage::Format_RGB32);
@@ -439,7 +440,7 @@ private slots:
             return QJsonObject{{QStringLiteral("messages"),
                                 QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("user")},
                                                        {QStringLiteral("text"), QString(QStringLiteral("이 느낌으로\n") + named)},
-                                                       {QStringLiteral("images"), QJsonArray{carried, 7}}}}}};
+                                                       {QStringLiteral("images"), QJsonArray{carried, 7, missing}}}}}};
         });
         WorkWindow w;
         w.bridge = _bridge.get();
@@ -448,7 +449,7 @@ private slots:
         w.open(_alice);
         QTRY_COMPARE(w.chat_view()->items().size(), 1);
         const QJsonObject item = w.chat_view()->items().at(0).toObject();
-        QCOMPARE(item.value(QStringLiteral("images")).toArray(), (QJsonArray{carried, named}));
+        QCOMPARE(item.value(QStringLiteral("images")).toArray(), (QJsonArray{carried, missing, named}));
         QCOMPARE(item.value(QStringLiteral("plain")).toString(), QStringLiteral("이 느낌으로"));
         // A tile's label reads "…" while its picture is on the way and an error if none comes; it
         // goes once the picture shows.
@@ -458,18 +459,20 @@ private slots:
                 out.append(l->isVisible() ? l->text() : QString());
             return out;
         };
-        QTRY_COMPARE(tile_texts(), (QStringList{QString(), QString()}));
-        QCOMPARE(_stub->received_types().count(QStringLiteral("chat.image.get")), 2);
+        QTRY_VERIFY(tile_texts().at(0).isEmpty() && tile_texts().at(2).isEmpty());
+        QTRY_VERIFY(!tile_texts().at(1).isEmpty() && tile_texts().at(1) != QStringLiteral("…"));
+        QCOMPARE(_stub->received_types().count(QStringLiteral("chat.image.get")), 3);
 
         // A tile opens the full-size picture over the whole window; a release closes it, Escape too,
         // and opening another replaces the one before.
-        QWidget* tile = w.chat_view()->rows().first()->findChildren<QLabel*>().first()->parentWidget();
+        const QList<QLabel*> labels = w.chat_view()->rows().first()->findChildren<QLabel*>();
+        QWidget* tile = labels.at(0)->parentWidget();
         QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(20, 20));
         PictureOverlay* overlay = nullptr;
         QTRY_VERIFY((overlay = w.findChild<PictureOverlay*>()) && !overlay->picture().isNull());
         QCOMPARE(overlay->geometry(), w.rect());
         QCOMPARE(overlay->picture().size(), QSize(64, 48)); // full size, not the thumbnail's
-        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseClick(labels.at(2)->parentWidget(), Qt::LeftButton, {}, QPoint(20, 20));
         QTRY_COMPARE(w.findChildren<PictureOverlay*>().size(), 1);
         QTest::mouseClick(w.findChild<PictureOverlay*>(), Qt::LeftButton);
         QTRY_VERIFY(!w.findChild<PictureOverlay*>());
@@ -479,7 +482,7 @@ private slots:
         QTRY_VERIFY(!w.findChild<PictureOverlay*>());
 
         // A picture the home PC does not have says so.
-        w._open_image(QStringLiteral(".quorvel/images/20250301-142233-zzzz.png"));
+        QTest::mouseClick(labels.at(1)->parentWidget(), Qt::LeftButton, {}, QPoint(20, 20));
         QTRY_VERIFY(w.findChild<PictureOverlay*>()->note().startsWith(QStringLiteral("그림을 불러오지 못했어요\n")));
     }
 
