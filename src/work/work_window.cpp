@@ -1,4 +1,5 @@
 #include "work/work_window.h"
+#include "work/work_window_p.h"
 
 #include "core/app_paths.h"
 #include "core/bridge_client.h"
@@ -57,20 +58,17 @@ const QColor PANEL(18, 22, 32);
 const QColor HEAD_BTN(255, 255, 255, 26);
 const QColor GRIP_BAR(255, 255, 255, 70);
 const QColor GRIP_BAR_DRAG(255, 255, 255, 190);
-const QColor ERROR_NOTE(0xff, 0x8a, 0x8a);
 const QColor SEND_FILL(64, 128, 242);
 constexpr int DISC = 34;
 constexpr int TITLE_EXPANDED = 18;
 constexpr int TITLE_COMPACT = 15;
 constexpr int STATE_SIZE = 13;
 constexpr int COMPOSE_BTN = 44;
-constexpr double STICK_SECONDS = 0.4;
 constexpr int FOCUS_SCROLL_MS = 350;
 
 QString ui_file() { return AppPaths::user_file(QString::fromLatin1(WorkWindow::UI_FILE)); }
 QString ui_section() { return QString::fromLatin1(WorkWindow::UI_SECTION); }
 
-// Peer text as the labels' markup: literal, its "[" written "[lb]".
 // The saved base height of the input, clamped; the default when none is saved.
 double saved_input_h() {
     bool ok = false;
@@ -78,13 +76,6 @@ double saved_input_h() {
     return ok ? std::clamp(h, WorkWindow::INPUT_MIN_H, WorkWindow::INPUT_MAX_H) : WorkWindow::INPUT_H;
 }
 
-QString literal_bb(const QString& text) { return QString(text).replace(u'[', QStringLiteral("[lb]")); }
-
-QString plain_of_bb(const QString& bb) {
-    QTextDocument doc;
-    doc.setHtml(RichText::to_html(bb));
-    return doc.toPlainText();
-}
 
 // The colour of a chip's status.
 QColor status_color(const QString& status) {
@@ -210,6 +201,24 @@ private:
 };
 
 } // namespace
+
+namespace work_window_p {
+
+QString literal_bb(const QString& text) { return QString(text).replace(u'[', QStringLiteral("[lb]")); }
+
+QString plain_of_bb(const QString& bb) {
+    QTextDocument doc;
+    doc.setHtml(RichText::to_html(bb));
+    return doc.toPlainText();
+}
+
+QString colour_note(const QColor& colour, const QString& text) {
+    return QStringLiteral("[color=%1]%2[/color]").arg(colour.name(), literal_bb(text));
+}
+
+} // namespace work_window_p
+
+using namespace work_window_p;
 
 // The title line: one line of peer text, cut with an ellipsis at whatever width it gets.
 class WorkWindow::Elided : public QWidget {
@@ -1142,95 +1151,6 @@ void WorkWindow::set_role(const QJsonObject& role, int api) {
     }
 }
 
-// --- Conversation (for now: the history as it stands, one bubble per message) ------------------------
-
-void WorkWindow::_load_history() {
-    if (!bridge || emp_name.isEmpty())
-        return;
-    const int serial = ++_history_serial;
-    QPointer<WorkWindow> self(this);
-    bridge->request(QStringLiteral("history"),
-                    {{QStringLiteral("name"), emp_name}, {QStringLiteral("limit"), HISTORY_LIMIT}},
-                    [self, serial](const QJsonObject& res) {
-                        if (!self || serial != self->_history_serial || self->isHidden())
-                            return;
-                        if (!res.value(QStringLiteral("ok")).toBool()) {
-                            if (self->_messages.isEmpty())
-                                self->_history_error = Failure::reason(res);
-                            else
-                                self->_stale = true;
-                            self->_render();
-                            return;
-                        }
-                        self->_stale = false;
-                        self->_history_error.clear();
-                        self->_messages =
-                            res.value(QStringLiteral("result")).toObject().value(QStringLiteral("messages")).toArray();
-                        QStringList said;
-                        for (const QJsonValue& v : std::as_const(self->_messages)) {
-                            const QJsonObject m = v.toObject();
-                            if (json_text(m, "role") == QLatin1String("user"))
-                                said.append(json_text(m, "text").trimmed());
-                        }
-                        self->_pending.removeIf([&said](const QString& t) { return said.contains(t.trimmed()); });
-                        self->_render();
-                    });
-}
-
-void WorkWindow::_render() {
-    if (!_history_error.isEmpty() && _messages.isEmpty()) {
-        _view->show_message(literal_bb(tr("기록을 불러올 수 없습니다: %1").arg(_history_error)));
-        return;
-    }
-    const bool follow = _follow || _at_end();
-    QJsonArray items;
-    const auto add = [&items, this](const QString& side, const QString& bb, const QString& plain,
-                                    const QString& caption, const QJsonArray& images = {}) {
-        QJsonObject item{{QStringLiteral("side"), side},
-                         {QStringLiteral("bb"), _scale_bb(bb, _text_size)},
-                         {QStringLiteral("plain"), plain}};
-        if (!caption.isEmpty())
-            item.insert(QStringLiteral("caption"), caption);
-        if (!images.isEmpty())
-            item.insert(QStringLiteral("images"), images);
-        items.append(item);
-    };
-    for (const QJsonValue& v : std::as_const(_messages)) {
-        const QJsonObject m = v.toObject();
-        QString text = json_text(m, "text");
-        // The message's pictures: those it carries, then those named on lines of its text, which go.
-        QJsonArray images;
-        for (const QJsonValue& rel : m.value(QStringLiteral("images")).toArray()) {
-            if (rel.isString() && !ChatImages::rels_in(rel.toString()).isEmpty() && !images.contains(rel))
-                images.append(rel);
-        }
-        const QStringList named = ChatImages::rels_in(text);
-        if (!named.isEmpty()) {
-            for (const QString& rel : named) {
-                if (!images.contains(rel))
-                    images.append(rel);
-            }
-            text = ChatImages::strip(text);
-        }
-        if (json_text(m, "role") == QLatin1String("user"))
-            add(QString::fromLatin1(ChatView::ME), literal_bb(text), text, QString(), images);
-        else
-            add(QString::fromLatin1(ChatView::THEM), LaptopViewer::markdown_to_bbcode(text, true), text, QString(),
-                images);
-    }
-    for (const QString& p : std::as_const(_pending))
-        add(QString::fromLatin1(ChatView::ME), literal_bb(p), p, tr("보내는 중…"));
-    if (items.isEmpty()) {
-        _view->show_message(literal_bb(tr("아직 대화가 없습니다. 아래에 업무를 적어 보내세요.")));
-        return;
-    }
-    _view->set_items(items);
-    if (follow) {
-        _follow = true;
-        _follow_end();
-    }
-}
-
 void WorkWindow::_render_state() {
     const QString detail = PeerText::cut(States::detail_text(employee));
     const QString label = States::label(json_text(employee, "state"));
@@ -1280,92 +1200,6 @@ void WorkWindow::_on_input_changed() {
         Drafts::set_value(QStringLiteral("input:") + emp_name, _input->toPlainText());
     _update_suggestion_chip();
     _fit_input();
-}
-
-void WorkWindow::_send(bool skip_gate) {
-    const QString text = _input->toPlainText().trimmed();
-    if (text.isEmpty() || emp_name.isEmpty())
-        return;
-    if (!skip_gate && login_gate) {
-        QPointer<WorkWindow> self(this);
-        login_gate([self] {
-            if (self)
-                self->_send(true);
-        });
-        return;
-    }
-    if (_pending.contains(text))
-        return;
-    _input->clear();
-    Drafts::set_value(QStringLiteral("input:") + emp_name, QJsonValue());
-    set_suggestion(QString());
-    _pending.append(text);
-    _follow = true;
-    _render();
-    if (!bridge)
-        return;
-    const QString name = emp_name;
-    QPointer<WorkWindow> self(this);
-    bridge->request(
-        QStringLiteral("send"), {{QStringLiteral("name"), name}, {QStringLiteral("text"), text}},
-        [self, name, text](const QJsonObject& res) {
-            if (!self || self->emp_name != name || !self->_pending.contains(text))
-                return;
-            if (res.value(QStringLiteral("ok")).toBool()) {
-                const QJsonObject result = res.value(QStringLiteral("result")).toObject();
-                if (result.value(QStringLiteral("queued")).toBool()) {
-                    self->_pending.removeAll(text);
-                    const QJsonObject item = result.value(QStringLiteral("item")).toObject();
-                    if (!item.isEmpty())
-                        self->_queue.append(item);
-                    self->_render_queue();
-                }
-                self->_render();
-                return;
-            }
-            // Back into the input, so nothing the boss wrote is lost.
-            self->_pending.removeAll(text);
-            if (self->_input->toPlainText().trimmed().isEmpty()) {
-                self->_input->setPlainText(text);
-                self->_fit_input();
-            }
-            self->_render();
-            self->_view->add_note(QStringLiteral("[color=%1]%2[/color]")
-                                      .arg(ERROR_NOTE.name(), literal_bb(tr("보내지 못했습니다: %1").arg(Failure::reason(res)))));
-        },
-        SEND_TIMEOUT);
-}
-
-void WorkWindow::_open_image(const QString& rel) {
-    delete _overlay;
-    auto* overlay = new PictureOverlay(window());
-    _overlay = overlay;
-    overlay->show();
-    overlay->raise();
-    overlay->setFocus();
-    QPointer<PictureOverlay> alive(overlay);
-    ChatImages::texture(
-        bridge, emp_name, rel,
-        [alive](const QPixmap& picture, const QString& error) {
-            if (!alive)
-                return; // closed meanwhile
-            if (picture.isNull())
-                alive->set_failed(error);
-            else
-                alive->set_picture(picture);
-        },
-        false);
-}
-
-QString WorkWindow::conversation_text() const {
-    if (!_view->message().isEmpty())
-        return plain_of_bb(_view->message());
-    QStringList parts;
-    for (const QJsonValue& v : _view->items())
-        parts.append(json_text(v.toObject(), "plain"));
-    for (const QString& n : _view->notes())
-        parts.append(plain_of_bb(n));
-    return parts.join(QStringLiteral("\n\n"));
 }
 
 QString WorkWindow::state_text() const { return _state->text(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
@@ -211,6 +212,8 @@ private:
     bool _stale = false;
     int _history_serial = 0;
     QStringList _pending; // instruction texts sent and not yet in the history
+    QHash<QString, QString> _send_phase;          // pending text -> "sending", "sent" or "unconfirmed"
+    QHash<QString, QStringList> _pending_images;  // pending text -> the chat picture paths sent with it
     QString _suggestion;
     QJsonObject _cards;  // handoff cards by id
     QJsonArray _steps;   // step cards among them, in arrival order
