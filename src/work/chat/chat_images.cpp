@@ -169,7 +169,7 @@ qint64 bytes_of(const QPixmap& pixmap)
     return qint64(pixmap.width()) * pixmap.height() * std::max(1, pixmap.depth() / 8);
 }
 
-QPixmap texture_of(const QJsonObject& result, bool thumb)
+QImage image_of(const QJsonObject& result)
 {
     const QByteArray format = reader_format(result.value(u"ext"_s).toString().toLower());
     if (format.isEmpty())
@@ -178,10 +178,7 @@ QPixmap texture_of(const QJsonObject& result, bool thumb)
                                                       QByteArray::AbortOnBase64DecodingErrors);
     if (!bytes)
         return {};
-    QImage image = QImage::fromData(*bytes, format.constData());
-    if (image.isNull())
-        return {};
-    return thumb ? ChatImages::thumb_of(image) : QPixmap::fromImage(image);
+    return QImage::fromData(*bytes, format.constData());
 }
 
 } // namespace
@@ -380,12 +377,28 @@ void ChatImages::texture(BridgeClient* bridge, const QString& employee, const QS
         QPixmap texture;
         QString error;
         if (res.value(u"ok"_s).toBool()) {
-            texture = texture_of(res.value(u"result"_s).toObject(), key.thumb);
-            if (!texture.isNull()) {
+            // One download serves both sizes: a tile's answer also fills the full-size cache (so opening
+            // the picture asks nothing more), and a full-size answer makes the tile's thumbnail.
+            QImage image = image_of(res.value(u"result"_s).toObject());
+            if (!image.isNull()) {
+                Cache& c = cache();
+                Key full_key = key;
+                full_key.thumb = false;
+                Key thumb_key = key;
+                thumb_key.thumb = true;
+                if (const QPixmap* kept = c.full.object(full_key)) {
+                    if (!key.thumb)
+                        texture = *kept;
+                } else {
+                    const QPixmap full = QPixmap::fromImage(image);
+                    c.full.insert(full_key, new QPixmap(full), bytes_of(full)); // refused when over the budget
+                    if (!key.thumb)
+                        texture = full;
+                }
+                if (!c.thumbs.contains(thumb_key))
+                    c.thumbs.insert(thumb_key, thumb_of(image));
                 if (key.thumb)
-                    cache().thumbs.insert(key, texture);
-                else
-                    cache().full.insert(key, new QPixmap(texture), bytes_of(texture));
+                    texture = c.thumbs.value(thumb_key);
             }
         } else {
             error = Failure::reason(res);

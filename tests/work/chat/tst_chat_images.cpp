@@ -425,9 +425,12 @@ void TstChatImages::two_callers_make_one_request()
     QCOMPARE(req.value(u"name"_s).toString(), u"alice"_s);
     QCOMPARE(req.value(u"path"_s).toString(), rel("a1b2"));
 
-    // The full-size picture is another entry, fetched once too.
+    // The tile's download also serves the full-size picture, and a full-size download the tile.
     QCOMPARE(fetch(bridge, rel("a1b2"), false).first.size(), QSize(600, 300));
-    QCOMPARE(fetch(bridge, rel("a1b2"), false).first.size(), QSize(600, 300));
+    QCOMPARE(gets(stub), 1);
+    QVERIFY(stub->set_chat_image(u"alice"_s, rel("c3d4"), encode(picture(600, 300), "png")));
+    QCOMPARE(fetch(bridge, rel("c3d4"), false).first.size(), QSize(600, 300));
+    QCOMPARE(fetch(bridge, rel("c3d4")).first.size(), QSize(240, 120));
     QCOMPARE(gets(stub), 2);
 }
 
@@ -496,21 +499,22 @@ void TstChatImages::keeps_full_size_pictures_within_the_budget()
     const qint64 one = ChatImages::full_cache_bytes();
     QVERIFY(one >= 100 * 100 * 3);
     ChatImages::set_full_cache_limit(one * 5 / 2); // room for two
-    QVERIFY(!fetch(bridge, rel("aaaa")).first.isNull()); // a thumbnail, which stays whatever the budget
+    QVERIFY(!fetch(bridge, rel("aaaa")).first.isNull()); // its thumbnail came with it, and stays
     QVERIFY(!fetch(bridge, rel("bbbb"), false).first.isNull());
-    QCOMPARE(gets(stub), 3);
+    QCOMPARE(gets(stub), 2);
     QVERIFY(!fetch(bridge, rel("aaaa"), false).first.isNull()); // used last now
-    QCOMPARE(gets(stub), 3);
+    QCOMPARE(gets(stub), 2);
     QVERIFY(!fetch(bridge, rel("cccc"), false).first.isNull()); // pushes out bbbb, the least recently used
     QCOMPARE(ChatImages::full_cache_bytes(), 2 * one);
-    QCOMPARE(gets(stub), 4);
+    QCOMPARE(gets(stub), 3);
 
     QVERIFY(!fetch(bridge, rel("aaaa"), false).first.isNull());
     QVERIFY(!fetch(bridge, rel("cccc"), false).first.isNull());
     QVERIFY(!fetch(bridge, rel("aaaa")).first.isNull());
-    QCOMPARE(gets(stub), 4);
+    QVERIFY(!fetch(bridge, rel("bbbb")).first.isNull()); // the thumbnail stayed when the picture went
+    QCOMPARE(gets(stub), 3);
     QVERIFY(!fetch(bridge, rel("bbbb"), false).first.isNull());
-    QCOMPARE(gets(stub), 5);
+    QCOMPARE(gets(stub), 4);
     QVERIFY(ChatImages::full_cache_bytes() <= one * 5 / 2);
 
     // A lower budget lets go of pictures at once; one too large for it is shown but not kept.
@@ -541,8 +545,8 @@ void TstChatImages::keeps_two_floors_apart()
         FloorData::set_key(u"first-pc"_s);
         QCOMPARE(fetch(first_bridge, rel("a1b2"), thumb).first.toImage().pixelColor(0, 0), QColor(Qt::red));
     }
-    QCOMPARE(gets(first), 2);
-    QCOMPARE(gets(second), 2);
+    QCOMPARE(gets(first), 1); // one download per floor serves both sizes
+    QCOMPARE(gets(second), 1);
 }
 
 QTEST_MAIN(TstChatImages)
