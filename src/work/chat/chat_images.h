@@ -23,7 +23,7 @@ class BridgeClient;
 //
 // Stored pictures are fetched with `chat.image.get` into a cache for the app's run, per floor, employee,
 // path and size: thumbnails stay; full-size pictures are kept up to a memory budget, the least recently
-// used going first. Main thread only.
+// used going first. One download fills both sizes. Main thread only.
 class ChatImages {
     Q_DECLARE_TR_FUNCTIONS(ChatImages)
 
