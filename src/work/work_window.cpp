@@ -892,10 +892,10 @@ void WorkWindow::_render_chips() {
 
 // --- Text size and input height ---------------------------------------------------------------------------
 
-void WorkWindow::_apply_text_size() {
+void WorkWindow::_apply_text_size(bool items_follow) {
     if (std::find(std::begin(TEXT_SIZES), std::end(TEXT_SIZES), _text_size) == std::end(TEXT_SIZES))
         _text_size = TEXT_SIZE;
-    _view->set_text_size(_text_size);
+    _view->set_text_size(_text_size, !items_follow);
     QFont f = _input->font();
     f.setPixelSize(_text_size + 1);
     _input->setFont(f);
@@ -914,8 +914,10 @@ void WorkWindow::_step_text_size(int d) {
         return;
     _text_size = TEXT_SIZES[i];
     ConfigFile::write(ui_file(), ui_section(), QStringLiteral("text_size"), _text_size);
-    _apply_text_size();
-    if (!_messages.isEmpty() || !_pending.isEmpty())
+    // The conversation's rows are built once, by the render, at the new size.
+    const bool items_follow = !_messages.isEmpty() || !_pending.isEmpty();
+    _apply_text_size(items_follow);
+    if (items_follow)
         _render();
 }
 

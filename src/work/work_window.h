@@ -165,7 +165,7 @@ private:
     void _update_suggestion_chip();
     void _load_queue();
     void _on_input_changed();
-    void _apply_text_size();
+    void _apply_text_size(bool items_follow = false);
     void _step_text_size(int d);
     void _set_input_base(double h);
     void _fit_input();

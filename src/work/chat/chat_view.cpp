@@ -290,7 +290,7 @@ void ChatView::set_items(const QJsonArray& items) {
     for (const QJsonValue& v : items)
         signatures.append(signature(v.toObject()));
     qsizetype keep = 0;
-    if (_notes.isEmpty()) {
+    if (_notes.isEmpty() && !_resized) {
         const qsizetype both = std::min(signatures.size(), _signatures.size());
         while (keep < both && signatures.at(keep) == _signatures.at(keep))
             ++keep;
@@ -298,6 +298,7 @@ void ChatView::set_items(const QJsonArray& items) {
     const qsizetype shown = _rows.size() + _later.size();
     if (shown != _items.size() + _notes.size())
         keep = 0;
+    _resized = false;
     const bool unchanged = keep == shown && keep == items.size();
     if (!_later.isEmpty() && !unchanged) {
         // Rows still to come that are rebuilt anyway are dropped; kept ones are built first.
@@ -322,6 +323,10 @@ void ChatView::set_items(const QJsonArray& items) {
 }
 
 void ChatView::add_note(const QString& bb) {
+    if (_resized) {
+        _resized = false;
+        _rebuild();
+    }
     _notes.append(bb);
     _changing_rows([&] { _add_text_row(bb, false); });
 }
@@ -331,6 +336,7 @@ void ChatView::show_message(const QString& bb) {
     _signatures.clear();
     _notes.clear();
     _message = bb;
+    _resized = false;
     _drop_later();
     _changing_rows([&] {
         _remove_rows_from(0);
@@ -338,11 +344,13 @@ void ChatView::show_message(const QString& bb) {
     });
 }
 
-void ChatView::set_text_size(int size) {
+void ChatView::set_text_size(int size, bool rebuild) {
     if (size == _text_size)
         return;
     _text_size = size;
-    _rebuild();
+    _resized = !rebuild && _message.isEmpty();
+    if (!_resized)
+        _rebuild();
 }
 
 void ChatView::_rebuild() {

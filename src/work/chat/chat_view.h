@@ -86,8 +86,10 @@ public:
     void show_message(const QString& bb);
 
     [[nodiscard]] int text_size() const { return _text_size; }
-    // A different size builds every row again (the message, or the items and then the notes).
-    void set_text_size(int size);
+    // A different size builds every row again (the message, or the items and then the notes). With
+    // `rebuild` false the host gives its items, made for the new size, at once: set_items then builds
+    // every row, and nothing is built twice.
+    void set_text_size(int size, bool rebuild = true);
 
     // Fonts for monospace and bold markup; the theme's when not given. Rows built later use them.
     std::optional<QFont> mono_font;
@@ -156,6 +158,7 @@ private:
 
     bool _touch = false;
     int _text_size = TEXT_SIZE;
+    bool _resized = false; // the rows were built at another size and wait for set_items
     QScrollArea* _scroll = nullptr;
     QVBoxLayout* _rows_box = nullptr;
     QWidget* _tail = nullptr;

@@ -313,6 +313,27 @@ private slots:
         QCOMPARE(s.view.message(), QStringLiteral("비어 있어요"));
     }
 
+    void text_size_with_new_items_builds_once() {
+        Shown s;
+        s.view.set_items(conversation(3));
+        const QList<QPointer<QWidget>> before = guarded(s.view.rows());
+        // The host says its items for the new size follow: nothing is built until they come.
+        s.view.set_text_size(19, false);
+        free_removed();
+        QCOMPARE(guarded(s.view.rows()), before);
+        // Then every row is built, even though the items read the same.
+        s.view.set_items(conversation(3));
+        free_removed();
+        for (const QPointer<QWidget>& w : before)
+            QVERIFY(!w);
+        QCOMPARE(s.view.rows().size(), 3);
+        QCOMPARE(s.view.bubble_texts().first()->document()->defaultFont().pixelSize(), 19);
+        const QList<QPointer<QWidget>> built = guarded(s.view.rows());
+        s.view.set_items(conversation(3));
+        free_removed();
+        QCOMPARE(guarded(s.view.rows()), built);
+    }
+
     void bubble_widths_come_from_the_text_data() {
         QTest::addColumn<QString>("side");
         QTest::addColumn<double>("share");
