@@ -1,5 +1,6 @@
 #include "work/chat/chat_images.h"
 
+#include "core/android_plugin.h"
 #include "core/app_paths.h"
 #include "core/bridge_client.h"
 #include "core/failure.h"
@@ -232,14 +233,16 @@ QString ChatImages::format_of(const QString& path)
     return {};
 }
 
-QJsonObject ChatImages::prepare(const QString& source, const Plugin& plugin)
+QJsonObject ChatImages::prepare(const QString& source)
 {
+    AndroidPlugin& plugin = AndroidPlugin::shared();
+    const bool android = plugin.present();
     QString file = source;
     QString temp;
     if (source.startsWith(u"content://"_s)) {
-        if (!plugin.copy_to_cache)
+        if (!android)
             return failed(CANNOT_OPEN);
-        temp = plugin.copy_to_cache(source);
+        temp = plugin.copyToCache(source);
         if (temp.isEmpty())
             return failed(CANNOT_COPY);
         file = temp;
@@ -249,8 +252,8 @@ QJsonObject ChatImages::prepare(const QString& source, const Plugin& plugin)
     if (ext == u"gif"_s)
         return _keep(file, ext, temp);
 
-    if (plugin.image_to_jpeg) {
-        const QString jpeg = plugin.image_to_jpeg(file, MAX_SIDE);
+    if (android) {
+        const QString jpeg = plugin.imageToJpeg(file, MAX_SIDE);
         _rm(temp);
         if (jpeg.isEmpty())
             return failed(CANNOT_READ);

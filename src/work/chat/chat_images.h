@@ -45,11 +45,6 @@ public:
     static constexpr const char* CANNOT_WRITE = QT_TRANSLATE_NOOP("ChatImages", "이미지를 준비하지 못했어요");
     static constexpr const char* CANNOT_PASTE = QT_TRANSLATE_NOOP("ChatImages", "붙여 넣은 그림을 읽지 못했어요");
 
-    struct Plugin {
-        std::function<QString(const QString& content)> copy_to_cache;
-        std::function<QString(const QString& path, int max_side)> image_to_jpeg;
-    };
-
     // A texture, or a null pixmap for none, and an error text (empty when there is none).
     using Done = std::function<void(const QPixmap& texture, const QString& error)>;
 
@@ -67,8 +62,9 @@ public:
 
     // A prepared picture for a file path or a content address. A GIF goes as it is; another picture is
     // sent unchanged when it has at most MAX_SIDE px on its larger side and at most KEEP_BYTES, else it
-    // is written anew into OUT_DIR, scaled down to MAX_SIDE.
-    [[nodiscard]] static QJsonObject prepare(const QString& source, const Plugin& plugin = {});
+    // is written anew into OUT_DIR, scaled down to MAX_SIDE. Inside the Android shell its plugin copies
+    // content addresses and makes the JPEG.
+    [[nodiscard]] static QJsonObject prepare(const QString& source);
     // A prepared picture for the clipboard's picture, written as PNG unless that gets too large.
     [[nodiscard]] static QJsonObject from_clipboard();
 

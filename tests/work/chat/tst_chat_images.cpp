@@ -1,5 +1,6 @@
 // Chat pictures: preparing files and pasted pictures for upload, paths in texts, thumbnails, and the
 // picture cache fetching from the stand-in home server over loopback.
+#include "core/android_plugin.h"
 #include "core/app_paths.h"
 #include "core/bridge_client.h"
 #include "core/floor_data.h"
@@ -253,42 +254,37 @@ void TstChatImages::prepares_android_content_through_the_plugin()
     const QString content = u"content://media/external/images/77"_s;
     QCOMPARE(ChatImages::prepare(content), QJsonObject({{u"error"_s, u"이 파일은 읽을 수 없어요"_s}}));
 
-    ChatImages::Plugin plugin;
-    plugin.copy_to_cache = [](const QString&) { return QString(); };
-    QCOMPARE(ChatImages::prepare(content, plugin), QJsonObject({{u"error"_s, u"고른 파일을 읽지 못했습니다"_s}}));
+    FakeAndroidPlugin plugin;
+    AndroidPlugin::set_shared(&plugin);
+    const auto restore = qScopeGuard([] { AndroidPlugin::set_shared(nullptr); });
+    QCOMPARE(ChatImages::prepare(content), QJsonObject({{u"error"_s, u"고른 파일을 읽지 못했습니다"_s}}));
 
     // The cache copy of a GIF is moved among the prepared files; a PNG goes to the plugin's JPEG maker
     // and its copy is deleted.
     const QString copy = _dir.filePath(u"cache-copy"_s);
-    QStringList asked;
-    QString made;
-    plugin.copy_to_cache = [&](const QString& address) {
-        asked.append(address);
-        return copy;
-    };
-    plugin.image_to_jpeg = [&](const QString& path, int side) {
-        asked.append(u"%1 %2"_s.arg(path).arg(side));
-        return made;
-    };
+    plugin.set_answer(u"copyToCache"_s, copy);
+    plugin.clear();
     QVERIFY(write_file(copy, big_gif()));
-    QJsonObject prep = ChatImages::prepare(content, plugin);
+    QJsonObject prep = ChatImages::prepare(content);
     QCOMPARE(prep.value(u"ext"_s).toString(), u"gif"_s);
     QCOMPARE(QFileInfo(prep.value(u"path"_s).toString()).absolutePath(), QFileInfo(out_dir()).absoluteFilePath());
     QCOMPARE(prep.value(u"temp"_s), prep.value(u"path"_s));
     QVERIFY(!QFile::exists(copy));
-    QCOMPARE(asked, QStringList{content});
+    QCOMPARE(plugin.calls(), QList<FakeAndroidPlugin::Call>({{u"copyToCache"_s, {content}}}));
 
-    asked.clear();
+    plugin.clear();
     QVERIFY(write_file(copy, encode(picture(300, 200), "png")));
-    made = _dir.filePath(u"from-plugin.jpg"_s);
-    prep = ChatImages::prepare(content, plugin);
+    const QString made = _dir.filePath(u"from-plugin.jpg"_s);
+    plugin.set_answer(u"imageToJpeg"_s, made);
+    prep = ChatImages::prepare(content);
     QCOMPARE(prep, QJsonObject({{u"path"_s, made}, {u"ext"_s, u"jpg"_s}, {u"temp"_s, made}}));
-    QCOMPARE(asked, QStringList({content, u"%1 2000"_s.arg(copy)}));
+    QCOMPARE(plugin.calls(), QList<FakeAndroidPlugin::Call>({{u"copyToCache"_s, {content}},
+                                                            {u"imageToJpeg"_s, {copy, 2000}}}));
     QVERIFY(!QFile::exists(copy));
 
     QVERIFY(write_file(copy, "HEIC bytes the plugin cannot read either"));
-    made.clear();
-    QCOMPARE(ChatImages::prepare(content, plugin), QJsonObject({{u"error"_s, CANNOT_READ}}));
+    plugin.set_answer(u"imageToJpeg"_s, QString());
+    QCOMPARE(ChatImages::prepare(content), QJsonObject({{u"error"_s, CANNOT_READ}}));
     QVERIFY(!QFile::exists(copy));
 }
 
