@@ -749,13 +749,8 @@ void WorkWindow::set_suggestion(const QString& text) {
 }
 
 void WorkWindow::_update_suggestion_chip() {
-    bool step_waits = false;
-    for (const QJsonValue& v : std::as_const(_steps)) {
-        if (json_text(v.toObject(), "status") == QLatin1String("pending"))
-            step_waits = true;
-    }
     const bool show_it = !_suggestion.isEmpty() && _input->toPlainText().isEmpty() && !_input->isReadOnly() &&
-                         !step_waits;
+                         !_step_pending();
     _suggestion_chip->setText(QStringLiteral("› ") + PeerText::cut(_suggestion));
     _suggestion_chip->setVisible(show_it);
 }

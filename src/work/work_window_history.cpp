@@ -279,7 +279,10 @@ void WorkWindow::_load_history() {
             self->_history_wait_ms = -1;
             if (self->isHidden())
                 return;
-            if (!res.value(QStringLiteral("ok")).toBool()) {
+            const QJsonValue messages =
+                res.value(QStringLiteral("result")).toObject().value(QStringLiteral("messages"));
+            // An answer without its list of messages is as good as none: what shows, and the cache, stay.
+            if (!res.value(QStringLiteral("ok")).toBool() || !messages.isArray()) {
                 if (self->_messages.isEmpty()) {
                     self->_history_error = Failure::reason(res);
                     self->_render();
@@ -291,8 +294,7 @@ void WorkWindow::_load_history() {
             }
             self->_stale = false;
             self->_history_error.clear();
-            self->_messages =
-                res.value(QStringLiteral("result")).toObject().value(QStringLiteral("messages")).toArray();
+            self->_messages = messages.toArray();
             self->_write_history_cache();
             // A pending send is confirmed by a copy of its text that was not there when it was sent.
             const QStringList pending = self->_pending;

@@ -349,22 +349,42 @@ private slots:
         }
     }
 
-    // A failed reload keeps what shows; only a failed first load says why, in the failure colour.
+    // A failed reload keeps what shows, and so does an answer without its list of messages; only a
+    // failed first load says why, in the failure colour.
+    void failed_reload_keeps_the_messages_data() {
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a failure") << true << "꺼져 있어요";
+        QTest::newRow("no list of messages") << false << "알 수 없는 오류";
+    }
     void failed_reload_keeps_the_messages() {
+        QFETCH(bool, fails);
+        QFETCH(QString, why);
         _history = QJsonArray{user(QStringLiteral("해 줘"))};
         WorkWindow w;
         w.bridge = _bridge;
         w.open(_alice);
         QTRY_COMPARE(_plains(w), QStringList{QStringLiteral("해 줘")});
-        _stub->set_failure(QStringLiteral("history"), QStringLiteral("꺼져 있어요"));
+        const QString cache = WorkWindow::history_cache_path(QStringLiteral("alice"));
+        QVERIFY(QFile::exists(cache));
+        if (fails)
+            _stub->set_failure(QStringLiteral("history"), why);
+        else
+            _stub->set_handler(QStringLiteral("history"), [](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+                return QJsonObject{{QStringLiteral("messages"), QStringLiteral("none")}};
+            });
         w._load_history();
         _sync();
         QCOMPARE(_plains(w), QStringList{QStringLiteral("해 줘")});
+        QFile f(cache);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(f.readAll()).array().size(), 1);
+        f.close();
 
-        QFile::remove(WorkWindow::history_cache_path(QStringLiteral("alice")));
+        QVERIFY(QFile::remove(cache));
         w.open(_alice);
         QTRY_VERIFY(w.chat_view()->message().contains(QStringLiteral("#ff8a8a")));
-        QCOMPARE(w.conversation_text(), QStringLiteral("기록을 불러올 수 없습니다: 꺼져 있어요"));
+        QCOMPARE(w.conversation_text(), QStringLiteral("기록을 불러올 수 없습니다: %1").arg(why));
     }
 
     // An instruction sent again is confirmed by its new copy in the history, not by the one before.
