@@ -209,10 +209,13 @@ private:
     void _on_focus_changed(QWidget* now);
     [[nodiscard]] double _window_h() const;
     [[nodiscard]] QString _label() const;
-    // Scroll keeping: the view is within `slack` px of its end; follow the end from now on.
+    // Scroll keeping. The view is within `slack` px of its end.
     [[nodiscard]] bool _at_bottom(double slack = FOLLOW_SLACK) const;
+    // Follow the end from now on: move there now and for the next STICK_FRAMES frames.
     void _scroll_bottom();
+    // A move of the window's own, clamped to the range; it does not count as the reader's.
     void _set_scroll(int value);
+    // Any other move: the reader follows the end when close to it, and a held position is let go.
     void _on_scrolled(int value);
     // A question card is shown: the employee's record carries its question.
     [[nodiscard]] bool _question_shown() const;
