@@ -1771,6 +1771,122 @@ Press for the [Tools] window</translation>
             <translation>%1 · %2
 Press to open the connection status and the sign-in window</translation>
         </message>
+        <message>
+            <source>**%1님에게 물어볼 것** · 아래 카드에서 보낼 수 있어요</source>
+            <translation>**To ask %1** · you can send it from the card below</translation>
+        </message>
+        <message>
+            <source>전달됨</source>
+            <translation>Delivered</translation>
+        </message>
+        <message>
+            <source>전송 확인 안 됨…</source>
+            <translation>Delivery not confirmed…</translation>
+        </message>
+        <message>
+            <source>사장</source>
+            <translation>Boss</translation>
+        </message>
+        <message>
+            <source>↩ %1님에게 되돌림</source>
+            <translation>↩ Sent back to %1</translation>
+        </message>
+        <message>
+            <source>결정함: %1 → %2님에게 넘김</source>
+            <translation>Decided: %1 → handed to %2</translation>
+        </message>
+        <message>
+            <source>%1님에게 넘김</source>
+            <translation>Handed to %1</translation>
+        </message>
+        <message>
+            <source>결정함: %1 · 사장님 할 일 끝냄 → %2님에게 알림</source>
+            <translation>Decided: %1 · boss task done → %2 told</translation>
+        </message>
+        <message>
+            <source>사장님 할 일 끝냄 → %1님에게 알림</source>
+            <translation>Boss task done → %1 told</translation>
+        </message>
+        <message>
+            <source>결정함: %1 → %2님에게 전달</source>
+            <translation>Decided: %1 → passed to %2</translation>
+        </message>
+        <message>
+            <source>확인함</source>
+            <translation>Acknowledged</translation>
+        </message>
+        <message>
+            <source>↩ %1님에게 되돌림 (전달 대기)</source>
+            <translation>↩ Sent back to %1 (waiting to be delivered)</translation>
+        </message>
+        <message>
+            <source>↩ %1님에게 되돌림 (다시 하는 중)</source>
+            <translation>↩ Sent back to %1 (being redone)</translation>
+        </message>
+        <message>
+            <source>결정함: %1 → %2님에게 넘김 (전달 대기)</source>
+            <translation>Decided: %1 → handed to %2 (waiting to be delivered)</translation>
+        </message>
+        <message>
+            <source>결정함: %1 → %2님에게 넘김 (진행 중)</source>
+            <translation>Decided: %1 → handed to %2 (in progress)</translation>
+        </message>
+        <message>
+            <source>%1님에게 넘김 (전달 대기)</source>
+            <translation>Handed to %1 (waiting to be delivered)</translation>
+        </message>
+        <message>
+            <source>%1님에게 넘김 (진행 중)</source>
+            <translation>Handed to %1 (in progress)</translation>
+        </message>
+        <message>
+            <source>결정함: %1 · 사장님 할 일 중</source>
+            <translation>Decided: %1 · boss task under way</translation>
+        </message>
+        <message>
+            <source>사장님 할 일 중</source>
+            <translation>Boss task under way</translation>
+        </message>
+        <message>
+            <source>카드를 닫음</source>
+            <translation>Card closed</translation>
+        </message>
+        <message>
+            <source>다음 보고로 대체됨</source>
+            <translation>Replaced by a later report</translation>
+        </message>
+        <message>
+            <source>흐름 초기화로 취소됨</source>
+            <translation>Cancelled by a flow reset</translation>
+        </message>
+        <message>
+            <source>취소됨 (앞 단계부터 다시 진행)</source>
+            <translation>Cancelled (redone from an earlier stage)</translation>
+        </message>
+        <message>
+            <source>반려함</source>
+            <translation>Rejected</translation>
+        </message>
+        <message>
+            <source>수정 요청함: %1</source>
+            <translation>Asked for changes: %1</translation>
+        </message>
+        <message>
+            <source>↓ %1님이 사장님 결정을 요청했어요 · 아래 결정 카드에서 고르세요</source>
+            <translation>↓ %1 asks for your decision · choose on the decision card below</translation>
+        </message>
+        <message>
+            <source>사장님께 결정을 요청했던 답 (이미 처리했어요)</source>
+            <translation>A reply that asked for your decision (already handled)</translation>
+        </message>
+        <message>
+            <source>지난 보고 · %1</source>
+            <translation>Earlier report · %1</translation>
+        </message>
+        <message>
+            <source>↓ %1님이 질문했어요 · 아래 카드에서 답해 주세요</source>
+            <translation>↓ %1 asked a question · answer on the card below</translation>
+        </message>
     </context>
     <context>
         <name>WorldOverlays</name>

@@ -216,6 +216,15 @@ QString colour_note(const QColor& colour, const QString& text) {
     return QStringLiteral("[color=%1]%2[/color]").arg(colour.name(), literal_bb(text));
 }
 
+void write_cache(const QString& path, const QJsonDocument& doc) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    f.write(doc.toJson(QJsonDocument::Compact));
+    f.commit();
+}
+
 } // namespace work_window_p
 
 using namespace work_window_p;
@@ -359,10 +368,10 @@ WorkWindow::WorkWindow(QWidget* parent) : QFrame(parent), clock(&Clock::system()
     _bottom_btn->setStyleSheet(QStringLiteral("QPushButton { %1 color: white; font-size: 16px; }")
                                    .arg(UiKit::pill(QColor(60, 70, 92, 230), 18, 0)));
     _bottom_btn->hide();
-    connect(_bottom_btn, &QPushButton::clicked, this, [this] {
-        _follow = true;
-        _follow_end();
-    });
+    connect(_bottom_btn, &QPushButton::clicked, this, &WorkWindow::_scroll_bottom);
+    QScrollBar* bar = _view->get_v_scroll_bar();
+    connect(bar, &QScrollBar::valueChanged, this, &WorkWindow::_on_scrolled);
+    connect(bar, &QScrollBar::rangeChanged, this, [this] { _range_moved = true; });
     _view->installEventFilter(this);
     box->addWidget(_view, 1);
 
@@ -575,15 +584,23 @@ void WorkWindow::open(const QJsonObject& rec) {
     _update_title();
     _messages = {};
     _pending.clear();
+    _send_phase.clear();
+    _pending_images.clear();
+    _sent_base.clear();
     _history_error.clear();
     _stale = false;
     _work_since_ms = json_text(rec, "state") == QLatin1String("working") ? QDateTime::currentMSecsSinceEpoch() : 0;
-    _follow = true;
-    _stick = 0;
+    _stick = true;
+    _stick_frames = 0;
+    _hold_frames = 0;
     _cards = {};
     _steps = {};
     _refresh_handoffs();
     _view->show_message(literal_bb(tr("대화 기록을 불러오는 중...")));
+    // What the last good answer held, at once, until this opening's answer comes.
+    _messages = _read_history_cache();
+    if (!_messages.isEmpty())
+        _render();
     _restoring_draft = true;
     _input->setPlainText(Drafts::get_value(QStringLiteral("input:") + emp_name).toString());
     _restoring_draft = false;
@@ -626,8 +643,8 @@ void WorkWindow::set_expanded(bool on) {
     _set_input_base(on ? saved : std::min(saved, COMPACT_INPUT_H));
     _state->setVisible(on);
     _update_title();
-    if (_follow)
-        _stick = STICK_SECONDS; // the rows wrap anew at the other width
+    if (_stick)
+        _stick_frames = STICK_FRAMES; // the rows wrap anew at the other width
     emit mode_changed(on);
 }
 
@@ -644,6 +661,7 @@ void WorkWindow::update_employee(const QJsonObject& rec) {
     if (isHidden() || json_text(rec, "name") != emp_name)
         return;
     const QString before = json_text(employee, "state");
+    const bool asked = _question_shown();
     employee = rec;
     const QString now = json_text(rec, "state");
     if (now == QLatin1String("working")) {
@@ -654,6 +672,8 @@ void WorkWindow::update_employee(const QJsonObject& rec) {
     }
     _update_title();
     _render_state();
+    if (asked != _question_shown() && (!_messages.isEmpty() || !_pending.isEmpty()))
+        _render(); // the question pointer comes or goes
     if (before != now) {
         _load_history();
         if (now == QLatin1String("working"))
@@ -708,6 +728,9 @@ void WorkWindow::on_handoff(const QJsonObject& h) {
         }
     }
     _refresh_handoffs();
+    // The captions of the reports follow the cards.
+    if (!_messages.isEmpty() || !_pending.isEmpty())
+        _render();
 }
 
 void WorkWindow::on_instructions(const QString& name, const QJsonArray& items) {
@@ -726,13 +749,8 @@ void WorkWindow::set_suggestion(const QString& text) {
 }
 
 void WorkWindow::_update_suggestion_chip() {
-    bool step_waits = false;
-    for (const QJsonValue& v : std::as_const(_steps)) {
-        if (json_text(v.toObject(), "status") == QLatin1String("pending"))
-            step_waits = true;
-    }
     const bool show_it = !_suggestion.isEmpty() && _input->toPlainText().isEmpty() && !_input->isReadOnly() &&
-                         !step_waits;
+                         !_step_pending();
     _suggestion_chip->setText(QStringLiteral("› ") + PeerText::cut(_suggestion));
     _suggestion_chip->setVisible(show_it);
 }
@@ -789,15 +807,9 @@ void WorkWindow::_read_chip_cache() {
 void WorkWindow::_write_chip_cache() const {
     if (emp_name.isEmpty())
         return;
-    const QString path = chip_cache_path(emp_name);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return;
     const QJsonObject o{{QStringLiteral("tools"), QJsonArray::fromStringList(_tools)},
                         {QStringLiteral("servers"), _servers}};
-    f.write(QJsonDocument(o).toJson(QJsonDocument::Compact));
-    f.commit();
+    write_cache(chip_cache_path(emp_name), QJsonDocument(o));
 }
 
 void WorkWindow::reload_mcp() {
@@ -988,17 +1000,6 @@ void WorkWindow::_on_focus_changed(QWidget* now) {
     _focus_due = clock->mono_ms() + FOCUS_SCROLL_MS;
 }
 
-bool WorkWindow::_at_end() const {
-    const QScrollBar* bar = _view->get_v_scroll_bar();
-    return !bar || bar->maximum() - bar->value() <= BOTTOM_SLACK;
-}
-
-void WorkWindow::_follow_end() {
-    if (QScrollBar* bar = _view->get_v_scroll_bar())
-        bar->setValue(bar->maximum());
-    _stick = STICK_SECONDS;
-}
-
 void WorkWindow::frame() {
     const qint64 now = clock->mono_ms();
     const double dt = std::max<qint64>(0, now - _last_ms) / 1000.0;
@@ -1015,17 +1016,21 @@ void WorkWindow::frame() {
         _caret_pending = false;
         _input->ensureCursorVisible();
     }
-    // 1. Keep the end in view for a moment after new rows came, while they settle.
-    if (_stick > 0 && _follow) {
-        _stick -= dt;
-        if (QScrollBar* bar = _view->get_v_scroll_bar())
-            bar->setValue(bar->maximum());
+    // 1. Keep the end in view for a few frames after new rows came, while they settle; or keep the
+    // reader where they were while the rows are rebuilt.
+    if (const QScrollBar* bar = _view->get_v_scroll_bar()) {
+        if (_stick_frames > 0 && _stick) {
+            --_stick_frames;
+            _set_scroll(bar->maximum());
+        } else if (_hold_frames > 0) {
+            --_hold_frames;
+            _set_scroll(_hold_value);
+        }
     }
+    _range_moved = false;
     // 2. The way back to the end.
     if (const QScrollBar* bar = _view->get_v_scroll_bar()) {
         const bool far = bar->maximum() - bar->value() > BOTTOM_SLACK && bar->maximum() > BOTTOM_SLACK;
-        if (_stick <= 0)
-            _follow = !far; // the boss scrolled back: new rows no longer pull the view down
         _bottom_btn->setVisible(far);
         if (far)
             _bottom_btn->move(_view->width() - _bottom_btn->width() - 14, _view->height() - _bottom_btn->height() - 10);
@@ -1050,7 +1055,10 @@ void WorkWindow::frame() {
         _acc_history = 0;
         const bool boss_last = !_messages.isEmpty() &&
                                json_text(_messages.last().toObject(), "role") == QLatin1String("user");
-        if (working || !_pending.isEmpty() || boss_last)
+        // Not while the last request is still on its way: on a slow link each poll would drop the
+        // answer before it, and none would ever show.
+        const bool waiting = _history_wait_ms >= 0 && now - _history_wait_ms < qint64(HISTORY_WAIT_MAX * 1000);
+        if ((working || !_pending.isEmpty() || boss_last) && !waiting)
             _load_history();
     }
 }
@@ -1127,8 +1135,13 @@ bool WorkWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (watched == _view && event->type() == QEvent::Resize && _bottom_btn->isVisible())
-        _bottom_btn->move(_view->width() - _bottom_btn->width() - 14, _view->height() - _bottom_btn->height() - 10);
+    if (watched == _view && event->type() == QEvent::Resize) {
+        if (_bottom_btn->isVisible())
+            _bottom_btn->move(_view->width() - _bottom_btn->width() - 14,
+                              _view->height() - _bottom_btn->height() - 10);
+        if (_stick)
+            _scroll_bottom();
+    }
     return QFrame::eventFilter(watched, event);
 }
 

@@ -50,11 +50,24 @@ public:
     static constexpr double COMPACT_INPUT_H = 40.0;
     static constexpr int CACHE_KEEP = 60;
     static constexpr int HISTORY_LIMIT = 120;
+    // Captions of pending instructions by send phase.
+    struct SendCaption {
+        const char* phase;
+        const char* caption;
+    };
+    static constexpr SendCaption SEND_CAPTIONS[] = {{"sending", QT_TR_NOOP("보내는 중…")},
+                                                    {"sent", QT_TR_NOOP("전달됨")},
+                                                    {"unconfirmed", QT_TR_NOOP("전송 확인 안 됨…")}};
     static constexpr int REPLY_RELOAD_MS = 1500;
     static constexpr int CHIP_STRIP_H = 30;
     static constexpr int CHIP_DRAG_GUARD_MS = 350; // a chip opens nothing this soon after a swipe began
     static constexpr int GRIP_H = 16;
-    static constexpr int BOTTOM_SLACK = 48;        // the conversation counts as at its end this close to it
+    static constexpr int BOTTOM_SLACK = 48;        // the to-bottom button shows past this distance from the end
+    static constexpr double FOLLOW_SLACK = 24.0;   // the reader follows the end from this close to it
+    static constexpr int STICK_FRAMES = 8;         // frames the end is kept in view after rows came
+    static constexpr int HOLD_FRAMES = 8;          // frames the reader's position is kept while rows are rebuilt
+    // A history answer that has not come after this long no longer holds back the poll.
+    static constexpr double HISTORY_WAIT_MAX = 60.0;
     static constexpr int FRAME_MS = 16;
 
     // ui.cfg [work]
@@ -102,6 +115,28 @@ public:
     // One frame of the loop, measured on `clock` since the previous one (what the timer calls while the
     // window is visible).
     void frame();
+
+    // The caption of a pending instruction by its send phase; an absent or unknown phase is "sending".
+    [[nodiscard]] static QString send_caption(const QString& phase);
+
+    // Message records of the history (and pending sends: `pending` true with their `phase`) as chat
+    // items of the conversation view. `who` is the employee's label, `step_pending` whether a step or
+    // ask card waits for the boss, `steps` the step records in creation order and `me` the executive's
+    // role record (empty for the owner). Reports (replies holding a next-step block) are captioned with
+    // what became of the step record they asked for, paired newest backwards. Replies are Markdown,
+    // instructions literal. `markup`, when given, keeps the markup of each reply text from one call to
+    // the next: it is read for texts converted before and left holding only this call's texts.
+    [[nodiscard]] static QJsonArray history_items(const QJsonArray& messages, const QString& who,
+                                                  bool step_pending = false, const QJsonArray& steps = {},
+                                                  const QJsonObject& me = {},
+                                                  QHash<QString, QString>* markup = nullptr);
+    [[nodiscard]] static QJsonObject _instruction_item(const QJsonObject& m, const QJsonObject& me);
+    // The app's user (an executive, `me`) gave the instruction recorded as `by`.
+    [[nodiscard]] static bool _same_person(const QJsonObject& by, const QJsonObject& me);
+    // What became of a step record, for the caption of the report that asked for it; empty for none.
+    [[nodiscard]] static QString _step_outcome(const QJsonObject& h);
+    // The history cache file of an employee in the current floor's history folder.
+    [[nodiscard]] static QString history_cache_path(const QString& name);
 
     // Every inline font_size of the markup scaled by size / TEXT_SIZE, to the nearest pixel; unchanged
     // at TEXT_SIZE.
@@ -174,8 +209,25 @@ private:
     void _on_focus_changed(QWidget* now);
     [[nodiscard]] double _window_h() const;
     [[nodiscard]] QString _label() const;
-    [[nodiscard]] bool _at_end() const;
-    void _follow_end();
+    // Scroll keeping. The view is within `slack` px of its end.
+    [[nodiscard]] bool _at_bottom(double slack = FOLLOW_SLACK) const;
+    // Follow the end from now on: move there now and for the next STICK_FRAMES frames.
+    void _scroll_bottom();
+    // A move of the window's own, clamped to the range; it does not count as the reader's.
+    void _set_scroll(int value);
+    // Any other move: the reader follows the end when close to it, and a held position is let go.
+    void _on_scrolled(int value);
+    // A question card is shown: the employee's record carries its question.
+    [[nodiscard]] bool _question_shown() const;
+    // A step or ask card waits for the boss.
+    [[nodiscard]] bool _step_pending() const;
+    // How many "user" messages shown hold `text` (picture lines removed, trimmed).
+    [[nodiscard]] int _user_count(const QString& text) const;
+    void _drop_pending(const QString& text);
+    [[nodiscard]] QJsonArray _read_history_cache() const;
+    void _write_history_cache() const;
+    // The activity row: its line, the send button, the typing bubble and the stop button.
+    void _update_activity();
 
     // Head row
     QLabel* _disc = nullptr;
@@ -214,6 +266,12 @@ private:
     QStringList _pending; // instruction texts sent and not yet in the history
     QHash<QString, QString> _send_phase;          // pending text -> "sending", "sent" or "unconfirmed"
     QHash<QString, QStringList> _pending_images;  // pending text -> the chat picture paths sent with it
+    // Pending text -> how many "user" messages held that text when it was sent (_user_count); only a
+    // history with more of them confirms it, so an earlier copy of a repeated instruction never does.
+    // Whoever adds a pending send inserts its entry: _sent_base.insert(text, _user_count(text)).
+    QHash<QString, int> _sent_base;
+    QHash<QString, QString> _markup; // reply text -> its markup, as history_items keeps it
+    qint64 _history_wait_ms = -1;    // when the history request in flight was sent; -1 for none
     QString _suggestion;
     QJsonObject _cards;  // handoff cards by id
     QJsonArray _steps;   // step cards among them, in arrival order
@@ -242,8 +300,13 @@ private:
     double _acc_state = 0;
     double _acc_dots = 0;
     int _dots = 0;
-    double _stick = 0; // seconds the end of the conversation is still kept in view
-    bool _follow = true;
+    bool _stick = true;       // the view follows the end of the conversation
+    int _stick_frames = 0;    // frames the end is still moved into view
+    int _hold_value = 0;      // the reader's position kept while rows are rebuilt
+    int _hold_frames = 0;
+    bool _scrolling = false;  // the window itself is moving the scroll bar
+    bool _range_moved = false; // the scroll range changed this frame: moves now are the view's, not the reader's
+    int _last_scroll = 0;
     bool _caret_pending = false;
     QPointer<QWidget> _focus_target; // a control of the tail that took the focus
     qint64 _focus_due = 0;           // when it is scrolled into view, if it still has the focus

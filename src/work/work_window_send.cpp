@@ -74,7 +74,8 @@ void WorkWindow::_send(bool skip_gate) {
     Drafts::set_value(QStringLiteral("input:") + emp_name, QJsonValue());
     set_suggestion(QString());
     _pending.append(text);
-    _follow = true;
+    _sent_base.insert(text, _user_count(text));
+    _stick = true;
     _render();
     if (!bridge)
         return;
@@ -108,3 +109,6 @@ void WorkWindow::_send(bool skip_gate) {
         },
         SEND_TIMEOUT);
 }
+
+// The activity row: see the sending code.
+void WorkWindow::_update_activity() {}

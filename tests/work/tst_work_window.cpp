@@ -6,6 +6,7 @@
 #include "core/floor_data.h"
 #include "core/peer_text.h"
 #include "home/home_stub.h"
+#include "work_fixture.h"
 #include "work/ask_relay.h"
 #include "work/chat/chat_view.h"
 #include "work/chat/picture_overlay.h"
@@ -28,19 +29,14 @@
 class TestWorkWindow : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _dir;
-    std::unique_ptr<HomeStub> _stub;
-    std::unique_ptr<BridgeClient> _bridge;
+    WorkFixture _fx;
+    HomeStub* _stub = nullptr;
+    BridgeClient* _bridge = nullptr;
     QJsonObject _alice{{QStringLiteral("name"), QStringLiteral("alice")},
                        {QStringLiteral("state"), QStringLiteral("idle")},
                        {QStringLiteral("engine"), QStringLiteral("claude")}};
 
-    // Waits until the stand-in has taken every request sent before this one.
-    void _sync() {
-        bool done = false;
-        _bridge->request(QStringLiteral("sync.probe"), {}, [&done](const QJsonObject&) { done = true; });
-        QTRY_VERIFY(done);
-    }
+    void _sync() { _fx.sync(); }
     static QPushButton* button(const QWidget& w, const QString& text) {
         for (QPushButton* b : w.findChildren<QPushButton*>())
             if (b->text() == text)
@@ -50,20 +46,11 @@ class TestWorkWindow : public QObject {
 
 private slots:
     void init() {
-        AppPaths::set_user_dir(_dir.path());
-        FloorData::reset();
-        _stub = std::make_unique<HomeStub>(HomeStub::Options{});
-        QVERIFY(_stub->listen());
-        _bridge = std::make_unique<BridgeClient>();
-        QSignalSpy up(_bridge.get(), &BridgeClient::connected);
-        QCOMPARE(_bridge->open(QStringLiteral("127.0.0.1"), _stub->port(), QStringLiteral("demo-key")),
-                 BridgeClient::OpenError::Ok);
-        QVERIFY(up.wait(5000));
+        _fx.start();
+        _stub = _fx.stub.get();
+        _bridge = _fx.bridge.get();
     }
-    void cleanup() {
-        _bridge.reset();
-        _stub.reset();
-    }
+    void cleanup() { _fx.stop(); }
 
     void history_shows_only_the_latest_answer() {
         int calls = 0;
@@ -75,7 +62,7 @@ private slots:
                                                        {QStringLiteral("limit"), req.value(QStringLiteral("limit"))}}}}};
         });
         WorkWindow w;
-        w.bridge = _bridge.get();
+        w.bridge = _bridge;
         w.open(_alice);
         w._load_history(); // a newer request: only its answer is shown
         QTRY_VERIFY(w.conversation_text().contains(QStringLiteral("answer 2")));
@@ -87,7 +74,7 @@ private slots:
     void failed_history_says_why_while_nothing_shows() {
         _stub->set_failure(QStringLiteral("history"), QStringLiteral("꺼져 있어요"));
         WorkWindow w;
-        w.bridge = _bridge.get();
+        w.bridge = _bridge;
         w.open(_alice);
         QTRY_COMPARE(w.conversation_text(), QStringLiteral("기록을 불러올 수 없습니다: 꺼져 있어요"));
     }
@@ -151,7 +138,7 @@ private slots:
         FakeClock clock;
         WorkWindow w;
         w.clock = &clock;
-        w.bridge = _bridge.get();
+        w.bridge = _bridge;
         QSignalSpy tools(&w, &WorkWindow::tools_requested);
         QSignalSpy mcp(&w, &WorkWindow::mcp_requested);
         w.open(_alice);
@@ -241,7 +228,7 @@ private slots:
         FakeClock clock;
         WorkWindow w;
         w.clock = &clock;
-        w.bridge = _bridge.get();
+        w.bridge = _bridge;
         QJsonObject rec = _alice;
         rec.insert(QStringLiteral("state"), state);
         w.open(rec);
@@ -251,8 +238,8 @@ private slots:
         for (int s = 0; s < 30; ++s) {
             clock.advance(1000);
             w.frame();
+            _sync(); // each poll's answer comes before the next poll is due
         }
-        _sync();
         const QStringList types = _stub->received_types();
         const int polls = int(types.count(QStringLiteral("history")));
         if (history_polls)
@@ -272,13 +259,13 @@ private slots:
         QVERIFY(!_stub->received_types().contains(QStringLiteral("history")));
         QVERIFY(!_stub->received_types().contains(QStringLiteral("list")));
 
-        // Reopened, the history poll's check runs on the first frame (the messages are not back yet, so
-        // only the work counts there).
+        // Reopened, the history poll's check runs on the first frame once the opening's answer is in.
         _stub->clear_received();
         w.open(rec);
+        _sync();
         w.frame();
         _sync();
-        QCOMPARE(int(_stub->received_types().count(QStringLiteral("history"))), state == QLatin1String("working") ? 2 : 1);
+        QCOMPARE(int(_stub->received_types().count(QStringLiteral("history"))), history_polls ? 2 : 1);
     }
 
     void text_size_steps_and_ui_cfg_keeps_other_sections_data() {
@@ -403,7 +390,7 @@ private slots:
                                                        {QStringLiteral("text"), QStringLiteral("**done** in `src/a.cpp`")}}}}};
         });
         WorkWindow w;
-        w.bridge = _bridge.get();
+        w.bridge = _bridge;
         QSignalSpy files(&w, &WorkWindow::file_requested);
         w.open(_alice);
         QTRY_COMPARE(w.chat_view()->items().size(), 2);
@@ -443,7 +430,7 @@ private slots:
                                                        {QStringLiteral("images"), QJsonArray{carried, 7, missing}}}}}};
         });
         WorkWindow w;
-        w.bridge = _bridge.get();
+        w.bridge = _bridge;
         w.resize(600, 700);
         w.show();
         w.open(_alice);
@@ -519,7 +506,7 @@ private slots:
         FakeClock clock;
         WorkWindow w;
         w.clock = &clock;
-        w.bridge = _bridge.get();
+        w.bridge = _bridge;
         w.resize(460, 500);
         w.open(_alice);
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -545,7 +532,7 @@ private slots:
     // After a reconnection the open window asks for everything again; a hidden one asks for nothing.
     void reconnection_reloads_what_shows() {
         WorkWindow w;
-        w.bridge = _bridge.get();
+        w.bridge = _bridge;
         w.set_role({}, 3);
         w.open(_alice);
         _sync();
@@ -583,7 +570,7 @@ private slots:
     void sending_waits_for_the_gate_and_a_failure_returns_the_text() {
         _stub->set_failure(QStringLiteral("send"), QStringLiteral("바빠요"));
         WorkWindow w;
-        w.bridge = _bridge.get();
+        w.bridge = _bridge;
         std::function<void()> held;
         w.login_gate = [&held](std::function<void()> then) { held = std::move(then); };
         w.open(_alice);
@@ -605,7 +592,7 @@ private slots:
             return QJsonObject{{QStringLiteral("path"), req.value(QStringLiteral("path"))}, {QStringLiteral("entries"), QJsonArray()}};
         });
         LaptopViewer v;
-        v.bridge = _bridge.get();
+        v.bridge = _bridge;
         QSignalSpy closed(&v, &LaptopViewer::closed);
         v.open(QStringLiteral("alice"), QStringLiteral("앨리스"));
         QCOMPARE(v.title(), QStringLiteral("앨리스의 랩탑"));
@@ -627,7 +614,7 @@ private slots:
 
     void relay_delivers_only_awaited_answers() {
         AskRelay relay;
-        relay.bridge = _bridge.get();
+        relay.bridge = _bridge;
         relay.wait_for(QStringLiteral("Floor2"), QStringLiteral("q1"), QStringLiteral("h1"));
         relay._on_floor_event(QStringLiteral("floor3"), {{QStringLiteral("event"), QStringLiteral("ask.remote")},
                                                          {QStringLiteral("id"), QStringLiteral("q1")}});
