@@ -72,6 +72,7 @@ void WorkWindow::_load_history() {
                             else
                                 self->_stale = true;
                             self->_render();
+                            self->_update_activity();
                             return;
                         }
                         self->_stale = false;
@@ -85,7 +86,15 @@ void WorkWindow::_load_history() {
                                 said.append(json_text(m, "text").trimmed());
                         }
                         self->_pending.removeIf([&said](const QString& t) { return said.contains(t.trimmed()); });
+                        for (const QString& t : self->_send_phase.keys()) {
+                            if (!self->_pending.contains(t)) {
+                                self->_send_phase.remove(t);
+                                self->_pending_images.remove(t);
+                                self->_sent_base.remove(t);
+                            }
+                        }
                         self->_render();
+                        self->_update_activity();
                     });
 }
 
