@@ -580,6 +580,7 @@ void WorkWindow::open(const QJsonObject& rec) {
     emp_name = json_text(rec, "name");
     _update_title();
     ++_opening;
+    _history_current = false;
     _messages = {};
     _pending.clear();
     _send_phase.clear();

@@ -255,12 +255,14 @@ private:
         QString name;
         QString label;
         int opening = 0;
+        int base = 0; // how many "user" messages held the text when it was sent
         QString text;
         QString why;
         qint64 due_ms = 0;
     };
     QList<GiveUpWait> _give_up_waits;
     int _opening = 0; // counts every open, so answers of an earlier one are told apart
+    bool _history_current = false; // a history answer came since the last open
     bool _stop_armed = false;
     qint64 _stop_armed_ms = 0;
     QString _stop_error; // why the last stop failed, shown in the activity line

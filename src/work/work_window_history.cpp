@@ -76,6 +76,7 @@ void WorkWindow::_load_history() {
                             return;
                         }
                         self->_stale = false;
+                        self->_history_current = true;
                         self->_history_error.clear();
                         self->_messages =
                             res.value(QStringLiteral("result")).toObject().value(QStringLiteral("messages")).toArray();

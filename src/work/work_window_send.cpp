@@ -128,29 +128,35 @@ void WorkWindow::_send(bool skip_gate) {
     const QString name = emp_name;
     const QString label = _label();
     const int opening = _opening;
+    const int base = _sent_base.value(text);
     QPointer<WorkWindow> self(this);
-    const auto answered = [self, name, label, text, opening](const QJsonObject& res) {
+    const auto answered = [self, name, label, text, opening, base](const QJsonObject& res) {
         if (!self)
             return;
         const bool ok = res.value(QStringLiteral("ok")).toBool();
+        const bool timeout = res.value(QStringLiteral("timeout")).toBool();
+        // Without an answer it may still have arrived: the history has until the give-up to show it.
+        const auto wait = [&] {
+            self->_give_up_waits.append({name, label, opening, base, text, Failure::reason(res),
+                                         self->clock->mono_ms() + qRound64((SEND_GIVE_UP - SEND_TIMEOUT) * 1000)});
+        };
         if (self->_opening != opening) {
             // Opened again meanwhile: what did not go through is kept, never dropped.
-            if (!ok)
+            if (!ok && timeout && self->emp_name == name)
+                wait();
+            else if (!ok)
                 self->_keep_unsent(name, label, text, Failure::reason(res));
             return;
         }
         if (!self->_pending.contains(text))
             return;
         if (!ok) {
-            if (!res.value(QStringLiteral("timeout")).toBool()) {
+            if (!timeout) {
                 self->_give_up(text, Failure::reason(res));
                 return;
             }
-            // It may still have arrived: the history has until the give-up to show it.
             self->_send_phase.insert(text, UNCONFIRMED);
-            self->_give_up_waits.append(
-                {name, label, opening, text, Failure::reason(res),
-                 self->clock->mono_ms() + qRound64((SEND_GIVE_UP - SEND_TIMEOUT) * 1000)});
+            wait();
             self->_render();
             self->_update_activity();
             return;
@@ -235,12 +241,17 @@ void WorkWindow::_give_up_due(qint64 now) {
             ++i;
             continue;
         }
+        const GiveUpWait& due = _give_up_waits.at(i);
+        // Opened again on the same employee: the new opening's history tells whether it arrived.
+        if (due.opening != _opening && due.name == emp_name && !_history_current) {
+            ++i;
+            continue;
+        }
         const GiveUpWait wait = _give_up_waits.takeAt(i);
         if (wait.opening == _opening) {
             if (_pending.contains(wait.text) && _send_phase.value(wait.text) == UNCONFIRMED)
                 _give_up(wait.text, wait.why);
-        } else if (emp_name != wait.name || _user_count(wait.text) == 0) {
-            // Opened again before the history could tell: whether it arrived is not known, so it is kept.
+        } else if (emp_name != wait.name || _user_count(wait.text) <= wait.base) {
             _keep_unsent(wait.name, wait.label, wait.text, wait.why);
         }
     }

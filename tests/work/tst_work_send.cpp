@@ -410,15 +410,18 @@ private slots:
 
     void a_failed_send_of_an_earlier_opening_is_kept_data() {
         QTest::addColumn<bool>("timeout");
-        QTest::addColumn<bool>("same"); // reopened on the same employee, not another
-        QTest::newRow("refused, another employee shown") << false << false;
-        QTest::newRow("no answer, another employee shown") << true << false;
-        QTest::newRow("refused, opened again") << false << true;
-        QTest::newRow("no answer, opened again") << true << true;
+        QTest::addColumn<bool>("same");    // reopened on the same employee, not another
+        QTest::addColumn<bool>("arrived"); // the history shows it after all
+        QTest::newRow("refused, another employee shown") << false << false << false;
+        QTest::newRow("no answer, another employee shown") << true << false << false;
+        QTest::newRow("refused, opened again") << false << true << false;
+        QTest::newRow("no answer, opened again") << true << true << false;
+        QTest::newRow("no answer, opened again, it arrived") << true << true << true;
     }
     void a_failed_send_of_an_earlier_opening_is_kept() {
         QFETCH(bool, timeout);
         QFETCH(bool, same);
+        QFETCH(bool, arrived);
         if (timeout) {
             _stub->set_drop(QStringLiteral("send"));
         } else {
@@ -432,10 +435,22 @@ private slots:
         type(w, QStringLiteral("로그 정리해 줘"));
         QTest::mouseClick(send_button(w), Qt::LeftButton);
         type(w, QStringLiteral("메모")); // a new draft for her, written while the send is on its way
+        if (arrived)
+            say_user(QStringLiteral("로그 정리해 줘"));
         open(w, same ? alice(QStringLiteral("idle")) : rec(QStringLiteral("bob"), QStringLiteral("idle")));
         if (timeout)
             tick(w, 8000);
         const QString kept = QStringLiteral("메모\n\n로그 정리해 줘");
+        if (same && timeout) {
+            // Not known at once: the history of the new opening has the give-up's wait to show it.
+            QCOMPARE(input(w)->toPlainText(), QStringLiteral("메모"));
+            tick(w, 12000);
+        }
+        if (arrived) {
+            QCOMPARE(input(w)->toPlainText(), QStringLiteral("메모"));
+            QVERIFY(!w.conversation_text().contains(QStringLiteral("보내지 못했습니다")));
+            return;
+        }
         if (same) {
             QTRY_COMPARE(input(w)->toPlainText(), kept);
             QVERIFY(w.conversation_text().contains(QStringLiteral("보내지 못했습니다")));
