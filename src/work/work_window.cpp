@@ -913,6 +913,9 @@ void WorkWindow::_apply_text_size() {
     if (std::find(std::begin(TEXT_SIZES), std::end(TEXT_SIZES), _text_size) == std::end(TEXT_SIZES))
         _text_size = TEXT_SIZE;
     _view->set_text_size(_text_size);
+    QFont typing = _typing->font();
+    typing.setPixelSize(_text_size);
+    _typing->setFont(typing);
     QFont f = _input->font();
     f.setPixelSize(_text_size + 1);
     _input->setFont(f);

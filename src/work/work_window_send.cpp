@@ -220,7 +220,7 @@ void WorkWindow::_give_up(const QString& text, const QString& why) {
     _update_activity();
     _view->add_note(colour_note(
         ERROR_NOTE, tr("보내지 못했습니다: %1\n쓰신 글은 입력칸에 다시 넣어 두었습니다. 네트워크를 확인하고 [말하기]를 다시 눌러 주세요.")
-                        .arg(why)));
+                        .arg(PeerText::cut(why, PeerText::BLOCK))));
     _update_suggestion_chip();
 }
 
@@ -282,7 +282,7 @@ void WorkWindow::_build_typing(QLayout* tail_box) {
     _typing->setTextFormat(Qt::PlainText);
     _typing->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: %3px;"
                                           " border-bottom-left-radius: %4px; padding: %5px %6px; }")
-                               .arg(them.fill.name(QColor::HexArgb), them.ink.name(QColor::HexArgb))
+                               .arg(UiKit::css(them.fill), UiKit::css(them.ink))
                                .arg(ChatView::ROUND)
                                .arg(ChatView::TAIL)
                                .arg(ChatView::PAD_Y)
