@@ -1700,8 +1700,10 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
             <translation>%1 card(s) waiting for a decision</translation>
         </message>
         <message>
-            <source>보내지 못했습니다: %1</source>
-            <translation>Could not send: %1</translation>
+            <source>보내지 못했습니다: %1
+쓰신 글은 입력칸에 다시 넣어 두었습니다. 네트워크를 확인하고 [말하기]를 다시 눌러 주세요.</source>
+            <translation>Could not send: %1
+What you wrote is back in the input. Check the network and press [Say it] again.</translation>
         </message>
         <message>
             <source>가−</source>
@@ -1886,6 +1888,86 @@ Press to open the connection status and the sign-in window</translation>
         <message>
             <source>↓ %1님이 질문했어요 · 아래 카드에서 답해 주세요</source>
             <translation>↓ %1 asked a question · answer on the card below</translation>
+        </message>
+        <message>
+            <source>그림을 올리는 중이에요. 다 올라가면 다시 보내 주세요</source>
+            <translation>A picture is still uploading. Send again once it is up</translation>
+        </message>
+        <message>
+            <source>올리지 못한 그림이 있어요. ×로 빼고 보내 주세요</source>
+            <translation>A picture could not be uploaded. Take it out with × and send again</translation>
+        </message>
+        <message>
+            <source>이 이미지를 보고 무엇인지 설명해 주세요.</source>
+            <translation>Look at this image and explain what it is.</translation>
+        </message>
+        <message>
+            <source>%1님이 폴더 신뢰를 기다리고 있어요. 신뢰를 허락하면 보낼게요</source>
+            <translation>%1 is waiting for the folder to be trusted. It goes once you allow it</translation>
+        </message>
+        <message>
+            <source>%1님이 준비되면 보낼게요</source>
+            <translation>It goes once %1 is ready</translation>
+        </message>
+        <message>
+            <source>앞에 일이 있어 줄을 섰습니다 (%1번째)</source>
+            <translation>Other work comes first, so it is in the queue (number %1)</translation>
+        </message>
+        <message>
+            <source>%1님에게 보내지 못한 글을 입력칸에 다시 넣어 두었어요</source>
+            <translation>What could not be sent to %1 is back in their input</translation>
+        </message>
+        <message>
+            <source>⚠ 전송이 확인되지 않았습니다. 네트워크를 확인하는 중%1</source>
+            <translation>⚠ The send was not confirmed. Checking the network%1</translation>
+        </message>
+        <message>
+            <source>↑ 보내는 중%1</source>
+            <translation>↑ Sending%1</translation>
+        </message>
+        <message>
+            <source>✓ 전달됨 · %1님이 받는 중%2</source>
+            <translation>✓ Delivered · %1 is taking it%2</translation>
+        </message>
+        <message>
+            <source>%1님이 퇴근 상태예요. [다시 출근]을 누르면 하던 대화를 이어받아요.</source>
+            <translation>%1 has gone home. Press [Back to work] to carry on the conversation.</translation>
+        </message>
+        <message>
+            <source>%1님이 퇴근 상태예요 (%2). [다시 출근]을 누르면 하던 대화를 이어받아요.</source>
+            <translation>%1 has gone home (%2). Press [Back to work] to carry on the conversation.</translation>
+        </message>
+        <message>
+            <source>연결이 끊겨 마지막으로 받은 대화를 보여 줍니다. 다시 연결되면 새로 고칩니다.</source>
+            <translation>The connection is lost; this is the conversation as last received. It refreshes once connected again.</translation>
+        </message>
+        <message>
+            <source>연결이 끊겼습니다. 다시 연결되면 %1님이 아직 일하는 중인지 확인합니다.</source>
+            <translation>The connection is lost. Once connected again, the app checks whether %1 is still working.</translation>
+        </message>
+        <message>
+            <source>%1  생각하며 일하는 중  ·  %2초</source>
+            <translation>%1  thinking and working  ·  %2 s</translation>
+        </message>
+        <message>
+            <source>%1  생각하며 일하는 중</source>
+            <translation>%1  thinking and working</translation>
+        </message>
+        <message>
+            <source>멈추기</source>
+            <translation>Stop</translation>
+        </message>
+        <message>
+            <source>한 번 더 누르면 멈춰요</source>
+            <translation>Press again to stop</translation>
+        </message>
+        <message>
+            <source>%1님이 하던 일을 멈춥니다. 이미 고친 파일은 그대로 남아요.</source>
+            <translation>Stops what %1 is doing. Files already changed stay as they are.</translation>
+        </message>
+        <message>
+            <source>멈추지 못했어요</source>
+            <translation>Could not stop</translation>
         </message>
     </context>
     <context>

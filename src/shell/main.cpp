@@ -265,6 +265,7 @@ void Main::_build_office_screen() {
 
     // 8. The work window's signals.
     connect(work_window, &WorkWindow::revive_requested, this, &Main::revive);
+    connect(work_window, &WorkWindow::toast_requested, this, [this](const QString& text) { _toast(text); });
     connect(work_window, &WorkWindow::mode_changed, this, [this](bool expanded) {
         world_view->set_input_enabled(!expanded);
         _layout_hud();

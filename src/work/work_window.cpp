@@ -347,8 +347,9 @@ WorkWindow::WorkWindow(QWidget* parent) : QFrame(parent), clock(&Clock::system()
             done(texture, error);
         });
     };
-    // The tail: the card tray for now; the typing bubble, prompts and questions go above it.
+    // The tail: the typing bubble with the stop, then the card tray; prompts and questions go between.
     QLayout* tail_box = _view->tail()->layout();
+    _build_typing(tail_box);
     _handoff_box = new QWidget(_view->tail());
     _handoff_box->setObjectName(QStringLiteral("_handoff_box"));
     auto* hb = new QVBoxLayout(_handoff_box);
@@ -379,6 +380,7 @@ WorkWindow::WorkWindow(QWidget* parent) : QFrame(parent), clock(&Clock::system()
     auto* ar = new QHBoxLayout(_activity_row);
     ar->setContentsMargins(0, 0, 0, 0);
     _activity = new QLabel(_activity_row);
+    _activity->setObjectName(QStringLiteral("_activity"));
     _activity->setTextFormat(Qt::PlainText);
     _activity->setStyleSheet(QStringLiteral("color: %1;").arg(UiKit::css(UiKit::C_DIM)));
     _revive_btn = UiKit::button(ar, tr("다시 출근"), [this] { emit revive_requested(emp_name); });
@@ -501,7 +503,11 @@ void WorkWindow::_build_compose() {
     _input->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     _input->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _input->setInputMethodHints(Qt::ImhMultiLine);
-    _input->installEventFilter(new SendKeys(_input, [this] { _send(); }));
+    // The shortcut also sends while the button waits for a send, but never to an employee who is off.
+    _input->installEventFilter(new SendKeys(_input, [this] {
+        if (json_text(employee, "state") != QLatin1String("offline"))
+            _send();
+    }));
     _input->installEventFilter(this);
     connect(_input, &QPlainTextEdit::textChanged, this, &WorkWindow::_on_input_changed);
     row->addWidget(_input, 1);
@@ -582,14 +588,18 @@ void WorkWindow::open(const QJsonObject& rec) {
     employee = rec;
     emp_name = json_text(rec, "name");
     _update_title();
+    ++_opening;
+    _history_current = false;
     _messages = {};
     _pending.clear();
     _send_phase.clear();
     _pending_images.clear();
     _sent_base.clear();
+    _stop_error.clear();
+    _disarm_stop();
     _history_error.clear();
     _stale = false;
-    _work_since_ms = json_text(rec, "state") == QLatin1String("working") ? QDateTime::currentMSecsSinceEpoch() : 0;
+    _work_since_ms = json_text(rec, "state") == QLatin1String("working") ? clock->mono_ms() : 0;
     _stick = true;
     _stick_frames = 0;
     _hold_frames = 0;
@@ -609,6 +619,7 @@ void WorkWindow::open(const QJsonObject& rec) {
     show(); // its place among the office screen's windows is kept
     _acc_history = POLL_HISTORY; // the history poll's check runs on the next frame
     _render_state();
+    _update_activity();
     _load_history();
     reload_mcp();
     _queue = {};
@@ -666,14 +677,17 @@ void WorkWindow::update_employee(const QJsonObject& rec) {
     const QString now = json_text(rec, "state");
     if (now == QLatin1String("working")) {
         if (_work_since_ms == 0)
-            _work_since_ms = QDateTime::currentMSecsSinceEpoch();
+            _work_since_ms = clock->mono_ms();
     } else {
         _work_since_ms = 0;
     }
+    if (before != now)
+        _stop_error.clear();
     _update_title();
     _render_state();
     if (asked != _question_shown() && (!_messages.isEmpty() || !_pending.isEmpty()))
         _render(); // the question pointer comes or goes
+    _update_activity();
     if (before != now) {
         _load_history();
         if (now == QLatin1String("working"))
@@ -908,6 +922,9 @@ void WorkWindow::_apply_text_size(bool items_follow) {
     if (std::find(std::begin(TEXT_SIZES), std::end(TEXT_SIZES), _text_size) == std::end(TEXT_SIZES))
         _text_size = TEXT_SIZE;
     _view->set_text_size(_text_size, !items_follow);
+    QFont typing = _typing->font();
+    typing.setPixelSize(_text_size);
+    _typing->setFont(typing);
     QFont f = _input->font();
     f.setPixelSize(_text_size + 1);
     _input->setFont(f);
@@ -1035,12 +1052,17 @@ void WorkWindow::frame() {
         if (far)
             _bottom_btn->move(_view->width() - _bottom_btn->width() - 14, _view->height() - _bottom_btn->height() - 10);
     }
-    // 3. The dots of the activity line.
+    // 3. The dots of the activity line and the typing bubble, the stop's arming, the unconfirmed sends.
     _acc_dots += dt;
     if (_acc_dots >= DOTS_EVERY) {
         _acc_dots = 0;
         ++_dots;
+        if (!_activity->isHidden() || !_typing_row->isHidden())
+            _update_activity();
     }
+    if (_stop_armed && now - _stop_armed_ms >= STOP_ARM_MS)
+        _disarm_stop();
+    _give_up_due(now);
     const bool working = json_text(employee, "state") == QLatin1String("working");
     // 4. The employee's record, while it works.
     _acc_state += dt;
@@ -1163,6 +1185,7 @@ void WorkWindow::set_role(const QJsonObject& role, int api) {
     if (!isHidden()) {
         _render_state();
         _render_queue();
+        _update_activity();
     }
 }
 

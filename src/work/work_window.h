@@ -44,6 +44,8 @@ public:
     static constexpr int TEXT_SIZE = 15; // the default, at which markup is not scaled
     static constexpr double SEND_TIMEOUT = 8.0;
     static constexpr double SEND_GIVE_UP = 20.0;
+    static constexpr int STOP_ARM_MS = 4000;        // the stop's second press counts this long
+    static constexpr int TYPING_SECONDS_AFTER = 3;  // the typing bubble counts seconds from then on
     static constexpr double INPUT_MIN_H = 44.0;
     static constexpr double INPUT_H = 76.0;       // the input's base height at first
     static constexpr double INPUT_MAX_H = 600.0;  // the most a saved height is read as
@@ -108,6 +110,15 @@ public:
     void _load_history();
     void _refresh_handoffs();
     void _send(bool skip_gate = false);
+    // A send that did not go through: out of the pending sends, its pictures back in the strip, its
+    // text back in the input after whatever is there, and a note with the reason.
+    void _give_up(const QString& text, const QString& why);
+    // The activity row, the send button, the typing bubble and the stop button, from the pending
+    // sends, the employee's state and the stale mark.
+    void _update_activity();
+    // Whether the app's user may stop or take back work that `by` gave: the owner always, an executive
+    // only what he gave himself.
+    [[nodiscard]] bool _can_cancel(const QJsonObject& by) const;
     // The picture overlay over the whole app for the open employee's stored picture at `rel`; one at a
     // time, a new one replacing the last.
     void _open_image(const QString& rel);
@@ -171,6 +182,8 @@ signals:
     void tools_requested(const QString& name);
     void revive_requested(const QString& name);
     void file_requested(const QString& name, const QString& path);
+    // A line for the shell's toast (the window itself shows none).
+    void toast_requested(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -226,8 +239,23 @@ private:
     void _drop_pending(const QString& text);
     [[nodiscard]] QJsonArray _read_history_cache() const;
     void _write_history_cache() const;
-    // The activity row: its line, the send button, the typing bubble and the stop button.
-    void _update_activity();
+    void _build_typing(QLayout* tail_box);
+    void _press_stop();
+    void _disarm_stop();
+    // Gives up the unconfirmed sends whose wait is over (the frame loop's part of sending).
+    void _give_up_due(qint64 now);
+    // A failed send of an earlier opening: back into the input when the window shows that employee
+    // again, else into that employee's draft, with a toast.
+    void _keep_unsent(const QString& name, const QString& label, const QString& text, const QString& why);
+    // The picture strip's side of a send: the chat picture paths of the ready pictures, whether one is
+    // still uploading or failed, emptying the strip without deleting any file, and putting the pictures
+    // of a failed send back as ready ones. The picture strip fills these in; without it there are no
+    // pictures.
+    [[nodiscard]] QStringList _ready_attach() const { return {}; }
+    [[nodiscard]] bool _attach_uploading() const { return false; }
+    [[nodiscard]] bool _attach_failed() const { return false; }
+    void _take_attach() {}
+    void _restore_attach(const QStringList& rels) { Q_UNUSED(rels) }
 
     // Head row
     QLabel* _disc = nullptr;
@@ -251,6 +279,9 @@ private:
     QWidget* _activity_row = nullptr;
     QLabel* _activity = nullptr;
     QPushButton* _revive_btn = nullptr;
+    QWidget* _typing_row = nullptr;
+    QLabel* _typing = nullptr;
+    QPushButton* _stop_btn = nullptr;
     QLabel* _queue_line = nullptr;
     QPushButton* _suggestion_chip = nullptr;
     Grip* _grip = nullptr;
@@ -272,6 +303,22 @@ private:
     QHash<QString, int> _sent_base;
     QHash<QString, QString> _markup; // reply text -> its markup, as history_items keeps it
     qint64 _history_wait_ms = -1;    // when the history request in flight was sent; -1 for none
+    // An unconfirmed send waiting to be given up: for whom, in which opening, its text and reason, when.
+    struct GiveUpWait {
+        QString name;
+        QString label;
+        int opening = 0;
+        int base = 0; // how many "user" messages held the text when it was sent
+        QString text;
+        QString why;
+        qint64 due_ms = 0;
+    };
+    QList<GiveUpWait> _give_up_waits;
+    int _opening = 0; // counts every open, so answers of an earlier one are told apart
+    bool _history_current = false; // a history answer came since the last open
+    bool _stop_armed = false;
+    qint64 _stop_armed_ms = 0;
+    QString _stop_error; // why the last stop failed, shown in the activity line
     QString _suggestion;
     QJsonObject _cards;  // handoff cards by id
     QJsonArray _steps;   // step cards among them, in arrival order

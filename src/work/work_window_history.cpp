@@ -293,6 +293,7 @@ void WorkWindow::_load_history() {
                 return;
             }
             self->_stale = false;
+            self->_history_current = true;
             self->_history_error.clear();
             self->_messages = messages.toArray();
             self->_write_history_cache();

@@ -230,6 +230,14 @@ private slots:
         QVERIFY(m->toast_text().isEmpty()); // her open window takes the reply instead
     }
 
+    // The work window shows no toasts of its own: its lines go to the shell's.
+    void work_window_lines_toast_in_the_shell() {
+        auto m = fresh();
+        m->toast_panel->hide();
+        emit m->work_window->toast_requested(QStringLiteral("ALICE님에게 보내지 못한 글을 입력칸에 다시 넣어 두었어요"));
+        QCOMPARE(m->toast_text(), QStringLiteral("ALICE님에게 보내지 못한 글을 입력칸에 다시 넣어 두었어요"));
+    }
+
     // Events that name nobody (no `name`, an empty one, or one that is not text) toast nothing.
     void events_without_a_name_toast_nothing_data() {
         QTest::addColumn<QJsonValue>("name");
