@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 // One handoff record as the home PC sent it: a finished step to pass on (`step`), a request to have
@@ -72,7 +71,8 @@ public:
     [[nodiscard]] QString to() const;
     [[nodiscard]] QString to_label() const;
     [[nodiscard]] QString to_text() const;
-    // The receiver as the employee wrote it, without the fired mark older servers add at its end.
+    // The receiver as the employee wrote it; for a fired receiver without the mark that older servers
+    // add at its end.
     [[nodiscard]] QString to_text_shown() const;
     // The named receiver has been fired (`toGone`, or the older servers' mark in `toText`).
     [[nodiscard]] bool to_gone() const;

@@ -15,13 +15,19 @@ Request on(const QString& type, const QString& id, QJsonObject args = {}) {
     return Request{type, args};
 }
 
-QJsonArray texts(const QStringList& list) { return QJsonArray::fromStringList(list); }
+QJsonArray texts(const QStringList& list) {
+    return QJsonArray::fromStringList(list);
+}
 
 } // namespace
 
-Request HandoffRequests::list() { return Request{QStringLiteral("handoff.list"), {}}; }
+Request HandoffRequests::list() {
+    return Request{QStringLiteral("handoff.list"), {}};
+}
 
-Request HandoffRequests::approve(const Handoff& h) { return on(QStringLiteral("handoff.approve"), h.id()); }
+Request HandoffRequests::approve(const Handoff& h) {
+    return on(QStringLiteral("handoff.approve"), h.id());
+}
 
 Request HandoffRequests::decide(const Handoff& h, int picked, const QStringList& answers) {
     const qsizetype count = h.options().size();
@@ -58,7 +64,9 @@ Request HandoffRequests::finish_boss_task(const Handoff& h, const QStringList& f
               {{QStringLiteral("files"), texts(files)}, {QStringLiteral("note"), note.trimmed()}});
 }
 
-Request HandoffRequests::reject(const Handoff& h) { return on(QStringLiteral("handoff.reject"), h.id()); }
+Request HandoffRequests::reject(const Handoff& h) {
+    return on(QStringLiteral("handoff.reject"), h.id());
+}
 
 Request HandoffRequests::revise(const Handoff& h, const QString& feedback) {
     const QString t = feedback.trimmed();
@@ -73,12 +81,17 @@ Request HandoffRequests::rewind(const Handoff& h, int target, const QString& not
     if (targets.isEmpty() || t.isEmpty())
         return {};
     const Handoff::RewindTarget& to = targets.at(target >= 0 && target < targets.size() ? target : 0);
-    return on(QStringLiteral("handoff.rewind"), h.id(), {{QStringLiteral("to"), to.name}, {QStringLiteral("note"), t}});
+    return on(QStringLiteral("handoff.rewind"), h.id(),
+              {{QStringLiteral("to"), to.name}, {QStringLiteral("note"), t}});
 }
 
-Request HandoffRequests::close(const Handoff& h) { return on(QStringLiteral("handoff.close"), h.id()); }
+Request HandoffRequests::close(const Handoff& h) {
+    return on(QStringLiteral("handoff.close"), h.id());
+}
 
-Request HandoffRequests::boss_dir(const Handoff& h) { return on(QStringLiteral("handoff.bossdir"), h.id()); }
+Request HandoffRequests::boss_dir(const Handoff& h) {
+    return on(QStringLiteral("handoff.bossdir"), h.id());
+}
 
 Request HandoffRequests::more_files(const Handoff& h, const QStringList& files) {
     return on(QStringLiteral("handoff.files"), h.id(), {{QStringLiteral("files"), texts(files)}});
@@ -97,4 +110,6 @@ Request HandoffRequests::relay_fail(const QString& handoff_id, const QString& er
               {{QStringLiteral("error"), error}, {QStringLiteral("code"), code}});
 }
 
-QString HandoffRequests::failure_text(const QJsonObject& res) { return Failure::reason(res, tr(NOT_DONE)); }
+QString HandoffRequests::failure_text(const QJsonObject& res) {
+    return Failure::reason(res, tr(NOT_DONE));
+}

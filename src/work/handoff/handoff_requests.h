@@ -35,7 +35,8 @@ public:
     [[nodiscard]] static Request own_answer(const Handoff& h, const QString& note);
     // The boss has finished his own task, with the uploaded paths (may be none) and his memo (may be
     // empty).
-    [[nodiscard]] static Request finish_boss_task(const Handoff& h, const QStringList& files, const QString& note);
+    [[nodiscard]] static Request finish_boss_task(const Handoff& h, const QStringList& files,
+                                                  const QString& note);
     [[nodiscard]] static Request reject(const Handoff& h);
     // A plan sent back with the boss's revision request.
     [[nodiscard]] static Request revise(const Handoff& h, const QString& feedback);
@@ -50,7 +51,8 @@ public:
     [[nodiscard]] static Request relay(const Handoff& h, const QString& to);
     // The other floor's answer, or its failure, for the ask `handoff_id` on this floor.
     [[nodiscard]] static Request relay_answer(const QString& handoff_id, const QString& text);
-    [[nodiscard]] static Request relay_fail(const QString& handoff_id, const QString& error, const QString& code);
+    [[nodiscard]] static Request relay_fail(const QString& handoff_id, const QString& error,
+                                            const QString& code);
 
     // What a card or its host shows for a failed handoff request: its error, or a stand-in when empty.
     [[nodiscard]] static QString failure_text(const QJsonObject& res);

@@ -112,7 +112,7 @@ private slots:
         QTest::newRow("new: fired") << json(R"({"toGone": true, "toText": "디자이너"})") << QString() << true
                                     << u"디자이너"_s << false;
         QTest::newRow("new field beats the mark") << QJsonObject{{u"toGone"_s, false}, {u"toText"_s, u"디자이너 (퇴사)"_s}}
-                                                  << QString() << false << u"디자이너"_s << false;
+                                                  << QString() << false << u"디자이너 (퇴사)"_s << false;
         QTest::newRow("to empty text") << json(R"({"to": ""})") << QString() << false << QString() << true;
         QTest::newRow("to null") << json(R"({"to": null, "toText": "서연"})") << QString() << false << u"서연"_s
                                  << false;
