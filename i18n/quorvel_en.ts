@@ -811,6 +811,13 @@ When you are done an authorization code appears. Copy it and paste it below.</tr
         </message>
     </context>
     <context>
+        <name>HandoffRequests</name>
+        <message>
+            <source>처리하지 못했습니다</source>
+            <translation>Could not be done</translation>
+        </message>
+    </context>
+    <context>
         <name>HireDialog</name>
         <message>
             <source>개발자</source>

@@ -79,6 +79,7 @@ HomeStub::HomeStub(Options options, QObject* parent)
     _install_hire_handlers();
     _install_engine_handlers();
     _install_tool_handlers();
+    _install_handoff_handlers();
 }
 
 HomeStub::~HomeStub()
@@ -130,6 +131,8 @@ QString HomeStub::_load_fixtures()
     if (const QString error = _read_tools_fixture(dir); !error.isEmpty())
         return error;
     if (const QString error = _read_image_fixtures(dir); !error.isEmpty())
+        return error;
+    if (const QString error = _read_handoff_fixture(dir); !error.isEmpty())
         return error;
     _company = root;
     for (const QString& key : {u"employees"_s, u"teams"_s, u"history"_s, u"questionsAfterReply"_s})

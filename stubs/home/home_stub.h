@@ -26,8 +26,10 @@ class QWebSocketServer;
 // type, record every frame, push any event, close the connections on demand.
 //
 // Its employees behave like agents: an instruction (`send`) turns an idle employee to "working", and
-// after `Options::work_ms` it replies and goes idle again; instructions for a busy employee wait in its
-// queue and start one after the other. Approvals, questions, seats and the work language follow the
+// after `Options::work_ms` it replies in Markdown and goes idle again; instructions for a busy employee
+// wait in its queue and start one after the other. Every third instruction an employee finishes ends its
+// reply with a next-step block, for which the stand-in makes a pending step card (a handoff record,
+// pushed as a `handoff` event); the demo company's other cards come from handoffs.json. Approvals, questions, seats and the work language follow the
 // caller's role (`me`), which each access key may set.
 class HomeStub : public QObject {
     Q_OBJECT
@@ -121,6 +123,8 @@ public:
     // Stores a chat picture in the employee's images folder, where `chat.image.get` finds it; false
     // (nothing stored) for an unknown employee or a `rel` that is not a chat picture path.
     bool set_chat_image(const QString& name, const QString& rel, const QByteArray& bytes);
+    // Every handoff record of the floor, oldest first.
+    [[nodiscard]] QJsonArray handoffs() const { return _handoffs; }
     // The instructions waiting for the employee, in order (queue items {id, text, by?}).
     [[nodiscard]] QJsonArray instructions(const QString& name) const;
     // The shared seat map {seats, zones}.
@@ -203,6 +207,12 @@ private:
         QString topic;        // the instruction's short text, for the reply
         QJsonObject by;       // instructor record of the running work
         bool asked = false;   // the follow-up question of the fixture was asked
+        int reports = 0;      // instructions finished with a plain report, which decides its form
+    };
+    // One text of the stand-in's own, in both languages.
+    struct Said {
+        QString ko;
+        QString en;
     };
 
     [[nodiscard]] QString _load_fixtures();
@@ -227,6 +237,15 @@ private:
     // both files are optional.
     [[nodiscard]] QString _read_history_fixture(const QString& dir);
     [[nodiscard]] QString _read_tools_fixture(const QString& dir);
+    // The demo company's handoff records of handoffs.json (optional).
+    [[nodiscard]] QString _read_handoff_fixture(const QString& dir);
+    void _install_handoff_handlers();
+    // The Markdown report of the employee's `n`-th plain report on `topic` (`own_topic`: an instruction's
+    // own words, else what fixture work was doing). Every third one ends with a next-step block; the
+    // pending step record made for it is returned in *step, else *step is left empty.
+    [[nodiscard]] Said _report(const QString& name, const QString& topic, bool own_topic, int n, QJsonObject* step);
+    // Keeps a new handoff record and pushes it as a `handoff` event.
+    void _add_handoff(const QJsonObject& h);
     void _install_tool_handlers();
     // The demo pictures: <fixtures>/images/<employee>/<picture name>, each in that employee's images folder.
     [[nodiscard]] QString _read_image_fixtures(const QString& dir);
@@ -278,6 +297,8 @@ private:
     QHash<QString, QJsonObject> _follow_ups;     // employee name → the question it asks after a reply
     QHash<QString, QString> _waiting_since;      // employee name → when its wait for the boss began
     QJsonArray _last_queue;                      // the wait queue as last pushed
+    QJsonArray _handoffs;                        // every handoff record, oldest first
+    int _next_handoff = 0;
     QJsonObject _seats;                          // {seats, zones}
     // Korean text → its English. Noted while answers are made, so it grows with what was said.
     mutable QHash<QString, QString> _english;

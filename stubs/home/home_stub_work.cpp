@@ -348,17 +348,16 @@ void HomeStub::_end_work(const QString& name)
     const QString t = english_of(topic);
     QString text;
     QString en;
+    QJsonObject step; // the step card a report asks the boss to decide
     switch (kind) {
     case WorkKind::Instruction:
         if (!ask.isEmpty()) {
             text = u"「%1」 초안을 만들었어요. 이어가기 전에 하나 여쭤볼게요."_s.arg(topic);
             en = u"I made a first draft of “%1”. One question before I go on."_s.arg(t);
-        } else if (own_topic) {
-            text = u"「%1」 끝냈어요. 바뀐 내용을 확인해 주세요."_s.arg(topic);
-            en = u"“%1” is done. Please have a look at the changes."_s.arg(t);
         } else {
-            text = u"하던 일(%1)을 마쳤어요. 바뀐 내용을 확인해 주세요."_s.arg(topic);
-            en = u"I finished what I was doing (%1). Please have a look at the changes."_s.arg(t);
+            const Said report = _report(name, topic, own_topic, ++w.reports, &step);
+            text = report.ko;
+            en = report.en;
         }
         break;
     case WorkKind::Approved:
@@ -386,6 +385,8 @@ void HomeStub::_end_work(const QString& name)
     _say(text, en);
     _add_message(name, QJsonObject{{u"role"_s, u"assistant"_s}, {u"text"_s, text}});
     _broadcast(QJsonObject{{u"event"_s, u"reply"_s}, {u"name"_s, name}, {u"text"_s, text}});
+    if (!step.isEmpty())
+        _add_handoff(step);
 
     if (!ask.isEmpty()) {
         _work[name].asked = true;

@@ -258,8 +258,12 @@ void TstHomeStub::speaks_the_language_of_each_connection()
     QVERIFY(stub->finish_work(u"carol"_s));
     const QJsonObject ko_reply = korean.event(u"reply"_s);
     const QJsonObject en_reply = english.event(u"reply"_s);
-    QCOMPARE(ko_reply.value(u"text"_s).toString(), u"「로고 시안」 끝냈어요. 바뀐 내용을 확인해 주세요."_s);
-    QCOMPARE(en_reply.value(u"text"_s).toString(), u"“로고 시안” is done. Please have a look at the changes."_s);
+    const QString ko_text = ko_reply.value(u"text"_s).toString();
+    const QString en_text = en_reply.value(u"text"_s).toString();
+    QCOMPARE(ko_text.section(u'\n', 0, 0), u"「로고 시안」 끝냈어요. 바뀐 내용을 확인해 주세요."_s);
+    QCOMPARE(en_text.section(u'\n', 0, 0), u"“로고 시안” is done. Please have a look at the changes."_s);
+    QVERIFY(ko_text.contains(u"### 바뀐 곳"_s));
+    QVERIFY(en_text.contains(u"### What changed"_s));
     QCOMPARE(english.event(u"state"_s).value(u"detail"_s).toString(), u"Working on “로고 시안”"_s);
 
     // A demo event speaks as well.
