@@ -143,7 +143,8 @@ protected:
 
 private:
     void _cut() {
-        const QString shown = fontMetrics().elidedText(_full, Qt::ElideRight, std::max(0, contentsRect().width()));
+        const QString shown =
+            fontMetrics().elidedText(_full, Qt::ElideRight, std::max(0, contentsRect().width()));
         if (shown != text())
             setText(shown);
     }
@@ -430,8 +431,9 @@ TapRow* RetroFiles::_row(int i, const QJsonObject& entry, qint64 now) {
 }
 
 QString RetroFiles::_row_box(const QColor& fill, bool folder, bool selected) {
-    QString box = QStringLiteral("background-color: %1; border: none; border-radius: 0; padding: 0 12px 1px 12px;")
-                      .arg(UiKit::css(fill));
+    QString box =
+        QStringLiteral("background-color: %1; border: none; border-radius: 0; padding: 0 12px 1px 12px;")
+            .arg(UiKit::css(fill));
     if (folder || selected)
         box += QStringLiteral(" border-left: 4px solid %1;").arg(UiKit::css(folder ? C_FOLDER : C_FILE_EDGE));
     return box;
@@ -458,10 +460,10 @@ QString RetroFiles::_kind_for(const QString& name) {
         };
         add(DOC, {"md", "markdown", "txt", "rst"});
         add(IMAGE, {"png", "jpg", "jpeg", "gif", "webp", "svg", "ico"});
-        add(CODE, {"dart", "ts", "js", "tsx", "jsx", "py", "go", "rs", "java", "kt", "swift", "c", "cc",
-                   "cpp", "h", "hpp", "cs", "rb", "php", "sh", "sql", "html", "css", "vue", "mm", "m"});
-        add(CONFIG, {"json", "yml", "yaml", "toml", "xml", "ini", "cfg", "env", "plist", "gradle", "properties",
-                     "lock"});
+        add(CODE, {"dart", "ts", "js",  "tsx", "jsx", "py",  "go", "rs",  "java", "kt",  "swift", "c",  "cc",
+                   "cpp",  "h",  "hpp", "cs",  "rb",  "php", "sh", "sql", "html", "css", "vue",   "mm", "m"});
+        add(CONFIG, {"json", "yml", "yaml", "toml", "xml", "ini", "cfg", "env", "plist", "gradle",
+                     "properties", "lock"});
         return k;
     }();
     return kinds.value(ext_of(name), PixelIcon::FILE_KIND);

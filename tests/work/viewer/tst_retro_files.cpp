@@ -27,7 +27,8 @@ QJsonObject dir(const QString& name) {
 }
 
 QJsonObject file(const QString& name, qint64 size = 10, qint64 age = 0) {
-    return {{u"name"_s, name}, {u"type"_s, u"file"_s}, {u"size"_s, size}, {u"mtime"_s, double(NOW - age) * 1000}};
+    return {
+        {u"name"_s, name}, {u"type"_s, u"file"_s}, {u"size"_s, size}, {u"mtime"_s, double(NOW - age) * 1000}};
 }
 
 QJsonArray listing(const QStringList& dirs, const QStringList& files) {
@@ -172,8 +173,8 @@ private slots:
         QTest::newRow("empty and cut") << QJsonArray() << true << u"폴더 0 · 파일 0  (일부만 표시)"_s;
         QTest::newRow("mixed") << listing({u"src"_s, u"docs"_s}, {u"a.md"_s, u"b.png"_s, u"c"_s}) << false
                                << u"폴더 2 · 파일 3"_s;
-        QTest::newRow("mixed and cut") << listing({u"src"_s, u"docs"_s}, {u"a.md"_s, u"b.png"_s, u"c"_s}) << true
-                                       << u"폴더 2 · 파일 3  (일부만 표시)"_s;
+        QTest::newRow("mixed and cut") << listing({u"src"_s, u"docs"_s}, {u"a.md"_s, u"b.png"_s, u"c"_s})
+                                       << true << u"폴더 2 · 파일 3  (일부만 표시)"_s;
         QJsonArray odd;
         odd.append(file(u"z.txt"_s));
         odd.append(QJsonObject{{u"name"_s, u"x"_s}, {u"type"_s, u"link"_s}}); // any other type is a file
@@ -210,8 +211,8 @@ private slots:
         QTest::newRow("folder") << dir(u"src"_s) << u"src/"_s << QString() << RetroFiles::ROW_H;
         QTest::newRow("file") << file(u"a.md"_s, 1536, 2 * 3600 + 5) << u"a.md"_s << u"1.5KB · 2시간 전"_s
                               << RetroFiles::ROW_H + 12;
-        QTest::newRow("file from the future") << file(u"b.txt"_s, 0, -600) << u"b.txt"_s << u"0B · 방금"_s
-                                              << RetroFiles::ROW_H + 12;
+        QTest::newRow("file from the future")
+            << file(u"b.txt"_s, 0, -600) << u"b.txt"_s << u"0B · 방금"_s << RetroFiles::ROW_H + 12;
         QTest::newRow("file of a broken clock")
             << QJsonObject{{u"name"_s, u"c"_s}, {u"size"_s, -5}, {u"mtime"_s, -1e300}} << u"c"_s
             << u"0B · 386496달 전"_s << RetroFiles::ROW_H + 12;
@@ -304,10 +305,13 @@ private slots:
                 const QString row_name = rows[i]->toolTip();
                 const bool folder = row_name == u"src"_s || row_name == u"lib"_s;
                 const bool selected = row_name == selected_row;
-                const QColor own = selected ? RetroFiles::C_SELECT : i % 2 ? RetroFiles::C_ROW_B : RetroFiles::C_ROW_A;
+                const QColor own = selected ? RetroFiles::C_SELECT
+                                   : i % 2  ? RetroFiles::C_ROW_B
+                                            : RetroFiles::C_ROW_A;
                 QCOMPARE(fill_of(rows[i]), shown_as(own));
                 if (folder || selected)
-                    QCOMPARE(edge_of(rows[i]), shown_as(folder ? RetroFiles::C_FOLDER : RetroFiles::C_FILE_EDGE));
+                    QCOMPARE(edge_of(rows[i]),
+                             shown_as(folder ? RetroFiles::C_FOLDER : RetroFiles::C_FILE_EDGE));
             }
         };
         RetroFiles& list = shown(listing({u"src"_s}, {u"a.txt"_s, u"b.txt"_s}));
@@ -429,7 +433,8 @@ private slots:
         QTest::newRow("sky") << u"pic.png"_s << QPoint(5, 6) << QColor::fromRgbF(0.55f, 0.8f, 0.95f);
         QTest::newRow("sun") << u"pic.png"_s << QPoint(7, 6) << QColor::fromRgbF(1.0f, 0.9f, 0.4f);
         QTest::newRow("hill") << u"pic.png"_s << QPoint(5, 9) << QColor::fromRgbF(0.35f, 0.7f, 0.4f);
-        QTest::newRow("picture accent") << u"pic.png"_s << QPoint(5, 13) << QColor::fromRgbF(0.3f, 0.75f, 0.45f);
+        QTest::newRow("picture accent")
+            << u"pic.png"_s << QPoint(5, 13) << QColor::fromRgbF(0.3f, 0.75f, 0.45f);
         QTest::newRow("paper bottom") << u"pic.png"_s << QPoint(6, 14) << outline;
     }
     void icons() {
