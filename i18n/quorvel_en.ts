@@ -1495,6 +1495,57 @@ If you allow it, they can see what this app opens to guests. You can take it bac
         </message>
     </context>
     <context>
+        <name>RetroFiles</name>
+        <message>
+            <source>▲ 위로</source>
+            <translation>▲ Up</translation>
+        </message>
+        <message>
+            <source>올리기</source>
+            <translation>Upload</translation>
+        </message>
+        <message>
+            <source>불러오는 중...</source>
+            <translation>Loading...</translation>
+        </message>
+        <message>
+            <source>오류: %1</source>
+            <translation>Error: %1</translation>
+        </message>
+        <message>
+            <source>비어 있는 폴더입니다</source>
+            <translation>This folder is empty</translation>
+        </message>
+        <message>
+            <source>폴더 %1 · 파일 %2  (일부만 표시)</source>
+            <translation>Folders %1 · Files %2  (partial list)</translation>
+        </message>
+        <message>
+            <source>폴더 %1 · 파일 %2</source>
+            <translation>Folders %1 · Files %2</translation>
+        </message>
+        <message>
+            <source>방금</source>
+            <translation>just now</translation>
+        </message>
+        <message>
+            <source>%1분 전</source>
+            <translation>%1 min ago</translation>
+        </message>
+        <message>
+            <source>%1시간 전</source>
+            <translation>%1 h ago</translation>
+        </message>
+        <message>
+            <source>%1일 전</source>
+            <translation>%1 d ago</translation>
+        </message>
+        <message>
+            <source>%1달 전</source>
+            <translation>%1 mo ago</translation>
+        </message>
+    </context>
+    <context>
         <name>SettingsPanel</name>
         <message>
             <source>설정</source>
