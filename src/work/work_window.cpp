@@ -18,6 +18,7 @@
 #include "work/chat/chat_view.h"
 #include "work/chat/picture_overlay.h"
 #include "work/chat/rich_text.h"
+#include "work/handoff/handoff.h"
 #include "work/laptop_viewer.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -1199,7 +1200,7 @@ void WorkWindow::_render_state() {
 void WorkWindow::_refresh_handoffs() {
     int waiting = 0;
     for (auto it = _cards.constBegin(); it != _cards.constEnd(); ++it) {
-        if (json_text(it.value().toObject(), "status") == QLatin1String("pending"))
+        if (Handoff(it.value().toObject()).boss_turn())
             ++waiting;
     }
     _cards_line->setText(tr("결정을 기다리는 카드 %1장").arg(waiting));

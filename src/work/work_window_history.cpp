@@ -12,6 +12,7 @@
 #include "work/chat/chat_images.h"
 #include "work/chat/chat_view.h"
 #include "work/chat/picture_overlay.h"
+#include "work/handoff/handoff.h"
 #include "work/laptop_viewer.h"
 
 #include <QFile>
@@ -321,15 +322,10 @@ void WorkWindow::_load_history() {
 bool WorkWindow::_question_shown() const { return employee.value(QStringLiteral("question")).isObject(); }
 
 bool WorkWindow::_step_pending() const {
-    for (const QJsonValue& v : _cards) {
-        const QJsonObject h = v.toObject();
-        const QString kind = json_text(h, "kind");
-        const QString status = json_text(h, "status");
-        if ((kind == QLatin1String("step") || kind == QLatin1String("ask")) &&
-            (status == QLatin1String("pending") || status == QLatin1String("boss")))
-            return true;
-    }
-    return false;
+    return std::any_of(_cards.constBegin(), _cards.constEnd(), [](const QJsonValue& v) {
+        const Handoff h(v.toObject());
+        return (h.is_step() || h.is_ask()) && h.boss_turn();
+    });
 }
 
 void WorkWindow::_render() {
