@@ -23,10 +23,12 @@ namespace StubCommon {
 [[nodiscard]] bool listen_address(const QString& host, QHostAddress* address, QString* error);
 
 // The common program: [--host H] [--port N] [--token T] [--fixtures DIR], then "listening on HOST:PORT"
-// once the stand-in accepts connections. Stub needs Options{host, port, token, fixtures_dir}, listen(),
+// once the stand-in accepts connections; `program_options` may change the options the program runs with
+// (tests construct the stand-ins with their own). Stub needs Options{host, port, token, fixtures_dir}, listen(),
 // errorString(), host() and port().
 template <class Stub>
-int run_main(int argc, char** argv, const char* name, const QString& description, const QString& default_port) {
+int run_main(int argc, char** argv, const char* name, const QString& description, const QString& default_port,
+             void (*program_options)(typename Stub::Options&) = nullptr) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(name));
 
@@ -61,6 +63,8 @@ int run_main(int argc, char** argv, const char* name, const QString& description
     options.port = quint16(port);
     options.token = parser.value(token_opt);
     options.fixtures_dir = parser.value(fixtures_opt);
+    if (program_options)
+        program_options(options);
     Stub stub(options);
     if (!stub.listen()) {
         std::fprintf(stderr, "%s: cannot listen on %s:%u: %s\n", name, qPrintable(options.host), port,

@@ -6,5 +6,8 @@
 int main(int argc, char** argv) {
     return StubCommon::run_main<HomeStub>(argc, argv, "quorvel-home-stub",
                                           QStringLiteral("Stand-in Quorvel home server with a demo company."),
-                                          QStringLiteral("7780"));
+                                          QStringLiteral("7780"), [](HomeStub::Options& options) {
+                                              // Long enough to watch an employee work, and to stop it.
+                                              options.work_ms = 8000;
+                                          });
 }
