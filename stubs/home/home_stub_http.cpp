@@ -117,6 +117,9 @@ bool StubHttpConnection::_read_head()
     _too_large = _body_left > _max_body;
     if (!_too_large)
         _request.body.reserve(_body_left);
+    // A client that waits before sending its body (curl does for large ones).
+    if (_body_left > 0 && _request.headers.value("expect").toLower() == "100-continue")
+        _socket->write("HTTP/1.1 100 Continue\r\n\r\n");
     return true;
 }
 
@@ -125,14 +128,15 @@ void StubHttpConnection::_read()
     while (!_closing) {
         if (_body_left < 0 && !_read_head())
             return;
-        if (_body_left > 0) {
+        // Everything that is there: no further readyRead comes for bytes already buffered.
+        while (_body_left > 0 && _socket->bytesAvailable() > 0) {
             const QByteArray part = _socket->read(std::min<qint64>(_body_left, 1024 * 1024));
             if (!_too_large)
                 _request.body.append(part);
             _body_left -= part.size();
-            if (_body_left > 0)
-                return;
         }
+        if (_body_left > 0)
+            return;
         _body_left = -1;
         const StubHttpRequest request = std::exchange(_request, StubHttpRequest{});
         if (std::exchange(_too_large, false))

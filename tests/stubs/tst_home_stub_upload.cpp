@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -85,6 +86,8 @@ private slots:
     void refuses_targets_outside_the_work_folder();
     void checks_every_chunk_data();
     void checks_every_chunk();
+    void takes_a_whole_chunk_however_it_arrives_data();
+    void takes_a_whole_chunk_however_it_arrives();
     void an_uploaded_chat_picture_can_be_fetched();
     void refuses_a_chat_picture_that_is_not_one_data();
     void refuses_a_chat_picture_that_is_not_one();
@@ -216,6 +219,38 @@ void TstHomeStubUpload::checks_every_chunk()
     QCOMPARE(QFileInfo::exists(_stub->work_folder(u"alice"_s) + u"/c.bin"_s), then == 200);
     // Only PUT takes bytes.
     QCOMPARE(http(*_stub, "GET", reserved).status, 405);
+}
+
+void TstHomeStubUpload::takes_a_whole_chunk_however_it_arrives_data()
+{
+    QTest::addColumn<bool>("expect"); // the head first, the body after "100 Continue"
+    QTest::newRow("in one write") << false;
+    QTest::newRow("after 100 Continue") << true;
+}
+
+void TstHomeStubUpload::takes_a_whole_chunk_however_it_arrives()
+{
+    QFETCH(bool, expect);
+    const QByteArray bytes(HomeStub::MAX_CHUNK, 'z');
+    const QString path = _peer->result(u"files.upload"_s, upload_args(QString(), u"big.bin"_s, bytes.size())).value(u"path"_s).toString();
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, _stub->port());
+    QVERIFY(socket.waitForConnected(WAIT_MS));
+    const QByteArray head = "PUT " + path.toLatin1() + "&offset=0 HTTP/1.1\r\nHost: x\r\nContent-Length: "
+                            + QByteArray::number(bytes.size()) + (expect ? "\r\nExpect: 100-continue" : "") + "\r\n\r\n";
+    QByteArray got;
+    const auto wait_for = [&](const QByteArray& text) {
+        return QTest::qWaitFor([&] { return (got += socket.readAll()).contains(text); }, WAIT_MS);
+    };
+    if (expect) {
+        socket.write(head);
+        QVERIFY(wait_for("100 Continue"));
+        socket.write(bytes);
+    } else {
+        socket.write(head + bytes);
+    }
+    QVERIFY(wait_for("\"done\":true"));
+    QCOMPARE(QFileInfo(_stub->work_folder(u"alice"_s) + u"/big.bin"_s).size(), bytes.size());
 }
 
 void TstHomeStubUpload::an_uploaded_chat_picture_can_be_fetched()
