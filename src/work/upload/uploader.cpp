@@ -88,7 +88,8 @@ private:
 
     void _answered(qint64 n)
     {
-        QNetworkReply* reply = std::exchange(_reply, nullptr);
+        QNetworkReply* reply = _reply;
+        _reply = nullptr;
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QJsonObject answer =
@@ -125,7 +126,7 @@ private:
     Progress _progress;
     std::function<void(const QString&)> _done;
     qint64 _offset = 0;
-    QNetworkReply* _reply = nullptr;
+    QPointer<QNetworkReply> _reply;
 };
 
 // One call of upload_all or upload_chat_image, from its first file to its result.
@@ -285,7 +286,11 @@ Uploader::Uploader(QObject* parent) : QObject(parent), _nam(new QNetworkAccessMa
 Uploader::~Uploader()
 {
     // The runs first: their senders hold replies of the HTTP client.
-    qDeleteAll(findChildren<Run*>(Qt::FindDirectChildrenOnly));
+    const QObjectList children = this->children();
+    for (QObject* child : children) {
+        if (auto* run = dynamic_cast<Run*>(child))
+            delete run;
+    }
 }
 
 bool Uploader::pick(QWidget* parent, const QString& title, std::function<void(const QStringList&)> done,

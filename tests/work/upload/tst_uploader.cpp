@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <memory>
@@ -53,6 +55,7 @@ public:
         QVERIFY(_server.listen(QHostAddress::LocalHost));
         connect(&_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = _server.nextPendingConnection()) {
+                ++connections;
                 if (_mode == Peer::Silent)
                     continue; // kept open, never read, never answered
                 if (_mode == Peer::HangUp) {
@@ -67,6 +70,7 @@ public:
 
     [[nodiscard]] int port() const { return _server.serverPort(); }
     QList<Put> puts;
+    int connections = 0;
 
 private:
     StubHttpReply _answer(const StubHttpRequest& request)
@@ -91,6 +95,22 @@ private:
     qint64 _size;
     QTcpServer _server;
 };
+
+// Runs the event loop until `done` says so (or WAIT_MS pass). Unlike QTest::qWaitFor it never sleeps,
+// so the HTTP client's hand-over of each piece of a chunk to its own thread is not slowed down.
+bool run_until(const std::function<bool()>& done)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(WAIT_MS, &loop, &QEventLoop::quit);
+    poll.start(0);
+    loop.exec();
+    return done();
+}
 
 struct Outcome {
     bool came = false;
@@ -136,6 +156,7 @@ private slots:
     void uploads_a_chat_picture();
     void reads_android_content_through_a_cache_copy_data();
     void reads_android_content_through_a_cache_copy();
+    void freeing_the_uploader_ends_its_uploads();
     void sends_only_to_the_home_pcs_own_address_data();
     void sends_only_to_the_home_pcs_own_address();
     void picks_several_files_in_the_file_dialog();
@@ -167,7 +188,7 @@ private:
         // Never before the call returns.
         if (outcome->came)
             return Outcome{};
-        if (!QTest::qWaitFor([&] { return outcome->came; }, WAIT_MS))
+        if (!run_until([&] { return outcome->came; }))
             return Outcome{};
         return *outcome;
     }
@@ -334,7 +355,7 @@ void TstUploader::uploads_a_chat_picture()
     _uploader->upload_chat_image(_bridge.get(), u"alice"_s, local, u"png"_s,
                                  [&](int percent) { progress.append(percent); },
                                  [&](const QString& r, const QString& e) { rel = r, error = e, came = true; });
-    QVERIFY(QTest::qWaitFor([&] { return came; }, WAIT_MS));
+    QVERIFY(run_until([&] { return came; }));
     QCOMPARE(error, QString());
     QVERIFY2(HomeStub::is_chat_picture_path(rel), qPrintable(rel));
     QCOMPARE(progress, QList<int>{100});
@@ -345,7 +366,7 @@ void TstUploader::uploads_a_chat_picture()
     came = false;
     _uploader->upload_chat_image(_bridge.get(), u"alice"_s, local + u".gone"_s, u"png"_s, {},
                                  [&](const QString& r, const QString& e) { rel = r, error = e, came = true; });
-    QVERIFY(QTest::qWaitFor([&] { return came; }, WAIT_MS));
+    QVERIFY(run_until([&] { return came; }));
     QCOMPARE(rel, QString());
     QCOMPARE(error, u"고른 파일을 읽지 못했습니다"_s);
 }
@@ -388,6 +409,27 @@ void TstUploader::reads_android_content_through_a_cache_copy()
     }
     if (!copy_path.isEmpty())
         QVERIFY(!QFileInfo::exists(copy_path) || !present);
+}
+
+void TstUploader::freeing_the_uploader_ends_its_uploads()
+{
+    FakeAndroidPlugin plugin;
+    const QString copy = _file(u"cache/copy-2"_s, 10);
+    plugin.set_answer(u"displayName"_s, u"clip.mp4"_s);
+    plugin.set_answer(u"copyToCache"_s, copy);
+    AndroidPlugin::set_shared(&plugin);
+    PutPeer put_peer(Peer::Silent, 10);
+    _bridge->port = put_peer.port();
+    bool came = false;
+    _uploader->upload_all(_bridge.get(), u"alice"_s, QString(), {u"content://media/9"_s}, {},
+                          [&](const QStringList&, const QString&) { came = true; });
+    QVERIFY(QTest::qWaitFor([&] { return put_peer.connections > 0; }, WAIT_MS));
+    QVERIFY(QFileInfo::exists(copy));
+
+    _uploader.reset();
+    QVERIFY(!QFileInfo::exists(copy));
+    QTest::qWait(50); // what was under way has had its turn
+    QVERIFY(!came);
 }
 
 void TstUploader::sends_only_to_the_home_pcs_own_address_data()
