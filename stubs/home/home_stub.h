@@ -24,7 +24,7 @@ struct StubHttpReply;
 struct StubHttpRequest;
 
 // The stand-in home server: the bridge protocol on one port (WebSocket at
-// ws://host:port/?token=…&conn=…&lang=…), answering from a demo company
+// ws://host:port/?token=…&conn=…&lang=…, and the HTTP paths of uploads beside it), answering from a demo company
 // kept in memory and seeded from stubs/fixtures/home/. The company keeps its texts in Korean; a
 // connection whose `lang` is English reads, in every answer and event, the English of each text that
 // has one: the fixture gives it in place of a text as {"ko": …, "en": …}, and the stand-in's own

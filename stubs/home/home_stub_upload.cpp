@@ -34,10 +34,11 @@ bool byte_count(const QJsonValue& v, qint64* out)
 }
 
 // The folder's parts below the work folder, or false when it could leave it: no "..", no absolute
-// path, no drive, no backslash. "" and "." are the work folder itself.
+// path, no drive letter, no backslash. "" and "." are the work folder itself.
 bool folder_parts(const QString& dir, QStringList* parts)
 {
-    if (dir.startsWith(u'/') || dir.contains(u'\\') || dir.contains(u':') || dir.contains(QChar(0)))
+    const bool drive = dir.size() >= 2 && dir.at(1) == u':' && dir.at(0).isLetter();
+    if (dir.startsWith(u'/') || drive || dir.contains(u'\\') || dir.contains(QChar(0)))
         return false;
     parts->clear();
     for (const QString& part : dir.split(u'/', Qt::SkipEmptyParts)) {
@@ -84,7 +85,7 @@ QString random_letters(int n)
     static const QString ALPHABET = u"abcdefghijklmnopqrstuvwxyz0123456789"_s;
     QString out;
     for (int i = 0; i < n; ++i)
-        out += ALPHABET.at(QRandomGenerator::global()->bounded(int(ALPHABET.size())));
+        out += ALPHABET.at(QRandomGenerator::system()->bounded(int(ALPHABET.size())));
     return out;
 }
 

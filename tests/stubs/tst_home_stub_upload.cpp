@@ -159,6 +159,7 @@ void TstHomeStubUpload::refuses_targets_outside_the_work_folder_data()
     QTest::newRow("absolute folder") << u"/etc/passwd"_s << u"a.txt"_s << QString();
     QTest::newRow("back out through a folder") << u"a/../../b"_s << u"a.txt"_s << QString();
     QTest::newRow("backslashes") << u"..\\..\\x"_s << u"a.txt"_s << QString();
+    QTest::newRow("drive letter") << u"C:/Windows"_s << u"a.txt"_s << QString();
     QTest::newRow("name with a folder") << QString() << u"../a.txt"_s << QString();
     QTest::newRow("absolute name") << QString() << u"/etc/passwd"_s << QString();
     QTest::newRow("name ..") << u"docs"_s << u".."_s << QString();
