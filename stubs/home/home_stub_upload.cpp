@@ -100,7 +100,7 @@ struct HomeStub::Upload {
     bool overwrite = false;
     bool picture = false; // a chat picture, kept for `chat.image.get` too
     std::unique_ptr<QTemporaryFile> part;
-    std::unique_ptr<QTimer> expiry;
+    QTimer* expiry = nullptr; // a child of the stand-in
 };
 
 QString HomeStub::data_folder() const
@@ -144,10 +144,10 @@ QString HomeStub::_open_upload(const QString& name, const QString& target, const
     do
         id = random_letters(32);
     while (_uploads.contains(id));
-    upload->expiry = std::make_unique<QTimer>();
+    upload->expiry = new QTimer(this);
     upload->expiry->setSingleShot(true);
     upload->expiry->setInterval(std::max(1, _options.upload_expiry_ms));
-    connect(upload->expiry.get(), &QTimer::timeout, this, [this, id] { _drop_upload(id); });
+    connect(upload->expiry, &QTimer::timeout, this, [this, id] { _drop_upload(id); });
     upload->expiry->start();
     _uploads.insert(id, upload);
     return UPLOAD_PATH + u"?id="_s + id;
@@ -157,7 +157,7 @@ void HomeStub::_drop_upload(const QString& id)
 {
     // The partial file goes with the record. Deferred, as the expiry timer may be the caller.
     if (const std::shared_ptr<Upload> upload = _uploads.take(id))
-        upload->expiry.release()->deleteLater();
+        upload->expiry->deleteLater();
 }
 
 void HomeStub::_install_upload_handlers()
