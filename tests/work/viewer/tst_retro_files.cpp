@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -393,7 +395,8 @@ private slots:
         RetroFiles& list = shown(listing({u"src"_s}, {u"a.txt"_s}));
         TapRow* row = list.row_for(u"src"_s);
         QSignalSpy picked(&list, &RetroFiles::picked);
-        QPointingDevice* screen = QTest::createTouchDevice();
+        const std::unique_ptr<QPointingDevice> touch(QTest::createTouchDevice());
+        QPointingDevice* screen = touch.get();
         const QPoint at = row->mapTo(row->window(), row->rect().center());
         QTest::touchEvent(row->window(), screen).press(0, at);
         QTest::touchEvent(row->window(), screen).release(0, at);
