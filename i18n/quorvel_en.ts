@@ -1724,6 +1724,41 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
         </message>
     </context>
     <context>
+        <name>Uploader</name>
+        <message>
+            <source>고른 파일을 읽지 못했습니다</source>
+            <translation>Could not read the chosen file</translation>
+        </message>
+        <message>
+            <source>보내기를 시작하지 못했습니다</source>
+            <translation>Could not start sending</translation>
+        </message>
+        <message>
+            <source>연결이 끊겼습니다 (%1)</source>
+            <translation>The connection was cut (%1)</translation>
+        </message>
+        <message>
+            <source>올리는 중... (%1/%2) %3%</source>
+            <translation>Uploading... (%1/%2) %3%</translation>
+        </message>
+        <message>
+            <source>올리지 못했습니다</source>
+            <translation>Could not upload</translation>
+        </message>
+        <message>
+            <source>이 파일은 읽을 수 없어요</source>
+            <translation>This file cannot be read</translation>
+        </message>
+        <message>
+            <source>집 PC가 알려 준 올릴 주소가 올바르지 않습니다</source>
+            <translation>The upload address the home PC gave is not valid</translation>
+        </message>
+        <message>
+            <source>집 PC가 파일을 다 받았다고 알리지 않았습니다</source>
+            <translation>The home PC did not confirm that it holds the whole file</translation>
+        </message>
+    </context>
+    <context>
         <name>WorkWindow</name>
         <message>
             <source>닫기</source>

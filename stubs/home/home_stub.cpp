@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHostAddress>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QWebSocketServer>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -80,6 +82,7 @@ HomeStub::HomeStub(Options options, QObject* parent)
     _install_engine_handlers();
     _install_tool_handlers();
     _install_handoff_handlers();
+    _install_upload_handlers();
 }
 
 HomeStub::~HomeStub()
@@ -88,6 +91,7 @@ HomeStub::~HomeStub()
     for (const auto& client : _clients)
         QObject::disconnect(client->session.socket, nullptr, this, nullptr);
     _clients.clear();
+    _tcp.reset();
     _server.reset();
 }
 
@@ -210,11 +214,8 @@ bool HomeStub::listen()
     if (!StubCommon::listen_address(_options.host, &address, &_error))
         return false;
 
+    // The WebSocket server does not listen itself: the port's listener hands it the upgrade requests.
     auto server = std::make_unique<QWebSocketServer>(u"quorvel-home-stub"_s, QWebSocketServer::NonSecureMode);
-    if (!server->listen(address, _options.port)) {
-        _error = server->errorString();
-        return false;
-    }
     connect(server.get(), &QWebSocketServer::newConnection, this, [this] {
         while (_server && _server->hasPendingConnections()) {
             QWebSocket* socket = _server->nextPendingConnection();
@@ -227,8 +228,11 @@ bool HomeStub::listen()
             _on_new_socket(socket);
         }
     });
-    _port = server->serverPort();
     _server = std::move(server);
+    if (!_listen_port(address)) {
+        _server.reset();
+        return false;
+    }
     _error.clear();
     return true;
 }

@@ -14,8 +14,14 @@
 #include <memory>
 #include <vector>
 
+class QHostAddress;
+class QTcpServer;
+class QTcpSocket;
+class QTemporaryDir;
 class QWebSocket;
 class QWebSocketServer;
+struct StubHttpReply;
+struct StubHttpRequest;
 
 // The stand-in home server: the bridge protocol on one port (WebSocket at
 // ws://host:port/?token=…&conn=…&lang=…), answering from a demo company
@@ -60,6 +66,11 @@ public:
         int engine_ms = 1500;
         // How long a started sign-in waits before it ends without success; 0 or less: never.
         int sign_in_expiry_ms = 15 * 60 * 1000;
+        // Where the employees' work folders are made (<data_dir>/work/<name>); empty: a temporary
+        // folder that goes with the stand-in.
+        QString data_dir;
+        // How long an upload may wait for its next chunk before it is given up with its partial file.
+        int upload_expiry_ms = 10 * 60 * 1000;
     };
 
     // One connected client.
@@ -146,6 +157,19 @@ public:
     [[nodiscard]] QByteArray chat_picture(const QString& name, const QString& rel) const;
     // Whether `rel` is a chat picture path: the images folder, a dated name and a picture extension.
     [[nodiscard]] static bool is_chat_picture_path(const QString& rel);
+
+    // --- the work folders and uploads -----------------------------------------------------------------
+    // The largest chunk one PUT of an upload may carry.
+    static constexpr qint64 MAX_CHUNK = 4 * 1024 * 1024;
+    // The largest chat picture the stand-in stores (`chat.image.get` answers in Base64, a third larger,
+    // and the app takes answers of at most 8 MiB).
+    static constexpr qint64 MAX_PICTURE_BYTES = 6 * 1000 * 1000;
+    // The HTTP path that takes the chunks of an upload; its query names the upload.
+    static inline const QString UPLOAD_PATH = QStringLiteral("/upload");
+    // The stand-in's data folder (made on first use).
+    [[nodiscard]] QString data_folder() const;
+    // The absolute path of the employee's work folder, made on first use; empty for an unknown employee.
+    [[nodiscard]] QString work_folder(const QString& name) const;
 
     // --- the employees' work ------------------------------------------------------------------------
     // Ends the employee's running piece of work now, as if its time had passed: the reply, then idle
@@ -251,6 +275,20 @@ private:
     [[nodiscard]] QString _read_image_fixtures(const QString& dir);
     void _install_image_handlers();
     void _install_hire_handlers();
+    void _install_upload_handlers();
+    // Listens on the bridge port; each connection goes to _route.
+    [[nodiscard]] bool _listen_port(const QHostAddress& address);
+    // WebSocket upgrades to _server, anything else to _serve_http.
+    void _route(QTcpSocket* socket);
+    [[nodiscard]] StubHttpReply _serve_http(const StubHttpRequest& request);
+    [[nodiscard]] StubHttpReply _put_chunk(const StubHttpRequest& request);
+    // One upload between its reservation and its last chunk.
+    struct Upload;
+    // Opens an upload of `size` bytes to `target` (absolute) and returns its HTTP path; empty with
+    // *error set when its partial file cannot be made.
+    QString _open_upload(const QString& name, const QString& target, const QString& rel, qint64 size,
+                         bool overwrite, bool picture, QString* error);
+    void _drop_upload(const QString& id);
     void _install_engine_handlers();
     void _engine_installed(const QString& engine, int run);
     void _engine_signed_in(const QString& engine, int run);
@@ -275,6 +313,9 @@ private:
     void _sync_queue();
 
     std::unique_ptr<QWebSocketServer> _server;
+    std::unique_ptr<QTcpServer> _tcp;
+    mutable std::shared_ptr<QTemporaryDir> _data_tmp; // the data folder when Options::data_dir is empty
+    QHash<QString, std::shared_ptr<Upload>> _uploads; // by the id in its path
     std::vector<std::shared_ptr<Client>> _clients; // in the order they connected
     QHash<QString, Handler> _handlers;
     QHash<QString, int> _delays;

@@ -12,8 +12,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString IMAGES_FOLDER = u".quorvel/images/"_s;
-// The app takes answers of at most 8 MiB; a picture grows by a third in Base64.
-constexpr qint64 MAX_PICTURE_BYTES = 6 * 1000 * 1000;
 
 
 } // namespace
