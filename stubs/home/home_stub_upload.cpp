@@ -33,22 +33,6 @@ bool byte_count(const QJsonValue& v, qint64* out)
     return true;
 }
 
-// The folder's parts below the work folder, or false when it could leave it: no "..", no absolute
-// path, no drive, no backslash. "" and "." are the work folder itself.
-bool folder_parts(const QString& dir, QStringList* parts)
-{
-    if (dir.startsWith(u'/') || dir.contains(u'\\') || dir.contains(u':') || dir.contains(QChar(0)))
-        return false;
-    parts->clear();
-    for (const QString& part : dir.split(u'/', Qt::SkipEmptyParts)) {
-        if (part == u".."_s)
-            return false;
-        if (part != u"."_s)
-            parts->append(part);
-    }
-    return true;
-}
-
 bool file_name_ok(const QString& name)
 {
     return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/') && !name.contains(u'\\')
@@ -101,6 +85,20 @@ struct HomeStub::Upload {
     std::unique_ptr<QTemporaryFile> part;
     std::unique_ptr<QTimer> expiry;
 };
+
+bool HomeStub::folder_parts(const QString& dir, QStringList* parts)
+{
+    if (dir.startsWith(u'/') || dir.contains(u'\\') || dir.contains(u':') || dir.contains(QChar(0)))
+        return false;
+    parts->clear();
+    for (const QString& part : dir.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u".."_s)
+            return false;
+        if (part != u"."_s)
+            parts->append(part);
+    }
+    return true;
+}
 
 QString HomeStub::data_folder() const
 {
