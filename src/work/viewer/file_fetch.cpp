@@ -42,22 +42,16 @@ std::unique_ptr<QTemporaryFile> temp_beside(const QString& target)
     return temp;
 }
 
-// Gives the whole temporary file the target's name, or the next free name beside it when a file took
-// that one meanwhile (a rename never replaces a file). The path it landed at, or empty.
-QString land(QTemporaryFile* temp, const QString& target)
+// Gives the whole temporary file the first free path unique_path makes of `name` in `folder` (the
+// target chosen at the start, unless a file took it meanwhile); a rename never replaces a file. The
+// path it landed at, or empty.
+QString land(QTemporaryFile* temp, const QString& folder, const QString& name)
 {
-    const QFileInfo info(target);
-    QString at = target;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (temp->rename(at)) {
-            temp->setAutoRemove(false); // it is the saved file now
-            return at;
-        }
-        if (!QFileInfo::exists(at) && !QFileInfo(at).isSymLink())
-            return {};
-        at = FileFetch::unique_path(info.absolutePath(), info.fileName());
-    }
-    return {};
+    const QString at = FileFetch::unique_path(folder, name);
+    if (!temp->rename(at))
+        return {};
+    temp->setAutoRemove(false); // it is the saved file now
+    return at;
 }
 
 } // namespace
@@ -67,9 +61,10 @@ class FileFetch::Transfer : public QObject {
 public:
     using Done = std::function<void(const QByteArray& body, const QString& landed, const QString& error)>;
 
-    Transfer(FileFetch* owner, QUrl address, QString to_file, Done done)
+    // With `to_file` the body lands there, or beside it under `name` counted up.
+    Transfer(FileFetch* owner, QUrl address, QString to_file, QString name, Done done)
         : QObject(owner), _owner(owner), _address(std::move(address)), _to_file(std::move(to_file)),
-          _done(std::move(done))
+          _name(std::move(name)), _done(std::move(done))
     {
     }
 
@@ -159,7 +154,7 @@ private:
             return _finish(std::exchange(_body, {}), {}, {});
         if (!_file->flush())
             return _finish({}, {}, FileFetch::tr("받은 파일을 쓰지 못했습니다: %1").arg(_file->errorString()));
-        const QString landed = land(_file.get(), _to_file);
+        const QString landed = land(_file.get(), QFileInfo(_to_file).absolutePath(), _name);
         if (landed.isEmpty())
             return _finish({}, {}, FileFetch::tr("받은 파일을 쓰지 못했습니다: %1").arg(_file->errorString()));
         _finish({}, landed, {});
@@ -176,6 +171,7 @@ private:
     FileFetch* _owner;
     const QUrl _address;
     const QString _to_file;
+    const QString _name;
     Done _done;
     QNetworkReply* _reply = nullptr;
     std::unique_ptr<QTemporaryFile> _file;
@@ -193,20 +189,20 @@ FileFetch::~FileFetch() = default;
 void FileFetch::fetch(BridgeClient* bridge, const QString& employee, const QString& path, Done done,
                       const QString& to_file)
 {
-    _stream(bridge, employee, path, to_file,
+    _stream(bridge, employee, path, to_file, QFileInfo(to_file).fileName(),
             [done = std::move(done)](const QByteArray& body, const QString&, const QString& error) {
                 done(body, error);
             });
 }
 
 void FileFetch::_stream(BridgeClient* bridge, const QString& employee, const QString& path, const QString& to_file,
-                        std::function<void(const QByteArray&, const QString&, const QString&)> done)
+                        const QString& name, std::function<void(const QByteArray&, const QString&, const QString&)> done)
 {
     if (!bridge)
         return done({}, {}, Failure::tr(Failure::NOT_CONNECTED));
     const QJsonObject args{{u"name"_s, employee}, {u"path"_s, path}, {u"any"_s, true}};
     bridge->request(u"files.stream"_s, args, [alive = QPointer<FileFetch>(this), host = bridge->host,
-                                              port = bridge->port, to_file, done](const QJsonObject& answer) {
+                                              port = bridge->port, to_file, name, done](const QJsonObject& answer) {
         if (!alive)
             return;
         if (!answer.value(u"ok"_s).toBool())
@@ -217,7 +213,7 @@ void FileFetch::_stream(BridgeClient* bridge, const QString& employee, const QSt
             AppLog::warn(TAG, u"받기 시작 실패"_s, {{u"err"_s, u"not a path of the home PC"_s}});
             return done({}, {}, tr("집 PC가 알려 준 받을 주소가 올바르지 않습니다"));
         }
-        (new Transfer(alive, address, to_file, done))->start();
+        (new Transfer(alive, address, to_file, name, done))->start();
     });
 }
 
@@ -225,8 +221,8 @@ void FileFetch::save(BridgeClient* bridge, const QString& employee, const QStrin
 {
     const QString folder = downloads_dir(employee);
     QDir().mkpath(folder);
-    const QString target = unique_path(folder, safe_name(QFileInfo(path).fileName()));
-    _stream(bridge, employee, path, target,
+    const QString name = safe_name(QFileInfo(path).fileName());
+    _stream(bridge, employee, path, unique_path(folder, name), name,
             [this, alive = QPointer<FileFetch>(this), bridge = QPointer<BridgeClient>(bridge), employee, path,
              done](const QByteArray&, const QString& landed, const QString& error) {
                 if (error.isEmpty())
@@ -255,13 +251,13 @@ void FileFetch::_download_old(BridgeClient* bridge, const QString& employee, con
         if (!base64.isString() || !decoded)
             return done({}, Failure::of(Failure::answer(tr("집 PC가 보낸 파일을 읽을 수 없어요")), what));
         const QString given = result.value(u"name"_s).toString();
+        const QString name = safe_name(given.isEmpty() ? QFileInfo(path).fileName() : given);
         const QString folder = downloads_dir(employee);
         QDir().mkpath(folder);
-        const QString target =
-            unique_path(folder, safe_name(given.isEmpty() ? QFileInfo(path).fileName() : given));
+        const QString target = unique_path(folder, name);
         const std::unique_ptr<QTemporaryFile> temp = temp_beside(target);
         const bool written = temp->isOpen() && temp->write(decoded.decoded) == decoded.decoded.size() && temp->flush();
-        const QString landed = written ? land(temp.get(), target) : QString();
+        const QString landed = written ? land(temp.get(), folder, name) : QString();
         if (landed.isEmpty()) {
             AppLog::warn(TAG, u"저장 실패"_s, {{u"err"_s, temp->errorString()}});
             return done({}, tr("저장하지 못했습니다 (그 자리에 파일을 만들 수 없어요): %1").arg(target));

@@ -107,9 +107,10 @@ private:
     class Transfer;
     friend class Transfer;
 
-    // The stream protocol; `landed` is the file the body went into (with `to_file`).
+    // The stream protocol; `landed` is the file the body went into (with `to_file`; when a file took that
+    // path meanwhile, the next free one unique_path makes of `name`).
     void _stream(BridgeClient* bridge, const QString& employee, const QString& path, const QString& to_file,
-                 std::function<void(const QByteArray& body, const QString& landed, const QString& error)> done);
+                 const QString& name, std::function<void(const QByteArray& body, const QString& landed, const QString& error)> done);
     void _download_old(BridgeClient* bridge, const QString& employee, const QString& path, Saved done);
     void _watch_player(AndroidPlugin* plugin);
 

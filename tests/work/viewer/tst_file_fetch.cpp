@@ -2,6 +2,7 @@
 // fallback, media played, and pictures decoded for showing: against the stand-in home server, and where
 // the HTTP side must misbehave, against a small peer of the test's own.
 #include "core/android_plugin.h"
+#include "core/app_log.h"
 #include "core/bridge_client.h"
 #include "home/home_stub.h"
 #include "work/work_fixture.h"
@@ -133,6 +134,8 @@ private slots:
     void a_failed_stream_saves_through_the_fallback_data();
     void a_failed_stream_saves_through_the_fallback();
     void a_save_that_fails_both_ways_says_so_and_leaves_nothing();
+    void a_save_with_no_place_to_write_says_where();
+    void a_fallback_answer_names_the_file_safely();
     void fetches_only_from_the_home_pcs_own_address_data();
     void fetches_only_from_the_home_pcs_own_address();
     void plays_where_it_can_data();
@@ -262,6 +265,24 @@ void TstFileFetch::saves_through_the_stream_never_over_an_earlier_copy()
         QVERIFY(_read(saved.path) == bytes);
     }
     QCOMPARE(_saved(), (QStringList{u"report (2).pdf"_s, u"report (3).pdf"_s, u"report.pdf"_s}));
+
+    // A file that takes the chosen name while the save runs is left as it is.
+    auto late = std::make_shared<Outcome>();
+    _fetch->save(_f.bridge.get(), u"alice"_s, u"docs/report.pdf"_s, [late](const QString& path, const QString& error) {
+        *late = Outcome{true, path, {}, error};
+    });
+    {
+        QFile taken(_downloads() + u"/report (4).pdf"_s);
+        QVERIFY(taken.open(QIODevice::NewOnly));
+        taken.write("mine");
+    }
+    QVERIFY(QTest::qWaitFor([&] { return late->came; }, WAIT_MS));
+    QCOMPARE(late->error, QString());
+    QCOMPARE(late->path, _downloads() + u"/report (5).pdf"_s);
+    QVERIFY(_read(late->path) == bytes);
+    QCOMPARE(_read(_downloads() + u"/report (4).pdf"_s), QByteArray("mine"));
+    for (const QString& name : {u"report (4).pdf"_s, u"report (5).pdf"_s})
+        QVERIFY(QFile::remove(_downloads() + u'/' + name));
     QVERIFY(!_f.stub->received_types().contains(u"files.download"_s));
     // Into memory, as a large picture comes.
     Outcome fetched;
@@ -317,10 +338,19 @@ void TstFileFetch::a_failed_stream_saves_through_the_fallback()
     if (how == u"elsewhere"_s)
         _stream_path(u"//example.org/clip.mp4"_s);
 
+    QStringList log;
+    AppLog::set_sink([&log](const QString& line) { log.append(line); });
     const Outcome saved = _save(u"clip.mp4"_s);
+    AppLog::set_sink({});
     QVERIFY(saved.came);
     QCOMPARE(saved.error, QString());
     QCOMPARE(saved.path, _downloads() + u"/clip.mp4"_s);
+    if (how == u"500"_s) {
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log.at(0).contains(u"level=WARN tag=files"_s) && log.at(0).contains(u"http=500 "_s)
+                     && log.at(0).contains(u"msg=\"받기 실패\""_s),
+                 qPrintable(log.at(0)));
+    }
     QVERIFY(_read(saved.path) == bytes);
     QCOMPARE(_saved(), QStringList{u"clip.mp4"_s}); // nothing partial beside it
     QCOMPARE(_f.stub->received_types().count(u"files.download"_s), 1);
@@ -349,6 +379,39 @@ void TstFileFetch::a_save_that_fails_both_ways_says_so_and_leaves_nothing()
     QVERIFY(garbled.came);
     QVERIFY2(garbled.error.startsWith(u"저장하지 못했습니다: "_s), qPrintable(garbled.error));
     QCOMPARE(_saved(), QStringList());
+}
+
+void TstFileFetch::a_save_with_no_place_to_write_says_where()
+{
+    _put(u"a.txt"_s, "a");
+    // Downloads lies below a file: no folder can be made there.
+    const QString blocked = _f.dir->path() + u"/blocked"_s;
+    QFile file(blocked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    FileFetch::set_downloads_root(blocked);
+    QStringList log;
+    AppLog::set_sink([&log](const QString& line) { log.append(line); });
+    const Outcome failed = _save(u"a.txt"_s);
+    AppLog::set_sink({});
+    QVERIFY(failed.came);
+    QCOMPARE(failed.error, u"저장하지 못했습니다 (그 자리에 파일을 만들 수 없어요): %1/quorvel/alice/a.txt"_s.arg(blocked));
+    QCOMPARE(log.size(), 2);
+    QVERIFY2(log.at(0).contains(u"msg=\"받기 시작 실패\""_s), qPrintable(log.at(0)));
+    QVERIFY2(log.at(1).contains(u"msg=\"저장 실패\""_s), qPrintable(log.at(1)));
+}
+
+void TstFileFetch::a_fallback_answer_names_the_file_safely()
+{
+    _f.stub->set_failure(u"files.stream"_s, u"no streams here"_s);
+    _f.stub->set_handler(u"files.download"_s, [](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+        return QJsonObject{{u"name"_s, u"../../evil"_s}, {u"base64"_s, QString::fromLatin1(QByteArray("x").toBase64())}};
+    });
+    const Outcome saved = _save(u"a.txt"_s);
+    QVERIFY(saved.came);
+    QCOMPARE(saved.error, QString());
+    QCOMPARE(saved.path, _downloads() + u"/.._.._evil"_s);
+    QCOMPARE(_read(saved.path), QByteArray("x"));
 }
 
 void TstFileFetch::fetches_only_from_the_home_pcs_own_address_data()
