@@ -6,6 +6,7 @@
 #include "core/bridge_client.h"
 #include "core/failure.h"
 #include "core/lang.h"
+#include "core/peer_text.h"
 #include "work/upload/uploader.h"
 
 #include <QBuffer>
@@ -28,6 +29,14 @@ namespace {
 
 const QString TAG = u"files"_s;
 QString g_downloads_root;
+
+// A failure answer whose error text is cut to what a note line can show.
+QJsonObject trimmed(QJsonObject answer)
+{
+    if (const QJsonValue error = answer.value(u"error"_s); error.isString())
+        answer.insert(u"error"_s, PeerText::cut(error.toString(), PeerText::BLOCK));
+    return answer;
+}
 
 QString text_of(const QUrl& address)
 {
@@ -206,7 +215,7 @@ void FileFetch::_stream(BridgeClient* bridge, const QString& employee, const QSt
         if (!alive)
             return;
         if (!answer.value(u"ok"_s).toBool())
-            return done({}, {}, Failure::reason(answer, tr("주소를 받지 못했습니다")));
+            return done({}, {}, Failure::reason(trimmed(answer), tr("주소를 받지 못했습니다")));
         const QString server_path = answer.value(u"result"_s).toObject().value(u"path"_s).toString();
         const QUrl address = Uploader::address(host, port, server_path);
         if (!address.isValid()) {
@@ -243,7 +252,7 @@ void FileFetch::_download_old(BridgeClient* bridge, const QString& employee, con
         if (!alive)
             return;
         if (!answer.value(u"ok"_s).toBool())
-            return done({}, Failure::of(answer, what));
+            return done({}, Failure::of(trimmed(answer), what));
         const QJsonObject result = answer.value(u"result"_s).toObject();
         const QJsonValue base64 = result.value(u"base64"_s);
         const auto decoded = QByteArray::fromBase64Encoding(base64.toString().toLatin1(),
@@ -277,7 +286,7 @@ void FileFetch::play_address(BridgeClient* bridge, const QString& employee, cons
         if (!alive)
             return;
         if (!answer.value(u"ok"_s).toBool())
-            return done({}, {}, Failure::of(answer, what));
+            return done({}, {}, Failure::of(trimmed(answer), what));
         const QString server_path = answer.value(u"result"_s).toObject().value(u"path"_s).toString();
         const QUrl address = Uploader::address(host, port, server_path);
         if (!address.isValid())

@@ -370,6 +370,13 @@ void TstFileFetch::a_save_that_fails_both_ways_says_so_and_leaves_nothing()
     QCOMPARE(failed.error, u"저장하지 못했습니다: too big"_s);
     QCOMPARE(_saved(), QStringList());
 
+    // A peer's long reason is cut to what the note can show.
+    _f.stub->set_failure(u"files.download"_s, QString(5000, u'w'));
+    const Outcome wordy = _save(u"big.bin"_s);
+    QVERIFY(wordy.came);
+    QVERIFY2(wordy.error.startsWith(u"저장하지 못했습니다: www"_s) && wordy.error.size() < 1000, qPrintable(wordy.error.left(80)));
+    QCOMPARE(_saved(), QStringList());
+
     // A fallback answer that is not Base64 writes nothing either.
     _f.stub->clear_script();
     _f.stub->set_handler(u"files.download"_s, [](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
