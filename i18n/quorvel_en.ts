@@ -800,6 +800,63 @@ When you are done an authorization code appears. Copy it and paste it below.</tr
         </message>
     </context>
     <context>
+        <name>FileFetch</name>
+        <message>
+            <source>받기를 시작하지 못했습니다</source>
+            <translation>Could not start the download</translation>
+        </message>
+        <message>
+            <source>받은 파일을 쓰지 못했습니다: %1</source>
+            <translation>Could not write the downloaded file: %1</translation>
+        </message>
+        <message>
+            <source>브라우저에서 재생합니다. 다 보면 quorvel 로 돌아오세요.
+(주소는 2시간 동안만 쓸 수 있습니다)</source>
+            <translation>Playing in the browser. Come back to quorvel when you are done.
+(The address works for 2 hours only)</translation>
+        </message>
+        <message>
+            <source>앱 안에서 재생합니다 (파일을 저장하지 않습니다)</source>
+            <translation>Playing inside the app (the file is not saved)</translation>
+        </message>
+        <message>
+            <source>재생하지 못했습니다</source>
+            <translation>Could not play</translation>
+        </message>
+        <message>
+            <source>저장하지 못했습니다</source>
+            <translation>Could not save</translation>
+        </message>
+        <message>
+            <source>저장하지 못했습니다 (그 자리에 파일을 만들 수 없어요): %1</source>
+            <translation>Could not save (a file cannot be made there): %1</translation>
+        </message>
+        <message>
+            <source>저장했습니다: %1</source>
+            <translation>Saved: %1</translation>
+        </message>
+        <message>
+            <source>주소를 받지 못했습니다</source>
+            <translation>Could not get an address</translation>
+        </message>
+        <message>
+            <source>집 PC가 보낸 파일을 읽을 수 없어요</source>
+            <translation>The file the home PC sent cannot be read</translation>
+        </message>
+        <message>
+            <source>집 PC가 알려 준 받을 주소가 올바르지 않습니다</source>
+            <translation>The download address the home PC gave is not valid</translation>
+        </message>
+        <message>
+            <source>집 PC에서 받아 오지 못했습니다 (연결이 끊겼을 수 있어요)</source>
+            <translation>Could not get it from the home PC (the connection may have dropped)</translation>
+        </message>
+        <message>
+            <source>파일이 너무 커서 받지 않았습니다 (최대 %1 MB)</source>
+            <translation>The file is too big to download (at most %1 MB)</translation>
+        </message>
+    </context>
+    <context>
         <name>Floors</name>
         <message>
             <source>층 목록을 받지 못했습니다 (%1)</source>

@@ -71,6 +71,8 @@ public:
         QString data_dir;
         // How long an upload may wait for its next chunk before it is given up with its partial file.
         int upload_expiry_ms = 10 * 60 * 1000;
+        // How long a stream address made by `files.stream` serves its file.
+        qint64 stream_expiry_ms = 2 * 60 * 60 * 1000;
     };
 
     // One connected client.
@@ -166,6 +168,24 @@ public:
     static constexpr qint64 MAX_PICTURE_BYTES = 6 * 1000 * 1000;
     // The HTTP path that takes the chunks of an upload; its query names the upload.
     static inline const QString UPLOAD_PATH = QStringLiteral("/upload");
+    // The HTTP paths that serve a file made stream by `files.stream` begin with this, then the address's token.
+    static inline const QString STREAM_PATH = QStringLiteral("/stream/");
+    // The largest file `files.download` sends whole in Base64 (its answer must stay within the app's
+    // 8 MiB for one answer).
+    static constexpr qint64 MAX_DOWNLOAD_BYTES = 6 * 1000 * 1000;
+    // How long `files.delete` keeps a file in the employee's trash.
+    static constexpr int TRASH_DAYS = 7;
+    // Media files, the ones `files.stream` makes addresses for without `any`.
+    static inline const QStringList MEDIA_EXTS = {
+        QStringLiteral("mp4"), QStringLiteral("m4v"), QStringLiteral("mov"), QStringLiteral("webm"),
+        QStringLiteral("ogv"), QStringLiteral("mkv"), QStringLiteral("mp3"), QStringLiteral("m4a"),
+        QStringLiteral("wav"), QStringLiteral("ogg")};
+    // The employee's trash: one folder per deleted file, named after the deletion time
+    // ("yyyyMMdd-HHmmss-xxxx" in UTC), holding the file under its own name.
+    [[nodiscard]] QString trash_folder(const QString& name) const;
+    // The parts of a path inside a work folder, or false when it could leave it: no "..", no absolute
+    // path, no drive, no backslash. "" and "." are the work folder itself.
+    [[nodiscard]] static bool folder_parts(const QString& dir, QStringList* parts);
     // The stand-in's data folder (made on first use).
     [[nodiscard]] QString data_folder() const;
     // The absolute path of the employee's work folder, made on first use; empty for an unknown employee.
@@ -289,6 +309,16 @@ private:
     QString _open_upload(const QString& name, const QString& target, const QString& rel, qint64 size,
                          bool overwrite, bool picture, QString* error);
     void _drop_upload(const QString& id);
+    void _install_stream_handlers();
+    // The absolute path of the regular file `path` names in the employee's work folder, reached without
+    // symbolic links; empty with *error set otherwise. *rel gets the path as normalised.
+    [[nodiscard]] QString _work_file(const QString& name, const QJsonValue& path, QString* rel, QString* error) const;
+    [[nodiscard]] StubHttpReply _get_stream(const StubHttpRequest& request);
+    // One address made by `files.stream`.
+    struct Stream {
+        QString file;     // absolute
+        qint64 until = 0; // the address serves until this time (ms since the epoch)
+    };
     void _install_engine_handlers();
     void _engine_installed(const QString& engine, int run);
     void _engine_signed_in(const QString& engine, int run);
@@ -316,6 +346,7 @@ private:
     std::unique_ptr<QTcpServer> _tcp;
     mutable std::shared_ptr<QTemporaryDir> _data_tmp; // the data folder when Options::data_dir is empty
     QHash<QString, std::shared_ptr<Upload>> _uploads; // by the id in its path
+    QHash<QString, Stream> _streams;                  // by the token in its path
     std::vector<std::shared_ptr<Client>> _clients; // in the order they connected
     QHash<QString, Handler> _handlers;
     QHash<QString, int> _delays;

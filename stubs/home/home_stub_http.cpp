@@ -3,6 +3,7 @@
 #include "home/home_stub.h"
 #include "home/home_stub_http.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QTcpServer>
@@ -14,6 +15,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QByteArray HEAD_END = QByteArrayLiteral("\r\n\r\n");
+// A file reply is read in pieces of this size, and the next piece waits while this much is unsent.
+constexpr qint64 FILE_PIECE = 256 * 1024;
 
 QByteArray reason_of(int status)
 {
@@ -50,7 +53,13 @@ StubHttpConnection::StubHttpConnection(QTcpSocket* socket, qint64 max_body, Hand
     connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
     // What arrived before this connection took the socket over.
     QMetaObject::invokeMethod(this, &StubHttpConnection::_read, Qt::QueuedConnection);
+    connect(socket, &QTcpSocket::bytesWritten, this, [this] {
+        if (_sending)
+            _send_file();
+    });
 }
+
+StubHttpConnection::~StubHttpConnection() = default;
 
 int StubHttpConnection::head_state(QTcpSocket* socket)
 {
@@ -125,7 +134,7 @@ bool StubHttpConnection::_read_head()
 
 void StubHttpConnection::_read()
 {
-    while (!_closing) {
+    while (!_closing && !_sending) {
         if (_body_left < 0 && !_read_head())
             return;
         // Everything that is there: no further readyRead comes for bytes already buffered.
@@ -148,6 +157,20 @@ void StubHttpConnection::_read()
 
 void StubHttpConnection::_reply(const StubHttpReply& reply, bool close)
 {
+    if (!reply.file.isEmpty()) {
+        auto file = std::make_unique<QFile>(reply.file);
+        if (!file->open(QIODevice::ReadOnly))
+            return _reply(StubHttpReply::error(404, u"the file cannot be read"_s), close);
+        QByteArray out = "HTTP/1.1 200 OK\r\nContent-Type: " + reply.type + "\r\nContent-Length: "
+                         + QByteArray::number(file->size()) + "\r\n";
+        if (close)
+            out += "Connection: close\r\n";
+        _socket->write(out + "\r\n");
+        _sending = std::move(file);
+        _close_after_file = close;
+        _send_file();
+        return;
+    }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason_of(reply.status) + "\r\n";
     out += "Content-Type: " + reply.type + "\r\n";
     out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
@@ -159,6 +182,31 @@ void StubHttpConnection::_reply(const StubHttpReply& reply, bool close)
         _closing = true;
         _socket->disconnectFromHost();
     }
+}
+
+void StubHttpConnection::_send_file()
+{
+    while (_socket->bytesToWrite() < FILE_PIECE && !_sending->atEnd()) {
+        const QByteArray piece = _sending->read(FILE_PIECE);
+        if (piece.isEmpty()) {
+            // The file went short under us: the promised length cannot be kept, so the client must see a cut.
+            _sending.reset();
+            _closing = true;
+            _socket->abort();
+            return;
+        }
+        _socket->write(piece);
+    }
+    if (!_sending->atEnd())
+        return;
+    _sending.reset();
+    if (_close_after_file) {
+        _closing = true;
+        _socket->disconnectFromHost();
+        return;
+    }
+    // The next request may already be waiting.
+    QMetaObject::invokeMethod(this, &StubHttpConnection::_read, Qt::QueuedConnection);
 }
 
 bool HomeStub::_listen_port(const QHostAddress& address)
@@ -210,6 +258,11 @@ StubHttpReply HomeStub::_serve_http(const StubHttpRequest& request)
         if (request.method != "PUT")
             return StubHttpReply::error(405, u"an upload takes PUT"_s);
         return _put_chunk(request);
+    }
+    if (request.url.path().startsWith(STREAM_PATH)) {
+        if (request.method != "GET")
+            return StubHttpReply::error(405, u"a stream takes GET"_s);
+        return _get_stream(request);
     }
     return StubHttpReply::error(404, u"no such path"_s);
 }

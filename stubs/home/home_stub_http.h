@@ -9,7 +9,9 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
+class QFile;
 class QTcpSocket;
 
 struct StubHttpRequest {
@@ -23,6 +25,9 @@ struct StubHttpReply {
     int status = 200;
     QByteArray type = QByteArrayLiteral("application/json");
     QByteArray body;
+    // When set, the body is this file's bytes instead, read and sent piece by piece as the client takes
+    // them (the connection reads no further request meanwhile).
+    QString file;
 
     // A JSON object with this status.
     [[nodiscard]] static StubHttpReply json(int status, const QJsonObject& obj);
@@ -43,6 +48,7 @@ public:
     static constexpr qint64 MAX_HEAD = 16 * 1024;
 
     StubHttpConnection(QTcpSocket* socket, qint64 max_body, Handler handler, QObject* parent);
+    ~StubHttpConnection() override;
 
     // Whether the bytes waiting on `socket` hold a whole request head; -1 when they never will (too long).
     [[nodiscard]] static int head_state(QTcpSocket* socket);
@@ -53,6 +59,9 @@ private:
     void _read();
     void _reply(const StubHttpReply& reply, bool close);
     [[nodiscard]] bool _read_head();
+    // Writes the next pieces of the file being sent while the socket's buffer is low; at its end the
+    // connection closes or reads on.
+    void _send_file();
 
     QTcpSocket* _socket;
     qint64 _max_body;
@@ -62,4 +71,6 @@ private:
     bool _close_after = false;
     bool _too_large = false; // the body is dropped and answered with 413
     bool _closing = false;
+    std::unique_ptr<QFile> _sending; // the file of the reply being sent
+    bool _close_after_file = false;
 };

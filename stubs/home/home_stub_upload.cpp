@@ -33,23 +33,6 @@ bool byte_count(const QJsonValue& v, qint64* out)
     return true;
 }
 
-// The folder's parts below the work folder, or false when it could leave it: no "..", no absolute
-// path, no drive letter, no backslash. "" and "." are the work folder itself.
-bool folder_parts(const QString& dir, QStringList* parts)
-{
-    const bool drive = dir.size() >= 2 && dir.at(1) == u':' && dir.at(0).isLetter();
-    if (dir.startsWith(u'/') || drive || dir.contains(u'\\') || dir.contains(QChar(0)))
-        return false;
-    parts->clear();
-    for (const QString& part : dir.split(u'/', Qt::SkipEmptyParts)) {
-        if (part == u".."_s)
-            return false;
-        if (part != u"."_s)
-            parts->append(part);
-    }
-    return true;
-}
-
 bool file_name_ok(const QString& name)
 {
     return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/') && !name.contains(u'\\')
@@ -102,6 +85,21 @@ struct HomeStub::Upload {
     std::unique_ptr<QTemporaryFile> part;
     QTimer* expiry = nullptr; // a child of the stand-in
 };
+
+bool HomeStub::folder_parts(const QString& dir, QStringList* parts)
+{
+    const bool drive = dir.size() >= 2 && dir.at(1) == u':' && dir.at(0).isLetter();
+    if (dir.startsWith(u'/') || drive || dir.contains(u'\\') || dir.contains(QChar(0)))
+        return false;
+    parts->clear();
+    for (const QString& part : dir.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u".."_s)
+            return false;
+        if (part != u"."_s)
+            parts->append(part);
+    }
+    return true;
+}
 
 QString HomeStub::data_folder() const
 {
