@@ -3,6 +3,7 @@
 // partial file outside the work folders, which moves into place only once it is whole.
 #include "home/home_stub.h"
 #include "home/home_stub_http.h"
+#include "home/home_stub_paths.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -33,9 +34,9 @@ bool byte_count(const QJsonValue& v, qint64* out)
     return true;
 }
 
-// The folder's parts below the work folder, or false when it could leave it: no "..", no absolute
-// path, no drive, no backslash. "" and "." are the work folder itself.
-bool folder_parts(const QString& dir, QStringList* parts)
+} // namespace
+
+bool StubPaths::folder_parts(const QString& dir, QStringList* parts)
 {
     if (dir.startsWith(u'/') || dir.contains(u'\\') || dir.contains(u':') || dir.contains(QChar(0)))
         return false;
@@ -48,6 +49,8 @@ bool folder_parts(const QString& dir, QStringList* parts)
     }
     return true;
 }
+
+namespace {
 
 bool file_name_ok(const QString& name)
 {
@@ -118,7 +121,8 @@ QString HomeStub::work_folder(const QString& name) const
     if (_index_of(name) < 0)
         return {};
     const QString folder = data_folder() + u"/work/"_s + name;
-    QDir().mkpath(folder);
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+        _seed_work_folder(folder);
     return folder;
 }
 
@@ -173,7 +177,7 @@ void HomeStub::_install_upload_handlers()
         qint64 size = 0;
         QStringList parts;
         *code = u"bad_request"_s;
-        if ((!dir.isUndefined() && !dir.isNull() && !dir.isString()) || !folder_parts(dir.toString(), &parts)) {
+        if ((!dir.isUndefined() && !dir.isNull() && !dir.isString()) || !StubPaths::folder_parts(dir.toString(), &parts)) {
             *error = u"`dir` must be a folder inside the work folder"_s;
             return QJsonObject();
         }
