@@ -82,6 +82,13 @@ QString parent_of(const QString& path) {
     return cut < 0 ? QString() : path.left(cut);
 }
 
+// The path without empty and "." parts, as the home PC names it ("./a//b" is "a/b").
+QString tidy(const QString& path) {
+    QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    parts.removeAll(QStringLiteral("."));
+    return parts.join(u'/');
+}
+
 QString file_name_of(const QString& path) {
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
@@ -95,10 +102,11 @@ QFont sized(QFont f, int px) {
     return f;
 }
 
-// A number on the wire as a whole count (a fraction dropped, anything else 0).
+// A number on the wire as a whole count (a fraction dropped, anything else 0), bounded to some 30 000
+// years of milliseconds either side of 1970.
 qint64 whole(const QJsonValue& v) {
     const double d = v.toDouble();
-    return std::isfinite(d) ? qint64(d) : 0;
+    return std::isfinite(d) ? qint64(std::clamp(d, -1e15, 1e15)) : 0;
 }
 
 // A picture filling its place, its aspect kept and centred; scaled once per size, never per paint.
@@ -321,6 +329,7 @@ void LaptopViewer::open_path(const QString& name, const QString& label, const QS
     _link_path = path;
     _link_emp = name;
     _link_due_ms = clock->mono_ms() + OPEN_FILE_DELAY_MS;
+    _sync_frames();
 }
 
 void LaptopViewer::back() {
@@ -383,6 +392,7 @@ void LaptopViewer::_show_tab(bool files) {
         _term_acc_ms = TERM_POLL_MS;
     }
     _update_layout();
+    _sync_frames();
 }
 
 void LaptopViewer::resizeEvent(QResizeEvent* event) {
@@ -392,13 +402,24 @@ void LaptopViewer::resizeEvent(QResizeEvent* event) {
 
 void LaptopViewer::showEvent(QShowEvent* event) {
     QFrame::showEvent(event);
-    _last_ms = clock->mono_ms(); // a hidden spell does not count
-    _frames.start();
+    _sync_frames();
 }
 
 void LaptopViewer::hideEvent(QHideEvent* event) {
     QFrame::hideEvent(event);
-    _frames.stop();
+    _sync_frames();
+}
+
+void LaptopViewer::_sync_frames() {
+    const bool wanted = !isHidden() && (!_link_path.isEmpty() || !_term_page->isHidden());
+    if (wanted == _frames.isActive())
+        return;
+    if (wanted) {
+        _last_ms = clock->mono_ms(); // a spell without frames does not count
+        _frames.start();
+    } else {
+        _frames.stop();
+    }
 }
 
 bool LaptopViewer::eventFilter(QObject* watched, QEvent* event) {
@@ -434,6 +455,7 @@ void LaptopViewer::frame() {
             _load_terminal();
         }
     }
+    _sync_frames();
 }
 
 // -- Listing ------------------------------------------------------------------------------------------
@@ -459,7 +481,7 @@ void LaptopViewer::refresh() {
         self->_entries = result.value(QStringLiteral("entries")).toArray();
         self->_files->show_entries(self->_cwd, self->_entries, result.value(QStringLiteral("truncated")).toBool(),
                                    self->clock->now().toSecsSinceEpoch());
-        const bool here = !self->_current.isEmpty() && parent_of(self->_current) == self->_cwd;
+        const bool here = !self->_current.isEmpty() && parent_of(tidy(self->_current)) == self->_cwd;
         self->_files->select_file(here ? file_name_of(self->_current) : QString());
     };
     if (!bridge) {

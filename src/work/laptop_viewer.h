@@ -29,8 +29,8 @@ class RetroFiles;
 //
 // Folder listings and file reads are numbered apart: an answer is dropped when a newer request of its
 // own kind was sent since, or when the viewer is hidden; a listing never cancels a file read, nor the
-// other way round. While visible the viewer runs a frame loop on `clock`: it opens a linked file half a
-// second after open_path and polls the terminal every TERM_POLL seconds while that tab shows.
+// other way round. A frame loop on `clock` opens a linked file half a second after open_path and polls
+// the terminal every TERM_POLL seconds while that tab shows; it runs only for these, while visible.
 class LaptopViewer : public QFrame {
     Q_OBJECT
 
@@ -174,6 +174,8 @@ private:
     void _show_message(const QString& text);
     [[nodiscard]] QPushButton* _head_button(const QString& text, const QString& tip = QString());
     [[nodiscard]] std::pair<int, int> _term_columns() const;
+    // The frame loop runs only while there is something to time: a linked file's wait or the terminal.
+    void _sync_frames();
 
     QFont _bold;
     QVBoxLayout* _host = nullptr;

@@ -77,14 +77,20 @@ private slots:
 
     // -- The folder tab ---------------------------------------------------------------------------
 
+    void a_linked_file_shows_before_its_slow_listing_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("as the server names it") << u"docs/plan.md"_s;
+        QTest::newRow("with a dot") << u"./docs/plan.md"_s;
+    }
     void a_linked_file_shows_before_its_slow_listing() {
+        QFETCH(QString, path);
         LaptopViewer& v = viewer();
         _f.stub->set_hold(u"files.dir"_s);
-        v.open_path(u"alice"_s, QString(), u"docs/plan.md"_s);
+        v.open_path(u"alice"_s, QString(), path);
         later(LaptopViewer::OPEN_FILE_DELAY_MS - 1);
         QCOMPARE(v.current(), QString()); // not before its half second
         later(1);
-        QCOMPARE(v.current(), u"docs/plan.md"_s);
+        QCOMPARE(v.current(), path);
         QTRY_VERIFY(formatted(v));
         QVERIFY(shown(v).contains(u"Open questions"_s));
         QVERIFY(!v._files->row_for(u"plan.md"_s));
