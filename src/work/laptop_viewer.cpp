@@ -693,7 +693,7 @@ void LaptopViewer::_load_terminal() {
         return;
     }
     bridge->request(QStringLiteral("capture"),
-                    {{QStringLiteral("name"), emp_name}, {QStringLiteral("lines"), TERM_LINES}}, done);
+                    {{QStringLiteral("name"), emp_name}, {QStringLiteral("lines"), TERM_LINES}}, done, TERM_TIMEOUT);
 }
 
 std::pair<int, int> LaptopViewer::_term_columns() const {

@@ -57,6 +57,8 @@ public:
     static constexpr int TERM_LINES = 300;
     static constexpr std::array<int, 6> TERM_SIZES = {10, 11, 12, 13, 14, 16};
     static constexpr int TERM_DEFAULT_SIZE = 12;
+    // A capture not answered by then fails, so that the next one is not held back for good.
+    static constexpr double TERM_TIMEOUT = 10.0;
     // The most of a capture kept (its end): a peer's capture is cut before anything lays it out.
     static constexpr int TERM_MAX_CHARS = 512 * 1024;
     static inline const QString CONFIG_FILE = QStringLiteral("viewer.cfg");

@@ -389,6 +389,24 @@ private slots:
         QCOMPARE(v._term_box->toPlainText(), u"ok"_s);
     }
 
+    void an_unanswered_capture_does_not_stop_the_next() {
+        _f.bridge->set_clock(_clock.get());
+        _f.stub->set_drop(u"capture"_s);
+        LaptopViewer& v = viewer();
+        tap(v._tab_term);
+        later(0);
+        _f.sync();
+        QCOMPARE(captures(), 1);
+        later(qint64(LaptopViewer::TERM_TIMEOUT * 1000));
+        _f.sync();
+        QCOMPARE(captures(), 1); // still waiting for its answer
+        _f.bridge->step();
+        QVERIFY(v._term_box->toPlainText().startsWith(u"화면을 가져올 수 없습니다: "_s));
+        later(0);
+        _f.sync();
+        QCOMPARE(captures(), 2);
+    }
+
     void the_capture_keeps_the_readers_place() {
         LaptopViewer& v = viewer();
         QStringList lines;
@@ -472,7 +490,7 @@ private:
         return *_v;
     }
     // Time passes on the viewer's clock, and one frame runs.
-    void later(int ms) {
+    void later(qint64 ms) {
         _clock->advance(ms);
         _v->frame();
     }
