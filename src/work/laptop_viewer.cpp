@@ -555,10 +555,13 @@ void LaptopViewer::_show_content(const QJsonObject& record) {
     if (kind == QLatin1String("image")) {
         _show_image(record, meta);
     } else if (kind == QLatin1String("text")) {
-        const QString note = record.value(QStringLiteral("truncated")).toBool()
+        QString text = json_text(record, "text");
+        const bool cut = text.size() > TEXT_MAX_CHARS;
+        if (cut)
+            text.truncate(TEXT_MAX_CHARS);
+        const QString note = cut || record.value(QStringLiteral("truncated")).toBool()
                                  ? QStringLiteral("\n\n") + tr("… 앞 256KB만 표시했습니다 (전체 %1)").arg(_size(size))
                                  : QString();
-        const QString text = json_text(record, "text");
         const bool markdown = TEXT_EXT.contains(ext);
         _raw->setVisible(markdown);
         _raw->setText(_md_raw ? tr("서식") : tr("원문"));

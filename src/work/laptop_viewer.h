@@ -46,6 +46,9 @@ public:
         QStringLiteral("mp4"), QStringLiteral("m4v"), QStringLiteral("mov"), QStringLiteral("webm"),
         QStringLiteral("ogv"), QStringLiteral("mkv"), QStringLiteral("mp3"), QStringLiteral("m4a"),
         QStringLiteral("wav"), QStringLiteral("ogg")};
+    // The home PC sends the first 256 KB of a text file; a longer text is cut to that many characters
+    // before anything lays it out, and noted as cut.
+    static constexpr int TEXT_MAX_CHARS = 256 * 1024;
     // A picture whose longer side is larger is scaled down to it; one at most NEAREST_MAX is drawn
     // with nearest-pixel filtering.
     static constexpr int IMAGE_MAX = 2048;

@@ -202,6 +202,18 @@ private slots:
             QVERIFY(formatted(v)->document()->toHtml().contains(u"#8a93a6"_s));
     }
 
+    void a_text_longer_than_promised_is_cut() {
+        const QString huge(LaptopViewer::TEXT_MAX_CHARS + 5000, u'y');
+        _f.stub->set_handler(u"files.read"_s, [huge](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+            return QJsonObject{{u"kind"_s, u"text"_s}, {u"size"_s, 42}, {u"mtime"_s, 0}, {u"text"_s, huge}};
+        });
+        LaptopViewer& v = viewer();
+        v.open_path(u"alice"_s, QString(), u"notes.txt"_s);
+        later(LaptopViewer::OPEN_FILE_DELAY_MS);
+        QTRY_VERIFY(qobject_cast<QPlainTextEdit*>(v.preview()));
+        QCOMPARE(shown(v), huge.left(LaptopViewer::TEXT_MAX_CHARS) + u"\n\n… 앞 256KB만 표시했습니다 (전체 42 B)"_s);
+    }
+
     void an_upper_case_markdown_name_is_formatted_and_toggles() {
         put(_f.stub->work_folder(u"alice"_s) + u"/NOTES.MD"_s, "# Title\n\n**bold** and `code`\n");
         LaptopViewer& v = viewer();
