@@ -1080,12 +1080,88 @@ Only lower-case letters, digits and - (e.g. alex-kim).</translation>
             <translation>%1's laptop</translation>
         </message>
         <message>
+            <source>폴더</source>
+            <translation>Folder</translation>
+        </message>
+        <message>
+            <source>작업 화면</source>
+            <translation>Work screen</translation>
+        </message>
+        <message>
+            <source>← 목록</source>
+            <translation>← List</translation>
+        </message>
+        <message>
+            <source>원문</source>
+            <translation>Source</translation>
+        </message>
+        <message>
+            <source>서식</source>
+            <translation>Formatted</translation>
+        </message>
+        <message>
+            <source>저장</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>이 기기의 다운로드 폴더에 저장</source>
+            <translation>Save to this device's Downloads folder</translation>
+        </message>
+        <message>
+            <source>삭제</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>직원 폴더에서 지운다 (휴지통에 7일 보관)</source>
+            <translation>Delete from the employee's folder (kept in the trash for 7 days)</translation>
+        </message>
+        <message>
+            <source>직원 화면 · 자동 새로 고침</source>
+            <translation>Employee's screen · refreshes by itself</translation>
+        </message>
+        <message>
+            <source>가 −</source>
+            <translation>A −</translation>
+        </message>
+        <message>
+            <source>가 +</source>
+            <translation>A +</translation>
+        </message>
+        <message>
+            <source>맨 아래</source>
+            <translation>To the end</translation>
+        </message>
+        <message>
+            <source>폴더를 열거나 파일을 고르세요.</source>
+            <translation>Open a folder or pick a file.</translation>
+        </message>
+        <message>
             <source>불러오는 중...</source>
             <translation>Loading...</translation>
         </message>
         <message>
-            <source>미리 볼 수 없는 파일입니다</source>
-            <translation>This file cannot be previewed</translation>
+            <source>열 수 없습니다</source>
+            <translation>Cannot open</translation>
+        </message>
+        <message>
+            <source>… 앞 256KB만 표시했습니다 (전체 %1)</source>
+            <translation>… only the first 256 KB is shown (%1 in all)</translation>
+        </message>
+        <message>
+            <source>미리보기를 지원하지 않는 형식입니다.
+%1</source>
+            <translation>This kind of file has no preview.
+%1</translation>
+        </message>
+        <message>
+            <source>이 이미지는 미리보기를 지원하지 않습니다 (%1).
+%2</source>
+            <translation>This picture has no preview (%1).
+%2</translation>
+        </message>
+        <message>
+            <source>화면을 가져올 수 없습니다</source>
+            <translation>Cannot get the screen</translation>
         </message>
     </context>
     <context>

@@ -84,6 +84,7 @@ HomeStub::HomeStub(Options options, QObject* parent)
     _install_handoff_handlers();
     _install_upload_handlers();
     _install_stream_handlers();
+    _install_file_handlers();
 }
 
 HomeStub::~HomeStub()
@@ -349,6 +350,10 @@ void HomeStub::_on_frame(QWebSocket* socket, const QString& text)
     }
 
     const QString frame = to_frame(in_lang(answer, client->session.lang));
+    if (_holds.contains(type)) {
+        _held.append({QPointer<QWebSocket>(socket), type, frame});
+        return;
+    }
     const int delay = _delays.value(type, 0);
     if (delay > 0) {
         // The socket is the timer's context: an answer due to a connection that went away is dropped.
@@ -527,6 +532,34 @@ void HomeStub::set_drop(const QString& type, bool drop)
         _drops.remove(type);
 }
 
+void HomeStub::set_hold(const QString& type, bool hold)
+{
+    if (hold)
+        _holds.insert(type);
+    else
+        release_held(type);
+}
+
+int HomeStub::release_held(const QString& type)
+{
+    _holds.remove(type);
+    QList<Held> sent;
+    for (qsizetype i = 0; i < _held.size();) {
+        if (_held.at(i).type == type)
+            sent.append(_held.takeAt(i));
+        else
+            ++i;
+    }
+    int n = 0;
+    for (const Held& h : sent) {
+        if (h.socket) {
+            h.socket->sendTextMessage(h.frame);
+            ++n;
+        }
+    }
+    return n;
+}
+
 void HomeStub::set_handler(const QString& type, Handler handler)
 {
     if (handler)
@@ -540,6 +573,8 @@ void HomeStub::clear_script()
     _delays.clear();
     _failures.clear();
     _drops.clear();
+    _holds.clear();
+    _held.clear();
 }
 
 QStringList HomeStub::received_types() const

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -104,9 +105,14 @@ public:
     void set_failure(const QString& type, const QString& error, const QString& code = QString());
     // Never answer requests of `type`.
     void set_drop(const QString& type, bool drop = true);
+    // Keep the answers of `type` until release_held(type) sends them, in the order they were made.
+    void set_hold(const QString& type, bool hold = true);
+    // Sends the kept answers of `type` (to the connections still open) and stops keeping them; the
+    // number sent.
+    int release_held(const QString& type);
     // Replace (or add) the handler of a request type.
     void set_handler(const QString& type, Handler handler);
-    // Forget every delay, failure and drop.
+    // Forget every delay, failure, drop and hold (held answers are never sent).
     void clear_script();
 
     // Every frame received from any client, in order (frames that are JSON objects).
@@ -188,8 +194,17 @@ public:
     [[nodiscard]] static bool folder_parts(const QString& dir, QStringList* parts);
     // The stand-in's data folder (made on first use).
     [[nodiscard]] QString data_folder() const;
-    // The absolute path of the employee's work folder, made on first use; empty for an unknown employee.
+    // The absolute path of the employee's work folder, made on first use with the demo project of
+    // <fixtures>/workfiles, a drawn picture and a short sound; empty for an unknown employee.
     [[nodiscard]] QString work_folder(const QString& name) const;
+
+    // --- browsing the work folders and the terminal ---------------------------------------------------
+    // The most entries one `files.dir` answer lists; a larger folder is answered `truncated`.
+    static constexpr int MAX_ENTRIES = 500;
+    // The most text one `files.read` answer carries; a longer text file is answered `truncated`.
+    static constexpr qint64 MAX_TEXT_BYTES = 256 * 1024;
+    // The largest picture `files.read` sends inline in Base64; a larger one is answered `large`.
+    static constexpr qint64 MAX_INLINE_PICTURE = 3 * 1000 * 1000;
 
     // --- the employees' work ------------------------------------------------------------------------
     // Ends the employee's running piece of work now, as if its time had passed: the reply, then idle
@@ -296,6 +311,11 @@ private:
     void _install_image_handlers();
     void _install_hire_handlers();
     void _install_upload_handlers();
+    void _install_file_handlers();
+    // Copies the demo project into a new work folder and adds its picture and sound.
+    void _seed_work_folder(const QString& folder) const;
+    // The terminal screen of the employee at its n-th capture.
+    [[nodiscard]] QString _terminal_screen(const QJsonObject& employee, int n) const;
     // Listens on the bridge port; each connection goes to _route.
     [[nodiscard]] bool _listen_port(const QHostAddress& address);
     // WebSocket upgrades to _server, anything else to _serve_http.
@@ -352,6 +372,14 @@ private:
     QHash<QString, int> _delays;
     QHash<QString, ScriptedFailure> _failures;
     QSet<QString> _drops;
+    QSet<QString> _holds;
+    struct Held {
+        QPointer<QWebSocket> socket;
+        QString type;
+        QString frame;
+    };
+    QList<Held> _held;
+    QHash<QString, int> _captures; // employee name → captures answered
     QString _fixture_error; // non-empty when the fixture could not be read; listen() then fails
     QJsonObject _company;   // host, version, workLang, models, update of the demo.json
     QString _queue_since;   // when the demo company's waits began (ISO time, UTC)

@@ -117,7 +117,8 @@ QString HomeStub::work_folder(const QString& name) const
     if (_index_of(name) < 0)
         return {};
     const QString folder = data_folder() + u"/work/"_s + name;
-    QDir().mkpath(folder);
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+        _seed_work_folder(folder);
     return folder;
 }
 
@@ -172,7 +173,7 @@ void HomeStub::_install_upload_handlers()
         qint64 size = 0;
         QStringList parts;
         *code = u"bad_request"_s;
-        if ((!dir.isUndefined() && !dir.isNull() && !dir.isString()) || !folder_parts(dir.toString(), &parts)) {
+        if ((!dir.isUndefined() && !dir.isNull() && !dir.isString()) || !HomeStub::folder_parts(dir.toString(), &parts)) {
             *error = u"`dir` must be a folder inside the work folder"_s;
             return QJsonObject();
         }

@@ -10,6 +10,7 @@
 #include "shell/main.h"
 #include "shell/shell_fixture.h"
 #include "work/laptop_viewer.h"
+#include "work/viewer/cut_label.h"
 #include "work/work_window.h"
 #include "world/boss.h"
 #include "world/employee.h"
@@ -70,6 +71,14 @@ class TestSelect : public QObject {
                            emp(QStringLiteral("frank"), QStringLiteral("offline"))});
         m->_refresh();
         m->office_screen->show();
+        return m;
+    }
+    // The app connected to the stand-in (the office shows once its list came).
+    std::unique_ptr<Main> connected(const HomeStub& stub) {
+        auto m = std::make_unique<Main>();
+        m->clock = &_clock;
+        m->connect_panel->fill(QStringLiteral("127.0.0.1"), QString::number(stub.port()), QStringLiteral("demo-key"));
+        m->_on_connect_pressed(false);
         return m;
     }
     // The employee seated farthest from the boss, for calls from afar.
@@ -588,6 +597,29 @@ private slots:
         QVERIFY(above());
     }
 
+    void a_file_link_opens_the_laptop_at_that_file() {
+        HomeStub stub(HomeStub::Options{});
+        QVERIFY(stub.listen());
+        auto m = connected(stub);
+        QTRY_VERIFY(m->office_shown());
+        FakeClock clock;
+        LaptopViewer* viewer = m->laptop_viewer;
+        viewer->clock = &clock;
+
+        emit m->work_window->file_requested(QStringLiteral("alice"), QStringLiteral("./docs/plan.md"));
+        QVERIFY(viewer->visible() && viewer->from_link());
+        QTRY_COMPARE(viewer->cwd(), QStringLiteral("docs"));
+        clock.advance(LaptopViewer::OPEN_FILE_DELAY_MS);
+        viewer->frame();
+        QCOMPARE(viewer->current(), QStringLiteral("./docs/plan.md"));
+        QTRY_VERIFY(viewer->_preview_title->full().startsWith(QStringLiteral("./docs/plan.md  (")));
+
+        // Escape steps back, and back from a link is out.
+        QTest::keyClick(m.get(), Qt::Key_Escape);
+        QVERIFY(!viewer->visible());
+        QVERIFY(m->world_view->input_enabled());
+    }
+
     // --- elevator and exit ----------------------------------------------------------------------------
 
     void the_exit_on_an_upper_floor_only_toasts() {
@@ -791,10 +823,7 @@ private slots:
     void menu_requests_reach_the_home_pc() {
         HomeStub stub(HomeStub::Options{});
         QVERIFY(stub.listen());
-        auto m = std::make_unique<Main>();
-        m->clock = &_clock;
-        m->connect_panel->fill(QStringLiteral("127.0.0.1"), QString::number(stub.port()), QStringLiteral("demo-key"));
-        m->_on_connect_pressed(false);
+        auto m = connected(stub);
         QTRY_VERIFY(m->office_shown() && m->staff.is_active(QStringLiteral("frank")));
 
         // Without a selection nothing is sent.

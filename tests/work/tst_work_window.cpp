@@ -587,31 +587,6 @@ private slots:
         QVERIFY(w.conversation_text().contains(QStringLiteral("바빠요")));
     }
 
-    void viewer_titles_and_steps_back() {
-        _stub->set_handler(QStringLiteral("files.dir"), [](const QJsonObject& req, HomeStub::Session&, QString*, QString*) {
-            return QJsonObject{{QStringLiteral("path"), req.value(QStringLiteral("path"))}, {QStringLiteral("entries"), QJsonArray()}};
-        });
-        LaptopViewer v;
-        v.bridge = _bridge;
-        QSignalSpy closed(&v, &LaptopViewer::closed);
-        v.open(QStringLiteral("alice"), QStringLiteral("앨리스"));
-        QCOMPARE(v.title(), QStringLiteral("앨리스의 랩탑"));
-        v.open(QStringLiteral("alice"));
-        QCOMPARE(v.title(), QStringLiteral("alice의 랩탑"));
-        v._list(QStringLiteral("src/app"));
-        QTRY_COMPARE(v.cwd(), QStringLiteral("src/app"));
-        v.back();
-        QCOMPARE(v.cwd(), QStringLiteral("src"));
-        v.back();
-        v.back();
-        QCOMPARE(closed.size(), 1);
-
-        v.open_path(QStringLiteral("alice"), QString(), QStringLiteral("docs/plan.md"));
-        QTRY_COMPARE(v.current(), QStringLiteral("docs/plan.md"));
-        v.back(); // opened by a link: back closes
-        QCOMPARE(closed.size(), 2);
-    }
-
     void relay_delivers_only_awaited_answers() {
         AskRelay relay;
         relay.bridge = _bridge;

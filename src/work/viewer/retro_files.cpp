@@ -2,6 +2,7 @@
 
 #include "core/peer_text.h"
 #include "core/ui_kit.h"
+#include "work/viewer/cut_label.h"
 #include "work/viewer/tap_row.h"
 
 #include <QEvent>
@@ -113,43 +114,6 @@ void draw_paper(QPainter& p, const QString& kind) {
         paint(p, rgb(0.55f, 0.55f, 0.6f), {{4, 5, 5, 1}, {4, 7, 5, 1}, {4, 9, 3, 1}});
     }
 }
-
-// One line of peer text cut with an ellipsis at the width it gets: the cut is made when the text, the
-// width or the font changes, never when painting.
-class CutLabel : public QLabel {
-public:
-    explicit CutLabel(const QString& text = QString(), QWidget* parent = nullptr) : QLabel(parent) {
-        setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        set_full(text);
-    }
-    void set_full(const QString& text) {
-        _full = PeerText::cut(text);
-        _cut();
-    }
-    [[nodiscard]] QSize sizeHint() const override { return {1, fontMetrics().height()}; }
-    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override {
-        QLabel::resizeEvent(e);
-        _cut();
-    }
-    void changeEvent(QEvent* e) override {
-        QLabel::changeEvent(e);
-        if (e->type() == QEvent::FontChange)
-            _cut();
-    }
-
-private:
-    void _cut() {
-        const QString shown =
-            fontMetrics().elidedText(_full, Qt::ElideRight, std::max(0, contentsRect().width()));
-        if (shown != text())
-            setText(shown);
-    }
-    QString _full;
-};
 
 QFont sized(QFont f, int px) {
     f.setPixelSize(px);
