@@ -10,6 +10,7 @@
 #include "work/viewer/cut_label.h"
 #include "work/viewer/retro_files.h"
 #include "work/viewer/tap_row.h"
+#include "work/viewer/viewer_kit.h"
 #include "work/work_fixture.h"
 
 #include <QDir>
@@ -45,18 +46,6 @@ bool selected(const LaptopViewer& v, const QString& name) {
     return row && row->rest_style().contains(UiKit::css(RetroFiles::C_SELECT));
 }
 
-void tap(QWidget* w) {
-    QVERIFY(w);
-    QTRY_VERIFY(w->isVisible()); // a row laid out just now shows at the next turn of the event loop
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QString viewer_cfg() { return AppPaths::user_file(LaptopViewer::CONFIG_FILE); }
 
@@ -495,10 +484,7 @@ private slots:
 
 private:
     LaptopViewer& viewer(int width = 1000) {
-        _v = std::make_unique<LaptopViewer>(nullptr, _clock.get());
-        _v->bridge = _f.bridge.get();
-        _v->resize(width, 700);
-        _v->open(u"alice"_s);
+        _v = make_viewer(_f, _clock.get(), width);
         return *_v;
     }
     // Time passes on the viewer's clock, and one frame runs.
