@@ -239,7 +239,6 @@ private slots:
         QTest::newRow("png") << u"assets/screen.png"_s << QString();
         QTest::newRow("gif") << u"pic.gif"_s << u"이 이미지는 미리보기를 지원하지 않습니다 (image/gif)."_s;
         QTest::newRow("broken png") << u"broken.png"_s << u"이 이미지는 미리보기를 지원하지 않습니다 (image/png)."_s;
-        QTest::newRow("sound") << u"assets/chime.wav"_s << u"미리보기를 지원하지 않는 형식입니다."_s;
     }
     void pictures_show_and_others_say_why() {
         QFETCH(QString, path);

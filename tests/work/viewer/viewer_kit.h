@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
-
 #include <memory>
 
 // A viewer on the fixture's bridge, `width` wide, opened at alice's work folder.
