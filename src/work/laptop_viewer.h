@@ -83,6 +83,7 @@ public:
     static PickOne pick_file;
 
     explicit LaptopViewer(QWidget* parent = nullptr, const Clock* clock = nullptr);
+    ~LaptopViewer() override;
 
     // Markdown to the rich-text labels' markup, and the monospace font of every code display (see
     // Markdown).
@@ -244,6 +245,8 @@ private:
     // File actions.
     int _saves = 0;          // saves running; the save button is enabled again when none is left
     bool _uploading = false; // the viewer's own upload, from its request to its last chunk
+    QString _upload_copy;    // its cache copy (empty for none), removed when the upload ends or the viewer goes
+    void _drop_copy(const QString& copy);
     // Shows the text in the folder list's status line DONE_STATUS_MS from now.
     void _status_later(const QString& text);
     // Shows the picture fitted, or why it cannot be shown.

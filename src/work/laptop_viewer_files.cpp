@@ -298,6 +298,17 @@ void LaptopViewer::_popup_fit(QDialog* dialog) {
 
 // -- Upload -------------------------------------------------------------------------------------------
 
+LaptopViewer::~LaptopViewer() {
+    // An upload cut off with the viewer leaves no cache copy behind.
+    remove_copy(_upload_copy);
+}
+
+void LaptopViewer::_drop_copy(const QString& copy) {
+    remove_copy(copy);
+    if (copy == _upload_copy)
+        _upload_copy.clear();
+}
+
 void LaptopViewer::_upload_pick() {
     if (_uploading)
         return;
@@ -319,7 +330,7 @@ void LaptopViewer::_upload_prepare(const QString& picked) {
     const auto ready = [this](const QString& local, const QString& name, const QString& copy) {
         const QFileInfo info(local);
         if (local.isEmpty() || !info.isFile() || info.size() == 0) {
-            remove_copy(copy);
+            _drop_copy(copy);
             _files->set_status(tr("고른 파일을 읽지 못했습니다"));
             return;
         }
@@ -345,9 +356,10 @@ void LaptopViewer::_upload_prepare(const QString& picked) {
 
 void LaptopViewer::_upload_start(const QString& local, const QString& name, const QString& copy,
                                  bool overwrite) {
+    _upload_copy = copy;
     QFile probe(local);
     if (!probe.open(QIODevice::ReadOnly)) {
-        remove_copy(copy);
+        _drop_copy(copy);
         _files->set_status(tr("고른 파일을 읽지 못했습니다"));
         return;
     }
@@ -371,7 +383,7 @@ void LaptopViewer::_upload_start(const QString& local, const QString& name, cons
             self->_uploading = false;
             if (Failure::reason(res) == u"exists"_s && self->emp_name == who)
                 return self->_ask_overwrite(local, name, copy);
-            remove_copy(copy);
+            self->_drop_copy(copy);
             return status(PeerText::cut(Failure::of(res, tr("올리지 못했습니다")), PeerText::BLOCK));
         }
         const QJsonObject result = res.value(u"result"_s).toObject();
@@ -379,7 +391,7 @@ void LaptopViewer::_upload_start(const QString& local, const QString& name, cons
         auto* file = new QFile(local, self);
         if (!file->open(QIODevice::ReadOnly)) {
             delete file;
-            remove_copy(copy);
+            self->_drop_copy(copy);
             self->_uploading = false;
             return status(tr("고른 파일을 읽지 못했습니다"));
         }
@@ -389,9 +401,9 @@ void LaptopViewer::_upload_start(const QString& local, const QString& name, cons
             [self, file, copy, rel, who, shown_who, status](const QString& error) {
                 file->close();
                 file->deleteLater();
-                remove_copy(copy);
                 if (!self)
-                    return;
+                    return remove_copy(copy);
+                self->_drop_copy(copy);
                 self->_uploading = false;
                 if (!error.isEmpty())
                     return status(tr("올리지 못했습니다: %1").arg(error));
@@ -429,9 +441,10 @@ void LaptopViewer::_ask_overwrite(const QString& local, const QString& name, con
                 remove_copy(copy);
         },
         [self, copy] {
-            remove_copy(copy);
-            if (self)
-                self->_files->set_status(tr("올리기를 취소했습니다"));
+            if (!self)
+                return remove_copy(copy);
+            self->_drop_copy(copy);
+            self->_files->set_status(tr("올리기를 취소했습니다"));
         });
     _popup_fit(_overwrite_box);
 }

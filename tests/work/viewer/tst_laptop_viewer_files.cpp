@@ -404,6 +404,23 @@ private slots:
         QTRY_VERIFY(!QFileInfo::exists(copy));
     }
 
+    void a_viewer_freed_during_an_upload_leaves_no_copy() {
+        const QString copy = _f.dir->path() + u"/cache-copy"_s;
+        put(copy, "bytes");
+        FakeAndroidPlugin plugin;
+        plugin.set_answer(u"copyToCache"_s, copy);
+        AndroidPlugin::set_shared(&plugin);
+        pick(u"content://docs/7"_s);
+        LaptopViewer& v = viewer();
+        _f.stub->set_hold(u"files.upload"_s);
+        tap(v._files->_upload);
+        QTRY_VERIFY(v.uploading());
+        _v.reset();
+        QVERIFY(!QFileInfo::exists(copy));
+        _f.stub->release_held(u"files.upload"_s);
+        _f.sync();
+    }
+
     void upload_failures_say_why_data() {
         QTest::addColumn<QString>("picked");
         QTest::addColumn<bool>("plugin");
