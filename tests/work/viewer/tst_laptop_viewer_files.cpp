@@ -3,6 +3,7 @@
 // with its question, and uploading one file with the name-clash question.
 #include "core/android_plugin.h"
 #include "core/clock.h"
+#include "core/ui_kit.h"
 #include "work/laptop_viewer.h"
 #include "work/viewer/confirm_box.h"
 #include "work/viewer/file_fetch.h"
@@ -109,6 +110,18 @@ private slots:
         QCOMPARE(QDir(downloads()).entryList(QDir::Files | QDir::Hidden), QStringList{u"package.json"_s});
     }
 
+    void a_save_that_fails_twice_says_why() {
+        _f.stub->set_failure(u"files.stream"_s, u"busy"_s);
+        _f.stub->set_failure(u"files.download"_s, u"too big"_s);
+        LaptopViewer& v = viewer();
+        open_file(u"package.json"_s);
+        tap(v._save);
+        QTRY_VERIFY(v._save->isEnabled());
+        QCOMPARE(v._dl_note->text(), u"저장하지 못했습니다: too big"_s);
+        QVERIFY(v._dl_note->styleSheet().contains(UiKit::css(LaptopViewer::NOTE_FAILED)));
+        QCOMPARE(QDir(downloads()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
     void another_file_chosen_during_a_save() {
         LaptopViewer& v = viewer();
         open_file(u"README.md"_s);
@@ -175,6 +188,16 @@ private slots:
             QCOMPARE(_opened.at(0).port(), int(_f.stub->port()));
             QVERIFY(!out.contains(u"[play]"_s));
         }
+    }
+
+    void a_play_that_fails_says_why() {
+        _f.stub->set_failure(u"files.stream"_s, u"no such file"_s);
+        LaptopViewer& v = viewer();
+        open_file(u"assets/chime.wav"_s);
+        tap(v._play_button);
+        QTRY_VERIFY(v._play_button->isEnabled());
+        QCOMPARE(v._play_note->text(), u"재생하지 못했습니다: no such file"_s);
+        QVERIFY(_opened.isEmpty());
     }
 
     void a_play_answer_for_a_replaced_card_is_dropped() {
