@@ -1163,6 +1163,108 @@ Only lower-case letters, digits and - (e.g. alex-kim).</translation>
             <source>화면을 가져올 수 없습니다</source>
             <translation>Cannot get the screen</translation>
         </message>
+        <message>
+            <source>▶  재생</source>
+            <translation>▶  Play</translation>
+        </message>
+        <message>
+            <source>폰 브라우저에서 받으면서 바로 재생
+%1</source>
+            <translation>Plays in the phone's browser while it downloads
+%1</translation>
+        </message>
+        <message>
+            <source>재생 주소를 만드는 중...</source>
+            <translation>Making the play address...</translation>
+        </message>
+        <message>
+            <source>큰 이미지를 받는 중... (%1)</source>
+            <translation>Fetching a large picture... (%1)</translation>
+        </message>
+        <message>
+            <source>이미지를 받지 못했습니다: %1
+%2</source>
+            <translation>Could not fetch the picture: %1
+%2</translation>
+        </message>
+        <message>
+            <source>저장하는 중...</source>
+            <translation>Saving...</translation>
+        </message>
+        <message>
+            <source>파일 지우기</source>
+            <translation>Delete file</translation>
+        </message>
+        <message>
+            <source>취소</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>%1 를 지울까요?
+(휴지통에 7일 동안 보관됩니다)</source>
+            <translation>Delete %1?
+(It is kept in the trash for 7 days)</translation>
+        </message>
+        <message>
+            <source>지우지 못했습니다</source>
+            <translation>Could not delete</translation>
+        </message>
+        <message>
+            <source>지웠습니다: %1 · 휴지통에 7일 보관 · 다음에 %2에게 업무를 보낼 때 함께 알려 줘요</source>
+            <translation>Deleted: %1 · kept in the trash for 7 days · mention it to %2 with the next task</translation>
+        </message>
+        <message>
+            <source>%1의 폴더에 올릴 파일</source>
+            <translation>File to upload to %1's folder</translation>
+        </message>
+        <message>
+            <source>이 기기에서는 아직 파일을 올릴 수 없어요</source>
+            <translation>Files cannot be uploaded from this device yet</translation>
+        </message>
+        <message>
+            <source>이 파일은 읽을 수 없어요</source>
+            <translation>This file cannot be read</translation>
+        </message>
+        <message>
+            <source>올릴 준비를 하는 중...</source>
+            <translation>Getting ready to upload...</translation>
+        </message>
+        <message>
+            <source>고른 파일을 읽지 못했습니다</source>
+            <translation>Could not read the chosen file</translation>
+        </message>
+        <message>
+            <source>올리지 못했습니다</source>
+            <translation>Could not upload</translation>
+        </message>
+        <message>
+            <source>올리는 중... %1%</source>
+            <translation>Uploading... %1%</translation>
+        </message>
+        <message>
+            <source>올리지 못했습니다: %1</source>
+            <translation>Could not upload: %1</translation>
+        </message>
+        <message>
+            <source>올렸습니다: %1 · 다음에 %2에게 업무를 보낼 때 이 파일을 올렸다고 함께 알려 줘요</source>
+            <translation>Uploaded: %1 · mention to %2 with the next task that you uploaded this file</translation>
+        </message>
+        <message>
+            <source>같은 이름의 파일</source>
+            <translation>File with the same name</translation>
+        </message>
+        <message>
+            <source>덮어쓰기</source>
+            <translation>Overwrite</translation>
+        </message>
+        <message>
+            <source>이 폴더에 %1 가 이미 있어요. 덮어쓸까요?</source>
+            <translation>%1 is already in this folder. Overwrite it?</translation>
+        </message>
+        <message>
+            <source>올리기를 취소했습니다</source>
+            <translation>Upload cancelled</translation>
+        </message>
     </context>
     <context>
         <name>Legacy</name>
@@ -2223,6 +2325,13 @@ Press to open the connection status and the sign-in window</translation>
         <message>
             <source>승인</source>
             <translation>Approve</translation>
+        </message>
+    </context>
+    <context>
+        <name>파일</name>
+        <message>
+            <source>지우기</source>
+            <translation>Delete</translation>
         </message>
     </context>
 </TS>

@@ -10,7 +10,9 @@
 #include "core/ui_kit.h"
 #include "work/chat/chat_text.h"
 #include "work/chat/rich_text.h"
+#include "work/upload/uploader.h"
 #include "work/viewer/cut_label.h"
+#include "work/viewer/file_fetch.h"
 #include "work/viewer/retro_files.h"
 
 #include <QApplication>
@@ -18,10 +20,8 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -109,36 +109,6 @@ qint64 whole(const QJsonValue& v) {
     return std::isfinite(d) ? qint64(std::clamp(d, -1e15, 1e15)) : 0;
 }
 
-// A picture filling its place, its aspect kept and centred; scaled once per size, never per paint.
-class FitPicture : public QWidget {
-public:
-    FitPicture(QImage image, QWidget* parent = nullptr) : QWidget(parent), _image(std::move(image)) {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-        _nearest = std::max(_image.width(), _image.height()) <= LaptopViewer::IMAGE_NEAREST_MAX;
-    }
-    [[nodiscard]] const QImage& image() const { return _image; }
-    [[nodiscard]] bool nearest() const { return _nearest; }
-
-protected:
-    void resizeEvent(QResizeEvent*) override {
-        _shown = _image.isNull() || width() <= 0 || height() <= 0
-                     ? QPixmap()
-                     : QPixmap::fromImage(_image.scaled(size(), Qt::KeepAspectRatio,
-                                                        _nearest ? Qt::FastTransformation : Qt::SmoothTransformation));
-    }
-    void paintEvent(QPaintEvent*) override {
-        if (_shown.isNull())
-            return;
-        QPainter p(this);
-        p.drawPixmap((width() - _shown.width()) / 2, (height() - _shown.height()) / 2, _shown);
-    }
-
-private:
-    QImage _image;
-    QPixmap _shown;
-    bool _nearest = false;
-};
-
 } // namespace
 
 LaptopViewer::LaptopViewer(QWidget* parent, const Clock* clock_)
@@ -167,6 +137,9 @@ LaptopViewer::LaptopViewer(QWidget* parent, const Clock* clock_)
     _build_term_page();
     column->addWidget(_term_page, 1);
     _term_page->hide();
+
+    _fetch = new FileFetch(this);
+    _uploader = new Uploader(this);
 
     _frames.setInterval(FRAME_MS);
     connect(&_frames, &QTimer::timeout, this, &LaptopViewer::frame);
@@ -211,11 +184,10 @@ void LaptopViewer::_build_folder_page() {
 
     _files = new RetroFiles;
     _files->setup(mono_font());
-    // Uploading from the viewer is not offered yet.
-    _files->_upload->hide();
     connect(_files, &RetroFiles::picked, this, &LaptopViewer::_on_entry_picked);
     connect(_files, &RetroFiles::up_pressed, this, &LaptopViewer::_go_up);
     connect(_files, &RetroFiles::refresh_pressed, this, &LaptopViewer::refresh);
+    connect(_files, &RetroFiles::upload_pressed, this, &LaptopViewer::_upload_pick);
     row->addWidget(_files);
 
     _pane = new QWidget;
@@ -237,8 +209,10 @@ void LaptopViewer::_build_folder_page() {
     });
     head->addWidget(_raw);
     _save = _head_button(tr("저장"), tr("이 기기의 다운로드 폴더에 저장"));
+    connect(_save, &QPushButton::clicked, this, &LaptopViewer::_download);
     head->addWidget(_save);
     _delete = _head_button(tr("삭제"), tr("직원 폴더에서 지운다 (휴지통에 7일 보관)"));
+    connect(_delete, &QPushButton::clicked, this, &LaptopViewer::_ask_delete);
     head->addWidget(_delete);
     for (QPushButton* b : {_raw, _save, _delete})
         b->hide();
@@ -521,9 +495,10 @@ void LaptopViewer::_open(const QString& path) {
     _current = path;
     _preview_title->set_full(path);
     _raw->hide();
-    // Shown once saving and deleting act; until then they stay hidden.
     _save->setEnabled(true);
     _delete->setEnabled(true);
+    _save->show();
+    _delete->show();
     _dl_note->hide();
     _show_message(tr("불러오는 중..."));
     const int serial = ++_read_serial;
@@ -606,31 +581,6 @@ void LaptopViewer::_show_content(const QJsonObject& record) {
         _show_message(tr("미리보기를 지원하지 않는 형식입니다.\n%1").arg(meta));
     }
     _preview_title->set_full(QStringLiteral("%1  (%2)").arg(_current, meta));
-}
-
-void LaptopViewer::_show_image(const QJsonObject& record, const QString& meta) {
-    const QString mime = json_text(record, "mime");
-    const char* format = mime == QLatin1String("image/png")    ? "PNG"
-                         : mime == QLatin1String("image/jpeg") ? "JPEG"
-                         : mime == QLatin1String("image/webp") ? "WEBP"
-                                                               : nullptr;
-    QImage image;
-    if (format && !record.value(QStringLiteral("large")).toBool())
-        image.loadFromData(QByteArray::fromBase64(json_text(record, "base64").toLatin1()), format);
-    if (image.isNull()) {
-        _show_message(tr("이 이미지는 미리보기를 지원하지 않습니다 (%1).\n%2").arg(PeerText::cut(mime), meta));
-        return;
-    }
-    const int longer = std::max(image.width(), image.height());
-    if (longer > IMAGE_MAX)
-        image = image.scaled(int(image.width() * double(IMAGE_MAX) / longer),
-                             int(image.height() * double(IMAGE_MAX) / longer), Qt::IgnoreAspectRatio,
-                             Qt::SmoothTransformation);
-    _set_preview(new FitPicture(std::move(image)));
-}
-
-void LaptopViewer::_show_video(const QString&, const QString& meta) {
-    _show_message(tr("미리보기를 지원하지 않는 형식입니다.\n%1").arg(meta));
 }
 
 void LaptopViewer::_set_preview(QWidget* w) {

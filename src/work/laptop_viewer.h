@@ -2,6 +2,7 @@
 
 #include "work/viewer/markdown.h"
 
+#include <QColor>
 #include <QFont>
 #include <QFrame>
 #include <QJsonArray>
@@ -12,15 +13,21 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 
 class BridgeClient;
 class Clock;
+class ConfirmBox;
 class CutLabel;
+class FileFetch;
+class QDialog;
+class QImage;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
 class RetroFiles;
+class Uploader;
 
 // The employee's laptop as the boss sees it: a panel with two tabs, the employee's work folder on the
 // home PC ("폴더": the folder list and a preview of the chosen file) and a live capture of the
@@ -49,10 +56,6 @@ public:
     // The home PC sends the first 256 KB of a text file; a longer text is cut to that many characters
     // before anything lays it out, and noted as cut.
     static constexpr int TEXT_MAX_CHARS = 256 * 1024;
-    // A picture whose longer side is larger is scaled down to it; one at most NEAREST_MAX is drawn
-    // with nearest-pixel filtering.
-    static constexpr int IMAGE_MAX = 2048;
-    static constexpr int IMAGE_NEAREST_MAX = 256;
 
     // The terminal tab: seconds between captures, lines asked per capture, the text sizes.
     static constexpr double TERM_POLL = 2.0;
@@ -65,8 +68,22 @@ public:
     // The most of a capture kept (its end): a peer's capture is cut before anything lays it out.
     static constexpr int TERM_MAX_CHARS = 512 * 1024;
     static inline const QString CONFIG_FILE = QStringLiteral("viewer.cfg");
+    // How long after a delete or an upload the folder list's status names it (the new listing's counts
+    // come first).
+    static constexpr int DONE_STATUS_MS = 600;
+    // The note line's colours: working, done, failed.
+    static inline const QColor NOTE_WORKING = QColor::fromRgbF(1, 1, 1, 0.7f);
+    static inline const QColor NOTE_DONE = QColor::fromRgbF(0.55f, 0.9f, 0.65f);
+    static inline const QColor NOTE_FAILED = QColor::fromRgbF(1, 0.55f, 0.5f);
+
+    // The upload button's file dialog for one file: `done` gets the chosen path (empty when cancelled)
+    // after the dialog's input has been handled; false where the platform has no file dialog. Tests put
+    // a picker of their own here.
+    using PickOne = std::function<bool(QWidget* parent, const QString& title, std::function<void(const QString&)> done)>;
+    static PickOne pick_file;
 
     explicit LaptopViewer(QWidget* parent = nullptr, const Clock* clock = nullptr);
+    ~LaptopViewer() override;
 
     // Markdown to the rich-text labels' markup, and the monospace font of every code display (see
     // Markdown).
@@ -127,8 +144,25 @@ public:
     void _step_term_size(int step);
     // The picture of an image record (Base64 by `mime`), fitted to the preview.
     void _show_image(const QJsonObject& record, const QString& meta);
-    // The preview of a media file.
+    // The play card of a media file.
     void _show_video(const QString& path, const QString& meta);
+    void _play();
+    void _on_video_closed(const QString& address);
+    // Saves the current file into the Downloads folder.
+    void _download();
+    // Asks, then deletes the current file.
+    void _ask_delete();
+    void _delete_path(const QString& path);
+    void _note(const QString& text, const QColor& colour);
+    // Shows a question dialog centred, no wider than the screen less 24, its text wrapped when needed.
+    void _popup_fit(QDialog* dialog);
+    // The folder list's upload button: one file into the folder shown.
+    void _upload_pick();
+    void _upload_prepare(const QString& picked);
+    // `copy` is the temporary cache copy `local` is (empty for none); it goes when the upload ends.
+    void _upload_start(const QString& local, const QString& name, const QString& copy, bool overwrite);
+    void _ask_overwrite(const QString& local, const QString& name, const QString& copy);
+    [[nodiscard]] bool uploading() const { return _uploading; }
 
     QString _cwd;
     QString _current;
@@ -147,6 +181,12 @@ public:
     QPushButton* _raw = nullptr;
     QPushButton* _save = nullptr;
     QPushButton* _delete = nullptr;
+    QPointer<QPushButton> _play_button; // on the play card, while it shows
+    QPointer<QLabel> _play_note;
+    ConfirmBox* _delete_box = nullptr;    // made on first use
+    ConfirmBox* _overwrite_box = nullptr; // made on first use
+    FileFetch* _fetch = nullptr;
+    Uploader* _uploader = nullptr;
     QWidget* _term_page = nullptr;
     QPushButton* _term_smaller = nullptr;
     QPushButton* _term_larger = nullptr;
@@ -202,4 +242,13 @@ private:
     int _term_visit = 0; // counts the visits to the tab; an answer of an earlier visit is dropped
     QTimer _frames;
     qint64 _last_ms = 0;
+    // File actions.
+    int _saves = 0;          // saves running; the save button is enabled again when none is left
+    bool _uploading = false; // the viewer's own upload, from its request to its last chunk
+    QString _upload_copy;    // its cache copy (empty for none), removed when the upload ends or the viewer goes
+    void _drop_copy(const QString& copy);
+    // Shows the text in the folder list's status line DONE_STATUS_MS from now.
+    void _status_later(const QString& text);
+    // Shows the picture fitted, or why it cannot be shown.
+    void _show_picture(const QImage& image, const QString& mime, const QString& meta);
 };

@@ -60,6 +60,7 @@ public:
 
     // The first chunk; `done` may come before this returns.
     void start() { _next(); }
+    void set_done(std::function<void(const QString&)> done) { _done = std::move(done); }
 
 private:
     void _next()
@@ -288,18 +289,18 @@ Uploader::~Uploader()
     // The runs first: their senders hold replies of the HTTP client.
     const QObjectList children = this->children();
     for (QObject* child : children) {
-        if (auto* run = dynamic_cast<Run*>(child))
-            delete run;
+        if (dynamic_cast<Run*>(child) || dynamic_cast<Sender*>(child))
+            delete child;
     }
 }
 
 bool Uploader::pick(QWidget* parent, const QString& title, std::function<void(const QStringList&)> done,
-                    const QString& filters)
+                    const QString& filters, bool several)
 {
     auto* dialog = new QFileDialog(parent, title);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (!filters.isEmpty())
         dialog->setNameFilter(filters.split(u',', Qt::SkipEmptyParts).replaceInStrings(u" "_s, QString()).join(u' '));
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done](int result) {
@@ -330,6 +331,22 @@ void Uploader::upload_chat_image(BridgeClient* bridge, const QString& employee, 
     run->progress = std::move(progress);
     run->one_done = std::move(done);
     run->start();
+}
+
+void Uploader::put(BridgeClient* bridge, QFile* file, const QString& path, Progress progress,
+                   std::function<void(const QString&)> done)
+{
+    const QUrl url = bridge ? address(bridge->host, bridge->port, path) : QUrl();
+    if (!url.isValid()) {
+        QTimer::singleShot(0, this, [done] { done(tr("집 PC가 알려 준 올릴 주소가 올바르지 않습니다")); });
+        return;
+    }
+    auto* sender = new Sender(this, file, url, std::move(progress), {}, this);
+    sender->set_done([sender, done](const QString& error) {
+        sender->deleteLater();
+        done(error);
+    });
+    QTimer::singleShot(0, sender, &Sender::start);
 }
 
 QUrl Uploader::address(const QString& host, int port, const QString& path)

@@ -43,8 +43,9 @@ public:
     // patterns such as "*.png, *.jpg"; empty: any file). `done` gets the chosen paths, or an empty list
     // when cancelled, after the dialog's own input has been handled. False, without a dialog, where the
     // platform has no native file dialog.
+    // With `several` false the dialog takes one file only.
     static bool pick(QWidget* parent, const QString& title, std::function<void(const QStringList& paths)> done,
-                     const QString& filters = QString());
+                     const QString& filters = QString(), bool several = true);
 
     // Uploads the files one by one into `folder` of the employee's work folder; `status` hears
     // "올리는 중... (n/total) percent%" after every chunk. A name that is taken is tried once more under
@@ -56,6 +57,12 @@ public:
     // The local file stays (its owner deletes it).
     void upload_chat_image(BridgeClient* bridge, const QString& employee, const QString& local,
                            const QString& ext, Progress progress, OneDone done);
+
+    // Sends the bytes of the open `file` to `path`, the upload address a reservation of the bridge's home
+    // PC answered; `progress` hears the percentage after every chunk, `done` the error (empty once the
+    // home PC holds the whole file). The file stays the caller's and must stay open until `done`.
+    void put(BridgeClient* bridge, QFile* file, const QString& path, Progress progress,
+             std::function<void(const QString& error)> done);
 
     // How long one chunk may take (TIMEOUT_MS unless a test asks for less).
     void set_timeout_ms(int ms) { _timeout_ms = ms; }

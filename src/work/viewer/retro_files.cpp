@@ -23,13 +23,17 @@ QColor rgb(float r, float g, float b) {
     return QColor::fromRgbF(r, g, b);
 }
 
-// Mixed toward white by `amount`.
-QColor lightened(const QColor& c, float amount) {
+} // namespace
+
+QColor RetroFiles::lightened(const QColor& c, float amount) {
     const auto up = [amount](float v) { return v + (1.0f - v) * amount; };
-    return QColor::fromRgbF(up(c.redF()), up(c.greenF()), up(c.blueF()));
+    return QColor::fromRgbF(up(c.redF()), up(c.greenF()), up(c.blueF()), c.alphaF());
 }
 
-} // namespace
+QColor RetroFiles::darkened(const QColor& c, float amount) {
+    const auto down = [amount](float v) { return v * (1.0f - amount); };
+    return QColor::fromRgbF(down(c.redF()), down(c.greenF()), down(c.blueF()), c.alphaF());
+}
 
 const QColor RetroFiles::C_BG = rgb(0.075f, 0.085f, 0.125f);
 const QColor RetroFiles::C_ROW_A = rgb(0.105f, 0.12f, 0.17f);

@@ -76,6 +76,10 @@ public:
     static const QColor C_PAPER;       // the paper of the file icons
     static const QColor C_FILE_EDGE;   // the selected file row's left edge
 
+    // A colour mixed toward white, or toward black, by `amount` (0 to 1); its alpha stays.
+    [[nodiscard]] static QColor lightened(const QColor& c, float amount);
+    [[nodiscard]] static QColor darkened(const QColor& c, float amount);
+
     // The height of a folder row; a file row is FILE_EXTRA higher.
     static constexpr int ROW_H = 46;
     static constexpr int FILE_EXTRA = 12;

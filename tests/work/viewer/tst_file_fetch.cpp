@@ -7,6 +7,7 @@
 #include "home/home_stub.h"
 #include "work/work_fixture.h"
 #include "work/viewer/file_fetch.h"
+#include "work/viewer/stdout_capture.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -85,23 +86,6 @@ QByteArray picture_bytes(int w, int h, const char* format)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
-}
-
-// Standard output of `run`, as written through the C library.
-QString stdout_of(const std::function<void()>& run)
-{
-    QTemporaryFile capture;
-    if (!capture.open())
-        return {};
-    std::fflush(stdout);
-    const int saved = dup(STDOUT_FILENO);
-    dup2(capture.handle(), STDOUT_FILENO);
-    run();
-    std::fflush(stdout);
-    dup2(saved, STDOUT_FILENO);
-    close(saved);
-    capture.seek(0);
-    return QString::fromUtf8(capture.readAll());
 }
 
 } // namespace

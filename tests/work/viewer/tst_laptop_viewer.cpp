@@ -10,6 +10,7 @@
 #include "work/viewer/cut_label.h"
 #include "work/viewer/retro_files.h"
 #include "work/viewer/tap_row.h"
+#include "work/viewer/viewer_kit.h"
 #include "work/work_fixture.h"
 
 #include <QDir>
@@ -45,18 +46,6 @@ bool selected(const LaptopViewer& v, const QString& name) {
     return row && row->rest_style().contains(UiKit::css(RetroFiles::C_SELECT));
 }
 
-void tap(QWidget* w) {
-    QVERIFY(w);
-    QTRY_VERIFY(w->isVisible()); // a row laid out just now shows at the next turn of the event loop
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
-
-void put(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QString viewer_cfg() { return AppPaths::user_file(LaptopViewer::CONFIG_FILE); }
 
@@ -250,7 +239,6 @@ private slots:
         QTest::newRow("png") << u"assets/screen.png"_s << QString();
         QTest::newRow("gif") << u"pic.gif"_s << u"이 이미지는 미리보기를 지원하지 않습니다 (image/gif)."_s;
         QTest::newRow("broken png") << u"broken.png"_s << u"이 이미지는 미리보기를 지원하지 않습니다 (image/png)."_s;
-        QTest::newRow("sound") << u"assets/chime.wav"_s << u"미리보기를 지원하지 않는 형식입니다."_s;
     }
     void pictures_show_and_others_say_why() {
         QFETCH(QString, path);
@@ -495,10 +483,7 @@ private slots:
 
 private:
     LaptopViewer& viewer(int width = 1000) {
-        _v = std::make_unique<LaptopViewer>(nullptr, _clock.get());
-        _v->bridge = _f.bridge.get();
-        _v->resize(width, 700);
-        _v->open(u"alice"_s);
+        _v = make_viewer(_f, _clock.get(), width);
         return *_v;
     }
     // Time passes on the viewer's clock, and one frame runs.

@@ -1,0 +1,65 @@
+#include "work/viewer/confirm_box.h"
+
+#include "core/ui_kit.h"
+#include "work/viewer/retro_files.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <utility>
+
+ConfirmBox::ConfirmBox(QWidget* parent, const QString& title, const QString& confirm_text,
+                       const QString& cancel_text)
+    : QDialog(parent) {
+    setWindowTitle(title);
+    setModal(true);
+    // Its own look: a box of the viewer would take on the viewer's rules.
+    setPalette(UiKit::dark_palette());
+    setStyleSheet(
+        QStringLiteral("ConfirmBox { background-color: %1; } QLabel { color: %2; font-size: 14px; }")
+            .arg(UiKit::css(RetroFiles::C_ROW_A), UiKit::css(RetroFiles::C_TEXT)) +
+        UiKit::button_rules());
+    auto* column = new QVBoxLayout(this);
+    label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    column->addWidget(label, 1);
+    auto* buttons = new QDialogButtonBox;
+    cancel = buttons->addButton(cancel_text, QDialogButtonBox::RejectRole);
+    confirm = buttons->addButton(confirm_text, QDialogButtonBox::AcceptRole);
+    column->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(this, &QDialog::finished, this, [this](int result) {
+        auto confirmed = std::exchange(_on_confirm, nullptr);
+        auto cancelled = std::exchange(_on_cancel, nullptr);
+        if (auto& run = result == QDialog::Accepted ? confirmed : cancelled)
+            run();
+    });
+}
+
+void ConfirmBox::ask(const QString& text, std::function<void()> on_confirm, std::function<void()> on_cancel) {
+    label->setText(text);
+    _on_confirm = std::move(on_confirm);
+    _on_cancel = std::move(on_cancel);
+}
+
+QString ConfirmBox::breakable(const QString& text) {
+    static constexpr QChar BREAK = QChar(0x200B); // zero width space
+    QString out;
+    out.reserve(text.size() + text.size() / RUN + 8);
+    int run = 0;
+    for (const QChar c : text) {
+        if (run == RUN) {
+            out += BREAK;
+            run = 0;
+        }
+        out += c;
+        run = c.isSpace() ? 0 : run + 1;
+        if (c == u'/') {
+            out += BREAK;
+            run = 0;
+        }
+    }
+    return out;
+}
