@@ -202,7 +202,7 @@ QString StepCardLogic::files_html(const Handoff& h) {
         shown += path.size() + 2;
         if (a.ok) {
             const QString href = FILE_SCHEME + QString::fromLatin1(QUrl::toPercentEncoding(a.path, "/"));
-            links += QStringLiteral("✓ <a href=\"%1\" style=\"color:#9be39b\">%2</a>")
+            links += QStringLiteral("✓ <a href=\"%1\"><span style=\"color:#9be39b\">%2</span></a>")
                          .arg(href.toHtmlEscaped(), path.toHtmlEscaped());
         } else {
             links += QStringLiteral("✗ ") + path.toHtmlEscaped();

@@ -469,6 +469,8 @@ private slots:
         QJsonObject record{{u"artifacts"_s, QJsonArray{QJsonObject{{u"path"_s, path}, {u"ok"_s, true}},
                                                        QJsonObject{{u"path"_s, u"gone<i>.png"_s}, {u"ok"_s, false}}}}};
         const QString html = Logic::files_html(Handoff(record));
+        const QList<Logic::Line> lines = Logic::lines(Handoff(record));
+        QVERIFY(lines.size() == 1 && lines.at(0).files);
         const QRegularExpression link(u"<a href=\"([^\"]*)\""_s);
         QRegularExpressionMatchIterator it = link.globalMatch(html);
         QVERIFY(it.hasNext());
