@@ -1948,6 +1948,361 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
         </message>
     </context>
     <context>
+        <name>StepCardLogic</name>
+        <message>
+            <source>  → %1님에게만 답</source>
+            <translation>  → only back to %1</translation>
+        </message>
+        <message>
+            <source>  → %1 (팀에 없음)</source>
+            <translation>  → %1 (not in the team)</translation>
+        </message>
+        <message>
+            <source>  → %1 (일의 흐름에 없음)</source>
+            <translation>  → %1 (not in the work flow)</translation>
+        </message>
+        <message>
+            <source>  → %1님에게</source>
+            <translation>  → to %1</translation>
+        </message>
+        <message>
+            <source>✔ 보내기</source>
+            <translation>✔ Send</translation>
+        </message>
+        <message>
+            <source>위에서 하나를 골라야 보낼 수 있습니다.</source>
+            <translation>Pick one above to send.</translation>
+        </message>
+        <message>
+            <source>사장님 결정</source>
+            <translation>Boss decides</translation>
+        </message>
+        <message>
+            <source>사장님 할 일</source>
+            <translation>Boss's task</translation>
+        </message>
+        <message>
+            <source>사장님 승인 → %1</source>
+            <translation>Boss approves → %1</translation>
+        </message>
+        <message>
+            <source>사장님 확인</source>
+            <translation>Boss checks</translation>
+        </message>
+        <message>
+            <source>끝낸 것: %1</source>
+            <translation>Done: %1</translation>
+        </message>
+        <message>
+            <source>결과물: %1</source>
+            <translation>Results: %1</translation>
+        </message>
+        <message>
+            <source>결과물: 없음 (다음 사람에게 넘기려면 결과물 파일이 있어야 합니다)</source>
+            <translation>Results: none (a result file is needed to hand this to the next person)</translation>
+        </message>
+        <message>
+            <source>사장님 할 일: %1</source>
+            <translation>Boss's task: %1</translation>
+        </message>
+        <message>
+            <source>넘길 내용: %1</source>
+            <translation>To hand on: %1</translation>
+        </message>
+        <message>
+            <source>고르면 %1님이 확정본(가이드 등)을 만들어 다시 보고해요. 그다음에 사장님 &apos;%2&apos; 차례예요.</source>
+            <translation>Once you pick, %1 makes the confirmed version (a guide and so on) and reports again. Then it is your turn for '%2'.</translation>
+        </message>
+        <message>
+            <source>결정하면 %1님이 이어서 &apos;%2&apos; 단계를 합니다 (흐름)</source>
+            <translation>Once you decide, %1 goes on with the '%2' stage (flow)</translation>
+        </message>
+        <message>
+            <source>⇉ 승인하면 %1에게 동시에 넘어가 각자 일합니다 (흐름).</source>
+            <translation>⇉ Once approved, it goes to %1 at once and each works on it (flow).</translation>
+        </message>
+        <message>
+            <source>%1님</source>
+            <translation>%1</translation>
+        </message>
+        <message>
+            <source>⧗ 동시에 하는 다른 갈래가 끝나면 %1님에게 함께 넘어갑니다.</source>
+            <translation>⧗ When the other parallel branches finish, it goes to %1 together.</translation>
+        </message>
+        <message>
+            <source>⧗ 동시에 하는 다른 갈래 (%1)가 끝나면 %2님에게 함께 넘어갑니다.</source>
+            <translation>⧗ When the other parallel branches (%1) finish, it goes to %2 together.</translation>
+        </message>
+        <message>
+            <source>↩ 앞 단계 담당(%1)에게 고칠 것을 부탁하는 수정 요청입니다.</source>
+            <translation>↩ A revision request asking the previous stage's owner (%1) to fix something.</translation>
+        </message>
+        <message>
+            <source>⚠ %1님은 팀 일의 흐름에서 다음 차례가 아니에요.</source>
+            <translation>⚠ %1 is not next in the team's work flow.</translation>
+        </message>
+        <message>
+            <source>⚠ 넘길 곳 &quot;%1&quot; 을(를) 팀에서 찾지 못했어요. [확인]을 누르면 아무에게도 넘어가지 않아요. 넘기려면 [수정 요청]으로 받을 사람을 한 명씩 다시 적게 해 주세요.</source>
+            <translation>⚠ The receiver &quot;%1&quot; was not found in the team. [OK] hands it to nobody. To hand it on, send a [revision request] so the receivers are written again one by one.</translation>
+        </message>
+        <message>
+            <source>⚠ 앞 사람에게서 받은 일을 그대로 되돌려 보내려 합니다. 떠넘기기인지 확인해 주세요.</source>
+            <translation>⚠ This sends the work straight back to whom it came from. Check that it is not just being passed off.</translation>
+        </message>
+        <message>
+            <source>결정은 사장님이 해요</source>
+            <translation>The boss decides this</translation>
+        </message>
+        <message>
+            <source>%1. 결정할 것 — 하나를 고르세요</source>
+            <translation>%1. To decide — pick one</translation>
+        </message>
+        <message>
+            <source>%1. %2 — 하나를 고르세요</source>
+            <translation>%1. %2 — pick one</translation>
+        </message>
+        <message>
+            <source>  · 직원 추천</source>
+            <translation>  · recommended</translation>
+        </message>
+        <message>
+            <source>%1. 질문에 답해 주세요 (모르면 비워 두세요)</source>
+            <translation>%1. Please answer the questions (leave blank if you don't know)</translation>
+        </message>
+        <message>
+            <source>Q%1. %2</source>
+            <translation>Q%1. %2</translation>
+        </message>
+        <message>
+            <source>답을 적어 주세요</source>
+            <translation>Write your answer</translation>
+        </message>
+        <message>
+            <source>✔ 결정하고 시작하기 · 끝나면 파일 올려 %1님에게</source>
+            <translation>✔ Decide and start · upload files to %1 when done</translation>
+        </message>
+        <message>
+            <source>✔ 시작하기 · 끝나면 파일 올려 %1님에게</source>
+            <translation>✔ Start · upload files to %1 when done</translation>
+        </message>
+        <message>
+            <source>✔ 결정·답하고 %1님에게 넘기기</source>
+            <translation>✔ Decide, answer and hand to %1</translation>
+        </message>
+        <message>
+            <source>✔ 승인하고 %1님에게 넘기기</source>
+            <translation>✔ Approve and hand to %1</translation>
+        </message>
+        <message>
+            <source>결과물 파일이 없어 넘길 수 없습니다. 수정 요청을 보내 주세요.</source>
+            <translation>There is no result file, so it cannot be handed on. Please send a revision request.</translation>
+        </message>
+        <message>
+            <source>✔ 결정하고 시작하기 · 끝나면 %1님에게 알리기</source>
+            <translation>✔ Decide and start · tell %1 when done</translation>
+        </message>
+        <message>
+            <source>✔ 시작하기 · 끝나면 %1님에게 알리기</source>
+            <translation>✔ Start · tell %1 when done</translation>
+        </message>
+        <message>
+            <source>✔ 결정해서 %1님에게 보내기 · 확정본 받기</source>
+            <translation>✔ Decide and send to %1 · get the confirmed version</translation>
+        </message>
+        <message>
+            <source>✔ 결정하고 %1님이 &apos;%2&apos; 이어서 하기</source>
+            <translation>✔ Decide and let %1 go on with '%2'</translation>
+        </message>
+        <message>
+            <source>확인</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>✔ 답 보내기</source>
+            <translation>✔ Send the answers</translation>
+        </message>
+        <message>
+            <source>✔ 결정·답하고 %1님에게 보내기</source>
+            <translation>✔ Decide, answer and send to %1</translation>
+        </message>
+        <message>
+            <source>✔ %1님에게 넘기기</source>
+            <translation>✔ Hand to %1</translation>
+        </message>
+        <message>
+            <source>%1님은 팀 일의 흐름에서 다음 차례가 아니에요. 수정 요청으로 다시 적게 하거나 팀 앱에서 일의 흐름을 고쳐 주세요.</source>
+            <translation>%1 is not next in the team's work flow. Send a revision request to have it written again, or fix the work flow in the team app.</translation>
+        </message>
+        <message>
+            <source>이 선택지의 받는 사람 &quot;%1&quot; 을(를) 팀에서 찾지 못했습니다. 수정 요청을 보내 주세요.</source>
+            <translation>The receiver &quot;%1&quot; of this option was not found in the team. Please send a revision request.</translation>
+        </message>
+        <message>
+            <source>💬 직접 말하기 · 카드와 별개로 %1님에게만 (질문·추가 지시)</source>
+            <translation>💬 Talk directly · only to %1, apart from the card (questions, more instructions)</translation>
+        </message>
+        <message>
+            <source>↩ 앞 단계로 되돌리기 · 다시 하게 할 사람 고르기</source>
+            <translation>↩ Send back to an earlier stage · pick who redoes it</translation>
+        </message>
+        <message>
+            <source>누구에게 되돌릴까요? (%1님의 결과물이 함께 갑니다)</source>
+            <translation>Send it back to whom? (%1's results go along)</translation>
+        </message>
+        <message>
+            <source>%1 · %2  (%3 단계)</source>
+            <translation>%1 · %2  (%3 stage)</translation>
+        </message>
+        <message>
+            <source>%1 · %2</source>
+            <translation>%1 · %2</translation>
+        </message>
+        <message>
+            <source>되돌리는 이유 (예: 공감이 약함. 컨셉부터 다시 기획해 주세요)</source>
+            <translation>Why send it back (e.g. weak appeal. Please plan again from the concept)</translation>
+        </message>
+        <message>
+            <source>↩ %1님에게 되돌리기</source>
+            <translation>↩ Send back to %1</translation>
+        </message>
+        <message>
+            <source>정말 닫을까요? 한 번 더 누르면 닫혀요 (아무에게도 안 보냄)</source>
+            <translation>Really close? Press once more to close (sends to nobody)</translation>
+        </message>
+        <message>
+            <source>카드 닫기</source>
+            <translation>Close card</translation>
+        </message>
+        <message>
+            <source>아무에게도 보내지 않고 이 카드를 끝냅니다. 직원에게 할 말은 [직접 말하기]로 먼저 보내세요.</source>
+            <translation>Ends this card without sending it to anyone. Send anything for the employee with [Talk directly] first.</translation>
+        </message>
+        <message>
+            <source>↩ %1님에게 되돌림 · 하던 일을 끝내면 전달</source>
+            <translation>↩ Sent back to %1 · delivered when the current work is done</translation>
+        </message>
+        <message>
+            <source>승인함 · %1님이 하던 일을 끝내면 넘어갑니다</source>
+            <translation>Approved · goes to %1 when the current work is done</translation>
+        </message>
+        <message>
+            <source>↩ %1님에게 되돌림 · 다시 하는 중</source>
+            <translation>↩ Sent back to %1 · being redone</translation>
+        </message>
+        <message>
+            <source>승인함 · %1님이 진행 중</source>
+            <translation>Approved · %1 is working on it</translation>
+        </message>
+        <message>
+            <source>사장님 할 일 끝냄</source>
+            <translation>Boss's task done</translation>
+        </message>
+        <message>
+            <source>사장님 할 일 끝냄 · 결정: %1</source>
+            <translation>Boss's task done · decision: %1</translation>
+        </message>
+        <message>
+            <source>답함</source>
+            <translation>Answered</translation>
+        </message>
+        <message>
+            <source>답함 · 결정: %1</source>
+            <translation>Answered · decision: %1</translation>
+        </message>
+        <message>
+            <source>새 보고로 대체됨 (최신 카드에서 처리)</source>
+            <translation>Replaced by a newer report (handle it on the latest card)</translation>
+        </message>
+        <message>
+            <source>닫음</source>
+            <translation>Closed</translation>
+        </message>
+        <message>
+            <source>취소함</source>
+            <translation>Cancelled</translation>
+        </message>
+        <message>
+            <source>취소함 (앞 단계부터 다시 진행)</source>
+            <translation>Cancelled (runs again from an earlier stage)</translation>
+        </message>
+        <message>
+            <source>수정 요청함: %1</source>
+            <translation>Asked for changes: %1</translation>
+        </message>
+        <message>
+            <source>반려함</source>
+            <translation>Rejected</translation>
+        </message>
+        <message>
+            <source>보낸 파일: %1</source>
+            <translation>Files sent: %1</translation>
+        </message>
+        <message>
+            <source>📎 %1님에게 파일 더 보내기</source>
+            <translation>📎 Send more files to %1</translation>
+        </message>
+        <message>
+            <source>결정: %1</source>
+            <translation>Decision: %1</translation>
+        </message>
+        <message>
+            <source>▶ 지금 사장님 차례입니다</source>
+            <translation>▶ It is your turn now</translation>
+        </message>
+        <message>
+            <source>메모 (선택: 게시 링크, 촬영하며 바뀐 점 등)</source>
+            <translation>Memo (optional: the post link, what changed while filming, …)</translation>
+        </message>
+        <message>
+            <source>끝나면 [끝냈어요] 를 누르세요. 찍은 영상·사진이 있으면 올려서 %1님에게 넘기고, 게시처럼 파일이 없으면 메모(예: 게시 링크)만 남겨도 됩니다.</source>
+            <translation>Press [Done] when finished. Upload any clips or photos you took to hand them to %1; when there are no files, as with a post, a memo (e.g. the post link) is enough.</translation>
+        </message>
+        <message>
+            <source>📎 파일 올리고 끝냈어요 · %1님에게 넘기기</source>
+            <translation>📎 Upload files and finish · hand to %1</translation>
+        </message>
+        <message>
+            <source>✔ 끝냈어요 · %1님에게 넘기기</source>
+            <translation>✔ Done · hand to %1</translation>
+        </message>
+        <message>
+            <source>끝나면 [끝냈어요] 를 누르세요. %1님에게 알려 이어서 하게 합니다. 파일이나 메모(예: 게시 링크)를 같이 보낼 수 있어요.</source>
+            <translation>Press [Done] when finished. %1 is told and goes on. You can send files or a memo (e.g. the post link) along.</translation>
+        </message>
+        <message>
+            <source>📎 파일 올리고 끝냈어요 · %1님에게 알리기</source>
+            <translation>📎 Upload files and finish · tell %1</translation>
+        </message>
+        <message>
+            <source>✔ 끝냈어요 · %1님에게 알리기</source>
+            <translation>✔ Done · tell %1</translation>
+        </message>
+        <message>
+            <source>%1님에게 보낼 파일 (여러 개 고를 수 있어요)</source>
+            <translation>Files to send to %1 (you can pick several)</translation>
+        </message>
+        <message>
+            <source>이 기기에서는 파일을 고를 수 없어요</source>
+            <translation>Files cannot be picked on this device</translation>
+        </message>
+        <message>
+            <source>올릴 준비를 하는 중...</source>
+            <translation>Getting ready to upload...</translation>
+        </message>
+        <message>
+            <source>올리지 못했습니다</source>
+            <translation>Could not upload</translation>
+        </message>
+        <message>
+            <source>올리지 못했습니다: %1 (다시 눌러 주세요)</source>
+            <translation>Could not upload: %1 (press again)</translation>
+        </message>
+        <message>
+            <source>올렸습니다. %1님에게 보내는 중...</source>
+            <translation>Uploaded. Sending to %1...</translation>
+        </message>
+    </context>
+    <context>
         <name>TeamColors</name>
         <message>
             <source>%1 앱 팀</source>

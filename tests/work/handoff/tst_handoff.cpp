@@ -4,6 +4,7 @@
 #include "work/handoff/handoff_requests.h"
 
 #include "core/failure.h"
+#include "work/handoff/record_json.h"
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -11,14 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QJsonObject json(const char* text) {
-    QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(text), &err);
-    if (err.error != QJsonParseError::NoError)
-        qFatal("bad test record: %s", text);
-    return doc.object();
-}
 
 // What a reader sees of a record, each part written out so a table row names what it expects.
 QString seen(const Handoff& h) {
