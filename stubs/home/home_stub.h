@@ -321,7 +321,7 @@ private:
     void _hand_to(const QString& name, const QString& id, const QString& text);
     // Starts the employee's next handed work; false when none waits.
     bool _start_handed(const QString& name);
-    // The employee's work ended with this reply: the record it carried out is done.
+    // The employee's work ended with this reply (empty: it was stopped): the record it carried out is done.
     void _handed_done(const QString& name, const QString& reply);
     // With Options::raise_every, the step record of the employee's n-th report also asks a question,
     // may go back to the stage before, and every second one has a task for the boss.

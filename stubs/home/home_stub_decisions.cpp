@@ -129,11 +129,12 @@ void HomeStub::_handed_done(const QString& name, const QString& reply)
     if (h.value(u"status"_s).toString() != DELIVERED)
         return;
     h.insert(u"status"_s, DONE);
-    if (h.value(u"kind"_s).toString() == u"ask"_s)
+    const bool answered = h.value(u"kind"_s).toString() == u"ask"_s && !reply.isEmpty();
+    if (answered)
         h.insert(u"result"_s, reply);
     _put_handoff(h);
-    // An answered ask goes back to whoever asked.
-    if (h.value(u"kind"_s).toString() == u"ask"_s) {
+    // An answered ask goes back to whoever asked; stopped work answers nothing.
+    if (answered) {
         const QString who = h.value(u"toLabel"_s).toString();
         _hand_to(h.value(u"from"_s).toString(), QString(),
                  _say(u"%1님의 답:\n%2"_s.arg(who, reply), u"%1's answer:\n%2"_s.arg(english_of(who), english_of(reply))));

@@ -571,6 +571,7 @@ void HomeStub::_install_work_handlers()
         ++w.run;
         if (e.value(u"question"_s).isObject())
             _set_question(name, QJsonValue::Null);
+        _handed_done(name, QString());
         _become_idle(name, false);
         return QJsonObject{{u"stopped"_s, true}};
     });
