@@ -167,6 +167,10 @@ private slots:
         QTest::newRow("report to the boss ends it")
             << u"handoff.approve"_s << with_id(u"report"_s, {{u"answers"_s, QJsonArray()}, {u"start"_s, false}})
             << QJsonObject{{u"status"_s, u"done"_s}} << QString() << QString() << QString();
+        QTest::newRow("send plan back without options")
+            << u"handoff.approve"_s
+            << with_id(u"report"_s, {{u"answers"_s, QJsonArray()}, {u"start"_s, false}, {u"back"_s, true}})
+            << QJsonObject{{u"status"_s, u"delivered"_s}} << u"a"_s << u"보고"_s << u"done"_s;
         QTest::newRow("collaboration request") << u"handoff.approve"_s << with_id(u"collab"_s)
                                                << QJsonObject{{u"status"_s, u"delivered"_s}} << u"b"_s << u"도와줘"_s
                                                << u"done"_s;
