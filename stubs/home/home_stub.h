@@ -74,6 +74,10 @@ public:
         int upload_expiry_ms = 10 * 60 * 1000;
         // How long a stream address made by `files.stream` serves its file.
         qint64 stream_expiry_ms = 2 * 60 * 60 * 1000;
+        // Every this many instructions an employee finishes, it stops for the boss before replying: in
+        // turn it asks to run a command, asks one question, asks for a risky step, and asks two
+        // questions (the second multi-select). 0: never.
+        int raise_every = 0;
     };
 
     // One connected client.
@@ -267,6 +271,14 @@ private:
         QJsonObject by;       // instructor record of the running work
         bool asked = false;   // the follow-up question of the fixture was asked
         int reports = 0;      // instructions finished with a plain report, which decides its form
+        int finished = 0;     // instructions finished, which decides when the employee stops for the boss
+        int raised = 0;       // times it stopped for the boss, which decides how
+        QString handoff;      // the handoff record the work carries out, until its reply
+    };
+    // Work handed to an employee from a decided handoff record, waiting until it is idle.
+    struct Handed {
+        QString id;   // the record that follows the work; empty: none (a note passed on)
+        QString text; // the instruction the employee gets
     };
     // One text of the stand-in's own, in both languages.
     struct Said {
@@ -299,6 +311,24 @@ private:
     // The demo company's handoff records of handoffs.json (optional).
     [[nodiscard]] QString _read_handoff_fixture(const QString& dir);
     void _install_handoff_handlers();
+    void _install_decision_handlers();
+    // The handoff record with this id: its index in _handoffs, or -1.
+    [[nodiscard]] int _handoff_at(const QString& id) const;
+    // Replaces the record (by its id) and pushes it as a `handoff` event.
+    void _put_handoff(const QJsonObject& h);
+    // Gives `text` to the employee as work: now when it is idle, else once it is. With a record id the
+    // record goes queued, delivered while the employee works on it, and done with its reply.
+    void _hand_to(const QString& name, const QString& id, const QString& text);
+    // Starts the employee's next handed work; false when none waits.
+    bool _start_handed(const QString& name);
+    // The employee's work ended with this reply (empty: it was stopped): the record it carried out is done.
+    void _handed_done(const QString& name, const QString& reply);
+    // With Options::raise_every, the step record of the employee's n-th report also asks a question,
+    // may go back to the stage before, and every second one has a task for the boss.
+    void _add_step_decisions(QJsonObject* step, int n);
+    // Whether the employee stops for the boss at the end of this instruction: an approval (its detail
+    // and detailCode in *detail, *detail_code) or a question record (returned).
+    [[nodiscard]] QJsonObject _raise(const QString& name, Work& w, QString* detail, QString* detail_code);
     // The Markdown report of the employee's `n`-th plain report on `topic` (`own_topic`: an instruction's
     // own words, else what fixture work was doing). Every third one ends with a next-step block; the
     // pending step record made for it is returned in *step, else *step is left empty.
@@ -349,7 +379,7 @@ private:
     [[nodiscard]] QString _role_of(const Session& session) const;
     [[nodiscard]] static QJsonObject _by_of(const Session& session, const QString& role);
     void _set_state(const QString& name, const QString& state, const QString& detail,
-                    const QJsonObject& by = {});
+                    const QJsonObject& by = {}, const QString& detail_code = {});
     void _set_question(const QString& name, const QJsonValue& question);
     void _start_work(const QString& name, WorkKind kind, const QString& topic, const QJsonObject& by);
     void _end_work(const QString& name);
@@ -399,6 +429,9 @@ private:
     QJsonArray _last_queue;                      // the wait queue as last pushed
     QJsonArray _handoffs;                        // every handoff record, oldest first
     int _next_handoff = 0;
+    QHash<QString, QList<Handed>> _handed;       // employee name → handed work waiting, in order
+    QHash<QString, QString> _receivers;          // handoff id → the employee who gets (or got) its work
+    QHash<QString, QString> _after_boss;         // handoff id → who gets the work once the boss's task is done
     QJsonObject _seats;                          // {seats, zones}
     // Korean text → its English. Noted while answers are made, so it grows with what was said.
     mutable QHash<QString, QString> _english;

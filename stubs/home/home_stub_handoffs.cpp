@@ -215,6 +215,7 @@ HomeStub::Said HomeStub::_report(const QString& name, const QString& topic, bool
         {u"toStage"_s, to_stage},
         {u"createdAt"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
         {u"decidedAt"_s, QJsonValue::Null}};
+    _add_step_decisions(step, n);
     return said(body);
 }
 

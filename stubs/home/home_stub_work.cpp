@@ -246,7 +246,8 @@ void HomeStub::_add_message(const QString& name, const QJsonObject& message)
         history.removeFirst();
 }
 
-void HomeStub::_set_state(const QString& name, const QString& state, const QString& detail, const QJsonObject& by)
+void HomeStub::_set_state(const QString& name, const QString& state, const QString& detail, const QJsonObject& by,
+                          const QString& detail_code)
 {
     const int i = _index_of(name);
     if (i < 0)
@@ -256,7 +257,7 @@ void HomeStub::_set_state(const QString& name, const QString& state, const QStri
     const bool waits_for_owner = state == NEEDS_APPROVAL && is_exec(by);
     e.insert(u"state"_s, state);
     e.insert(u"detail"_s, detail);
-    e.insert(u"detailCode"_s, QString());
+    e.insert(u"detailCode"_s, detail_code);
     e.insert(u"instructor"_s, instructed ? QJsonValue(by) : QJsonValue(QString()));
     e.insert(u"instructorLabel"_s, instructed ? _label_of(by) : QString());
     e.insert(u"waitingFor"_s, waits_for_owner ? u"owner"_s : QString());
@@ -272,6 +273,8 @@ void HomeStub::_set_state(const QString& name, const QString& state, const QStri
 
     // The optional keys travel only when they say something; the app drops the ones left out.
     QJsonObject ev{{u"event"_s, u"state"_s}, {u"name"_s, name}, {u"state"_s, state}, {u"detail"_s, detail}};
+    if (!detail_code.isEmpty())
+        ev.insert(u"detailCode"_s, detail_code);
     if (instructed) {
         ev.insert(u"instructor"_s, by);
         ev.insert(u"instructorLabel"_s, _label_of(by));
@@ -343,7 +346,19 @@ void HomeStub::_end_work(const QString& name)
     const QString topic = own_topic ? w.topic : topic_of(_employees.at(i).toObject().value(u"detail"_s).toString());
     const WorkKind kind = w.kind;
     const QJsonObject by = w.by;
-    const QJsonObject ask = kind == WorkKind::Instruction && !w.asked ? _follow_ups.value(name) : QJsonObject();
+    QJsonObject ask = kind == WorkKind::Instruction && !w.asked ? _follow_ups.value(name) : QJsonObject();
+    const bool follow_up = !ask.isEmpty();
+    if (kind == WorkKind::Instruction && !follow_up) {
+        // Now and then the employee stops for the boss before it replies.
+        QString detail;
+        QString detail_code;
+        ask = _raise(name, w, &detail, &detail_code);
+        if (!detail.isEmpty()) {
+            _set_state(name, NEEDS_APPROVAL, detail, by, detail_code);
+            _sync_queue();
+            return;
+        }
+    }
 
     const QString t = english_of(topic);
     QString text;
@@ -389,12 +404,14 @@ void HomeStub::_end_work(const QString& name)
         _add_handoff(step);
 
     if (!ask.isEmpty()) {
-        _work[name].asked = true;
+        if (follow_up)
+            _work[name].asked = true;
         _set_question(name, ask);
         _set_state(name, NEEDS_APPROVAL, QString(), by);
         _sync_queue();
         return;
     }
+    _handed_done(name, text);
     _become_idle(name, kind != WorkKind::Denied && kind != WorkKind::Skipped);
 }
 
@@ -402,6 +419,8 @@ void HomeStub::_become_idle(const QString& name, bool suggest)
 {
     _set_state(name, IDLE, QString());
     _sync_queue();
+    if (_start_handed(name))
+        return;
     Work& w = _work[name];
     if (!w.queue.isEmpty()) {
         const Queued next = w.queue.takeFirst();
@@ -552,6 +571,7 @@ void HomeStub::_install_work_handlers()
         ++w.run;
         if (e.value(u"question"_s).isObject())
             _set_question(name, QJsonValue::Null);
+        _handed_done(name, QString());
         _become_idle(name, false);
         return QJsonObject{{u"stopped"_s, true}};
     });
@@ -573,6 +593,20 @@ void HomeStub::_install_work_handlers()
         if (e.value(u"state"_s).toString() != NEEDS_APPROVAL) {
             fail(error, code, u"%1 is not waiting for an approval"_s.arg(quoted(name)), u"not_waiting"_s);
             return QJsonObject();
+        }
+        // A decision names the prompt it answers; one made for a prompt that has since moved on is
+        // refused, so a late press never decides the next prompt.
+        const QJsonValue seen = req.value(u"detail"_s);
+        if (!seen.isUndefined()) {
+            const QString now = e.value(u"detail"_s).toString();
+            if (!seen.isString()) {
+                fail(error, code, u"`detail` must be a text"_s);
+                return QJsonObject();
+            }
+            if (seen.toString() != now && seen.toString() != english_of(now)) {
+                fail(error, code, u"%1 is waiting for another prompt now"_s.arg(quoted(name)), u"stale"_s);
+                return QJsonObject();
+            }
         }
         const bool allow = req.value(u"allow"_s).toBool();
         const QJsonObject by = e.value(u"instructor"_s).toObject();

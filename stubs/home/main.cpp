@@ -9,5 +9,7 @@ int main(int argc, char** argv) {
                                           QStringLiteral("7780"), [](HomeStub::Options& options) {
                                               // Long enough to watch an employee work, and to stop it.
                                               options.work_ms = 8000;
+                                              // Now and then an employee asks the boss before it replies.
+                                              options.raise_every = 2;
                                           });
 }
