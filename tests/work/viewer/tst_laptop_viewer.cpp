@@ -397,9 +397,12 @@ private slots:
         later(0);
         _f.sync();
         QCOMPARE(captures(), 1);
-        later(qint64(LaptopViewer::TERM_TIMEOUT * 1000));
+        // Just short of its time-out it is still waited for (a sync steps the bridge, which would
+        // time it out once the time is up).
+        later(qint64(LaptopViewer::TERM_TIMEOUT * 1000) - 1);
         _f.sync();
-        QCOMPARE(captures(), 1); // still waiting for its answer
+        QCOMPARE(captures(), 1);
+        later(1);
         _f.bridge->step();
         QVERIFY(v._term_box->toPlainText().startsWith(u"화면을 가져올 수 없습니다: "_s));
         later(0);
