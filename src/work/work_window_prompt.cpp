@@ -12,6 +12,7 @@
 #include "core/ui_kit.h"
 #include "work/chat/chat_view.h"
 #include "work/laptop_viewer.h"
+#include "work/viewer/confirm_box.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -171,7 +172,7 @@ void WorkWindow::_update_state() {
     _prompt_note->setText(v.note);
     _prompt_note->setStyleSheet(QStringLiteral("color: %1;").arg(UiKit::css(v.note_colour)));
     _prompt_note->setVisible(!v.note.isEmpty());
-    _prompt_details->setText(v.details);
+    _prompt_details->setText(ConfirmBox::breakable(v.details)); // a long command wraps anywhere
     _prompt_details->setVisible(!v.details.isEmpty());
     _prompt_title->setVisible(v.row);
     const bool came = v.card() && _prompt->isHidden();

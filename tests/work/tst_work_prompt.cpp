@@ -196,6 +196,20 @@ private slots:
         QCOMPARE(limit.state_line, QStringLiteral("● 사용 한도에 걸렸어요"));
     }
 
+    void an_executive_is_shown_the_wait_and_nothing_to_press() {
+        WorkWindow w;
+        w.set_role(Obj{{QStringLiteral("role"), QStringLiteral("exec")}, {QStringLiteral("account"), QStringLiteral("kim")}}, 3);
+        open(w, asking(Arr{question(QStringLiteral("어느 쪽?"), Arr{option(QStringLiteral("왼쪽"))})}));
+        QVERIFY(!w.findChild<QWidget*>(QStringLiteral("_question_box"))->isVisible());
+        QCOMPARE(note(w), QStringLiteral("⏳ 사장 승인 대기 · 직원이 질문했습니다 (사장님이 답합니다)"));
+        w.update_employee(alice(QStringLiteral("needs_approval"), {{QStringLiteral("detail"), QStringLiteral("파일 쓰기\n  a.txt")},
+                                                                   {QStringLiteral("waitingLabel"), QStringLiteral("김 사장 승인 대기")}}));
+        QCOMPARE(note(w), QStringLiteral("⏳ 김 사장 승인 대기 · 파일 쓰기"));
+        QVERIFY(w.findChild<QLabel*>(QStringLiteral("_prompt_details"))->isVisible());
+        for (const char* name : {"_approve_btn", "_deny_btn", "_trust_btn"})
+            QVERIFY(!named(w, name)->isVisible());
+    }
+
     void a_double_press_on_approve_sends_one_request() {
         script(QStringLiteral("approve"));
         _stub->set_hold(QStringLiteral("approve"));
@@ -263,6 +277,7 @@ private slots:
                                     Arr{option(QStringLiteral("빌드")), option(QStringLiteral("시험")),
                                         option(QStringLiteral("배포"))},
                                     true)}));
+        QVERIFY(w.expanded); // a question card takes the whole screen
         QVERIFY(fields(w).isEmpty()); // no own words for several picks
         QPushButton* send = named(w, "_answer_btn");
         QVERIFY(!send->isEnabled());
