@@ -270,6 +270,19 @@ private slots:
         QCOMPARE(note(w), QString());
     }
 
+    void trusting_sends_the_folder_trust_and_the_next_state_closes_the_prompt() {
+        script(QStringLiteral("trust"));
+        WorkWindow w;
+        open(w, alice(QStringLiteral("needs_trust")));
+        QVERIFY(!named(w, "_approve_btn")->isVisible());
+        QTest::mouseClick(named(w, "_trust_btn"), Qt::LeftButton);
+        _sync();
+        QTRY_COMPARE(_asked.size(), 1);
+        QCOMPARE(_asked.at(0).value(QStringLiteral("name")).toString(), QStringLiteral("alice"));
+        w.update_employee(alice(QStringLiteral("idle")));
+        QVERIFY(!w.findChild<QWidget*>(QStringLiteral("_prompt"))->isVisible());
+    }
+
     void a_multi_select_answer_keeps_the_order_of_the_presses() {
         script(QStringLiteral("question.answer"));
         WorkWindow w;
