@@ -2652,6 +2652,122 @@ Press to open the connection status and the sign-in window</translation>
             <source>멈추지 못했어요</source>
             <translation>Could not stop</translation>
         </message>
+        <message>
+            <source>%1  (여러 개 고를 수 있어요)</source>
+            <translation>%1  (pick as many as you like)</translation>
+        </message>
+        <message>
+            <source>%1 →</source>
+            <translation>%1 →</translation>
+        </message>
+        <message>
+            <source>&apos;%1&apos;에 답을 골라 주세요.</source>
+            <translation>Please answer &apos;%1&apos;.</translation>
+        </message>
+        <message>
+            <source>Q%1. </source>
+            <translation>Q%1. </translation>
+        </message>
+        <message>
+            <source>⏳ %1 · 직원이 질문했습니다 (사장님이 답합니다)</source>
+            <translation>⏳ %1 · The employee asked a question (the boss answers)</translation>
+        </message>
+        <message>
+            <source>⏳ 사장님이 작업 폴더를 신뢰해 주기를 기다리는 중</source>
+            <translation>⏳ Waiting for the boss to trust the work folder</translation>
+        </message>
+        <message>
+            <source>✓ 거절함 · 넘기는 중…</source>
+            <translation>✓ Denied · passing it on…</translation>
+        </message>
+        <message>
+            <source>✓ 승인함 · 넘기는 중…</source>
+            <translation>✓ Approved · passing it on…</translation>
+        </message>
+        <message>
+            <source>✔ 답 보내기 · %1님에게</source>
+            <translation>✔ Send the answers · to %1</translation>
+        </message>
+        <message>
+            <source>거절 보내는 중…</source>
+            <translation>Sending the denial…</translation>
+        </message>
+        <message>
+            <source>거절</source>
+            <translation>Deny</translation>
+        </message>
+        <message>
+            <source>거절을 보내지 못했어요</source>
+            <translation>Could not send the denial</translation>
+        </message>
+        <message>
+            <source>거절을 보냈는데 %1님 화면이 아직 그대로예요. 한 번 더 눌러 주세요</source>
+            <translation>The denial went, but %1&apos;s screen has not changed. Please press once more</translation>
+        </message>
+        <message>
+            <source>답을 전달하지 못했습니다: %1</source>
+            <translation>Could not deliver the answers: %1</translation>
+        </message>
+        <message>
+            <source>답하지 않고 질문을 닫습니다. %1님은 답 없이 하던 일을 이어갑니다.</source>
+            <translation>Closes the question without an answer. %1 carries on without one.</translation>
+        </message>
+        <message>
+            <source>답하지 않은 질문이 %1개 있어요</source>
+            <translation>%1 question(s) still unanswered</translation>
+        </message>
+        <message>
+            <source>사장 승인 대기</source>
+            <translation>Waiting for the boss&apos;s approval</translation>
+        </message>
+        <message>
+            <source>사장님 답변</source>
+            <translation>Boss&apos;s answer</translation>
+        </message>
+        <message>
+            <source>승인 보내는 중…</source>
+            <translation>Sending the approval…</translation>
+        </message>
+        <message>
+            <source>승인을 보내지 못했어요</source>
+            <translation>Could not send the approval</translation>
+        </message>
+        <message>
+            <source>승인을 보냈는데 %1님 화면이 아직 그대로예요. 한 번 더 눌러 주세요</source>
+            <translation>The approval went, but %1&apos;s screen has not changed. Please press once more</translation>
+        </message>
+        <message>
+            <source>위에서 하나를 고르거나 직접 입력해 주세요</source>
+            <translation>Pick one above or write your own answer</translation>
+        </message>
+        <message>
+            <source>이 폴더에서 일해도 될까요?</source>
+            <translation>May I work in this folder?</translation>
+        </message>
+        <message>
+            <source>정말 취소할까요? 한 번 더 누르면 답 없이 닫혀요</source>
+            <translation>Really cancel? Press once more to close it without an answer</translation>
+        </message>
+        <message>
+            <source>직접 입력 (선택지 대신 내 말로 답하기)</source>
+            <translation>Write your own (answer in your words instead)</translation>
+        </message>
+        <message>
+            <source>질문 대기</source>
+            <translation>Question waiting</translation>
+        </message>
+        <message>
+            <source>질문 취소</source>
+            <translation>Cancel the question</translation>
+        </message>
+        <message>
+            <source>폴더 신뢰 승인</source>
+            <translation>Trust the folder</translation>
+        </message>
+        <message>
+            <source>허락이 필요해요</source>
+            <translation>Permission needed</translation>
+        </message>
     </context>
     <context>
         <name>WorldOverlays</name>

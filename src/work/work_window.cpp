@@ -351,6 +351,7 @@ WorkWindow::WorkWindow(QWidget* parent) : QFrame(parent), clock(&Clock::system()
     // The tail: the typing bubble with the stop, then the card tray; prompts and questions go between.
     QLayout* tail_box = _view->tail()->layout();
     _build_typing(tail_box);
+    _build_prompt(tail_box);
     _handoff_box = new QWidget(_view->tail());
     _handoff_box->setObjectName(QStringLiteral("_handoff_box"));
     auto* hb = new QVBoxLayout(_handoff_box);
@@ -399,11 +400,7 @@ WorkWindow::WorkWindow(QWidget* parent) : QFrame(parent), clock(&Clock::system()
     _queue_line->hide();
     box->addWidget(_queue_line);
 
-    _suggestion_chip = UiKit::chip(nullptr, QString(), [this] {
-        _input->setPlainText(_suggestion);
-        _fit_input();
-        _input->setFocus();
-    });
+    _suggestion_chip = UiKit::chip(nullptr, QString(), [this] { _use_suggestion(); });
     _suggestion_chip->setParent(this);
     _suggestion_chip->hide();
     box->addWidget(_suggestion_chip, 0, Qt::AlignLeft);
@@ -440,10 +437,8 @@ void WorkWindow::_build_head() {
     _title = new Elided(this);
     _title->setObjectName(QStringLiteral("_title"));
     col->addWidget(_title);
-    _state = new QLabel(this);
+    _state = new Elided(this);
     _state->setObjectName(QStringLiteral("_state"));
-    _state->setTextFormat(Qt::PlainText);
-    _state->setWordWrap(true);
     QFont sf = _state->font();
     sf.setPixelSize(STATE_SIZE);
     _state->setFont(sf);
@@ -529,6 +524,12 @@ void WorkWindow::_build_compose() {
 QString WorkWindow::_label() const {
     const QString display = json_text(employee, "displayName");
     return PeerText::cut(display.isEmpty() ? emp_name : display);
+}
+
+void WorkWindow::_set_state_line(const QString& text, const QColor& colour) {
+    _state->set_text(text);
+    _state->set_color(colour);
+    _state->setToolTip(text);
 }
 
 void WorkWindow::_update_title() {
@@ -619,7 +620,8 @@ void WorkWindow::open(const QJsonObject& rec) {
     set_suggestion(QString());
     show(); // its place among the office screen's windows is kept
     _acc_history = POLL_HISTORY; // the history poll's check runs on the next frame
-    _render_state();
+    _forget_prompt();
+    _update_state();
     _update_activity();
     _load_history();
     reload_mcp();
@@ -669,51 +671,6 @@ bool WorkWindow::input_has_focus() const {
     return focus->inherits("QLineEdit") || focus->inherits("QPlainTextEdit") || focus->inherits("QTextEdit");
 }
 
-void WorkWindow::update_employee(const QJsonObject& rec) {
-    if (isHidden() || json_text(rec, "name") != emp_name)
-        return;
-    const QString before = json_text(employee, "state");
-    const bool asked = _question_shown();
-    employee = rec;
-    const QString now = json_text(rec, "state");
-    if (now == QLatin1String("working")) {
-        if (_work_since_ms == 0)
-            _work_since_ms = clock->mono_ms();
-    } else {
-        _work_since_ms = 0;
-    }
-    if (before != now)
-        _stop_error.clear();
-    _update_title();
-    _render_state();
-    if (asked != _question_shown() && (!_messages.isEmpty() || !_pending.isEmpty()))
-        _render(); // the question pointer comes or goes
-    _update_activity();
-    if (before != now) {
-        _load_history();
-        if (now == QLatin1String("working"))
-            set_suggestion(QString());
-    }
-}
-
-void WorkWindow::refresh_state() {
-    if (!bridge || emp_name.isEmpty())
-        return;
-    const QString name = emp_name;
-    QPointer<WorkWindow> self(this);
-    bridge->request(QStringLiteral("list"), {}, [self, name](const QJsonObject& res) {
-        if (!self || self->isHidden() || self->emp_name != name || !res.value(QStringLiteral("ok")).toBool())
-            return;
-        const QJsonArray all = res.value(QStringLiteral("result")).toObject().value(QStringLiteral("employees")).toArray();
-        for (const QJsonValue& v : all) {
-            if (json_text(v.toObject(), "name") == name) {
-                self->update_employee(v.toObject());
-                return;
-            }
-        }
-    });
-}
-
 void WorkWindow::on_reply(const QString& name) {
     if (isHidden() || name != emp_name)
         return;
@@ -756,18 +713,6 @@ void WorkWindow::on_instructions(const QString& name, const QJsonArray& items) {
         _queue_note.clear();
     _render_queue();
     _load_history();
-}
-
-void WorkWindow::set_suggestion(const QString& text) {
-    _suggestion = text.trimmed();
-    _update_suggestion_chip();
-}
-
-void WorkWindow::_update_suggestion_chip() {
-    const bool show_it = !_suggestion.isEmpty() && _input->toPlainText().isEmpty() && !_input->isReadOnly() &&
-                         !_step_pending();
-    _suggestion_chip->setText(QStringLiteral("› ") + PeerText::cut(_suggestion));
-    _suggestion_chip->setVisible(show_it);
 }
 
 // --- Chip strip ---------------------------------------------------------------------------------------
@@ -1064,6 +1009,7 @@ void WorkWindow::frame() {
     if (_stop_armed && now - _stop_armed_ms >= STOP_ARM_MS)
         _disarm_stop();
     _give_up_due(now);
+    _approval_tick(now);
     const bool working = json_text(employee, "state") == QLatin1String("working");
     // 4. The employee's record, while it works.
     _acc_state += dt;
@@ -1184,17 +1130,10 @@ void WorkWindow::set_role(const QJsonObject& role, int api) {
     _me = role;
     _api = api;
     if (!isHidden()) {
-        _render_state();
+        _update_state();
         _render_queue();
         _update_activity();
     }
-}
-
-void WorkWindow::_render_state() {
-    const QString detail = PeerText::cut(States::detail_text(employee));
-    const QString label = States::label(json_text(employee, "state"));
-    _state->setText(detail.isEmpty() ? label : label + QStringLiteral(" · ") + detail);
-    _state->setStyleSheet(QStringLiteral("color: %1").arg(States::color(json_text(employee, "state")).name()));
 }
 
 void WorkWindow::_refresh_handoffs() {

@@ -15,6 +15,7 @@ class BridgeClient;
 class ChatView;
 class Clock;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QHBoxLayout;
@@ -71,6 +72,10 @@ public:
     // A history answer that has not come after this long no longer holds back the poll.
     static constexpr double HISTORY_WAIT_MAX = 60.0;
     static constexpr int FRAME_MS = 16;
+    // An approval sent that left the agent's screen as it was is offered again after this long.
+    static constexpr int APPROVAL_RETRY_MS = 10000;
+    static constexpr int QUESTION_CANCEL_ARM_MS = 4000; // the question cancel's second press counts this long
+    static constexpr int ANSWER_TEXT_MAX = 300;        // the most characters of an own-words answer
 
     // ui.cfg [work]
     static constexpr const char* UI_FILE = "ui.cfg";
@@ -159,6 +164,23 @@ public:
     // The chip cache file of an employee in the current floor's history folder.
     [[nodiscard]] static QString chip_cache_path(const QString& name);
 
+    // What the state line and the permission prompt show for the employee record `rec`, by the rules
+    // of the app's user (`executive` or the owner) and the error text of the last decision.
+    struct PromptView {
+        QString state_line;    // before eliding
+        QColor state_colour;
+        QString note;          // empty: no note
+        QColor note_colour;
+        QString details;       // the mono box; empty: hidden
+        bool asking = false;   // the employee waits for answers to its questions
+        bool question = false; // the question card shows
+        bool approve = false;  // the approve and deny buttons show
+        bool trust = false;    // the trust button shows
+        bool row = false;      // the button row (and the prompt's title) shows
+        [[nodiscard]] bool card() const { return row || !note.isEmpty(); }
+    };
+    [[nodiscard]] static PromptView prompt_view(const QJsonObject& rec, bool executive, const QString& error);
+
     // What the window shows, for the shell and tests.
     [[nodiscard]] QString conversation_text() const;
     [[nodiscard]] QString state_text() const;
@@ -205,7 +227,23 @@ private:
     void _build_chips();
     void _build_compose();
     void _render();
-    void _render_state();
+    // Follows the employee's record: state line, title, question card, permission prompt, input,
+    // activity row and suggestion chip.
+    void _update_state();
+    void _build_prompt(QLayout* tail_box);
+    void _forget_prompt(); // a new opening: no decision, error, note or card carried over
+    void _paint_approval();
+    void _send_approval(bool allow);
+    void _approval_tick(qint64 now);
+    void _act(const QString& type, const QJsonObject& extra = {});
+    void _refresh_question(const QJsonValue& pq);
+    void _question_changed(); // the send button, the hint and the draft, after a pick or a text
+    void _paint_question();
+    void _press_question_cancel();
+    void _send_answers();
+    void _show_answer_note(const QColor& colour, const QString& text);
+    void _set_state_line(const QString& text, const QColor& colour);
+    void _use_suggestion();
     void _render_queue();
     void _render_chips();
     void _update_title();
@@ -261,7 +299,7 @@ private:
     QLabel* _disc = nullptr;
     QString _disc_key; // what the disc shows
     Elided* _title = nullptr;
-    QLabel* _state = nullptr;
+    Elided* _state = nullptr;
     QPushButton* _smaller = nullptr;
     QPushButton* _larger = nullptr;
     QPushButton* _size_btn = nullptr;
@@ -289,6 +327,35 @@ private:
     QWidget* _compose = nullptr;
     QPlainTextEdit* _input = nullptr;
     QPushButton* _send_button = nullptr;
+    // Permission prompt
+    QFrame* _prompt = nullptr;
+    QLabel* _prompt_title = nullptr;
+    QLabel* _prompt_note = nullptr;
+    QLabel* _prompt_details = nullptr;
+    QWidget* _prompt_row = nullptr;
+    QPushButton* _deny_btn = nullptr;
+    QPushButton* _approve_btn = nullptr;
+    QPushButton* _trust_btn = nullptr;
+    QString _decision;        // "allow", "deny" or empty: none marked sent
+    QString _decision_detail; // the detail when it was sent
+    bool _decision_waiting = false;
+    QString _approval_error;
+    int _decision_serial = 0;
+    qint64 _decision_due_ms = -1; // when a sent decision that changed nothing is offered again
+    // Question card
+    QFrame* _question_box = nullptr;
+    QLabel* _answer_note = nullptr;
+    QString _question_key;        // its draft's key
+    QString _question_sig;        // the question record's compact JSON text; empty: no card
+    QString _answer_note_sig;     // the question the note is about
+    QJsonArray _questions;
+    QList<QList<int>> _picks;     // per question, in press order
+    QList<QList<QPushButton*>> _option_btns;
+    QList<QLineEdit*> _own_words; // per question; null for multi-select
+    QPushButton* _answer_btn = nullptr;
+    QLabel* _answer_hint = nullptr;
+    QPushButton* _q_cancel = nullptr;
+    qint64 _q_cancel_armed_ms = -1;
 
     QJsonArray _messages;
     QString _history_error;

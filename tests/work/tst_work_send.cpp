@@ -484,11 +484,12 @@ private slots:
         _sync();
         QCOMPARE(sent_texts(), (QStringList{QStringLiteral("줄 하나\n\n줄 둘"), QStringLiteral("둘째")}));
 
-        // To an employee who is off, nothing goes and nothing is added to the input.
+        // To an employee who is off, the input takes nothing and nothing goes.
         w.update_employee(alice(QStringLiteral("offline")));
+        QVERIFY(input(w)->isReadOnly());
         type(w, QStringLiteral("퇴근했나"));
         ctrl_enter(w);
-        QCOMPARE(input(w)->toPlainText(), QStringLiteral("퇴근했나"));
+        QVERIFY(input(w)->toPlainText().isEmpty());
         _sync();
         QCOMPARE(sent_texts().size(), 2);
     }

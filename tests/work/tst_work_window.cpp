@@ -345,7 +345,7 @@ private slots:
         settle();
         QCOMPARE(w.input_base(), 40.0);
         QVERIFY(input->height() >= 40 && input->height() < 80);
-        QVERIFY(!w.findChild<QLabel*>(QStringLiteral("_state"))->isVisible());
+        QVERIFY(!w.findChild<QWidget*>(QStringLiteral("_state"))->isVisible());
         QCOMPARE(w.findChild<QWidget*>(QStringLiteral("_title"))->font().pixelSize(), 15);
         // The column: the conversation above the input, both inside the window.
         QVERIFY(view->geometry().bottom() < input->mapTo(&w, QPoint(0, 0)).y());
@@ -356,7 +356,7 @@ private slots:
         settle();
         QCOMPARE(w.input_base(), 120.0);
         QCOMPARE(input->height(), 120);
-        QVERIFY(w.findChild<QLabel*>(QStringLiteral("_state"))->isVisible());
+        QVERIFY(w.findChild<QWidget*>(QStringLiteral("_state"))->isVisible());
         QCOMPARE(w.findChild<QWidget*>(QStringLiteral("_title"))->font().pixelSize(), 18);
         QCOMPARE(mode.size(), 2);
         QCOMPARE(mode.at(1).at(0).toBool(), true);
