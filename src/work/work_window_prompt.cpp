@@ -451,6 +451,7 @@ void WorkWindow::_refresh_question(const QJsonValue& pq) {
         if (!multi) {
             own = new QLineEdit(content);
             own->setMaxLength(ANSWER_TEXT_MAX);
+            own->setMinimumHeight(34);
             own->setPlaceholderText(tr("직접 입력 (선택지 대신 내 말로 답하기)"));
             own->setText(saved_texts.at(i).toString());
             connect(own, &QLineEdit::textEdited, this, [this, i](const QString& text) {
@@ -472,10 +473,9 @@ void WorkWindow::_refresh_question(const QJsonValue& pq) {
     _answer_hint->setObjectName(QStringLiteral("_answer_hint"));
     _answer_hint->setStyleSheet(QStringLiteral("color: %1;").arg(UiKit::css(UiKit::C_NOTICE)));
     lay->addWidget(_answer_hint);
-    _q_cancel = new QPushButton(tr("질문 취소"), content);
+    _q_cancel = UiKit::button(nullptr, tr("질문 취소"), {}, 32);
     _q_cancel->setObjectName(QStringLiteral("_q_cancel"));
-    _q_cancel->setFlat(true);
-    _q_cancel->setFocusPolicy(Qt::NoFocus);
+    _q_cancel->setProperty(UiKit::LOOK, QStringLiteral("quiet"));
     _q_cancel->setToolTip(tr("답하지 않고 질문을 닫습니다. %1님은 답 없이 하던 일을 이어갑니다.").arg(_label()));
     connect(_q_cancel, &QPushButton::clicked, this, &WorkWindow::_press_question_cancel);
     lay->addWidget(_q_cancel, 0, Qt::AlignLeft);
