@@ -129,10 +129,11 @@ QPlainTextEdit* text_box(QVBoxLayout* into, const QString& placeholder, int min_
 
 // Sends `req` and hands the answer to the host: the updated record, or `old` and the failure's text.
 // Nothing of a card is touched, so the card may be gone by then.
-void submit(const StepCard::Host& host, const QJsonObject& old, const HandoffRequests::Request& req) {
-    if (req.empty() || !host.bridge)
+void submit(BridgeClient* bridge, const StepCard::Done& done, const QJsonObject& old,
+            const HandoffRequests::Request& req) {
+    if (req.empty() || !bridge)
         return;
-    host.bridge->request(req.type, req.args, [done = host.done, old](const QJsonObject& res) {
+    bridge->request(req.type, req.args, [done, old](const QJsonObject& res) {
         if (!done)
             return;
         const bool ok = res.value(QStringLiteral("ok")).toBool();
@@ -174,7 +175,7 @@ struct Card : QObject {
         if (req.empty() || !host.bridge)
             return;
         disable();
-        submit(host, h.record(), req);
+        submit(host.bridge, host.done, h.record(), req);
     }
 
     void show_options() {
@@ -387,8 +388,8 @@ void add_decision(QVBoxLayout* outer, Card* card, const L::Controls& can) {
         add_close(v, card);
 }
 
-// The upload row: a status line and the upload button; the picked files go into the folder that
-// `handoff.bossdir` names, then the submission that `request` makes of their paths is sent.
+// The upload row: a status line and the upload button; the picked files go to the host's upload job,
+// which ends with the submission that `request` makes of their paths.
 void add_upload(QVBoxLayout* v, Card* card, const QString& caption, QList<QPushButton*> row,
                 std::function<HandoffRequests::Request(const QStringList& files)> request,
                 QHBoxLayout* beside = nullptr) {
@@ -405,6 +406,7 @@ void add_upload(QVBoxLayout* v, Card* card, const QString& caption, QList<QPushB
     row.prepend(up);
     card->buttons.append(up);
     v->addLayout(column);
+    // The job may outlive the card: it reaches the row only through guarded pointers.
     QPointer<QLabel> shown(status);
     const auto say = [shown](const QString& text) {
         if (!shown)
@@ -420,41 +422,18 @@ void add_upload(QVBoxLayout* v, Card* card, const QString& caption, QList<QPushB
             if (b)
                 b->setEnabled(on);
     };
-    QObject::connect(up, &QPushButton::clicked, up, [card, up, say, enable, request] {
-        const bool can_pick = Uploader::pick(up, L::picker_title(card->h), [card, say, enable, request,
-                                                                            guard = QPointer<QObject>(card)](
-                                                                               const QStringList& paths) {
-            if (paths.isEmpty() || !guard || !card->host.bridge)
+    const auto failed = [enable] { enable(true); };
+    if (card->host.follow && card->host.follow(card->h.id(), say, failed))
+        enable(false);
+    QObject::connect(up, &QPushButton::clicked, up, [card, up, say, enable, failed, request] {
+        const auto picked = [card, say, enable, failed, request,
+                             guard = QPointer<QObject>(card)](const QStringList& paths) {
+            if (paths.isEmpty() || !guard)
                 return;
             enable(false);
-            say(L::upload_preparing());
-            // From here on nothing touches the card but through guarded pointers: the upload belongs
-            // to the host and ends with its submission even when the card has been drawn again.
-            const Handoff h = card->h;
-            const StepCard::Host host = card->host;
-            host.bridge->request(
-                HandoffRequests::boss_dir(h).type, HandoffRequests::boss_dir(h).args,
-                [h, host, paths, say, enable, request](const QJsonObject& res) {
-                    if (!res.value(QStringLiteral("ok")).toBool()) {
-                        say(L::upload_dir_failed(Failure::reason(res)));
-                        enable(true);
-                        return;
-                    }
-                    const QJsonObject where = res.value(QStringLiteral("result")).toObject();
-                    host.upload(h.id(), host.bridge, where.value(QStringLiteral("name")).toString(),
-                                where.value(QStringLiteral("dir")).toString(), paths, say,
-                                [h, host, say, enable, request](const QStringList& rels, const QString& error) {
-                                    if (!error.isEmpty()) {
-                                        say(L::upload_failed(error));
-                                        enable(true);
-                                        return;
-                                    }
-                                    say(L::upload_sending(h));
-                                    submit(host, h.record(), request(rels));
-                                });
-                });
-        });
-        if (!can_pick)
+            card->host.upload(card->host.bridge, card->host.done, {card->h, paths, request, say, failed});
+        };
+        if (!Uploader::pick(up, L::picker_title(card->h), picked))
             say(L::no_picker());
     });
 }
@@ -539,29 +518,84 @@ QWidget* StepCard::build(const Handoff& h, const Host& host, const QString& fail
     return frame;
 }
 
-void StepCardUploads::start(const QString& card_id, BridgeClient* bridge, const QString& employee,
-                            const QString& folder, const QStringList& paths, Uploader::Status status,
-                            Uploader::AllDone done) {
-    if (_runs.contains(card_id)) {
-        done({}, tr("이 카드의 파일을 이미 올리는 중이에요"));
+void StepCardUploads::start(BridgeClient* bridge, const StepCard::Done& done, StepCard::UploadJob job) {
+    const QString id = job.h.id();
+    if (_jobs.contains(id) || !bridge) {
+        if (job.status)
+            job.status(tr("이 카드의 파일을 이미 올리는 중이에요"));
+        if (job.failed)
+            job.failed();
         return;
     }
-    auto* run = new Uploader(this);
-    _runs.insert(card_id, run);
-    run->upload_all(bridge, employee, folder, paths, std::move(status),
-                    [this, card_id, run, done = std::move(done)](const QStringList& rels, const QString& error) {
-                        _runs.remove(card_id);
-                        run->deleteLater();
-                        done(rels, error);
-                    });
+    auto run = std::make_shared<Job>();
+    run->job = std::move(job);
+    _jobs.insert(id, run);
+    _say(run, L::upload_preparing());
+    const HandoffRequests::Request where = HandoffRequests::boss_dir(run->job.h);
+    const QPointer<StepCardUploads> self(this);
+    bridge->request(where.type, where.args, [self, run, bridge, done](const QJsonObject& res) {
+        if (!self || self->_jobs.value(run->job.h.id()) != run)
+            return;
+        if (!res.value(QStringLiteral("ok")).toBool()) {
+            self->_fail(run, L::upload_dir_failed(Failure::reason(res)));
+            return;
+        }
+        const QJsonObject dir = res.value(QStringLiteral("result")).toObject();
+        auto* uploader = new Uploader(self);
+        uploader->upload_all(
+            bridge, dir.value(QStringLiteral("name")).toString(), dir.value(QStringLiteral("dir")).toString(),
+            run->job.paths, [self, run](const QString& text) { self->_say(run, text); },
+            [self, run, uploader, bridge, done](const QStringList& rels, const QString& error) {
+                uploader->deleteLater();
+                if (!error.isEmpty()) {
+                    self->_fail(run, L::upload_failed(error));
+                    return;
+                }
+                self->_say(run, L::upload_sending(run->job.h));
+                submit(bridge, [self, run, done](const QJsonObject& record, const QString& failure) {
+                    if (self)
+                        self->_jobs.remove(run->job.h.id());
+                    if (done)
+                        done(record, failure);
+                }, run->job.h.record(), run->job.submission(rels));
+            });
+    });
+}
+
+bool StepCardUploads::follow(const QString& card_id, Uploader::Status status, std::function<void()> failed) {
+    const std::shared_ptr<Job> run = _jobs.value(card_id);
+    if (!run)
+        return false;
+    run->job.status = std::move(status);
+    run->job.failed = std::move(failed);
+    _say(run, run->last);
+    return true;
+}
+
+void StepCardUploads::_say(const std::shared_ptr<Job>& job, const QString& text) {
+    job->last = text;
+    if (job->job.status && !text.isEmpty())
+        job->job.status(text);
+}
+
+void StepCardUploads::_fail(const std::shared_ptr<Job>& job, const QString& text) {
+    _say(job, text);
+    _jobs.remove(job->job.h.id());
+    if (job->job.failed)
+        job->job.failed();
 }
 
 StepCard::UploadStart StepCardUploads::starter() {
-    return [self = QPointer<StepCardUploads>(this)](const QString& card_id, BridgeClient* bridge,
-                                                    const QString& employee, const QString& folder,
-                                                    const QStringList& paths, Uploader::Status status,
-                                                    Uploader::AllDone done) {
+    return [self = QPointer<StepCardUploads>(this)](BridgeClient* bridge, const StepCard::Done& done,
+                                                    StepCard::UploadJob job) {
         if (self)
-            self->start(card_id, bridge, employee, folder, paths, std::move(status), std::move(done));
+            self->start(bridge, done, std::move(job));
+    };
+}
+
+StepCard::UploadFollow StepCardUploads::follower() {
+    return [self = QPointer<StepCardUploads>(this)](const QString& card_id, Uploader::Status status,
+                                                    std::function<void()> failed) {
+        return self && self->follow(card_id, std::move(status), std::move(failed));
     };
 }

@@ -57,6 +57,7 @@ class TstStepCard : public QObject {
         h.employee = u"alice"_s;
         h.clock = &_clock;
         h.upload = _uploads.starter();
+        h.follow = _uploads.follower();
         return h;
     }
 
@@ -107,6 +108,19 @@ class TstStepCard : public QObject {
         return out;
     }
 
+    // Presses the card's upload button and picks one file in the picker.
+    void upload_a_file() {
+        const QString local = _f.dir->filePath(u"clip.txt"_s);
+        QFile file(local);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("take one") == 8);
+        file.close();
+        QTest::mouseClick(button(u"📎 파일 올리고 끝냈어요"_s), Qt::LeftButton);
+        QFileDialog* picker = nullptr;
+        QTRY_VERIFY((picker = _card->findChild<QFileDialog*>()) != nullptr);
+        picker->selectFile(local);
+        QVERIFY(QMetaObject::invokeMethod(picker, "accept"));
+    }
+
     // The stand-in answers `type` with the record moved on to `status`.
     void answer_with(const QString& type, const QJsonObject& record, const QString& status) {
         _f.stub->set_handler(type, [record, status](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
@@ -140,6 +154,7 @@ private slots:
     void the_boss_stage_finishes_with_the_memo_data();
     void the_boss_stage_finishes_with_the_memo();
     void an_upload_outlives_the_card_drawn_again();
+    void a_failed_upload_can_be_tried_again();
     void a_long_line_is_cut_to_its_lines();
     void a_file_link_hands_over_the_decoded_path_data();
     void a_file_link_hands_over_the_decoded_path();
@@ -352,23 +367,18 @@ void TstStepCard::an_upload_outlives_the_card_drawn_again() {
         return QJsonObject{{u"name"_s, u"bob"_s}, {u"dir"_s, QString()}};
     });
     _f.stub->set_hold(u"handoff.bossdir"_s);
-    const QString local = _f.dir->filePath(u"clip.txt"_s);
-    QFile file(local);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("take one") == 8);
-    file.close();
-
     show(record);
-    QTest::mouseClick(button(u"📎 파일 올리고 끝냈어요 · 밥님에게 넘기기"_s), Qt::LeftButton);
-    QFileDialog* picker = nullptr;
-    QTRY_VERIFY((picker = _card->findChild<QFileDialog*>()) != nullptr);
-    picker->selectFile(local);
-    QVERIFY(QMetaObject::invokeMethod(picker, "accept"));
+    upload_a_file();
     QTRY_VERIFY(shows_text(StepCardLogic::upload_preparing()));
     QVERIFY(!button(u"✔ 끝냈어요"_s)->isEnabled());
 
     QTRY_VERIFY(_f.stub->received_types().contains(u"handoff.bossdir"_s));
-    // The host draws its cards again while the upload is on its way.
+    // The host draws its cards again while the upload is on its way: the new card follows it.
     show(record);
+    QVERIFY(shows_text(StepCardLogic::upload_preparing()));
+    QVERIFY(!button(u"✔ 끝냈어요"_s)->isEnabled());
+    QVERIFY(!button(u"📎 파일 올리고"_s)->isEnabled());
+    QVERIFY(_uploads.running(u"h5"_s));
     QCOMPARE(_f.stub->release_held(u"handoff.bossdir"_s), 1);
     QTRY_VERIFY(_done.has_value());
     QCOMPARE(_done->second, QString());
@@ -376,6 +386,17 @@ void TstStepCard::an_upload_outlives_the_card_drawn_again() {
              QList<QJsonObject>{(QJsonObject{{u"handoff"_s, u"h5"_s}, {u"files"_s, QJsonArray{u"clip.txt"_s}},
                                              {u"note"_s, QString()}})});
     QVERIFY(!_uploads.running(u"h5"_s));
+}
+
+void TstStepCard::a_failed_upload_can_be_tried_again() {
+    _f.stub->set_failure(u"handoff.bossdir"_s, u"폴더가 없어요"_s);
+    show(json(BOSS));
+    upload_a_file();
+    QTRY_VERIFY(shows_text(u"올리지 못했습니다: 폴더가 없어요"_s));
+    QVERIFY(button(u"📎 파일 올리고"_s)->isEnabled());
+    QVERIFY(button(u"✔ 끝냈어요"_s)->isEnabled());
+    QVERIFY(!_uploads.running(u"h5"_s));
+    QVERIFY(!_done); // the card stays as it is
 }
 
 void TstStepCard::a_long_line_is_cut_to_its_lines() {
