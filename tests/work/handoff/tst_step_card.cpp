@@ -29,6 +29,14 @@ const char* const DECIDE = R"({"id": "h1", "kind": "step", "status": "pending", 
     "artifacts": [{"path": "out/a.png", "ok": true}], "decide": "시안", "options": ["첫째", "둘째"],
     "optionTo": ["", "carol"], "optionToLabels": ["밥", "캐럴"], "questions": ["색은?"]})";
 
+// `record` with two earlier stages to rewind to.
+QJsonObject with_rewind(QJsonObject record) {
+    record.insert(u"rewindTargets"_s, json(R"({"t": [{"name": "dan", "label": "댄", "role": "기획"},
+                                                     {"name": "eve", "label": "이브", "role": "디자인"}]})")
+                                          .value(u"t"_s));
+    return record;
+}
+
 // The frame's arguments without its id and type.
 QJsonObject args_of(QJsonObject frame) {
     frame.remove(u"id"_s);
@@ -148,6 +156,7 @@ private slots:
     void decides_with_the_pick_and_the_answers();
     void a_failed_decision_is_shown_on_the_card_drawn_again();
     void a_draft_survives_drawing_the_card_again();
+    void rewinding_needs_a_reason();
     void an_executive_sees_no_buttons_data();
     void an_executive_sees_no_buttons();
     void closing_takes_two_presses_within_four_seconds();
@@ -248,11 +257,7 @@ void TstStepCard::a_failed_decision_is_shown_on_the_card_drawn_again() {
 }
 
 void TstStepCard::a_draft_survives_drawing_the_card_again() {
-    QJsonObject record = json(DECIDE);
-    record.insert(u"rewindTargets"_s,
-                  json(R"({"t": [{"name": "dan", "label": "댄", "role": "기획"},
-                                 {"name": "eve", "label": "이브", "role": "디자인"}]})")
-                      .value(u"t"_s));
+    const QJsonObject record = with_rewind(json(DECIDE));
     show(record);
     QTest::mouseClick(button(u"○  B."_s), Qt::LeftButton);
     auto* answer = _card->findChild<QPlainTextEdit*>();
@@ -281,6 +286,27 @@ void TstStepCard::a_draft_survives_drawing_the_card_again() {
     moved.insert(u"status"_s, u"delivered"_s);
     show(moved);
     QCOMPARE(Drafts::get_value(StepCardLogic::draft_key(Handoff(record))), QJsonValue());
+}
+
+void TstStepCard::rewinding_needs_a_reason() {
+    const QJsonObject record = with_rewind(json(DECIDE));
+    answer_with(u"handoff.rewind"_s, record, u"delivered"_s);
+    show(record);
+    QTest::mouseClick(button(u"↩ 앞 단계로"_s), Qt::LeftButton);
+    _card->findChild<QComboBox*>()->setCurrentIndex(1);
+    QPushButton* send = button(u"↩ 이브님에게 되돌리기"_s);
+    QVERIFY(send);
+    QVERIFY(!send->isEnabled());
+    QPlainTextEdit* reason = _card->findChildren<QPlainTextEdit*>().at(1);
+    QVERIFY(reason->hasFocus());
+    QTest::keyClicks(reason, u"  "_s);
+    QVERIFY(!send->isEnabled());
+    QTest::keyClicks(reason, u"weak hook "_s);
+    QVERIFY(send->isEnabled());
+    QTest::mouseClick(send, Qt::LeftButton);
+    QTRY_VERIFY(_done.has_value());
+    QCOMPARE(sent(u"handoff.rewind"_s),
+             QList<QJsonObject>{json(R"({"handoff": "h1", "to": "eve", "note": "weak hook"})")});
 }
 
 void TstStepCard::an_executive_sees_no_buttons_data() {
