@@ -2303,6 +2303,13 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
         </message>
     </context>
     <context>
+        <name>StepCardUploads</name>
+        <message>
+            <source>이 카드의 파일을 이미 올리는 중이에요</source>
+            <translation>The files of this card are already being uploaded</translation>
+        </message>
+    </context>
+    <context>
         <name>TeamColors</name>
         <message>
             <source>%1 앱 팀</source>

@@ -30,7 +30,7 @@
 #include "world/world_view.h"
 #include "work/ask_relay.h"
 #include "work/laptop_viewer.h"
-#include "work/step_card.h"
+#include "work/handoff/step_card.h"
 #include "work/work_window.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "laptop/boss_laptop.h"
 #include "shell/main.h"
 #include "shell/shell_fixture.h"
-#include "work/step_card.h"
+#include "work/handoff/step_card.h"
 #include "work/work_window.h"
 #include "world/world_overlays.h"
 #include "world/world_view.h"

@@ -11,7 +11,7 @@
 #include "shell/shell_fixture.h"
 #include "setup/connect_panel.h"
 #include "work/laptop_viewer.h"
-#include "work/step_card.h"
+#include "work/handoff/step_card.h"
 #include "work/work_window.h"
 
 #include <QDir>

@@ -1,0 +1,475 @@
+// The step card as the boss sees it: deciding with options and answers through the stand-in home
+// server, a failed decision, drafts, the executive's locked card, the two-press close and file links.
+#include "core/clock.h"
+#include "core/drafts.h"
+#include "work/handoff/record_json.h"
+#include "work/handoff/step_card.h"
+#include "work/handoff/step_card_logic.h"
+#include "work/work_fixture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A pending step with two options (the second hands on to carol) and one question.
+const char* const DECIDE = R"({"id": "h1", "kind": "step", "status": "pending", "from": "alice",
+    "fromLabel": "앨리스", "to": "bob", "toLabel": "밥", "done": "시안 두 개",
+    "artifacts": [{"path": "out/a.png", "ok": true}], "decide": "시안", "options": ["첫째", "둘째"],
+    "optionTo": ["", "carol"], "optionToLabels": ["밥", "캐럴"], "questions": ["색은?"]})";
+
+// `record` with two earlier stages to rewind to.
+QJsonObject with_rewind(QJsonObject record) {
+    record.insert(u"rewindTargets"_s, json(R"({"t": [{"name": "dan", "label": "댄", "role": "기획"},
+                                                     {"name": "eve", "label": "이브", "role": "디자인"}]})")
+                                          .value(u"t"_s));
+    return record;
+}
+
+// The frame's arguments without its id and type.
+QJsonObject args_of(QJsonObject frame) {
+    frame.remove(u"id"_s);
+    frame.remove(u"type"_s);
+    return frame;
+}
+
+} // namespace
+
+class TstStepCard : public QObject {
+    Q_OBJECT
+
+    WorkFixture _f;
+    StepCardUploads _uploads;
+    std::unique_ptr<QWidget> _card;
+    FakeClock _clock;
+    // What the host got from the card's last finished request.
+    std::optional<std::pair<QJsonObject, QString>> _done;
+    QList<std::pair<QString, QString>> _opened;
+
+    StepCard::Host host() {
+        StepCard::Host h;
+        h.bridge = _f.bridge.get();
+        h.done = [this](const QJsonObject& record, const QString& failure) { _done = {record, failure}; };
+        h.open_file = [this](const QString& who, const QString& path) { _opened.append({who, path}); };
+        h.employee = u"alice"_s;
+        h.clock = &_clock;
+        h.upload = _uploads.starter();
+        h.follow = _uploads.follower();
+        return h;
+    }
+
+    QWidget* show(const QJsonObject& record, const QString& failure = QString()) {
+        _card.reset(StepCard::build(Handoff(record), host(), failure));
+        _card->resize(420, _card->sizeHint().height());
+        _card->show();
+        if (!QTest::qWaitForWindowExposed(_card.get()))
+            qWarning("the card did not show");
+        return _card.get();
+    }
+
+    QPushButton* button(const QString& starts) const {
+        for (QPushButton* b : _card->findChildren<QPushButton*>())
+            if (b->isVisible() && b->text().startsWith(starts))
+                return b;
+        return nullptr;
+    }
+
+    QList<QPushButton*> visible_buttons() const {
+        QList<QPushButton*> out;
+        for (QPushButton* b : _card->findChildren<QPushButton*>())
+            if (b->isVisible())
+                out.append(b);
+        return out;
+    }
+
+    // The card's label whose text holds `part`.
+    QLabel* label_with(const QString& part) const {
+        for (QLabel* l : _card->findChildren<QLabel*>())
+            if (l->text().contains(part))
+                return l;
+        return nullptr;
+    }
+
+    bool shows_text(const QString& text) const {
+        for (const QLabel* l : _card->findChildren<QLabel*>())
+            if (l->isVisible() && l->text() == text)
+                return true;
+        return false;
+    }
+
+    QList<QJsonObject> sent(const QString& type) const {
+        QList<QJsonObject> out;
+        for (const QJsonObject& f : _f.stub->received())
+            if (f.value(u"type"_s).toString() == type)
+                out.append(args_of(f));
+        return out;
+    }
+
+    // Presses the card's upload button and picks one file in the picker.
+    void upload_a_file() {
+        const QString local = _f.dir->filePath(u"clip.txt"_s);
+        QFile file(local);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("take one") == 8);
+        file.close();
+        QTest::mouseClick(button(u"📎 파일 올리고 끝냈어요"_s), Qt::LeftButton);
+        QFileDialog* picker = nullptr;
+        QTRY_VERIFY((picker = _card->findChild<QFileDialog*>()) != nullptr);
+        picker->selectFile(local);
+        QVERIFY(QMetaObject::invokeMethod(picker, "accept"));
+    }
+
+    // The stand-in answers `type` with the record moved on to `status`.
+    void answer_with(const QString& type, const QJsonObject& record, const QString& status) {
+        _f.stub->set_handler(type, [record, status](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+            QJsonObject moved = record;
+            moved.insert(u"status"_s, status);
+            return QJsonObject{{u"handoff"_s, moved}};
+        });
+    }
+
+private slots:
+    void init() {
+        _f.start();
+        _done.reset();
+        _opened.clear();
+        StepCard::read_only = false;
+    }
+    void cleanup() {
+        _card.reset();
+        Drafts::flush();
+        _f.stop();
+        StepCard::read_only = false;
+    }
+
+    void decides_with_the_pick_and_the_answers_data();
+    void decides_with_the_pick_and_the_answers();
+    void a_failed_decision_is_shown_on_the_card_drawn_again();
+    void a_draft_survives_drawing_the_card_again();
+    void rewinding_needs_a_reason();
+    void an_executive_sees_no_buttons_data();
+    void an_executive_sees_no_buttons();
+    void closing_takes_two_presses_within_four_seconds();
+    void the_boss_stage_finishes_with_the_memo_data();
+    void the_boss_stage_finishes_with_the_memo();
+    void an_upload_outlives_the_card_drawn_again();
+    void a_failed_upload_can_be_tried_again();
+    void a_long_line_is_cut_to_its_lines();
+    void a_file_link_hands_over_the_decoded_path_data();
+    void a_file_link_hands_over_the_decoded_path();
+};
+
+void TstStepCard::decides_with_the_pick_and_the_answers_data() {
+    QTest::addColumn<QJsonObject>("record");
+    QTest::addColumn<QString>("pick");   // the option's caption start; empty: none
+    QTest::addColumn<QString>("answer"); // typed into the first answer box
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QJsonObject>("args");
+
+    QTest::newRow("the second option and an answer")
+        << json(DECIDE) << u"○  B."_s << u"  blue "_s << u"✔ 결정·답하고 캐럴님에게 넘기기"_s
+        << json(R"({"handoff": "h1", "answers": ["blue"], "start": false, "choice": 1})");
+    QTest::newRow("a bare record")
+        << json(R"({"id": "h2", "kind": "step", "status": "pending", "from": "alice", "fromLabel": "앨리스"})")
+        << QString() << QString() << u"확인"_s << json(R"({"handoff": "h2", "answers": [], "start": false})");
+    QTest::newRow("a boss task with a receiver and a result file")
+        << json(R"({"id": "h3", "kind": "step", "status": "pending", "from": "alice", "fromLabel": "앨리스",
+                    "to": "bob", "toLabel": "밥", "bossTask": "촬영", "artifacts": [{"path": "c.txt", "ok": true}]})")
+        << QString() << QString() << u"✔ 시작하기 · 끝나면 파일 올려 밥님에게"_s
+        << json(R"({"handoff": "h3", "answers": [], "start": true})");
+    QTest::newRow("the third of three send plans")
+        << json(R"({"id": "h4", "kind": "step", "status": "pending", "from": "alice", "fromLabel": "앨리스",
+                    "options": ["가", "나", "다"], "sends": [{"text": "하나"}, {"text": "둘"},
+                    {"text": "셋으로", "note": "셋째 길", "start": true, "back": true}]})")
+        << u"○  C."_s << QString() << u"셋으로"_s
+        << json(R"({"handoff": "h4", "answers": [], "start": true, "back": true, "choice": 2})");
+}
+
+void TstStepCard::decides_with_the_pick_and_the_answers() {
+    QFETCH(QJsonObject, record);
+    QFETCH(QString, pick);
+    QFETCH(QString, answer);
+    QFETCH(QString, caption);
+    QFETCH(QJsonObject, args);
+
+    answer_with(u"handoff.approve"_s, record, u"delivered"_s);
+    _f.stub->set_hold(u"handoff.approve"_s);
+    show(record);
+    if (!pick.isEmpty()) {
+        QPushButton* option = button(pick);
+        QVERIFY(option);
+        QTest::mouseClick(option, Qt::LeftButton);
+        QVERIFY(option->isChecked());
+        QVERIFY(option->text().startsWith(u"●  "_s));
+    }
+    if (!answer.isEmpty()) {
+        auto* box = _card->findChild<QPlainTextEdit*>();
+        QVERIFY(box);
+        box->setFocus();
+        QTest::keyClicks(box, answer);
+    }
+    QPushButton* main = button(caption);
+    QVERIFY(main);
+    QVERIFY(main->isEnabled());
+    QTest::mouseClick(main, Qt::LeftButton);
+    QTest::mouseClick(main, Qt::LeftButton); // a second press while the first is on its way
+    _f.sync();
+
+    QCOMPARE(sent(u"handoff.approve"_s), QList<QJsonObject>{args});
+    for (QPushButton* b : visible_buttons())
+        QVERIFY2(!b->isEnabled(), qPrintable(b->text()));
+    QVERIFY(!_done);
+
+    QCOMPARE(_f.stub->release_held(u"handoff.approve"_s), 1);
+    QTRY_VERIFY(_done.has_value());
+    QCOMPARE(_done->second, QString());
+    QCOMPARE(_done->first.value(u"id"_s), record.value(u"id"_s));
+    QCOMPARE(_done->first.value(u"status"_s).toString(), u"delivered"_s);
+}
+
+void TstStepCard::a_failed_decision_is_shown_on_the_card_drawn_again() {
+    const QJsonObject record = json(DECIDE);
+    _f.stub->set_failure(u"handoff.approve"_s, u"이미 처리된 카드예요"_s);
+    show(record);
+    QTest::mouseClick(button(u"○  A."_s), Qt::LeftButton);
+    QTest::mouseClick(button(u"✔ 결정·답하고 밥님에게"_s), Qt::LeftButton);
+    QTRY_VERIFY(_done.has_value());
+    QCOMPARE(_done->first, record);
+    QCOMPARE(_done->second, u"이미 처리된 카드예요"_s);
+
+    // The host draws the card again from the record it had, with the failure on it.
+    show(_done->first, _done->second);
+    QVERIFY(shows_text(u"이미 처리된 카드예요"_s));
+    QPushButton* main = button(u"✔ 결정·답하고 밥님에게"_s);
+    QVERIFY(main);
+    QVERIFY(main->isEnabled()); // the pick came back from the draft
+    QVERIFY(button(u"●  A."_s));
+}
+
+void TstStepCard::a_draft_survives_drawing_the_card_again() {
+    const QJsonObject record = with_rewind(json(DECIDE));
+    show(record);
+    QTest::mouseClick(button(u"○  B."_s), Qt::LeftButton);
+    auto* answer = _card->findChild<QPlainTextEdit*>();
+    answer->setFocus();
+    QTest::keyClicks(answer, u"red"_s);
+    QTest::mouseClick(button(u"↩ 앞 단계로"_s), Qt::LeftButton);
+    const QList<QPlainTextEdit*> boxes = _card->findChildren<QPlainTextEdit*>();
+    QCOMPARE(boxes.size(), 2);
+    QComboBox* target = _card->findChild<QComboBox*>();
+    QVERIFY(target && target->isVisible());
+    target->setCurrentIndex(1);
+    boxes[1]->setFocus();
+    QTest::keyClicks(boxes[1], u"again"_s);
+
+    show(record);
+    QVERIFY(button(u"●  B."_s));
+    QCOMPARE(_card->findChildren<QPlainTextEdit*>().at(0)->toPlainText(), u"red"_s);
+    QPlainTextEdit* note = _card->findChildren<QPlainTextEdit*>().at(1);
+    QVERIFY(note->isVisible()); // a kept reason opens the rewind box
+    QCOMPARE(note->toPlainText(), u"again"_s);
+    QCOMPARE(_card->findChild<QComboBox*>()->currentIndex(), 1);
+    QVERIFY(button(u"↩ 이브님에게 되돌리기"_s));
+
+    // Once the record has moved on, its draft is gone.
+    QJsonObject moved = record;
+    moved.insert(u"status"_s, u"delivered"_s);
+    show(moved);
+    QCOMPARE(Drafts::get_value(StepCardLogic::draft_key(Handoff(record))), QJsonValue());
+}
+
+void TstStepCard::rewinding_needs_a_reason() {
+    const QJsonObject record = with_rewind(json(DECIDE));
+    answer_with(u"handoff.rewind"_s, record, u"delivered"_s);
+    show(record);
+    QTest::mouseClick(button(u"↩ 앞 단계로"_s), Qt::LeftButton);
+    _card->findChild<QComboBox*>()->setCurrentIndex(1);
+    QPushButton* send = button(u"↩ 이브님에게 되돌리기"_s);
+    QVERIFY(send);
+    QVERIFY(!send->isEnabled());
+    QPlainTextEdit* reason = _card->findChildren<QPlainTextEdit*>().at(1);
+    QVERIFY(reason->hasFocus());
+    QTest::keyClicks(reason, u"  "_s);
+    QVERIFY(!send->isEnabled());
+    QTest::keyClicks(reason, u"weak hook "_s);
+    QVERIFY(send->isEnabled());
+    QTest::mouseClick(send, Qt::LeftButton);
+    QTRY_VERIFY(_done.has_value());
+    QCOMPARE(sent(u"handoff.rewind"_s),
+             QList<QJsonObject>{json(R"({"handoff": "h1", "to": "eve", "note": "weak hook"})")});
+}
+
+void TstStepCard::an_executive_sees_no_buttons_data() {
+    QTest::addColumn<QJsonObject>("record");
+    QTest::addColumn<bool>("noted"); // the card had something to press
+
+    QTest::newRow("pending with options") << json(DECIDE) << true;
+    QTest::newRow("the boss stage")
+        << json(R"({"id": "h5", "kind": "step", "status": "boss", "from": "alice", "fromLabel": "앨리스",
+                    "bossTask": "촬영"})")
+        << true;
+    QTest::newRow("handled without a receiver")
+        << json(R"({"id": "h6", "kind": "step", "status": "done", "from": "alice", "fromLabel": "앨리스"})")
+        << false;
+}
+
+void TstStepCard::an_executive_sees_no_buttons() {
+    QFETCH(QJsonObject, record);
+    QFETCH(bool, noted);
+    StepCard::read_only = true;
+    show(record);
+    QVERIFY(visible_buttons().isEmpty());
+    for (const QPlainTextEdit* box : _card->findChildren<QPlainTextEdit*>())
+        QVERIFY(!box->isVisible());
+    QCOMPARE(shows_text(u"결정은 사장님이 해요"_s), noted);
+}
+
+void TstStepCard::closing_takes_two_presses_within_four_seconds() {
+    const QJsonObject record = json(DECIDE);
+    answer_with(u"handoff.close"_s, record, u"rejected"_s);
+    show(record);
+    QPushButton* close = button(u"카드 닫기"_s);
+    QVERIFY(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QVERIFY(close->text().startsWith(u"정말 닫을까요?"_s));
+    _clock.advance(StepCardLogic::CLOSE_ARM_MS); // too late: this press arms it again
+    QTest::mouseClick(close, Qt::LeftButton);
+    _f.sync();
+    QVERIFY(sent(u"handoff.close"_s).isEmpty());
+    _clock.advance(StepCardLogic::CLOSE_ARM_MS - 1);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_VERIFY(_done.has_value());
+    QCOMPARE(sent(u"handoff.close"_s), QList<QJsonObject>{json(R"({"handoff": "h1"})")});
+    QCOMPARE(_done->first.value(u"status"_s).toString(), u"rejected"_s);
+}
+
+namespace {
+
+const char* const BOSS = R"({"id": "h5", "kind": "step", "status": "boss", "from": "alice", "fromLabel": "앨리스",
+    "to": "bob", "toLabel": "밥", "bossTask": "촬영", "choice": "둘째"})";
+
+} // namespace
+
+void TstStepCard::the_boss_stage_finishes_with_the_memo_data() {
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QString>("note");
+
+    QTest::newRow("a memo") << u" https://example.com/post "_s << u"https://example.com/post"_s;
+    QTest::newRow("none") << QString() << QString();
+}
+
+void TstStepCard::the_boss_stage_finishes_with_the_memo() {
+    QFETCH(QString, memo);
+    QFETCH(QString, note);
+    const QJsonObject record = json(BOSS);
+    answer_with(u"handoff.approve"_s, record, u"delivered"_s);
+    show(record);
+    QVERIFY(shows_text(u"결정: 둘째"_s));
+    auto* box = _card->findChild<QPlainTextEdit*>();
+    QVERIFY(box && box->isVisible());
+    box->setFocus();
+    QTest::keyClicks(box, memo);
+    QTest::mouseClick(button(u"✔ 끝냈어요 · 밥님에게 넘기기"_s), Qt::LeftButton);
+    QTRY_VERIFY(_done.has_value());
+    QCOMPARE(sent(u"handoff.approve"_s),
+             QList<QJsonObject>{(QJsonObject{{u"handoff"_s, u"h5"_s}, {u"files"_s, QJsonArray()}, {u"note"_s, note}})});
+    QCOMPARE(_done->first.value(u"status"_s).toString(), u"delivered"_s);
+}
+
+void TstStepCard::an_upload_outlives_the_card_drawn_again() {
+    const QJsonObject record = json(BOSS);
+    answer_with(u"handoff.approve"_s, record, u"delivered"_s);
+    _f.stub->set_handler(u"handoff.bossdir"_s, [](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+        return QJsonObject{{u"name"_s, u"bob"_s}, {u"dir"_s, QString()}};
+    });
+    _f.stub->set_hold(u"handoff.bossdir"_s);
+    show(record);
+    upload_a_file();
+    QTRY_VERIFY(shows_text(StepCardLogic::upload_preparing()));
+    QVERIFY(!button(u"✔ 끝냈어요"_s)->isEnabled());
+
+    QTRY_VERIFY(_f.stub->received_types().contains(u"handoff.bossdir"_s));
+    // The host draws its cards again while the upload is on its way: the new card follows it.
+    show(record);
+    QVERIFY(shows_text(StepCardLogic::upload_preparing()));
+    QVERIFY(!button(u"✔ 끝냈어요"_s)->isEnabled());
+    QVERIFY(!button(u"📎 파일 올리고"_s)->isEnabled());
+    QVERIFY(_uploads.running(u"h5"_s));
+    QCOMPARE(_f.stub->release_held(u"handoff.bossdir"_s), 1);
+    QTRY_VERIFY(_done.has_value());
+    QCOMPARE(_done->second, QString());
+    QCOMPARE(sent(u"handoff.approve"_s),
+             QList<QJsonObject>{(QJsonObject{{u"handoff"_s, u"h5"_s}, {u"files"_s, QJsonArray{u"clip.txt"_s}},
+                                             {u"note"_s, QString()}})});
+    QVERIFY(!_uploads.running(u"h5"_s));
+}
+
+void TstStepCard::a_failed_upload_can_be_tried_again() {
+    _f.stub->set_failure(u"handoff.bossdir"_s, u"폴더가 없어요"_s);
+    show(json(BOSS));
+    upload_a_file();
+    QTRY_VERIFY(shows_text(u"올리지 못했습니다: 폴더가 없어요"_s));
+    QVERIFY(button(u"📎 파일 올리고"_s)->isEnabled());
+    QVERIFY(button(u"✔ 끝냈어요"_s)->isEnabled());
+    QVERIFY(!_uploads.running(u"h5"_s));
+    QVERIFY(!_done); // the card stays as it is
+}
+
+void TstStepCard::a_long_line_is_cut_to_its_lines() {
+    QJsonObject record = json(R"({"id": "h9", "kind": "step", "status": "pending", "from": "alice"})");
+    const QString done = u"word "_s.repeated(80).trimmed();
+    record.insert(u"done"_s, done);
+    show(record);
+    QLabel* line = label_with(u"끝낸 것: word"_s);
+    QVERIFY(line);
+    QVERIFY(line->text().endsWith(u"…"_s));
+    QCOMPARE(line->toolTip(), u"끝낸 것: "_s + done);
+    QVERIFY(line->heightForWidth(line->width()) < 3 * line->fontMetrics().lineSpacing()); // two lines
+
+    // Wider, it keeps two lines of more words.
+    const QString narrow = line->text();
+    _card->resize(_card->width() + 200, _card->height());
+    QTRY_VERIFY(line->text().size() > narrow.size());
+    QVERIFY(line->heightForWidth(line->width()) < 3 * line->fontMetrics().lineSpacing()); // two lines
+}
+
+void TstStepCard::a_file_link_hands_over_the_decoded_path_data() {
+    QTest::addColumn<QJsonObject>("record");
+    QTest::addColumn<QString>("employee");
+
+    QTest::newRow("the sender's file")
+        << json(R"({"id": "h7", "kind": "step", "status": "done", "from": "bob", "fromLabel": "밥",
+                    "artifacts": [{"path": "out/[v2] 100%]x.png", "ok": true}]})")
+        << u"bob"_s;
+    QTest::newRow("a record without a sender")
+        << json(R"({"id": "h8", "kind": "step", "status": "done", "fromLabel": "밥",
+                    "artifacts": [{"path": "out/[v2] 100%]x.png", "ok": true}]})")
+        << u"alice"_s;
+}
+
+void TstStepCard::a_file_link_hands_over_the_decoded_path() {
+    QFETCH(QJsonObject, record);
+    QFETCH(QString, employee);
+    show(record);
+    QLabel* files = label_with(u"<a "_s);
+    QVERIFY(files);
+    QVERIFY(files->text().contains(u"out/[v2] 100%]x.png"_s.toHtmlEscaped()));
+    // Tapped along its first line until the link answers.
+    const int y = files->contentsRect().top() + files->fontMetrics().height() / 2;
+    for (int x = 0; x < files->width() && _opened.isEmpty(); x += 3)
+        QTest::mouseClick(files, Qt::LeftButton, {}, QPoint(x, y));
+    QCOMPARE(_opened, (QList<std::pair<QString, QString>>{{employee, u"out/[v2] 100%]x.png"_s}}));
+}
+
+QTEST_MAIN(TstStepCard)
+#include "tst_step_card.moc"
