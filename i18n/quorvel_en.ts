@@ -2775,7 +2775,43 @@ Press to open the connection status and the sign-in window</translation>
             <source>허락이 필요해요</source>
             <translation>Permission needed</translation>
         </message>
-    </context>
+            <message>
+            <source>처리하지 못했습니다: %1</source>
+            <translation>Could not be done: %1</translation>
+        </message>
+        <message>
+            <source>협업 요청  %1 → %2</source>
+            <translation>Collaboration request  %1 → %2</translation>
+        </message>
+        <message>
+            <source>받는 사람(%1)을 같은 팀에서 찾지 못했습니다. 반려하면 직원에게 알립니다.</source>
+            <translation>The receiver (%1) was not found in the team. Rejecting tells the employee.</translation>
+        </message>
+        <message>
+            <source>승인하고 전달</source>
+            <translation>Approve and pass on</translation>
+        </message>
+        <message>
+            <source>반려</source>
+            <translation>Reject</translation>
+        </message>
+        <message>
+            <source>승인함 · %1님이 하던 일을 끝내면 전달됩니다</source>
+            <translation>Approved · passed on when %1 finishes the current work</translation>
+        </message>
+        <message>
+            <source>승인함 · %1님이 진행 중</source>
+            <translation>Approved · %1 is on it</translation>
+        </message>
+        <message>
+            <source>협업 요청을 처리하지 못했습니다: %1</source>
+            <translation>The collaboration request could not be handled: %1</translation>
+        </message>
+        <message>
+            <source>카드와 별개로 %1님에게만 보내요 (질문·추가 지시). 결정은 위 카드에서</source>
+            <translation>Goes to %1 only, apart from the card (questions, further instructions). Decide on the card above</translation>
+        </message>
+</context>
     <context>
         <name>WorldOverlays</name>
         <message>

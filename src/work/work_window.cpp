@@ -19,6 +19,7 @@
 #include "work/chat/picture_overlay.h"
 #include "work/chat/rich_text.h"
 #include "work/handoff/handoff.h"
+#include "work/handoff/step_card.h"
 #include "work/laptop_viewer.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -315,6 +316,7 @@ private:
 
 WorkWindow::WorkWindow(QWidget* parent) : QFrame(parent), clock(&Clock::system()) {
     setObjectName(QStringLiteral("work_window"));
+    _uploads = new StepCardUploads(this);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#work_window { %1 } QLabel { color: white; } QToolTip { color: white; }")
                       .arg(UiKit::card_box(PANEL)) +
@@ -607,7 +609,11 @@ void WorkWindow::open(const QJsonObject& rec) {
     _hold_frames = 0;
     _cards = {};
     _steps = {};
+    _card_failures.clear();
+    _waiting = 0;
+    _talk = false;
     _refresh_handoffs();
+    _load_handoffs();
     _view->show_message(literal_bb(tr("대화 기록을 불러오는 중...")));
     // What the last good answer held, at once, until this opening's answer comes.
     _messages = _read_history_cache();
@@ -679,30 +685,6 @@ void WorkWindow::on_reply(const QString& name) {
         if (!isHidden() && emp_name == name)
             _load_history();
     });
-}
-
-void WorkWindow::on_handoff(const QJsonObject& h) {
-    if (isHidden() || json_text(h, "from") != emp_name)
-        return;
-    const QString id = json_text(h, "id");
-    if (id.isEmpty())
-        return;
-    const bool known = _cards.contains(id);
-    _cards.insert(id, h);
-    if (json_text(h, "kind") == QLatin1String("step")) {
-        if (known) {
-            for (qsizetype i = 0; i < _steps.size(); ++i) {
-                if (json_text(_steps.at(i).toObject(), "id") == id)
-                    _steps.replace(i, h);
-            }
-        } else {
-            _steps.append(h);
-        }
-    }
-    _refresh_handoffs();
-    // The captions of the reports follow the cards.
-    if (!_messages.isEmpty() || !_pending.isEmpty())
-        _render();
 }
 
 void WorkWindow::on_instructions(const QString& name, const QJsonArray& items) {
@@ -1120,7 +1102,7 @@ void WorkWindow::on_reconnected() {
     if (isHidden() || emp_name.isEmpty())
         return;
     _load_history();
-    _refresh_handoffs();
+    _load_handoffs();
     refresh_state();
     reload_mcp();
     _load_queue();
@@ -1134,17 +1116,6 @@ void WorkWindow::set_role(const QJsonObject& role, int api) {
         _render_queue();
         _update_activity();
     }
-}
-
-void WorkWindow::_refresh_handoffs() {
-    int waiting = 0;
-    for (auto it = _cards.constBegin(); it != _cards.constEnd(); ++it) {
-        if (Handoff(it.value().toObject()).boss_turn())
-            ++waiting;
-    }
-    _cards_line->setText(tr("결정을 기다리는 카드 %1장").arg(waiting));
-    _cards_line->setVisible(waiting > 0);
-    _update_suggestion_chip();
 }
 
 void WorkWindow::_load_queue() {
@@ -1171,6 +1142,11 @@ void WorkWindow::_render_queue() {
         rows.prepend(_queue_note);
     _queue_line->setText(rows.join(u'\n'));
     _queue_line->setVisible(!rows.isEmpty());
+}
+
+void WorkWindow::_show_compose(bool shown) {
+    _compose->setVisible(shown);
+    _grip->setVisible(shown);
 }
 
 void WorkWindow::_on_input_changed() {

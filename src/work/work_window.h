@@ -11,6 +11,8 @@
 #include <functional>
 
 class AskRelay;
+class Handoff;
+class StepCardUploads;
 class BridgeClient;
 class ChatView;
 class Clock;
@@ -113,7 +115,12 @@ public:
     void set_role(const QJsonObject& role, int api);
 
     void _load_history();
+    // Rebuilds the card tray from the kept records, then the compose row and the conversation.
     void _refresh_handoffs();
+    void _load_handoffs();
+    // Talk mode: the input shows beside a card waiting for the boss, until a send or until none waits.
+    void _open_talk();
+    [[nodiscard]] bool talking() const;
     void _send(bool skip_gate = false);
     // A send that did not go through: out of the pending sends, its pictures back in the strip, its
     // text back in the input after whatever is there, and a note with the reason.
@@ -270,8 +277,18 @@ private:
     void _on_scrolled(int value);
     // A question card is shown: the employee's record carries its question.
     [[nodiscard]] bool _question_shown() const;
-    // A step or ask card waits for the boss.
+    // A step, ask or plan card waits for the boss's decision.
     [[nodiscard]] bool _step_pending() const;
+    // Keeps a record of the open employee by its id (a step also among the step records); false for a
+    // record without an id.
+    bool _store_handoff(const QJsonObject& h);
+    void _rebuild_tray();
+    [[nodiscard]] QWidget* _handoff_card(const Handoff& h);
+    [[nodiscard]] QWidget* _collaboration_card(const Handoff& h);
+    void _decide_handoff(const QString& id, bool allow, QWidget* row);
+    // The input, the grip and the compose row, by the waiting cards, talk mode and the question card.
+    void _sync_compose();
+    void _show_compose(bool shown); // the compose row with its grip
     // How many "user" messages shown hold `text` (picture lines removed, trimmed).
     [[nodiscard]] int _user_count(const QString& text) const;
     void _drop_pending(const QString& text);
@@ -389,6 +406,13 @@ private:
     QString _suggestion;
     QJsonObject _cards;  // handoff cards by id
     QJsonArray _steps;   // step cards among them, in arrival order
+    QHash<QString, QString> _card_failures; // card id -> why its last decision failed, shown on it
+    int _waiting = 0;                        // cards waiting for the boss at the last rebuild
+    bool _talk = false;
+    bool _rebuilding = false;
+    bool _rebuild_again = false;
+    // The step cards' uploads; they outlive every card drawn for them.
+    StepCardUploads* _uploads = nullptr;
     QJsonArray _queue;   // queued instructions
     QString _queue_note;
     QJsonObject _me;     // the executive's role record; empty for the owner

@@ -321,13 +321,6 @@ void WorkWindow::_load_history() {
 
 bool WorkWindow::_question_shown() const { return employee.value(QStringLiteral("question")).isObject(); }
 
-bool WorkWindow::_step_pending() const {
-    return std::any_of(_cards.constBegin(), _cards.constEnd(), [](const QJsonValue& v) {
-        const Handoff h(v.toObject());
-        return (h.is_step() || h.is_ask()) && h.boss_turn();
-    });
-}
-
 void WorkWindow::_render() {
     if (!_history_error.isEmpty() && _messages.isEmpty()) {
         _view->show_message(colour_note(ERROR_NOTE, tr("기록을 불러올 수 없습니다: %1").arg(_history_error)));

@@ -358,7 +358,7 @@ void WorkWindow::_refresh_question(const QJsonValue& pq) {
     _q_cancel_armed_ms = -1;
     if (!sig.isEmpty() && sig != _answer_note_sig)
         _answer_note->hide();
-    _compose->setVisible(sig.isEmpty());
+    _sync_compose();
     if (sig.isEmpty()) {
         _question_key.clear();
         _question_box->hide();

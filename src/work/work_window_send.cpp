@@ -112,6 +112,10 @@ void WorkWindow::_send(bool skip_gate) {
 
     _input->clear();
     _fit_input();
+    if (_talk) {
+        _talk = false;
+        _sync_compose();
+    }
     Drafts::set_value(draft_key(emp_name), QJsonValue());
     set_suggestion(QString());
 

@@ -108,7 +108,9 @@ private slots:
 
         w.on_handoff({{QStringLiteral("id"), QStringLiteral("c1")}, {QStringLiteral("from"), QStringLiteral("bob")}});
         QVERIFY(w.handoffs().isEmpty());
-        w.on_handoff({{QStringLiteral("id"), QStringLiteral("c1")}, {QStringLiteral("from"), QStringLiteral("alice")}});
+        w.on_handoff({{QStringLiteral("id"), QStringLiteral("c1")},
+                      {QStringLiteral("from"), QStringLiteral("alice")},
+                      {QStringLiteral("status"), QStringLiteral("pending")}});
         QCOMPARE(w.handoffs().size(), 1);
 
         w.set_suggestion(QStringLiteral("  테스트 돌려 줘 "));

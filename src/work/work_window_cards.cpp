@@ -1,0 +1,331 @@
+// WorkWindow: the card tray at the end of the conversation. It keeps the open employee's live handoff
+// records, draws step cards through StepCard::build and the other kinds as the collaboration request
+// card, and hides the input behind a card that waits for the boss unless he chooses to talk.
+#include "work/work_window.h"
+#include "work/work_window_p.h"
+#include "core/bridge_client.h"
+#include "core/json_text.h"
+#include "core/markers.h"
+#include "core/peer_text.h"
+#include "core/ui_kit.h"
+#include "work/handoff/handoff.h"
+#include "work/handoff/handoff_requests.h"
+#include "work/handoff/step_card.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace work_window_p;
+
+namespace {
+
+const QColor CARD_FILL = QColor::fromRgbF(0.15, 0.18, 0.26);
+const QColor COLLAB_EDGE(0x8a, 0xb4, 0xff);
+constexpr int TEXT_LINES = 2;
+
+QLabel* line(QVBoxLayout* into, const QString& text, const QColor& colour, bool wrap = true) {
+    auto* l = new QLabel(text);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(wrap);
+    l->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(UiKit::css(colour)));
+    into->addWidget(l);
+    return l;
+}
+
+// A label of peer text kept to a few lines: the text is elided to what that many lines of its width
+// hold.
+class CutLabel : public QLabel {
+public:
+    CutLabel(const QString& text, int lines) : _full(PeerText::cut(text)), _lines(lines) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setText(_full);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QLabel::resizeEvent(e);
+        const QFontMetrics fm(font());
+        // Word wrapping loses part of each line; the cut leaves room for it.
+        const int room = std::max(1, width() * _lines - fm.averageCharWidth() * 6 * _lines);
+        const QString shown = fm.elidedText(QString(_full).replace(u'\n', u' '), Qt::ElideRight, room);
+        if (shown != text())
+            setText(shown);
+        setMaximumHeight(fm.lineSpacing() * _lines + 2);
+    }
+
+private:
+    QString _full;
+    int _lines;
+};
+
+} // namespace
+
+void WorkWindow::on_handoff(const QJsonObject& h) {
+    if (isHidden() || json_text(h, "from") != emp_name)
+        return;
+    if (_store_handoff(h))
+        _refresh_handoffs();
+}
+
+bool WorkWindow::_store_handoff(const QJsonObject& h) {
+    const QString id = json_text(h, "id");
+    if (id.isEmpty())
+        return false;
+    _cards.insert(id, h);
+    _card_failures.remove(id);
+    if (json_text(h, "kind") == QLatin1String("step")) {
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < _steps.size() && at < 0; ++i) {
+            if (json_text(_steps.at(i).toObject(), "id") == id)
+                at = i;
+        }
+        if (at >= 0)
+            _steps.replace(at, h);
+        else
+            _steps.append(h);
+    }
+    return true;
+}
+
+void WorkWindow::_load_handoffs() {
+    if (!bridge || emp_name.isEmpty())
+        return;
+    const QString name = emp_name;
+    const int opening = _opening;
+    QPointer<WorkWindow> self(this);
+    const HandoffRequests::Request req = HandoffRequests::list();
+    bridge->request(req.type, req.args, [self, name, opening](const QJsonObject& res) {
+        if (!self || self->isHidden() || self->emp_name != name || self->_opening != opening ||
+            !res.value(QStringLiteral("ok")).toBool())
+            return;
+        const QJsonArray list =
+            res.value(QStringLiteral("result")).toObject().value(QStringLiteral("handoffs")).toArray();
+        for (const QJsonValue& v : list) {
+            const QJsonObject h = v.toObject();
+            if (json_text(h, "from") == name)
+                self->_store_handoff(h);
+        }
+        self->_refresh_handoffs();
+    });
+}
+
+void WorkWindow::_refresh_handoffs() {
+    // A rebuild asked for while one draws its cards runs once more after it, never inside it.
+    if (_rebuilding) {
+        _rebuild_again = true;
+        return;
+    }
+    _rebuilding = true;
+    do {
+        _rebuild_again = false;
+        _rebuild_tray();
+    } while (_rebuild_again);
+    _rebuilding = false;
+    _sync_compose();
+    _update_suggestion_chip();
+    if (!_messages.isEmpty() || !_pending.isEmpty())
+        _render(); // the captions of the reports follow the cards
+}
+
+void WorkWindow::_rebuild_tray() {
+    auto* box = static_cast<QVBoxLayout*>(_handoff_box->layout());
+    for (QWidget* card : _handoff_box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (card == _cards_line)
+            continue;
+        card->hide();
+        card->deleteLater();
+    }
+    QList<Handoff> kept;
+    QStringList gone;
+    for (auto it = _cards.constBegin(); it != _cards.constEnd(); ++it) {
+        const Handoff h(it.value().toObject());
+        if (h.kept_by_window())
+            kept.append(h);
+        else
+            gone.append(it.key());
+    }
+    for (const QString& id : std::as_const(gone)) {
+        _cards.remove(id);
+        _card_failures.remove(id);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const Handoff& a, const Handoff& b) {
+        if (a.boss_turn() != b.boss_turn())
+            return a.boss_turn();
+        return a.created_at() < b.created_at();
+    });
+    int waiting = 0;
+    for (const Handoff& h : std::as_const(kept)) {
+        QWidget* card = _handoff_card(h);
+        box->addWidget(card);
+        card->show();
+        if (h.boss_turn())
+            ++waiting;
+    }
+    _cards_line->setText(tr("결정을 기다리는 카드 %1장").arg(waiting));
+    _cards_line->setVisible(waiting > 0);
+    if (waiting > _waiting || _stick)
+        _scroll_bottom();
+    _waiting = waiting;
+}
+
+QWidget* WorkWindow::_handoff_card(const Handoff& h) {
+    if (!h.is_step())
+        return _collaboration_card(h);
+    QJsonObject record = h.record();
+    if (!_suggestion.isEmpty()) {
+        const int pick = Markers::suggested_choice(_suggestion);
+        const int options = int(h.options().size());
+        record.insert(QStringLiteral("suggested"), pick >= 0 && pick < options ? pick : -1);
+    }
+    StepCard::Host host;
+    host.bridge = bridge;
+    host.employee = emp_name;
+    host.clock = clock;
+    host.upload = _uploads->starter();
+    host.follow = _uploads->follower();
+    QPointer<WorkWindow> self(this);
+    const QString name = emp_name;
+    host.done = [self, name](const QJsonObject& rec, const QString& failure) {
+        if (!self || self->emp_name != name)
+            return;
+        const QString id = json_text(rec, "id");
+        if (failure.isEmpty()) {
+            self->_cards.insert(id, rec);
+            self->_card_failures.remove(id);
+        } else {
+            self->_card_failures.insert(id, tr("처리하지 못했습니다: %1").arg(failure));
+        }
+        self->_refresh_handoffs();
+    };
+    host.open_file = [self](const QString& who, const QString& path) {
+        if (self)
+            emit self->file_requested(who, path);
+    };
+    host.talk = [self] {
+        if (self)
+            self->_open_talk();
+    };
+    return StepCard::build(Handoff(record), host, _card_failures.value(h.id()));
+}
+
+QWidget* WorkWindow::_collaboration_card(const Handoff& h) {
+    auto* frame = new QFrame;
+    frame->setObjectName(QStringLiteral("collabCard"));
+    frame->setStyleSheet(QStringLiteral("QFrame#collabCard { background: %1; border: 1px solid %2;"
+                                        " border-radius: 8px; padding: 8px; }")
+                             .arg(UiKit::css(CARD_FILL), UiKit::css(COLLAB_EDGE)) +
+                         UiKit::button_rules());
+    auto* v = new QVBoxLayout(frame);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+    line(v, PeerText::cut(tr("협업 요청  %1 → %2").arg(h.from_label(), h.to_label())), COLLAB_EDGE, false);
+    auto* text = new CutLabel(h.text(), TEXT_LINES);
+    text->setStyleSheet(QStringLiteral("color: white; font-size: 13px;"));
+    v->addWidget(text);
+    const QString failure = _card_failures.value(h.id());
+    if (!failure.isEmpty())
+        line(v, failure, ERROR_NOTE);
+    if (h.is_pending()) {
+        // A plan names its receivers in its tasks.
+        const bool lost = !h.has_receiver() && !h.is_plan();
+        if (lost)
+            line(v, tr("받는 사람(%1)을 같은 팀에서 찾지 못했습니다. 반려하면 직원에게 알립니다.")
+                        .arg(PeerText::cut(h.to_text())),
+                 HINT_NOTE);
+        if (!StepCard::read_only) {
+            auto* row = new QWidget;
+            auto* r = new QHBoxLayout(row);
+            r->setContentsMargins(0, 0, 0, 0);
+            const QString id = h.id();
+            QPushButton* approve = UiKit::button(row, tr("승인하고 전달"), [this, id, row] {
+                _decide_handoff(id, true, row);
+            });
+            QPushButton* reject = UiKit::button(row, tr("반려"), [this, id, row] { _decide_handoff(id, false, row); });
+            approve->setEnabled(!lost);
+            r->addWidget(approve, 2);
+            r->addWidget(reject, 1);
+            v->addWidget(row);
+        }
+    } else {
+        const QString who = PeerText::cut(h.to_label());
+        line(v, h.status() == QLatin1String("queued") ? tr("승인함 · %1님이 하던 일을 끝내면 전달됩니다").arg(who)
+                                                        : tr("승인함 · %1님이 진행 중").arg(who),
+             UiKit::C_DIM);
+    }
+    UiKit::let_scroll(frame);
+    return frame;
+}
+
+void WorkWindow::_decide_handoff(const QString& id, bool allow, QWidget* row) {
+    if (!bridge || !_cards.contains(id))
+        return;
+    for (QPushButton* b : row->findChildren<QPushButton*>())
+        b->setEnabled(false);
+    const Handoff h(_cards.value(id).toObject());
+    const HandoffRequests::Request req = allow ? HandoffRequests::approve(h) : HandoffRequests::reject(h);
+    QPointer<WorkWindow> self(this);
+    const QString name = emp_name;
+    bridge->request(req.type, req.args, [self, name, id](const QJsonObject& res) {
+        if (!self || self->emp_name != name)
+            return;
+        if (res.value(QStringLiteral("ok")).toBool()) {
+            const QJsonObject rec =
+                res.value(QStringLiteral("result")).toObject().value(QStringLiteral("handoff")).toObject();
+            if (json_text(rec, "id") == id)
+                self->_store_handoff(rec);
+        } else {
+            // The card stays, ready for another try, with the reason on it.
+            self->_card_failures.insert(id, tr("협업 요청을 처리하지 못했습니다: %1")
+                                                .arg(HandoffRequests::failure_text(res)));
+        }
+        self->_refresh_handoffs();
+    });
+}
+
+bool WorkWindow::_step_pending() const {
+    return std::any_of(_cards.constBegin(), _cards.constEnd(), [](const QJsonValue& v) {
+        const Handoff h(v.toObject());
+        return (h.is_step() || h.is_ask() || h.is_plan()) && h.is_pending();
+    });
+}
+
+void WorkWindow::_sync_compose() {
+    // Only a step card offers to talk apart from it, so only a waiting step card hides the input.
+    const bool pending = std::any_of(_cards.constBegin(), _cards.constEnd(), [](const QJsonValue& v) {
+        const Handoff h(v.toObject());
+        return h.is_step() && h.is_pending();
+    });
+    if (!pending)
+        _talk = false;
+    const bool shown = (!pending || _talk) && !_question_shown();
+    _show_compose(shown);
+    _input->setPlaceholderText(pending ? tr("카드와 별개로 %1님에게만 보내요 (질문·추가 지시). 결정은 위 카드에서")
+                                             .arg(PeerText::cut(_label()))
+                                       : tr("업무를 적어 보내세요"));
+    _update_suggestion_chip();
+    QPointer<WorkWindow> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->_fit_input();
+    });
+}
+
+void WorkWindow::_open_talk() {
+    _talk = true;
+    _sync_compose();
+    QPointer<WorkWindow> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->_input->isVisible())
+            self->_input->setFocus();
+    });
+}
+
+bool WorkWindow::talking() const { return _talk; }

@@ -1,0 +1,277 @@
+// The work window's card tray against the stand-in home server: which records it keeps and how it
+// draws them, deciding step cards and collaboration requests through their buttons, and listing again
+// after a reconnect.
+#include "core/clock.h"
+#include "core/drafts.h"
+#include "work/handoff/record_json.h"
+#include "work/handoff/step_card.h"
+#include "work/work_window.h"
+#include "work_fixture.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A plain collaboration request of carol's to alice, waiting for the boss.
+const char* const COLLAB = R"({"id": "c1", "kind": "collab", "status": "pending", "from": "carol",
+    "fromLabel": "서연", "to": "alice", "toLabel": "민지", "toText": "민지", "text": "로그인 화면 검토"})";
+
+QJsonObject with(QJsonObject record, const QJsonObject& changes) {
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        record.insert(it.key(), it.value());
+    return record;
+}
+
+} // namespace
+
+class TestWorkCards : public QObject {
+    Q_OBJECT
+
+    WorkFixture _f;
+    FakeClock _clock;
+
+    void open(WorkWindow& w, const QString& name) {
+        w.clock = &_clock;
+        w.bridge = _f.bridge.get();
+        w.resize(480, 800);
+        w.open(_f.stub->employee(name));
+        _f.sync();
+    }
+    static QWidget* tray(const WorkWindow& w) { return w.findChild<QWidget*>(u"_handoff_box"_s); }
+    static QList<QWidget*> cards(const WorkWindow& w, const QString& kind) {
+        QList<QWidget*> out;
+        for (QWidget* c : tray(w)->findChildren<QWidget*>(kind, Qt::FindDirectChildrenOnly))
+            if (!c->isHidden())
+                out.append(c);
+        return out;
+    }
+    static QPushButton* button(const QWidget* in, const QString& starts) {
+        for (QPushButton* b : in->findChildren<QPushButton*>())
+            if (b->isVisible() && b->text().startsWith(starts))
+                return b;
+        return nullptr;
+    }
+    static bool shows(const QWidget* in, const QString& part) {
+        for (const QLabel* l : in->findChildren<QLabel*>())
+            if (l->isVisible() && l->text().contains(part))
+                return true;
+        return false;
+    }
+    static bool compose_shown(const WorkWindow& w) {
+        return w.findChild<QPlainTextEdit*>(u"instruction_input"_s)->isVisible();
+    }
+    QList<QJsonObject> sent(const QString& type) const {
+        QList<QJsonObject> out;
+        for (const QJsonObject& f : _f.stub->received())
+            if (f.value(u"type"_s).toString() == type)
+                out.append(f);
+        return out;
+    }
+    // The stand-in answers `type` with `record` moved on to `status`, or fails with `error`.
+    void answer(const QString& type, const QJsonObject& record, const QString& status, const QString& error = {}) {
+        _f.stub->set_handler(type, [record, status, error](const QJsonObject&, HomeStub::Session&, QString* err,
+                                                           QString* code) {
+            if (!error.isEmpty()) {
+                *err = error;
+                *code = u"busy"_s;
+                return QJsonObject();
+            }
+            return QJsonObject{{u"handoff"_s, with(record, {{u"status"_s, status}})}};
+        });
+    }
+
+private slots:
+    void init() {
+        _f.start();
+        StepCard::read_only = false;
+    }
+    void cleanup() {
+        Drafts::flush();
+        _f.stop();
+    }
+
+    void opening_lists_the_employees_cards_only_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<int>("step_cards");
+        QTest::addColumn<int>("other_cards");
+        QTest::addColumn<bool>("compose");
+        QTest::newRow("a pending step hides the input") << u"carol"_s << QStringList{u"h-carol-1"_s} << 1 << 0 << false;
+        QTest::newRow("a delivered step is kept") << u"bob"_s << QStringList{u"h-bob-1"_s} << 1 << 0 << true;
+        QTest::newRow("an ask and a plan") << u"erin"_s << QStringList{u"h-erin-1"_s, u"h-erin-2"_s} << 0 << 2 << true;
+        QTest::newRow("nobody's cards") << u"alice"_s << QStringList{} << 0 << 0 << true;
+    }
+    void opening_lists_the_employees_cards_only() {
+        QFETCH(QString, name);
+        QFETCH(QStringList, ids);
+        QFETCH(int, step_cards);
+        QFETCH(int, other_cards);
+        QFETCH(bool, compose);
+        WorkWindow w;
+        open(w, name);
+        QTRY_COMPARE(w.handoffs().keys(), ids);
+        QCOMPARE(cards(w, u"stepCard"_s).size(), step_cards);
+        QCOMPARE(cards(w, u"collabCard"_s).size(), other_cards);
+        QCOMPARE(compose_shown(w), compose);
+    }
+
+    void an_event_adds_replaces_and_drops_records() {
+        WorkWindow w;
+        open(w, u"alice"_s);
+        QTRY_VERIFY(!sent(u"handoff.list"_s).isEmpty());
+        const QJsonObject step = json(R"({"id": "s9", "kind": "step", "status": "pending", "from": "alice",
+            "fromLabel": "민지", "done": "시안", "createdAt": "2026-12-31T10:00:00.000Z"})");
+        w.on_handoff(with(step, {{u"from"_s, u"bob"_s}, {u"id"_s, u"other"_s}}));
+        QVERIFY(w.handoffs().isEmpty());
+        w.on_handoff(step);
+        QCOMPARE(cards(w, u"stepCard"_s).size(), 1);
+        QVERIFY(!compose_shown(w));
+        w.on_handoff(with(step, {{u"status"_s, u"queued"_s}, {u"to"_s, u"bob"_s}, {u"toLabel"_s, u"밥"_s}}));
+        QCOMPARE(cards(w, u"stepCard"_s).size(), 1);
+        QVERIFY(shows(tray(w), u"승인함 · 밥님이"_s));
+        QVERIFY(compose_shown(w));
+        w.on_handoff(with(step, {{u"status"_s, u"done"_s}}));
+        QVERIFY(w.handoffs().isEmpty());
+        QTRY_VERIFY(cards(w, u"stepCard"_s).isEmpty());
+    }
+
+    void waiting_cards_come_first() {
+        WorkWindow w;
+        open(w, u"alice"_s);
+        const QJsonObject a = json(COLLAB);
+        w.on_handoff(with(a, {{u"id"_s, u"q"_s}, {u"from"_s, u"alice"_s}, {u"status"_s, u"queued"_s},
+                              {u"createdAt"_s, u"2026-12-30"_s}}));
+        w.on_handoff(with(a, {{u"id"_s, u"p"_s}, {u"from"_s, u"alice"_s}, {u"createdAt"_s, u"2026-12-31"_s}}));
+        const QList<QWidget*> shown = cards(w, u"collabCard"_s);
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(button(shown.at(0), u"반려"_s) != nullptr);
+        QVERIFY(shows(shown.at(1), u"하던 일을 끝내면 전달됩니다"_s));
+    }
+
+    void a_step_card_decided_through_its_buttons() {
+        WorkWindow w;
+        open(w, u"carol"_s);
+        QTRY_COMPARE(cards(w, u"stepCard"_s).size(), 1);
+        QTest::mouseClick(button(cards(w, u"stepCard"_s).at(0), u"○  A."_s), Qt::LeftButton);
+        QPushButton* main = button(cards(w, u"stepCard"_s).at(0), u"✔"_s);
+        QVERIFY(main);
+        QTest::mouseClick(main, Qt::LeftButton);
+        QTRY_COMPARE(sent(u"handoff.approve"_s).size(), 1);
+        QCOMPARE(sent(u"handoff.approve"_s).at(0).value(u"handoff"_s).toString(), u"h-carol-1"_s);
+        QTRY_VERIFY(w.handoffs().value(u"h-carol-1"_s).toObject().value(u"status"_s).toString() != u"pending"_s);
+        QTRY_VERIFY(shows(tray(w), u"승인함"_s));
+        QVERIFY(compose_shown(w));
+    }
+
+    void a_failed_step_decision_draws_the_card_again() {
+        WorkWindow w;
+        open(w, u"carol"_s);
+        QTRY_COMPARE(cards(w, u"stepCard"_s).size(), 1);
+        answer(u"handoff.approve"_s, {}, {}, u"디스크가 가득 찼어요"_s);
+        QTest::mouseClick(button(cards(w, u"stepCard"_s).at(0), u"○  A."_s), Qt::LeftButton);
+        QTest::mouseClick(button(cards(w, u"stepCard"_s).at(0), u"✔"_s), Qt::LeftButton);
+        QTRY_VERIFY(shows(tray(w), u"처리하지 못했습니다: 디스크가 가득 찼어요"_s));
+        QCOMPARE(cards(w, u"stepCard"_s).size(), 1);
+        QPushButton* again = button(cards(w, u"stepCard"_s).at(0), u"✔"_s);
+        QVERIFY(again && again->isEnabled());
+    }
+
+    void the_talk_button_shows_the_input_until_a_send() {
+        WorkWindow w;
+        open(w, u"carol"_s);
+        QTRY_COMPARE(cards(w, u"stepCard"_s).size(), 1);
+        QVERIFY(!compose_shown(w));
+        QTest::mouseClick(button(cards(w, u"stepCard"_s).at(0), u"💬"_s), Qt::LeftButton);
+        auto* input = w.findChild<QPlainTextEdit*>(u"instruction_input"_s);
+        QVERIFY(input->isVisible());
+        QVERIFY(input->placeholderText().startsWith(u"카드와 별개로"_s));
+        input->setPlainText(u"색은 파랑으로"_s);
+        QTest::keyClick(input, Qt::Key_Return, Qt::ControlModifier);
+        QTRY_COMPARE(sent(u"send"_s).size(), 1);
+        QVERIFY(!compose_shown(w));
+    }
+
+    void a_collaboration_request_is_decided_data() {
+        QTest::addColumn<QJsonObject>("record");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("line"); // what the tray then shows; empty: the card is gone
+        QTest::newRow("approved, queued") << json(COLLAB) << u"승인하고 전달"_s << u"handoff.approve"_s << u"queued"_s
+                                          << u"승인함 · 민지님이 하던 일을 끝내면 전달됩니다"_s;
+        QTest::newRow("approved, delivered") << json(COLLAB) << u"승인하고 전달"_s << u"handoff.approve"_s
+                                             << u"delivered"_s << u"승인함 · 민지님이 진행 중"_s;
+        QTest::newRow("rejected") << json(COLLAB) << u"반려"_s << u"handoff.reject"_s << u"rejected"_s << QString();
+        QTest::newRow("an ask rejected") << with(json(COLLAB), {{u"kind"_s, u"ask"_s}}) << u"반려"_s
+                                         << u"handoff.reject"_s << u"rejected"_s << QString();
+    }
+    void a_collaboration_request_is_decided() {
+        QFETCH(QJsonObject, record);
+        QFETCH(QString, press);
+        QFETCH(QString, type);
+        QFETCH(QString, status);
+        QFETCH(QString, line);
+        WorkWindow w;
+        open(w, u"carol"_s);
+        QTRY_VERIFY(!w.handoffs().isEmpty());
+        answer(type, record, status);
+        w.on_handoff(record);
+        QWidget* card = cards(w, u"collabCard"_s).value(0);
+        QVERIFY(card);
+        QVERIFY(shows(card, u"협업 요청  서연 → 민지"_s));
+        QTest::mouseClick(button(card, press), Qt::LeftButton);
+        QTRY_COMPARE(sent(type).size(), 1);
+        QCOMPARE(sent(type).at(0).value(u"handoff"_s).toString(), u"c1"_s);
+        QTRY_COMPARE(w.handoffs().value(u"c1"_s).toObject().value(u"status"_s).toString(),
+                     line.isEmpty() ? QString() : status);
+        if (line.isEmpty())
+            QTRY_VERIFY(cards(w, u"collabCard"_s).isEmpty());
+        else
+            QTRY_VERIFY(shows(cards(w, u"collabCard"_s).value(0), line));
+    }
+
+    void a_lost_request_can_only_be_rejected() {
+        WorkWindow w;
+        open(w, u"carol"_s);
+        w.on_handoff(with(json(COLLAB), {{u"to"_s, QJsonValue::Null}, {u"toText"_s, u"디자이너"_s}}));
+        QWidget* card = cards(w, u"collabCard"_s).value(0);
+        QVERIFY(card);
+        QVERIFY(shows(card, u"받는 사람(디자이너)을 같은 팀에서 찾지 못했습니다"_s));
+        QVERIFY(!button(card, u"승인하고 전달"_s)->isEnabled());
+        QVERIFY(button(card, u"반려"_s)->isEnabled());
+    }
+
+    void a_failed_collaboration_decision_keeps_the_card() {
+        WorkWindow w;
+        open(w, u"carol"_s);
+        answer(u"handoff.approve"_s, {}, {}, u"잠시 뒤에 다시"_s);
+        w.on_handoff(json(COLLAB));
+        QTest::mouseClick(button(cards(w, u"collabCard"_s).value(0), u"승인하고 전달"_s), Qt::LeftButton);
+        QTRY_VERIFY(shows(tray(w), u"협업 요청을 처리하지 못했습니다: 잠시 뒤에 다시"_s));
+        QWidget* card = cards(w, u"collabCard"_s).value(0);
+        QVERIFY(card);
+        QVERIFY(button(card, u"승인하고 전달"_s)->isEnabled());
+        QVERIFY(button(card, u"반려"_s)->isEnabled());
+    }
+
+    void a_reconnect_lists_again() {
+        WorkWindow w;
+        open(w, u"carol"_s);
+        QTRY_COMPARE(w.handoffs().keys(), QStringList{u"h-carol-1"_s});
+        const QJsonObject later = with(json(COLLAB), {{u"id"_s, u"c2"_s}});
+        _f.stub->set_handler(u"handoff.list"_s, [later](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+            return QJsonObject{{u"handoffs"_s, QJsonArray{later}}};
+        });
+        w.on_reconnected();
+        QTRY_VERIFY(w.handoffs().contains(u"c2"_s));
+        QCOMPARE(cards(w, u"collabCard"_s).size(), 1);
+    }
+};
+
+QTEST_MAIN(TestWorkCards)
+#include "tst_work_cards.moc"
