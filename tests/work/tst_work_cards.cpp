@@ -196,6 +196,42 @@ private slots:
         QVERIFY(!compose_shown(w));
     }
 
+    void a_suggestion_marks_the_option_it_names_data() {
+        QTest::addColumn<QString>("suggestion");
+        QTest::addColumn<QString>("marked"); // the option's letter; empty: none
+        QTest::newRow("none: the employee's own pick") << QString() << u"A"_s;
+        QTest::newRow("option B") << u"Option B, because"_s << u"B"_s;
+        QTest::newRow("option D of three") << u"I'd go with option D."_s << QString();
+    }
+    void a_suggestion_marks_the_option_it_names() {
+        QFETCH(QString, suggestion);
+        QFETCH(QString, marked);
+        WorkWindow w;
+        open(w, u"alice"_s);
+        w.on_handoff(json(R"({"id": "s3", "kind": "step", "status": "pending", "from": "alice",
+            "fromLabel": "민지", "decide": "방식", "options": ["가", "나", "다"], "suggested": 0})"));
+        w.set_suggestion(suggestion);
+        QWidget* card = cards(w, u"stepCard"_s).value(0);
+        QVERIFY(card);
+        QStringList recommended;
+        for (const QPushButton* b : card->findChildren<QPushButton*>())
+            if (b->isVisible() && b->text().endsWith(u"직원 추천"_s))
+                recommended.append(b->text().mid(3, 1));
+        QCOMPARE(recommended, marked.isEmpty() ? QStringList() : QStringList{marked});
+    }
+
+    void an_executive_sees_the_request_without_buttons() {
+        StepCard::read_only = true;
+        WorkWindow w;
+        open(w, u"carol"_s);
+        w.on_handoff(json(COLLAB));
+        QWidget* card = cards(w, u"collabCard"_s).value(0);
+        StepCard::read_only = false;
+        QVERIFY(card);
+        QVERIFY(shows(card, u"로그인 화면 검토"_s));
+        QVERIFY(card->findChildren<QPushButton*>().isEmpty());
+    }
+
     void a_collaboration_request_is_decided_data() {
         QTest::addColumn<QJsonObject>("record");
         QTest::addColumn<QString>("press");
