@@ -3,6 +3,7 @@
 // after a reconnect.
 #include "core/clock.h"
 #include "core/drafts.h"
+#include "work/chat/chat_view.h"
 #include "work/handoff/record_json.h"
 #include "work/handoff/step_card.h"
 #include "work/work_window.h"
@@ -11,6 +12,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -230,6 +234,53 @@ private slots:
         QVERIFY(card);
         QVERIFY(shows(card, u"로그인 화면 검토"_s));
         QVERIFY(card->findChildren<QPushButton*>().isEmpty());
+    }
+
+    void a_new_waiting_card_brings_the_end_into_view() {
+        QJsonArray history;
+        for (int i = 0; i < 40; ++i)
+            history.append(QJsonObject{{u"role"_s, i % 2 ? u"assistant"_s : u"user"_s}, {u"text"_s, u"말 %1"_s.arg(i)}});
+        _f.stub->set_handler(u"history"_s, [history](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+            return QJsonObject{{u"messages"_s, history}};
+        });
+        WorkWindow w;
+        open(w, u"alice"_s);
+        w.resize(460, 520);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_COMPARE(w.chat_view()->items().size(), 40);
+        QTRY_COMPARE(w.chat_view()->rows_to_come(), 0);
+        QScrollBar* bar = w.chat_view()->get_v_scroll_bar();
+        const auto frames = [&] {
+            for (int i = 0; i < 12; ++i) {
+                QCoreApplication::processEvents();
+                _clock.advance(16);
+                w.frame();
+            }
+        };
+        const auto read_up = [&] {
+            QWidget* viewport = w.chat_view()->findChild<QScrollArea*>()->viewport();
+            const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+            QWheelEvent up(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 360), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(viewport, &up);
+            frames();
+            QVERIFY(bar->maximum() - bar->value() > 100);
+        };
+        frames();
+        const QJsonObject first = with(json(COLLAB), {{u"from"_s, u"alice"_s}, {u"id"_s, u"one"_s}});
+        w.on_handoff(first);
+        frames();
+        QCOMPARE(bar->value(), bar->maximum());
+
+        read_up();
+        const int place = bar->value();
+        w.on_handoff(with(first, {{u"status"_s, u"delivered"_s}}));
+        frames();
+        QCOMPARE(bar->value(), place);
+
+        w.on_handoff(with(first, {{u"id"_s, u"two"_s}}));
+        frames();
+        QCOMPARE(bar->value(), bar->maximum());
     }
 
     void a_collaboration_request_is_decided_data() {
