@@ -305,7 +305,7 @@ void WorkWindow::_sync_compose() {
     });
     if (!pending)
         _talk = false;
-    const bool shown = (!pending || _talk) && !_question_shown();
+    const bool shown = (!pending || _talk) && _question_sig.isEmpty();
     _show_compose(shown);
     _input->setPlaceholderText(pending ? tr("카드와 별개로 %1님에게만 보내요 (질문·추가 지시). 결정은 위 카드에서")
                                              .arg(PeerText::cut(_label()))
