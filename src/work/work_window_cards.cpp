@@ -3,6 +3,7 @@
 // card, and hides the input behind a card that waits for the boss unless he chooses to talk.
 #include "work/work_window.h"
 #include "work/work_window_p.h"
+
 #include "core/bridge_client.h"
 #include "core/json_text.h"
 #include "core/markers.h"
@@ -11,6 +12,7 @@
 #include "work/handoff/handoff.h"
 #include "work/handoff/handoff_requests.h"
 #include "work/handoff/step_card.h"
+#include "work/viewer/cut_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,33 +40,6 @@ QLabel* line(QVBoxLayout* into, const QString& text, const QColor& colour, bool 
     into->addWidget(l);
     return l;
 }
-
-// A label of peer text kept to a few lines: the text is elided to what that many lines of its width
-// hold.
-class CutLabel : public QLabel {
-public:
-    CutLabel(const QString& text, int lines) : _full(PeerText::cut(text)), _lines(lines) {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        setText(_full);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override {
-        QLabel::resizeEvent(e);
-        const QFontMetrics fm(font());
-        // Word wrapping loses part of each line; the cut leaves room for it.
-        const int room = std::max(1, width() * _lines - fm.averageCharWidth() * 6 * _lines);
-        const QString shown = fm.elidedText(QString(_full).replace(u'\n', u' '), Qt::ElideRight, room);
-        if (shown != text())
-            setText(shown);
-        setMaximumHeight(fm.lineSpacing() * _lines + 2);
-    }
-
-private:
-    QString _full;
-    int _lines;
-};
 
 } // namespace
 
@@ -227,7 +202,7 @@ QWidget* WorkWindow::_collaboration_card(const Handoff& h) {
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(4);
     line(v, PeerText::cut(tr("협업 요청  %1 → %2").arg(h.from_label(), h.to_label())), COLLAB_EDGE, false);
-    auto* text = new CutLabel(h.text(), TEXT_LINES);
+    auto* text = new LinesLabel(PeerText::cut(h.text()), TEXT_LINES);
     text->setStyleSheet(QStringLiteral("color: white; font-size: 13px;"));
     v->addWidget(text);
     const QString failure = _card_failures.value(h.id());

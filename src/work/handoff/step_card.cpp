@@ -7,6 +7,7 @@
 #include "core/ui_kit.h"
 #include "work/handoff/handoff_requests.h"
 #include "work/handoff/step_card_logic.h"
+#include "work/viewer/cut_label.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -16,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,55 +41,6 @@ QLabel* place(QVBoxLayout* into, QLabel* l, const QColor& color, int size) {
 QLabel* label(QVBoxLayout* into, const QString& text, const QColor& color, int size = 12) {
     return place(into, new QLabel(text), color, size);
 }
-
-// A wrapping label of at most `lines` lines whose cut text ends with an ellipsis; laid out again only
-// when its width changes.
-class LinesLabel : public QLabel {
-public:
-    LinesLabel(const QString& text, int lines) : _whole(text), _lines(lines) {
-        setText(text);
-        setToolTip(QString());
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        const int width = contentsRect().width();
-        if (width <= 0 || width == _laid)
-            return;
-        _laid = width;
-        QTextLayout layout(_whole, font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        int last_start = 0;
-        bool cut = false;
-        for (int n = 0;; ++n) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(width);
-            if (n == _lines) {
-                cut = true;
-                break;
-            }
-            last_start = line.textStart();
-        }
-        layout.endLayout();
-        const QString shown =
-            cut ? _whole.left(last_start) + fontMetrics().elidedText(_whole.mid(last_start).simplified(),
-                                                                     Qt::ElideRight, width)
-                : _whole;
-        setText(shown);
-        setToolTip(cut ? _whole : QString());
-    }
-
-private:
-    QString _whole;
-    int _lines;
-    int _laid = -1;
-};
 
 QLabel* cut_label(QVBoxLayout* into, const QString& text, const QColor& color, int size, int lines) {
     if (lines <= 0)

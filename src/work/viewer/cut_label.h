@@ -45,3 +45,19 @@ private:
     }
     QString _full;
 };
+
+// Plain text wrapped at word boundaries to at most `lines` lines, the last of them cut with an ellipsis
+// when the text is longer (the whole text is then the tooltip); laid out again only when its width
+// changes.
+class LinesLabel : public QLabel {
+public:
+    LinesLabel(const QString& text, int lines);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString _whole;
+    int _lines;
+    int _laid = -1;
+};
