@@ -50,7 +50,7 @@ QString ConfirmBox::breakable(const QString& text) {
     out.reserve(text.size() + text.size() / RUN + 8);
     int run = 0;
     for (const QChar c : text) {
-        if (run == RUN) {
+        if (run >= RUN && !c.isLowSurrogate()) { // never between the halves of one character
             out += BREAK;
             run = 0;
         }

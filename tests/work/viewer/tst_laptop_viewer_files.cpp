@@ -73,6 +73,19 @@ private slots:
 
     // -- Save -------------------------------------------------------------------------------------
 
+    void break_points_never_split_a_character() {
+        // A run of emoji, each two UTF-16 halves, after one letter so that a count of halves ends
+        // inside a character.
+        QString run = u"a"_s;
+        for (int i = 0; i < ConfirmBox::RUN; ++i)
+            run += QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString out = ConfirmBox::breakable(run);
+        QVERIFY(out.contains(QChar(0x200B)));
+        QCOMPARE(QString(out).remove(QChar(0x200B)), run);
+        for (qsizetype i = 1; i < out.size(); ++i)
+            QVERIFY2(!(out.at(i) == QChar(0x200B) && out.at(i - 1).isHighSurrogate()), "a break inside a character");
+    }
+
     void saving_twice_keeps_both_copies() {
         LaptopViewer& v = viewer();
         open_file(u"README.md"_s);
