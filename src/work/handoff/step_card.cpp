@@ -132,7 +132,7 @@ void Card::show_main() {
         return;
     const L::MainButton m = L::main_button(h, picked);
     main->setText(m.caption);
-    main->setEnabled(m.enabled && !StepCard::read_only);
+    main->setEnabled(m.enabled && !busy && !StepCard::read_only);
     hint->setText(m.hint);
     hint->setStyleSheet(text_rule(m.hint_color, 12));
     hint->setVisible(!m.hint.isEmpty());
@@ -252,7 +252,7 @@ void add_rewind(QVBoxLayout* v, Card* card) {
     card->buttons.append(send);
     const auto refresh = [card, targets, note, send] {
         send->setText(L::rewind_send(card->h, targets->currentIndex()));
-        send->setEnabled(L::rewind_ready(note->toPlainText()) && !StepCard::read_only);
+        send->setEnabled(L::rewind_ready(note->toPlainText()) && !card->busy && !StepCard::read_only);
     };
     const auto save = [card, targets, note, refresh] {
         const QString key = L::draft_key(card->h);

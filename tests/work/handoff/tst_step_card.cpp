@@ -255,6 +255,12 @@ void TstStepCard::decides_with_the_pick_and_the_answers() {
     QVERIFY(main->isEnabled());
     QTest::mouseClick(main, Qt::LeftButton);
     QTest::mouseClick(main, Qt::LeftButton); // a second press while the first is on its way
+    if (!answer.isEmpty()) {
+        // The answer boxes stay editable, but typing on enables nothing while the decision is on its way.
+        _card->findChild<QPlainTextEdit*>()->insertPlainText(u"!"_s);
+        QVERIFY(!main->isEnabled());
+        QTest::mouseClick(main, Qt::LeftButton);
+    }
     _f.sync();
 
     QCOMPARE(sent(u"handoff.approve"_s), QList<QJsonObject>{args});
