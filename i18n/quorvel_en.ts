@@ -2301,6 +2301,134 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
             <source>올렸습니다. %1님에게 보내는 중...</source>
             <translation>Uploaded. Sending to %1...</translation>
         </message>
+        <message>
+            <source>%1 → %2 에게 확인 요청 →</source>
+            <translation>%1 → asks %2 to confirm →</translation>
+        </message>
+        <message>
+            <source>%1 → %2 → %3 에게 확인 요청 →</source>
+            <translation>%1 → %2 → asks %3 to confirm →</translation>
+        </message>
+        <message>
+            <source>처리함</source>
+            <translation>Handled</translation>
+        </message>
+        <message>
+            <source>“%1”</source>
+            <translation>“%1”</translation>
+        </message>
+        <message>
+            <source>⚠ 이 일에서 확인 요청이 %1번째입니다. 서로 미루고 있을 수 있어요. 직접 정해 주시는 걸 권합니다.</source>
+            <translation>⚠ This is confirmation request number %1 in this work. They may be passing it back and forth; deciding it yourself is recommended.</translation>
+        </message>
+        <message>
+            <source>%1님은 퇴사했습니다. 직접 답해 주세요.</source>
+            <translation>%1 has left the company. Please answer yourself.</translation>
+        </message>
+        <message>
+            <source>회사의 다른 층에서 &quot;%1&quot; 을(를) 찾는 중…</source>
+            <translation>Looking for &quot;%1&quot; on the company&apos;s other floors…</translation>
+        </message>
+        <message>
+            <source>&quot;%1&quot; 을(를) 회사의 어느 층에서도 찾지 못했습니다. 직접 답해 주세요.</source>
+            <translation>&quot;%1&quot; was not found on any floor of the company. Please answer yourself.</translation>
+        </message>
+        <message>
+            <source>%1님에게 보냄 · 하던 일을 끝내면 답합니다</source>
+            <translation>Sent to %1 · answers after finishing the current work</translation>
+        </message>
+        <message>
+            <source>%1님이 따로 답하는 중 · 답이 올 때까지 앱을 켜 두세요</source>
+            <translation>%1 is answering separately · keep the app open until the answer comes</translation>
+        </message>
+        <message>
+            <source>%1님이 따로 답하는 중 · 하던 일과 섞이지 않아요</source>
+            <translation>%1 is answering separately · it does not mix with the current work</translation>
+        </message>
+        <message>
+            <source>%1님이 답하는 중</source>
+            <translation>%1 is answering</translation>
+        </message>
+        <message>
+            <source>대표님 답: %1</source>
+            <translation>Your answer: %1</translation>
+        </message>
+        <message>
+            <source>%1님 답: %2</source>
+            <translation>%1&apos;s answer: %2</translation>
+        </message>
+        <message>
+            <source>보내지 않음</source>
+            <translation>Not sent</translation>
+        </message>
+        <message>
+            <source>➜ %1님에게 보내기 · 답은 %2님에게 돌아가요</source>
+            <translation>➜ Send to %1 · the answer goes back to %2</translation>
+        </message>
+        <message>
+            <source>➜ %1 %2님에게 물어보기 · 답은 %3님에게 돌아가요</source>
+            <translation>➜ Ask %2 on %1 · the answer goes back to %3</translation>
+        </message>
+        <message>
+            <source>내가 직접 답하기 (예: 정보형으로 가되 첫 3초는 공감으로)</source>
+            <translation>Answer it yourself (e.g. go informative, but open with three seconds of empathy)</translation>
+        </message>
+        <message>
+            <source>✔ 내가 답하기 · %1님에게 바로 전달</source>
+            <translation>✔ Answer myself · straight to %1</translation>
+        </message>
+        <message>
+            <source>보내지 않기 (지금 아는 대로 진행)</source>
+            <translation>Don&apos;t send (go on with what is known)</translation>
+        </message>
+        <message>
+            <source>팀장 %1 → 업무 분배 →</source>
+            <translation>Lead %1 → divides the work →</translation>
+        </message>
+        <message>
+            <source>목표: %1</source>
+            <translation>Goal: %1</translation>
+        </message>
+        <message>
+            <source>%1 %2: %3</source>
+            <translation>%1 %2: %3</translation>
+        </message>
+        <message>
+            <source>%1 %2: %3  (결과물 %4)</source>
+            <translation>%1 %2: %3  (delivers %4)</translation>
+        </message>
+        <message>
+            <source>모두 끝나면 결과물을 %1님에게 모아, 팀장이 정리해 보고합니다.</source>
+            <translation>When all are done, the results are gathered to %1, and the lead reports them together.</translation>
+        </message>
+        <message>
+            <source>팀원마다 끝나면 각자 사장님께 보고합니다.</source>
+            <translation>Each member reports to you when done.</translation>
+        </message>
+        <message>
+            <source>승인함 · %1명에게 동시에 지시</source>
+            <translation>Approved · instructed %1 people at once</translation>
+        </message>
+        <message>
+            <source>새 분배로 대체됨</source>
+            <translation>Replaced by a new division</translation>
+        </message>
+        <message>
+            <source>✔ 승인하고 %1명에게 동시에 지시</source>
+            <translation>✔ Approve and instruct %1 people at once</translation>
+        </message>
+        <message>
+            <source>팀에서 찾지 못한 사람이 있어요. 수정 요청으로 다시 나누게 해 주세요.</source>
+            <translation>Someone was not found in the team. Send a revision request to have it divided again.</translation>
+        </message>
+        <message>
+            <source>고칠 점 (예: 그림은 두 안 말고 한 안만)</source>
+            <translation>What to change (e.g. one design instead of two)</translation>
+        </message>
+        <message>
+            <source>↩ 수정 요청 · %1님이 다시 나눠요</source>
+            <translation>↩ Request a revision · %1 divides it again</translation>
+        </message>
     </context>
     <context>
         <name>StepCardUploads</name>

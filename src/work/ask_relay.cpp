@@ -2,6 +2,7 @@
 
 #include "core/bridge_client.h"
 #include "core/floors.h"
+#include "work/handoff/handoff_requests.h"
 
 AskRelay::AskRelay(QObject* parent) : QObject(parent) {}
 
@@ -11,6 +12,21 @@ void AskRelay::set_floors(Floors* floors) {
     _floors = floors;
     if (_floors)
         connect(_floors, &Floors::floor_event, this, &AskRelay::_on_floor_event);
+}
+
+std::optional<QJsonArray> AskRelay::matches(const QString& ask_text) {
+    // No other floor is searched yet: every search ends at once without matches.
+    if (!_searched.contains(ask_text)) {
+        _searched.insert(ask_text);
+        emit found_changed();
+    }
+    return QJsonArray();
+}
+
+void AskRelay::start(const QJsonObject& record, const QJsonObject& match, Done done) {
+    Q_UNUSED(match);
+    if (done)
+        done(record, HandoffRequests::tr(HandoffRequests::NOT_DONE));
 }
 
 void AskRelay::wait_for(const QString& node, const QString& id, const QString& handoff) {

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
+#include <functional>
+#include <optional>
 
 class BridgeClient;
 #include "core/floors.h"
@@ -29,6 +33,15 @@ public:
     void set_floors(Floors* floors);
     [[nodiscard]] Floors* floors() const { return _floors; }
 
+    // The colleagues on other floors whose name the ask text names: null while a search runs, else the
+    // matches (possibly none). A search that needs no answer finishes inside the call and emits
+    // found_changed before it returns.
+    [[nodiscard]] std::optional<QJsonArray> matches(const QString& ask_text);
+    // Relays the ask `record` to `match`; `done` is called once, with the updated record and an empty
+    // failure once the asking floor took the relay, else with `record` and the failure's text.
+    using Done = std::function<void(const QJsonObject& record, const QString& failure)>;
+    void start(const QJsonObject& record, const QJsonObject& match, Done done);
+
     // Notes that the question `id` on `node` waits for its answer, which goes to the card `handoff`.
     void wait_for(const QString& node, const QString& id, const QString& handoff);
     [[nodiscard]] bool is_waiting(const QString& node, const QString& id) const;
@@ -44,4 +57,5 @@ signals:
 private:
     QPointer<Floors> _floors;
     QHash<QString, Waiting> _waiting; // by question id
+    QSet<QString> _searched;          // ask texts already searched for
 };

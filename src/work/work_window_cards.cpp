@@ -1,6 +1,6 @@
 // WorkWindow: the card tray at the end of the conversation. It keeps the open employee's live handoff
-// records, draws step cards through StepCard::build and the other kinds as the collaboration request
-// card, and hides the input behind a card that waits for the boss unless he chooses to talk.
+// records, draws steps, asks and plans through StepCard::build and the other kinds as the collaboration
+// request card, and hides the input behind a card that waits for the boss unless he chooses to talk.
 #include "work/work_window.h"
 #include "work/work_window_p.h"
 
@@ -9,6 +9,7 @@
 #include "core/markers.h"
 #include "core/peer_text.h"
 #include "core/ui_kit.h"
+#include "work/ask_relay.h"
 #include "work/handoff/handoff.h"
 #include "work/handoff/handoff_requests.h"
 #include "work/handoff/step_card.h"
@@ -39,6 +40,11 @@ QLabel* line(QVBoxLayout* into, const QString& text, const QColor& colour, bool 
     l->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(UiKit::css(colour)));
     into->addWidget(l);
     return l;
+}
+
+// The records that StepCard::build draws; the compose row waits behind them while they are pending.
+bool drawn_as_step_card(const Handoff& h) {
+    return h.is_step() || h.is_ask() || h.is_plan();
 }
 
 } // namespace
@@ -152,10 +158,10 @@ void WorkWindow::_rebuild_tray() {
 }
 
 QWidget* WorkWindow::_handoff_card(const Handoff& h) {
-    if (!h.is_step())
+    if (!drawn_as_step_card(h))
         return _collaboration_card(h);
     QJsonObject record = h.record();
-    if (!_suggestion.isEmpty()) {
+    if (h.is_step() && !_suggestion.isEmpty()) {
         const int pick = Markers::suggested_choice(_suggestion);
         const int options = int(h.options().size());
         record.insert(QStringLiteral("suggested"), pick >= 0 && pick < options ? pick : -1);
@@ -180,6 +186,19 @@ QWidget* WorkWindow::_handoff_card(const Handoff& h) {
         }
         self->_refresh_handoffs();
     };
+    if (h.is_ask() && h.is_pending() && !h.has_receiver() && ask_relay) {
+        // May finish its search at once and say so through found_changed, which asks for another
+        // rebuild: _refresh_handoffs runs that one after this rebuild, never inside it.
+        const std::optional<QJsonArray> found = ask_relay->matches(h.to_text());
+        record.insert(QStringLiteral("remote_matches"), found ? QJsonValue(*found) : QJsonValue());
+        host.relay = [relay = QPointer<AskRelay>(ask_relay), rec = h.record()](const QJsonObject& match,
+                                                                              const StepCard::Done& done) {
+            if (relay)
+                relay->start(rec, match, done);
+            else if (done)
+                done(rec, HandoffRequests::tr(HandoffRequests::NOT_DONE));
+        };
+    }
     host.open_file = [self](const QString& who, const QString& path) {
         if (self)
             emit self->file_requested(who, path);
@@ -209,8 +228,7 @@ QWidget* WorkWindow::_collaboration_card(const Handoff& h) {
     if (!failure.isEmpty())
         line(v, failure, ERROR_NOTE);
     if (h.is_pending()) {
-        // A plan names its receivers in its tasks.
-        const bool lost = !h.has_receiver() && !h.is_plan();
+        const bool lost = !h.has_receiver();
         if (lost)
             line(v, tr("받는 사람(%1)을 같은 팀에서 찾지 못했습니다. 반려하면 직원에게 알립니다.")
                         .arg(PeerText::cut(h.to_text())),
@@ -268,16 +286,13 @@ void WorkWindow::_decide_handoff(const QString& id, bool allow, QWidget* row) {
 bool WorkWindow::_step_pending() const {
     return std::any_of(_cards.constBegin(), _cards.constEnd(), [](const QJsonValue& v) {
         const Handoff h(v.toObject());
-        return (h.is_step() || h.is_ask() || h.is_plan()) && h.is_pending();
+        return drawn_as_step_card(h) && h.is_pending();
     });
 }
 
 void WorkWindow::_sync_compose() {
-    // Only a step card offers to talk apart from it, so only a waiting step card hides the input.
-    const bool pending = std::any_of(_cards.constBegin(), _cards.constEnd(), [](const QJsonValue& v) {
-        const Handoff h(v.toObject());
-        return h.is_step() && h.is_pending();
-    });
+    // Every card that waits here offers to talk apart from it, so each hides the input until he does.
+    const bool pending = _step_pending();
     if (!pending)
         _talk = false;
     const bool shown = (!pending || _talk) && _question_sig.isEmpty();

@@ -1,8 +1,10 @@
 // The work window's card tray against the stand-in home server: which records it keeps and how it
-// draws them, deciding step cards and collaboration requests through their buttons, and listing again
-// after a reconnect.
+// draws them, deciding step cards and collaboration requests through their buttons, an ask for
+// somebody on another floor with the ask relay, and listing again after a reconnect.
 #include "core/clock.h"
 #include "core/drafts.h"
+#include "core/floors.h"
+#include "work/ask_relay.h"
 #include "work/chat/chat_view.h"
 #include "work/handoff/record_json.h"
 #include "work/handoff/step_card.h"
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -24,6 +27,10 @@ namespace {
 // A plain collaboration request of carol's to alice, waiting for the boss.
 const char* const COLLAB = R"({"id": "c1", "kind": "collab", "status": "pending", "from": "carol",
     "fromLabel": "서연", "to": "alice", "toLabel": "민지", "toText": "민지", "text": "로그인 화면 검토"})";
+
+// A pending ask of alice's for somebody the home PC did not find on its floor.
+const char* const ASK_AWAY = R"({"id": "a1", "kind": "ask", "status": "pending", "from": "alice",
+    "fromLabel": "민지", "to": null, "toLabel": "", "toText": "2층 민준", "text": "이탈률 자료 있나요?"})";
 
 QJsonObject with(QJsonObject record, const QJsonObject& changes) {
     for (auto it = changes.begin(); it != changes.end(); ++it)
@@ -47,6 +54,14 @@ class TestWorkCards : public QObject {
         _f.sync();
     }
     static QWidget* tray(const WorkWindow& w) { return w.findChild<QWidget*>(u"_handoff_box"_s); }
+    // The object names of the cards the tray shows, in its order.
+    static QStringList drawn(const WorkWindow& w) {
+        QStringList out;
+        for (QWidget* c : tray(w)->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!c->isHidden() && c->objectName().endsWith(u"Card"_s))
+                out.append(c->objectName());
+        return out;
+    }
     static QList<QWidget*> cards(const WorkWindow& w, const QString& kind) {
         QList<QWidget*> out;
         for (QWidget* c : tray(w)->findChildren<QWidget*>(kind, Qt::FindDirectChildrenOnly))
@@ -102,26 +117,104 @@ private slots:
     void opening_lists_the_employees_cards_only_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("ids");
-        QTest::addColumn<int>("step_cards");
-        QTest::addColumn<int>("other_cards");
+        QTest::addColumn<QStringList>("cards");
         QTest::addColumn<bool>("compose");
-        QTest::newRow("a pending step hides the input") << u"carol"_s << QStringList{u"h-carol-1"_s} << 1 << 0 << false;
-        QTest::newRow("a delivered step is kept") << u"bob"_s << QStringList{u"h-bob-1"_s} << 1 << 0 << true;
-        QTest::newRow("an ask and a plan") << u"erin"_s << QStringList{u"h-erin-1"_s, u"h-erin-2"_s} << 0 << 2 << true;
-        QTest::newRow("nobody's cards") << u"alice"_s << QStringList{} << 0 << 0 << true;
+        QTest::newRow("a pending step hides the input")
+            << u"carol"_s << QStringList{u"h-carol-1"_s} << QStringList{u"stepCard"_s} << false;
+        QTest::newRow("a delivered step is kept")
+            << u"bob"_s << QStringList{u"h-bob-1"_s} << QStringList{u"stepCard"_s} << true;
+        QTest::newRow("an ask and a plan") << u"erin"_s << QStringList{u"h-erin-1"_s, u"h-erin-2"_s}
+                                           << QStringList{u"askCard"_s, u"planCard"_s} << false;
+        QTest::newRow("nobody's cards") << u"alice"_s << QStringList{} << QStringList{} << true;
     }
     void opening_lists_the_employees_cards_only() {
         QFETCH(QString, name);
         QFETCH(QStringList, ids);
-        QFETCH(int, step_cards);
-        QFETCH(int, other_cards);
         QFETCH(bool, compose);
         WorkWindow w;
         open(w, name);
         QTRY_COMPARE(w.handoffs().keys(), ids);
-        QCOMPARE(cards(w, u"stepCard"_s).size(), step_cards);
-        QCOMPARE(cards(w, u"collabCard"_s).size(), other_cards);
+        QTEST(drawn(w), "cards");
         QCOMPARE(compose_shown(w), compose);
+    }
+
+    void a_record_gets_its_card_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("receiver");
+        QTest::addColumn<QString>("card"); // empty: none
+        QTest::addColumn<bool>("compose");
+        QTest::addColumn<int>("waiting");
+        QTest::newRow("pending step") << u"step"_s << u"pending"_s << true << u"stepCard"_s << false << 1;
+        QTest::newRow("the boss's own task") << u"step"_s << u"boss"_s << false << u"stepCard"_s << true << 1;
+        QTest::newRow("queued step") << u"step"_s << u"queued"_s << true << u"stepCard"_s << true << 0;
+        QTest::newRow("pending ask") << u"ask"_s << u"pending"_s << true << u"askCard"_s << false << 1;
+        QTest::newRow("pending ask, nobody found") << u"ask"_s << u"pending"_s << false << u"askCard"_s << false << 1;
+        QTest::newRow("delivered ask") << u"ask"_s << u"delivered"_s << true << u"askCard"_s << true << 0;
+        QTest::newRow("answered ask") << u"ask"_s << u"done"_s << true << QString() << true << 0;
+        QTest::newRow("pending plan") << u"plan"_s << u"pending"_s << false << u"planCard"_s << false << 1;
+        QTest::newRow("queued plan") << u"plan"_s << u"queued"_s << false << u"planCard"_s << true << 0;
+        QTest::newRow("rejected plan") << u"plan"_s << u"rejected"_s << false << QString() << true << 0;
+        QTest::newRow("pending request") << u"collab"_s << u"pending"_s << true << u"collabCard"_s << true << 1;
+        QTest::newRow("pending request, lost") << u"collab"_s << u"pending"_s << false << u"collabCard"_s << true << 1;
+        QTest::newRow("no kind") << QString() << u"delivered"_s << true << u"collabCard"_s << true << 0;
+    }
+    void a_record_gets_its_card() {
+        QFETCH(QString, kind);
+        QFETCH(QString, status);
+        QFETCH(bool, receiver);
+        QFETCH(QString, card);
+        QFETCH(bool, compose);
+        QFETCH(int, waiting);
+        WorkWindow w;
+        open(w, u"alice"_s);
+        QTRY_VERIFY(!sent(u"handoff.list"_s).isEmpty());
+        w.on_handoff(QJsonObject{{u"id"_s, u"r1"_s}, {u"kind"_s, kind}, {u"status"_s, status},
+                                 {u"from"_s, u"alice"_s}, {u"fromLabel"_s, u"민지"_s},
+                                 {u"to"_s, receiver ? QJsonValue(u"bob"_s) : QJsonValue()},
+                                 {u"toLabel"_s, u"밥"_s}, {u"toText"_s, u"밥"_s}, {u"text"_s, u"확인"_s}});
+        QCOMPARE(drawn(w), card.isEmpty() ? QStringList() : QStringList{card});
+        QCOMPARE(compose_shown(w), compose);
+        QCOMPARE(shows(tray(w), u"결정을 기다리는 카드 1장"_s), waiting == 1);
+    }
+
+    void an_ask_on_a_single_floor_is_drawn_once() {
+        Floors floors;
+        floors.list = QJsonArray{QJsonObject{{u"node"_s, u"Home-A"_s}, {u"name"_s, u"본사"_s}}};
+        floors.current = u"home-a"_s;
+        AskRelay relay;
+        relay.bridge = _f.bridge.get();
+        relay.set_floors(&floors);
+        WorkWindow w;
+        w.ask_relay = &relay;
+        // As the shell does: a finished search draws the cards again.
+        connect(&relay, &AskRelay::found_changed, &w, [&w] { w._refresh_handoffs(); });
+        QSignalSpy found(&relay, &AskRelay::found_changed);
+        open(w, u"alice"_s);
+        QTRY_VERIFY(!sent(u"handoff.list"_s).isEmpty());
+        w.on_handoff(json(ASK_AWAY));
+        w.on_handoff(json(R"({"id": "s1", "kind": "step", "status": "pending", "from": "alice", "fromLabel": "민지"})"));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(drawn(w), (QStringList{u"askCard"_s, u"stepCard"_s}));
+        QWidget* ask = cards(w, u"askCard"_s).at(0);
+        QVERIFY(shows(ask, u"\"2층 민준\" 을(를) 회사의 어느 층에서도 찾지 못했습니다. 직접 답해 주세요."_s));
+        QVERIFY(button(ask, u"💬"_s) && button(ask, u"카드 닫기"_s));
+        QVERIFY(!button(ask, u"➜"_s));
+        QVERIFY(!compose_shown(w));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(tray(w)->findChildren<QFrame*>(u"askCard"_s, Qt::FindDirectChildrenOnly).size(), 1);
+        QCOMPARE(tray(w)->findChildren<QFrame*>(u"stepCard"_s, Qt::FindDirectChildrenOnly).size(), 1);
+    }
+
+    void a_pending_ask_without_a_relay_is_answered_on_the_card() {
+        WorkWindow w;
+        open(w, u"alice"_s);
+        w.on_handoff(json(ASK_AWAY));
+        QWidget* ask = cards(w, u"askCard"_s).value(0);
+        QVERIFY(ask);
+        QVERIFY(shows(ask, u"찾지 못했습니다"_s));
+        QVERIFY(button(ask, u"💬"_s));
+        QVERIFY(!button(ask, u"✔ 내가 답하기"_s)); // the work window talks; the messenger answers on the card
     }
 
     void an_event_adds_replaces_and_drops_records() {
@@ -294,8 +387,9 @@ private slots:
         QTest::newRow("approved, delivered") << json(COLLAB) << u"승인하고 전달"_s << u"handoff.approve"_s
                                              << u"delivered"_s << u"승인함 · 민지님이 진행 중"_s;
         QTest::newRow("rejected") << json(COLLAB) << u"반려"_s << u"handoff.reject"_s << u"rejected"_s << QString();
-        QTest::newRow("an ask rejected") << with(json(COLLAB), {{u"kind"_s, u"ask"_s}}) << u"반려"_s
-                                         << u"handoff.reject"_s << u"rejected"_s << QString();
+        QTest::newRow("a record without a kind rejected") << with(json(COLLAB), {{u"kind"_s, QJsonValue()}})
+                                                          << u"반려"_s << u"handoff.reject"_s << u"rejected"_s
+                                                          << QString();
     }
     void a_collaboration_request_is_decided() {
         QFETCH(QJsonObject, record);

@@ -7,6 +7,7 @@
 #include "core/ui_kit.h"
 #include "work/handoff/handoff_requests.h"
 #include "work/handoff/step_card_logic.h"
+#include "work/handoff/step_card_p.h"
 #include "work/viewer/cut_label.h"
 
 #include <QComboBox>
@@ -20,16 +21,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-using L = StepCardLogic;
+namespace step_card_p {
 
 QString text_rule(const QColor& color, int size) {
     return QStringLiteral("color: %1; font-size: %2px;").arg(UiKit::css(color)).arg(size);
 }
 
 // Adds `l` as a plain-text label that wraps at word boundaries.
-QLabel* place(QVBoxLayout* into, QLabel* l, const QColor& color, int size) {
+static QLabel* place(QVBoxLayout* into, QLabel* l, const QColor& color, int size) {
     l->setWordWrap(true);
     l->setMinimumWidth(120);
     l->setTextFormat(Qt::PlainText);
@@ -38,7 +37,7 @@ QLabel* place(QVBoxLayout* into, QLabel* l, const QColor& color, int size) {
     return l;
 }
 
-QLabel* label(QVBoxLayout* into, const QString& text, const QColor& color, int size = 12) {
+QLabel* label(QVBoxLayout* into, const QString& text, const QColor& color, int size) {
     return place(into, new QLabel(text), color, size);
 }
 
@@ -98,63 +97,51 @@ void submit(BridgeClient* bridge, const StepCard::Done& done, const QJsonObject&
     });
 }
 
-// What one drawn card shares between its controls; freed with the card.
-struct Card : QObject {
-    Handoff h;
-    StepCard::Host host;
-    QPointer<QFrame> frame;
-    QList<QPushButton*> buttons; // disabled while a request runs
-    QList<QPushButton*> options;
-    QList<QPlainTextEdit*> answers;
-    QPushButton* main = nullptr;
-    QLabel* hint = nullptr;
-    int picked = -1;
+QStringList Card::typed() const {
+    QStringList out;
+    for (const QPlainTextEdit* a : answers)
+        out.append(a->toPlainText());
+    return out;
+}
 
-    QStringList typed() const {
-        QStringList out;
-        for (const QPlainTextEdit* a : answers)
-            out.append(a->toPlainText());
-        return out;
-    }
+void Card::disable() {
+    busy = true;
+    for (QPushButton* b : buttons)
+        b->setEnabled(false);
+}
 
-    void disable() {
-        for (QPushButton* b : buttons)
-            b->setEnabled(false);
-    }
+void Card::send(const HandoffRequests::Request& req) {
+    if (req.empty() || !host.bridge)
+        return;
+    disable();
+    submit(host.bridge, host.done, h.record(), req);
+}
 
-    void send(const HandoffRequests::Request& req) {
-        if (req.empty() || !host.bridge)
-            return;
-        disable();
-        submit(host.bridge, host.done, h.record(), req);
+void Card::show_options() {
+    const QList<L::Option> all = L::options(h, picked);
+    for (int i = 0; i < options.size() && i < all.size(); ++i) {
+        const QSignalBlocker quiet(options[i]);
+        options[i]->setChecked(all[i].picked);
+        options[i]->setText(all[i].caption);
+        tint(options[i], all[i].tint);
     }
+}
 
-    void show_options() {
-        const QList<L::Option> all = L::options(h, picked);
-        for (int i = 0; i < options.size() && i < all.size(); ++i) {
-            const QSignalBlocker quiet(options[i]);
-            options[i]->setChecked(all[i].picked);
-            options[i]->setText(all[i].caption);
-            tint(options[i], all[i].tint);
-        }
-    }
+void Card::show_main() {
+    if (!main)
+        return;
+    const L::MainButton m = L::main_button(h, picked);
+    main->setText(m.caption);
+    main->setEnabled(m.enabled && !busy && !StepCard::read_only);
+    hint->setText(m.hint);
+    hint->setStyleSheet(text_rule(m.hint_color, 12));
+    hint->setVisible(!m.hint.isEmpty());
+}
 
-    void show_main() {
-        if (!main)
-            return;
-        const L::MainButton m = L::main_button(h, picked);
-        main->setText(m.caption);
-        main->setEnabled(m.enabled && !StepCard::read_only);
-        hint->setText(m.hint);
-        hint->setStyleSheet(text_rule(m.hint_color, 12));
-        hint->setVisible(!m.hint.isEmpty());
-    }
-
-    void save_choice() {
-        const QString key = L::draft_key(h);
-        Drafts::set_value(key, L::with_choice(Drafts::get_value(key), picked, typed()));
-    }
-};
+void Card::save_choice() {
+    const QString key = L::draft_key(h);
+    Drafts::set_value(key, L::with_choice(Drafts::get_value(key), picked, typed()));
+}
 
 void add_lines(QVBoxLayout* v, Card* card) {
     const Handoff& h = card->h;
@@ -238,6 +225,12 @@ void add_close(QVBoxLayout* v, Card* card) {
     v->addLayout(row);
 }
 
+} // namespace step_card_p
+
+namespace {
+
+using namespace step_card_p;
+
 void add_rewind(QVBoxLayout* v, Card* card) {
     const Handoff& h = card->h;
     const L::Draft draft = L::restore(h, Drafts::get_value(L::draft_key(h)));
@@ -259,7 +252,7 @@ void add_rewind(QVBoxLayout* v, Card* card) {
     card->buttons.append(send);
     const auto refresh = [card, targets, note, send] {
         send->setText(L::rewind_send(card->h, targets->currentIndex()));
-        send->setEnabled(L::rewind_ready(note->toPlainText()) && !StepCard::read_only);
+        send->setEnabled(L::rewind_ready(note->toPlainText()) && !card->busy && !StepCard::read_only);
     };
     const auto save = [card, targets, note, refresh] {
         const QString key = L::draft_key(card->h);
@@ -417,7 +410,8 @@ void add_boss_stage(QVBoxLayout* v, Card* card, const L::Controls& can) {
 
 void add_handled(QVBoxLayout* v, Card* card, const L::Controls& can) {
     const Handoff& h = card->h;
-    label(v, L::handled_text(h), L::C_INFO, 12);
+    const L::Line shown = L::handled_line(h);
+    cut_label(v, shown.text, shown.color, shown.size, shown.lines);
     if (!L::takes_more_files(h))
         return;
     if (const QString sent = L::sent_files(h); !sent.isEmpty())
@@ -431,10 +425,13 @@ void add_handled(QVBoxLayout* v, Card* card, const L::Controls& can) {
 
 QWidget* StepCard::build(const Handoff& h, const Host& host, const QString& failure, QWidget* parent) {
     auto* frame = new QFrame(parent);
-    frame->setObjectName(QStringLiteral("stepCard"));
-    frame->setStyleSheet(QStringLiteral("QFrame#stepCard { background: %1; border-left: 3px solid %2;"
+    const QString name = h.is_ask() ? QStringLiteral("askCard")
+                         : h.is_plan() ? QStringLiteral("planCard")
+                                       : QStringLiteral("stepCard");
+    frame->setObjectName(name);
+    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-left: 3px solid %3;"
                                         " border-radius: 8px; padding: 8px; }")
-                             .arg(UiKit::css(QColor::fromRgbF(0.15, 0.18, 0.26)), UiKit::css(L::edge(h))) +
+                             .arg(name, UiKit::css(L::fill(h)), UiKit::css(L::edge(h))) +
                          UiKit::button_rules() + UiKit::field_rules());
     auto* card = new Card;
     card->setParent(frame);
@@ -443,18 +440,23 @@ QWidget* StepCard::build(const Handoff& h, const Host& host, const QString& fail
     card->frame = frame;
     auto* v = new QVBoxLayout(frame);
     v->setContentsMargins(0, 0, 0, 0); // the frame's padding
-    v->setSpacing(4);
+    v->setSpacing(L::gap(h));
 
     if (L::drops_draft(h))
         Drafts::set_value(L::draft_key(h), QJsonValue());
-    const L::Controls can = L::controls(h, bool(host.talk), read_only);
+    const L::Controls can = L::controls(h, bool(host.talk), read_only, bool(host.relay));
     add_head(v, h);
     add_lines(v, card);
     if (!failure.isEmpty())
         label(v, failure, L::C_BLOCK, 12);
     switch (L::part(h)) {
     case L::Part::Decision:
-        add_decision(v, card, can);
+        if (h.is_ask())
+            add_ask_decision(v, card, can);
+        else if (h.is_plan())
+            add_plan_decision(v, card, can);
+        else
+            add_decision(v, card, can);
         break;
     case L::Part::BossStage:
         add_boss_stage(v, card, can);

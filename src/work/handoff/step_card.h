@@ -18,8 +18,9 @@ class Clock;
 class QWidget;
 
 // A handoff card in the work window and the messenger: StepCard::build draws one record as the step
-// card, laid out from StepCardLogic, and decides it with the handoff requests. The card never redraws
-// itself: every finished request hands a record to the host, which draws a new card from it.
+// card, the ask card or the plan card, laid out from StepCardLogic, and decides it with the handoff
+// requests. The card never redraws itself: every finished request hands a record to the host, which
+// draws a new card from it.
 class StepCard {
 public:
     // True draws handoff cards without their deciding buttons (an executive watches, the owner decides).
@@ -56,8 +57,12 @@ public:
         // names none) and the decoded path.
         std::function<void(const QString& employee, const QString& path)> open_file;
         QString employee;
-        // Given: the card has the button that talks to the employee apart from the card.
+        // Given: the card has the button that talks to the employee apart from the card. An ask card
+        // without it is the messenger's: the boss answers or lets the employee go on, right on the card.
         std::function<void()> talk;
+        // Given: a pending ask without a receiver offers the colleagues found on other floors (the record's
+        // `remote_matches`); pressing one hands its match here, and the relay answers `done` once.
+        std::function<void(const QJsonObject& match, Done done)> relay;
         // Given: the boss stage and handed-on steps have their upload buttons (StepCardUploads gives
         // both); `follow` lets a card drawn again show the upload still running for it.
         UploadStart upload;
@@ -66,8 +71,9 @@ public:
         const Clock* clock = nullptr;
     };
 
-    // The card for one record (a step, or for now any record that is not an ask or a plan); `failure`,
-    // when not empty, is shown on it (the last request for this record failed).
+    // The card for one record: the ask card for kind `ask`, the plan card for kind `plan`, the step
+    // card for any other; `failure`, when not empty, is shown on it (the last request for this record
+    // failed).
     static QWidget* build(const Handoff& h, const Host& host, const QString& failure = QString(),
                           QWidget* parent = nullptr);
 };

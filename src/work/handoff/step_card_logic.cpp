@@ -115,6 +115,10 @@ const QColor StepCardLogic::C_CLOSE = QColor::fromRgbF(0.75f, 0.78f, 0.85f);
 // --- the frame --------------------------------------------------------------------------------------
 
 StepCardLogic::Head StepCardLogic::head(const Handoff& h) {
+    if (h.is_ask())
+        return _ask_head(h);
+    if (h.is_plan())
+        return _plan_head(h);
     Head out;
     if (!h.prev_label().isEmpty())
         out.chain = line(h.prev_label()) + QStringLiteral(" → ");
@@ -131,11 +135,34 @@ StepCardLogic::Head StepCardLogic::head(const Handoff& h) {
     return out;
 }
 
+QColor StepCardLogic::fill(const Handoff& h) {
+    if (h.is_ask())
+        return QColor::fromRgbF(0.17f, 0.16f, 0.27f);
+    if (h.is_plan())
+        return QColor::fromRgbF(0.14f, 0.2f, 0.24f);
+    return QColor::fromRgbF(0.15f, 0.18f, 0.26f);
+}
+
 QColor StepCardLogic::edge(const Handoff& h) {
-    return h.is_pending() ? C_HEAD : C_EDGE;
+    const bool pending = h.is_pending();
+    if (h.is_ask())
+        return pending ? QColor::fromRgbF(0.75f, 0.6f, 1.0f) : QColor::fromRgbF(0.45f, 0.5f, 0.7f);
+    if (h.is_plan())
+        return pending ? QColor::fromRgbF(0.4f, 0.85f, 0.85f) : QColor::fromRgbF(0.4f, 0.55f, 0.65f);
+    return pending ? C_HEAD : C_EDGE;
+}
+
+int StepCardLogic::gap(const Handoff& h) {
+    if (h.is_ask())
+        return 6;
+    return h.is_plan() ? 5 : 4;
 }
 
 QList<StepCardLogic::Line> StepCardLogic::lines(const Handoff& h) {
+    if (h.is_ask())
+        return _ask_lines(h);
+    if (h.is_plan())
+        return _plan_lines(h);
     QList<Line> out;
     const bool pending = h.is_pending();
     if (!h.done().isEmpty())
@@ -218,15 +245,29 @@ QString StepCardLogic::linked_path(const QString& href) {
 }
 
 StepCardLogic::Part StepCardLogic::part(const Handoff& h) {
-    if (h.is_boss_stage())
+    // Only a step has a boss stage; an ask or a plan in any other status than pending is handled.
+    if (h.is_boss_stage() && !h.is_ask() && !h.is_plan())
         return Part::BossStage;
     return h.is_pending() ? Part::Decision : Part::Handled;
 }
 
-StepCardLogic::Controls StepCardLogic::controls(const Handoff& h, bool has_talk, bool read_only) {
+StepCardLogic::Controls StepCardLogic::controls(const Handoff& h, bool has_talk, bool read_only,
+                                                bool has_relay) {
     Controls c;
     switch (part(h)) {
     case Part::Decision:
+        if (h.is_ask()) {
+            c.forward = h.has_receiver();
+            c.relays = !c.forward && has_relay && !relays(h).isEmpty();
+            c.talk = c.close = has_talk;
+            c.own_answer = !has_talk;
+            break;
+        }
+        if (h.is_plan()) {
+            c.approve = c.revise = c.close = true;
+            c.talk = has_talk;
+            break;
+        }
         c.options = !h.options().isEmpty();
         c.questions = !h.questions().isEmpty();
         c.main = true;
@@ -238,13 +279,13 @@ StepCardLogic::Controls StepCardLogic::controls(const Handoff& h, bool has_talk,
         c.boss_stage = true;
         break;
     case Part::Handled:
-        c.more_files = takes_more_files(h);
+        c.more_files = !h.is_ask() && !h.is_plan() && takes_more_files(h);
         break;
     }
     if (!read_only)
         return c;
     const bool any = c.options || c.questions || c.main || c.talk || c.rewind || c.close || c.boss_stage ||
-                     c.more_files;
+                     c.more_files || c.forward || c.relays || c.own_answer || c.approve || c.revise;
     Controls locked;
     if (any)
         locked.locked_note = tr("결정은 사장님이 해요");
@@ -413,6 +454,10 @@ QString StepCardLogic::close_tooltip() {
 // --- the handled part -------------------------------------------------------------------------------
 
 QString StepCardLogic::handled_text(const Handoff& h) {
+    if (h.is_ask())
+        return _ask_handled(h);
+    if (h.is_plan())
+        return _plan_handled(h);
     const QString status = h.status();
     const QString to = line(h.to_label());
     if (status == QLatin1String("queued"))
@@ -429,6 +474,10 @@ QString StepCardLogic::handled_text(const Handoff& h) {
     if (status == QLatin1String("rejected"))
         return rejected_text(h, tr("새 보고로 대체됨 (최신 카드에서 처리)"));
     return line(status);
+}
+
+StepCardLogic::Line StepCardLogic::handled_line(const Handoff& h) {
+    return {handled_text(h), C_INFO, 12, h.is_ask() ? 4 : 0};
 }
 
 QString StepCardLogic::rejected_text(const Handoff& h, const QString& replaced) {

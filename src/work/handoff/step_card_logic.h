@@ -11,10 +11,11 @@
 #include <QString>
 #include <QStringList>
 
-// What a step card shows and sends for one handoff record, worked out without any widget: the chain
+// What a handoff card shows and sends for one handoff record, worked out without any widget: the chain
 // head and its badge, the lines of the card, the option list, the main button and why it may be
 // blocked, the boss stage, the handled part, the rewind row, the two-press close button, the card's
-// draft and the decision request. The step card widget lays these out and nothing more.
+// draft and the decision request; and for an ask or a plan, its own lines and buttons. The card widgets
+// lay these out and nothing more.
 //
 // Texts that came from the home PC (labels, options, questions, paths) are cut with PeerText before
 // they are handed out; they stay plain text, and only files_html() builds rich text. The requests are
@@ -41,6 +42,12 @@ public:
     static const QColor C_REWIND;  // the tint of the rewind buttons
     static const QColor C_UPLOAD;  // the upload row's status line
     static const QColor C_CLOSE;   // the close button at rest
+    static const QColor C_QUESTION; // an ask's question
+    static const QColor C_OWN;      // the tint of the boss's own answer to an ask
+    static const QColor C_SKIP;     // the tint of going on without asking
+    static const QColor C_GOAL;     // a plan's goal
+    static const QColor C_MEMBER;   // a plan task whose member was found
+    static const QColor C_REDIVIDE; // the tint of asking the lead to divide again
 
     // How long the close button stays armed after its first press.
     static constexpr int CLOSE_ARM_MS = 4000;
@@ -61,8 +68,11 @@ public:
         bool lit = false; // the boss's turn
     };
     [[nodiscard]] static Head head(const Handoff& h);
-    // The colour of the card's left edge.
+    // The card's background, the colour of its left edge and the gap between its lines; an ask and a
+    // plan each have their own.
+    [[nodiscard]] static QColor fill(const Handoff& h);
     [[nodiscard]] static QColor edge(const Handoff& h);
+    [[nodiscard]] static int gap(const Handoff& h);
     // The card's lines under the head, top to bottom, each only where it applies.
     [[nodiscard]] static QList<Line> lines(const Handoff& h);
     // The result line with every produced file as a `file:` link (the path percent-encoded, so any
@@ -86,9 +96,16 @@ public:
         bool close = false;
         bool boss_stage = false; // memo box, upload and finish buttons
         bool more_files = false;
+        bool forward = false;    // an ask: the button that sends it to its receiver
+        bool relays = false;     // an ask: one button per colleague found on another floor
+        bool own_answer = false; // an ask without the talk button: the answer box, answer and skip
+        bool approve = false;    // a plan: the approve button
+        bool revise = false;     // a plan: the revision box and button
         QString locked_note;
     };
-    [[nodiscard]] static Controls controls(const Handoff& h, bool has_talk, bool read_only);
+    // `has_talk`: the host gives the talk button; `has_relay`: it can relay an ask to another floor.
+    [[nodiscard]] static Controls controls(const Handoff& h, bool has_talk, bool read_only,
+                                           bool has_relay = false);
 
     // --- the decision part --------------------------------------------------------------------------
     struct Option {
@@ -136,9 +153,33 @@ public:
     [[nodiscard]] static QColor close_color(bool armed);
     [[nodiscard]] static QString close_tooltip();
 
+    // --- the ask card -------------------------------------------------------------------------------
+    // The button that sends the ask to its receiver.
+    [[nodiscard]] static QString forward_caption(const Handoff& h);
+    // One button per colleague found on another floor, in the order found, with the match it relays to.
+    struct Relay {
+        QString caption;
+        QJsonObject match;
+    };
+    [[nodiscard]] static QList<Relay> relays(const Handoff& h);
+    [[nodiscard]] static QString own_answer_placeholder();
+    [[nodiscard]] static QString own_answer_caption(const Handoff& h);
+    [[nodiscard]] static QString skip_caption();
+
+    // --- the plan card ------------------------------------------------------------------------------
+    // Every task's member was found in the team: only then can the plan be approved.
+    [[nodiscard]] static bool plan_complete(const Handoff& h);
+    [[nodiscard]] static QString approve_caption(const Handoff& h);
+    // Why the approve button is disabled; empty when it is not.
+    [[nodiscard]] static QString missing_member(const Handoff& h);
+    [[nodiscard]] static QString revise_placeholder();
+    [[nodiscard]] static QString revise_caption(const Handoff& h);
+
     // --- the handled part ---------------------------------------------------------------------------
     // The one line of a card that no longer waits for the boss.
     [[nodiscard]] static QString handled_text(const Handoff& h);
+    // That line as drawn: an ask's is cut to four lines.
+    [[nodiscard]] static Line handled_line(const Handoff& h);
     // A rejected record's text, `replaced` standing for one that a newer record replaced.
     [[nodiscard]] static QString rejected_text(const Handoff& h, const QString& replaced);
     // "보낸 파일: …"; empty when the boss sent none.
@@ -191,4 +232,13 @@ public:
                                                  const QStringList& answers);
     // The draft to store after the rewind reason or target changed; a blank reason drops both keys.
     [[nodiscard]] static QJsonObject with_rewind(const QJsonValue& stored, int target, const QString& note);
+
+private:
+    // The ask's and the plan's own parts of head(), lines() and handled_text().
+    [[nodiscard]] static Head _ask_head(const Handoff& h);
+    [[nodiscard]] static Head _plan_head(const Handoff& h);
+    [[nodiscard]] static QList<Line> _ask_lines(const Handoff& h);
+    [[nodiscard]] static QList<Line> _plan_lines(const Handoff& h);
+    [[nodiscard]] static QString _ask_handled(const Handoff& h);
+    [[nodiscard]] static QString _plan_handled(const Handoff& h);
 };

@@ -1,5 +1,6 @@
 // The step card as the boss sees it: deciding with options and answers through the stand-in home
-// server, a failed decision, drafts, the executive's locked card, the two-press close and file links.
+// server, a failed decision, drafts, the executive's locked card, the two-press close and file links;
+// and the ask card in both its hosts' forms and the plan card.
 #include "core/clock.h"
 #include "core/drafts.h"
 #include "work/handoff/record_json.h"
@@ -44,6 +45,15 @@ QJsonObject args_of(QJsonObject frame) {
     return frame;
 }
 
+// A pending ask of alice's for somebody on another floor.
+const char* const ASK_AWAY = R"({"id": "a1", "kind": "ask", "status": "pending", "from": "alice",
+    "fromLabel": "앨리스", "to": null, "toLabel": "", "toText": "2층 민준", "text": "이탈률 자료 있나요?"})";
+
+// A pending plan of alice's whose second member was not found.
+const char* const PLAN = R"({"id": "p1", "kind": "plan", "status": "pending", "from": "alice", "fromLabel": "앨리스",
+    "text": "대시보드", "tasks": [{"to": "bob", "toText": "밥", "text": "집계"},
+                                {"to": null, "toText": "디자이너", "text": "시안"}], "taskLabels": ["밥"]})";
+
 } // namespace
 
 class TstStepCard : public QObject {
@@ -56,6 +66,12 @@ class TstStepCard : public QObject {
     // What the host got from the card's last finished request.
     std::optional<std::pair<QJsonObject, QString>> _done;
     QList<std::pair<QString, QString>> _opened;
+    // The host's talk button and ask relay: given only when set.
+    int _talks = 0;
+    bool _talking = false;
+    bool _relaying = false;
+    QList<QJsonObject> _relayed;
+    StepCard::Done _relay_done;
 
     StepCard::Host host() {
         StepCard::Host h;
@@ -66,6 +82,13 @@ class TstStepCard : public QObject {
         h.clock = &_clock;
         h.upload = _uploads.starter();
         h.follow = _uploads.follower();
+        if (_talking)
+            h.talk = [this] { ++_talks; };
+        if (_relaying)
+            h.relay = [this](const QJsonObject& match, StepCard::Done done) {
+                _relayed.append(match);
+                _relay_done = std::move(done);
+            };
         return h;
     }
 
@@ -143,6 +166,10 @@ private slots:
         _f.start();
         _done.reset();
         _opened.clear();
+        _talks = 0;
+        _talking = _relaying = false;
+        _relayed.clear();
+        _relay_done = nullptr;
         StepCard::read_only = false;
     }
     void cleanup() {
@@ -167,6 +194,11 @@ private slots:
     void a_long_line_is_cut_to_its_lines();
     void a_file_link_hands_over_the_decoded_path_data();
     void a_file_link_hands_over_the_decoded_path();
+    void an_ask_found_elsewhere_is_relayed_from_its_button();
+    void an_ask_still_searched_for_offers_talk_and_close();
+    void the_messenger_answers_an_ask_on_the_card_data();
+    void the_messenger_answers_an_ask_on_the_card();
+    void a_plan_goes_back_with_the_trimmed_feedback();
 };
 
 void TstStepCard::decides_with_the_pick_and_the_answers_data() {
@@ -223,6 +255,12 @@ void TstStepCard::decides_with_the_pick_and_the_answers() {
     QVERIFY(main->isEnabled());
     QTest::mouseClick(main, Qt::LeftButton);
     QTest::mouseClick(main, Qt::LeftButton); // a second press while the first is on its way
+    if (!answer.isEmpty()) {
+        // The answer boxes stay editable, but typing on enables nothing while the decision is on its way.
+        _card->findChild<QPlainTextEdit*>()->insertPlainText(u"!"_s);
+        QVERIFY(!main->isEnabled());
+        QTest::mouseClick(main, Qt::LeftButton);
+    }
     _f.sync();
 
     QCOMPARE(sent(u"handoff.approve"_s), QList<QJsonObject>{args});
@@ -320,6 +358,11 @@ void TstStepCard::an_executive_sees_no_buttons_data() {
         << true;
     QTest::newRow("handled without a receiver")
         << json(R"({"id": "h6", "kind": "step", "status": "done", "from": "alice", "fromLabel": "앨리스"})")
+        << false;
+    QTest::newRow("a pending ask") << json(ASK_AWAY) << true;
+    QTest::newRow("a pending plan") << json(PLAN) << true;
+    QTest::newRow("a handled ask")
+        << json(R"({"id": "a2", "kind": "ask", "status": "done", "from": "alice", "to": "bob", "result": "네"})")
         << false;
 }
 
@@ -473,3 +516,108 @@ void TstStepCard::a_file_link_hands_over_the_decoded_path() {
 
 QTEST_MAIN(TstStepCard)
 #include "tst_step_card.moc"
+
+void TstStepCard::an_ask_found_elsewhere_is_relayed_from_its_button() {
+    _talking = _relaying = true;
+    QJsonObject record = json(ASK_AWAY);
+    const QJsonArray matches{QJsonObject{{u"node"_s, u"b"_s}, {u"floor"_s, u"2층 본사"_s}, {u"name"_s, u"mj"_s},
+                                         {u"label"_s, u"민준"_s}},
+                             QJsonObject{{u"node"_s, u"c"_s}, {u"floor"_s, u"3층 연구소"_s}, {u"name"_s, u"minjun"_s},
+                                         {u"label"_s, u"김민준"_s}}};
+    record.insert(u"remote_matches"_s, matches);
+    show(record);
+    QVERIFY(button(u"➜ 2층 본사 민준님에게 물어보기 · 답은 앨리스님에게 돌아가요"_s));
+    QPushButton* second = button(u"➜ 3층 연구소 김민준님에게 물어보기"_s);
+    QVERIFY(second);
+    QVERIFY(!label_with(u"찾지 못했습니다"_s));
+    QCOMPARE(visible_buttons().size(), 4); // two colleagues, talk and close
+
+    QTest::mouseClick(second, Qt::LeftButton);
+    QCOMPARE(_relayed, QList<QJsonObject>{matches.at(1).toObject()});
+    for (const QPushButton* b : visible_buttons())
+        QVERIFY2(!b->isEnabled(), qPrintable(b->text()));
+    QVERIFY(sent(u"handoff.approve"_s).isEmpty());
+
+    // The relay answers the host, not the card.
+    QVERIFY(_relay_done);
+    _relay_done(record, u"보내지 못했어요"_s);
+    QVERIFY(_done.has_value());
+    QCOMPARE(_done->second, u"보내지 못했어요"_s);
+}
+
+void TstStepCard::an_ask_still_searched_for_offers_talk_and_close() {
+    _talking = _relaying = true;
+    QJsonObject record = json(ASK_AWAY);
+    record.insert(u"remote_matches"_s, QJsonValue());
+    show(record);
+    QVERIFY(shows_text(u"회사의 다른 층에서 \"2층 민준\" 을(를) 찾는 중…"_s));
+    QList<QString> captions;
+    for (const QPushButton* b : visible_buttons())
+        captions.append(b->text());
+    QCOMPARE(captions, (QList<QString>{u"💬 직접 말하기 · 카드와 별개로 앨리스님에게만 (질문·추가 지시)"_s, u"카드 닫기"_s}));
+    QVERIFY(_card->findChildren<QPlainTextEdit*>().isEmpty());
+    QTest::mouseClick(visible_buttons().at(0), Qt::LeftButton);
+    QCOMPARE(_talks, 1);
+}
+
+void TstStepCard::the_messenger_answers_an_ask_on_the_card_data() {
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QJsonObject>("args");
+    QTest::newRow("answered") << u"✔ 내가 답하기 · 앨리스님에게 바로 전달"_s << u"handoff.approve"_s
+                              << json(R"({"handoff": "a1", "note": "있어요, 공유 폴더에"})");
+    QTest::newRow("let go on") << u"보내지 않기 (지금 아는 대로 진행)"_s << u"handoff.reject"_s
+                               << json(R"({"handoff": "a1"})");
+}
+
+void TstStepCard::the_messenger_answers_an_ask_on_the_card() {
+    QFETCH(QString, press);
+    QFETCH(QString, type);
+    QFETCH(QJsonObject, args);
+    const QJsonObject record = json(ASK_AWAY); // the messenger gives no matches and no talk
+    answer_with(type, record, u"done"_s);
+    show(record);
+    QVERIFY(shows_text(u"\"2층 민준\" 을(를) 회사의 어느 층에서도 찾지 못했습니다. 직접 답해 주세요."_s));
+    QVERIFY(!button(u"카드 닫기"_s));
+    QVERIFY(!button(u"💬"_s));
+    QPushButton* answer = button(u"✔ 내가 답하기"_s);
+    QVERIFY(answer && !answer->isEnabled());
+    auto* box = _card->findChild<QPlainTextEdit*>();
+    QVERIFY(box && box->isVisible());
+    QCOMPARE(box->placeholderText(), u"내가 직접 답하기 (예: 정보형으로 가되 첫 3초는 공감으로)"_s);
+    box->setFocus();
+    box->insertPlainText(u"  \n "_s);
+    QVERIFY(!answer->isEnabled());
+    box->insertPlainText(u"있어요, 공유 폴더에 \n"_s);
+    QVERIFY(answer->isEnabled());
+
+    QTest::mouseClick(button(press), Qt::LeftButton);
+    QTRY_VERIFY(_done.has_value());
+    QCOMPARE(sent(type), QList<QJsonObject>{args});
+    QCOMPARE(_done->first.value(u"status"_s).toString(), u"done"_s);
+    for (const QPushButton* b : visible_buttons())
+        QVERIFY(!b->isEnabled());
+}
+
+void TstStepCard::a_plan_goes_back_with_the_trimmed_feedback() {
+    const QJsonObject record = json(PLAN);
+    answer_with(u"handoff.revise"_s, record, u"rejected"_s);
+    show(record);
+    QPushButton* approve = button(u"✔ 승인하고 2명에게 동시에 지시"_s);
+    QVERIFY(approve && !approve->isEnabled());
+    QVERIFY(shows_text(u"팀에서 찾지 못한 사람이 있어요. 수정 요청으로 다시 나누게 해 주세요."_s));
+    QVERIFY(shows_text(u"✗ 디자이너: 시안"_s));
+    QPushButton* revise = button(u"↩ 수정 요청 · 앨리스님이 다시 나눠요"_s);
+    QVERIFY(revise && !revise->isEnabled());
+    auto* box = _card->findChild<QPlainTextEdit*>();
+    box->setFocus();
+    box->insertPlainText(u"  디자이너 대신 밥에게  "_s);
+    QVERIFY(revise->isEnabled());
+    QTest::mouseClick(revise, Qt::LeftButton);
+    QVERIFY(!revise->isEnabled());
+    box->insertPlainText(u"!"_s); // typing on while the request runs enables nothing
+    QVERIFY(!revise->isEnabled());
+    QTRY_VERIFY(_done.has_value());
+    QCOMPARE(sent(u"handoff.revise"_s),
+             QList<QJsonObject>{json(R"({"handoff": "p1", "feedback": "디자이너 대신 밥에게"})")});
+}

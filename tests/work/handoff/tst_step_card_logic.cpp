@@ -1,6 +1,7 @@
 // What a step card shows and sends, worked out from the record alone: the head, the lines, the options,
 // the main button and its blocking reason, the decision request, what a locked card keeps, the handled
-// part, the boss stage, the rewind and close texts, file links and the card's draft.
+// part, the boss stage, the rewind and close texts, file links and the card's draft; and the ask and
+// plan cards' lines, status lines and buttons.
 #include "work/handoff/step_card_logic.h"
 
 #include "work/handoff/record_json.h"
@@ -22,7 +23,8 @@ QString role(const QColor& c) {
         {Logic::C_HEAD, u"head"_s},     {Logic::C_DIM, u"dim"_s},      {Logic::C_BLOCK, u"block"_s},
         {Logic::C_CAUTION, u"caution"_s}, {Logic::C_INFO, u"info"_s},  {Logic::C_BOSS, u"boss"_s},
         {Logic::C_TEXT, u"text"_s},     {Logic::C_JOIN, u"join"_s},    {Logic::C_REVISE, u"revise"_s},
-        {Logic::C_OPTION, u"option"_s}, {Logic::C_PICKED, u"picked"_s},
+        {Logic::C_OPTION, u"option"_s}, {Logic::C_PICKED, u"picked"_s}, {Logic::C_QUESTION, u"question"_s},
+        {Logic::C_GOAL, u"goal"_s},     {Logic::C_MEMBER, u"member"_s},
     };
     for (const auto& [color, name] : roles) {
         if (color == c)
@@ -44,7 +46,9 @@ QString seen_controls(const Logic::Controls& c) {
     const QList<std::pair<bool, QString>> parts{
         {c.options, u"options"_s}, {c.questions, u"questions"_s},   {c.main, u"main"_s},
         {c.talk, u"talk"_s},       {c.rewind, u"rewind"_s},         {c.close, u"close"_s},
-        {c.boss_stage, u"boss_stage"_s}, {c.more_files, u"more_files"_s},
+        {c.boss_stage, u"boss_stage"_s}, {c.more_files, u"more_files"_s}, {c.forward, u"forward"_s},
+        {c.relays, u"relays"_s},   {c.own_answer, u"own_answer"_s}, {c.approve, u"approve"_s},
+        {c.revise, u"revise"_s},
     };
     for (const auto& [on, name] : parts) {
         if (on)
@@ -57,6 +61,23 @@ QString seen_controls(const Logic::Controls& c) {
 const char* FULL = R"({"id": "s1", "kind": "step", "status": "pending", "fromLabel": "기획자", "to": "design",
     "toLabel": "디자이너", "artifacts": [{"path": "a.png", "ok": true}], "options": ["밝게", "어둡게"],
     "questions": ["폰트는?"], "rewindTargets": [{"name": "pm", "label": "팀장", "role": "기획"}]})";
+
+// A pending ask of 하은's for somebody on another floor, not found on this one.
+const char* ASK_AWAY = R"({"id": "a1", "kind": "ask", "status": "pending", "from": "erin", "fromLabel": "하은",
+    "to": null, "toLabel": "", "toText": "2층 민준", "text": "이탈률 자료 있나요?"})";
+
+// 하은's plan of three tasks; the designer was not found and has no entry in taskLabels.
+const char* PLAN = R"({"id": "p1", "kind": "plan", "status": "pending", "fromLabel": "하은", "text": "대시보드 첫 판",
+    "tasks": [{"to": "dave", "toText": "분석가", "text": "월별 집계", "deliverable": "reports/m.csv"},
+              {"to": "frank", "toText": "QA", "text": "수치 검증", "deliverable": null},
+              {"to": null, "toText": "디자이너", "text": "화면 시안", "deliverable": "design/d.png"}],
+    "taskLabels": ["도윤", "지훈"], "gather": true})";
+
+QJsonObject with(QJsonObject record, const QJsonObject& changes) {
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        record.insert(it.key(), it.value());
+    return record;
+}
 
 } // namespace
 
@@ -570,6 +591,201 @@ private slots:
         const Handoff h(QJsonObject{{u"id"_s, u"h42"_s}, {u"status"_s, status}});
         QCOMPARE(Logic::draft_key(h), u"card:h42"_s);
         QTEST(Logic::drops_draft(h), "drops");
+    }
+
+    void ask_head_data() {
+        QTest::addColumn<QJsonObject>("record");
+        QTest::addColumn<QString>("chain");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("pending, nobody named") << json(ASK_AWAY) << u"하은 → ? 에게 확인 요청 →"_s << u"사장님 결정"_s;
+        QTest::newRow("handled, after an earlier owner")
+            << with(json(ASK_AWAY), {{u"status"_s, u"queued"_s}, {u"prevLabel"_s, u"팀장"_s}, {u"toLabel"_s, u"민준"_s}})
+            << u"팀장 → 하은 → 민준 에게 확인 요청 →"_s << u"처리함"_s;
+    }
+    void ask_head() {
+        QFETCH(QJsonObject, record);
+        const Logic::Head head = Logic::head(Handoff(record));
+        QTEST(head.chain, "chain");
+        QTEST(head.badge, "badge");
+        QCOMPARE(head.lit, record.value(u"status"_s) == u"pending"_s);
+    }
+
+    void ask_lines_data() {
+        QTest::addColumn<QJsonObject>("record");
+        QTest::addColumn<QString>("lines");
+        const QJsonObject to_dave = with(json(ASK_AWAY), {{u"to"_s, u"dave"_s}, {u"toLabel"_s, u"도윤"_s}});
+        const QString question = u"question: “이탈률 자료 있나요?”"_s;
+        const QString round = u"\ncaution: ⚠ 이 일에서 확인 요청이 4번째입니다. 서로 미루고 있을 수 있어요. 직접 정해 주시는 걸 권합니다."_s;
+        QTest::newRow("round 4 warns") << with(to_dave, {{u"round"_s, 4}}) << question + round;
+        QTest::newRow("round 3 does not") << with(to_dave, {{u"round"_s, 3}}) << question;
+        QTest::newRow("no round does not") << to_dave << question;
+        QTest::newRow("feedback while pending") << with(to_dave, {{u"feedback"_s, u"다시 물어봄"_s}})
+                                                << question + u"\ncaution: 다시 물어봄"_s;
+        QTest::newRow("searching the other floors") << with(json(ASK_AWAY), {{u"remote_matches"_s, QJsonValue()}})
+                                                    << question + u"\ndim: 회사의 다른 층에서 \"2층 민준\" 을(를) 찾는 중…"_s;
+        const QString nowhere = u"\ncaution: \"2층 민준\" 을(를) 회사의 어느 층에서도 찾지 못했습니다. 직접 답해 주세요."_s;
+        QTest::newRow("no search: not found") << json(ASK_AWAY) << question + nowhere;
+        QTest::newRow("searched, none found") << with(json(ASK_AWAY), {{u"remote_matches"_s, QJsonArray()}})
+                                              << question + nowhere;
+        QTest::newRow("found: the buttons tell")
+            << with(json(ASK_AWAY), {{u"remote_matches"_s, QJsonArray{QJsonObject{{u"name"_s, u"minjun"_s}}}}})
+            << question;
+        const QString gone = u"\ncaution: 민준님은 퇴사했습니다. 직접 답해 주세요."_s;
+        QTest::newRow("fired") << with(json(ASK_AWAY), {{u"toText"_s, u"민준"_s}, {u"toGone"_s, true},
+                                                        {u"remote_matches"_s, QJsonValue()}})
+                               << question + gone;
+        QTest::newRow("fired, an older server's mark") << with(json(ASK_AWAY), {{u"toText"_s, u"민준 (퇴사)"_s}})
+                                                       << question + gone;
+        QTest::newRow("handled: the question alone")
+            << with(json(ASK_AWAY), {{u"status"_s, u"rejected"_s}, {u"round"_s, 5}, {u"feedback"_s, u"x"_s}})
+            << question;
+    }
+    void ask_lines() {
+        QFETCH(QJsonObject, record);
+        QTEST(seen_lines(Handoff(record)), "lines");
+    }
+
+    void ask_status_data() {
+        QTest::addColumn<QJsonObject>("changes");
+        QTest::addColumn<QString>("line");
+        const QString first200 = QString(200, u'가');
+        QTest::newRow("queued") << json(R"({"status": "queued"})") << u"민준님에게 보냄 · 하던 일을 끝내면 답합니다"_s;
+        QTest::newRow("delivered") << json(R"({"status": "delivered"})") << u"민준님이 답하는 중"_s;
+        QTest::newRow("delivered aside") << json(R"({"status": "delivered", "side": true})")
+                                         << u"민준님이 따로 답하는 중 · 하던 일과 섞이지 않아요"_s;
+        QTest::newRow("delivered to another floor")
+            << json(R"x({"status": "delivered", "side": true, "remote": "민준 (2층 본사)"})x")
+            << u"민준 (2층 본사)님이 따로 답하는 중 · 답이 올 때까지 앱을 켜 두세요"_s;
+        QTest::newRow("done, the boss answered") << json(R"({"status": "done", "bossAnswer": "있어요", "result": "없음"})")
+                                                 << u"대표님 답: 있어요"_s;
+        QTest::newRow("done, a long answer")
+            << QJsonObject{{u"status"_s, u"done"_s}, {u"result"_s, QString(first200 + QString(300, u'나'))}}
+            << u"민준님 답: "_s + first200 + u"…"_s;
+        QTest::newRow("done, relayed") << json(R"x({"status": "done", "remote": "민준 (2층)", "result": "네"})x")
+                                       << u"민준 (2층)님 답: 네"_s;
+        QTest::newRow("done, nothing said") << json(R"({"status": "done"})") << u"답함"_s;
+        QTest::newRow("rejected with feedback") << json(R"({"status": "rejected", "feedback": "층이 꺼져 있어요"})")
+                                                << u"층이 꺼져 있어요"_s;
+        QTest::newRow("rejected") << json(R"({"status": "rejected"})") << u"보내지 않음"_s;
+        QTest::newRow("another status") << json(R"({"status": "paused"})") << u"paused"_s;
+    }
+    void ask_status() {
+        QFETCH(QJsonObject, changes);
+        const Handoff h(with(with(json(ASK_AWAY), {{u"to"_s, u"minjun"_s}, {u"toLabel"_s, u"민준"_s}}), changes));
+        const Logic::Line line = Logic::handled_line(h);
+        QTEST(line.text, "line");
+        QCOMPARE(line.color, Logic::C_INFO);
+        QCOMPARE(line.lines, 4);
+        QCOMPARE(Logic::part(h), Logic::Part::Handled);
+    }
+
+    void ask_controls_data() {
+        QTest::addColumn<QJsonObject>("record");
+        QTest::addColumn<bool>("talk");
+        QTest::addColumn<bool>("relay");
+        QTest::addColumn<bool>("read_only");
+        QTest::addColumn<QString>("controls");
+        const QJsonObject found =
+            with(json(ASK_AWAY), {{u"remote_matches"_s, QJsonArray{QJsonObject{{u"name"_s, u"minjun"_s}}}}});
+        const QJsonObject to_dave = with(found, {{u"to"_s, u"dave"_s}});
+        QTest::newRow("work window, a receiver: matches ignored") << to_dave << true << true << false
+                                                                  << u"talk close forward"_s;
+        QTest::newRow("work window, found elsewhere") << found << true << true << false << u"talk close relays"_s;
+        QTest::newRow("work window, still searching")
+            << with(json(ASK_AWAY), {{u"remote_matches"_s, QJsonValue()}}) << true << true << false
+            << u"talk close"_s;
+        QTest::newRow("found, but nobody to relay") << found << true << false << false << u"talk close"_s;
+        QTest::newRow("messenger") << json(ASK_AWAY) << false << false << false << u"own_answer"_s;
+        QTest::newRow("messenger, a receiver") << to_dave << false << false << false << u"forward own_answer"_s;
+        QTest::newRow("handled") << with(to_dave, {{u"status"_s, u"done"_s}}) << true << true << false << QString();
+        QTest::newRow("an executive") << found << true << true << true << QString();
+    }
+    void ask_controls() {
+        QFETCH(QJsonObject, record);
+        QFETCH(bool, talk);
+        QFETCH(bool, relay);
+        QFETCH(bool, read_only);
+        const Logic::Controls c = Logic::controls(Handoff(record), talk, read_only, relay);
+        QTEST(seen_controls(c), "controls");
+        QCOMPARE(c.locked_note.isEmpty(), !read_only);
+    }
+
+    void ask_buttons() {
+        QJsonArray matches;
+        matches.append(QJsonObject{{u"node"_s, u"b"_s}, {u"floor"_s, u"2층 본사"_s}, {u"name"_s, u"minjun"_s},
+                                   {u"label"_s, u"민준"_s}});
+        matches.append(u"not a match"_s);
+        matches.append(QJsonObject{{u"node"_s, u"c"_s}, {u"floor"_s, u"연구소"_s}, {u"name"_s, u"mj"_s},
+                                   {u"label"_s, u"김민준"_s}});
+        const Handoff away(with(json(ASK_AWAY), {{u"remote_matches"_s, matches}}));
+        const QList<Logic::Relay> relays = Logic::relays(away);
+        QCOMPARE(relays.size(), 2);
+        QCOMPARE(relays.at(0).caption, u"➜ 2층 본사 민준님에게 물어보기 · 답은 하은님에게 돌아가요"_s);
+        QCOMPARE(relays.at(1).caption, u"➜ 연구소 김민준님에게 물어보기 · 답은 하은님에게 돌아가요"_s);
+        QCOMPARE(relays.at(1).match, matches.at(2).toObject());
+        const Handoff to_dave(with(away.record(), {{u"to"_s, u"dave"_s}, {u"toLabel"_s, u"도윤"_s}}));
+        QVERIFY(Logic::relays(to_dave).isEmpty());
+        QCOMPARE(Logic::forward_caption(to_dave), u"➜ 도윤님에게 보내기 · 답은 하은님에게 돌아가요"_s);
+        QCOMPARE(Logic::own_answer_caption(away), u"✔ 내가 답하기 · 하은님에게 바로 전달"_s);
+    }
+
+    void plan_lines_data() {
+        QTest::addColumn<QJsonObject>("record");
+        QTest::addColumn<QString>("lines");
+        const QString tasks = u"goal: 목표: 대시보드 첫 판\nmember: • 도윤: 월별 집계  (결과물 reports/m.csv)\n"
+                              u"member: • 지훈: 수치 검증\nblock: ✗ 디자이너: 화면 시안  (결과물 design/d.png)\n"_s;
+        QTest::newRow("gathered by the lead") << json(PLAN)
+                                              << tasks + u"dim: 모두 끝나면 결과물을 하은님에게 모아, 팀장이 정리해 보고합니다."_s;
+        QTest::newRow("each reports") << with(json(PLAN), {{u"gather"_s, false}})
+                                      << tasks + u"dim: 팀원마다 끝나면 각자 사장님께 보고합니다."_s;
+    }
+    void plan_lines() {
+        QFETCH(QJsonObject, record);
+        const Handoff h(record);
+        QTEST(seen_lines(h), "lines");
+        QCOMPARE(Logic::head(h).chain, u"팀장 하은 → 업무 분배 →"_s);
+    }
+
+    void plan_decision_data() {
+        QTest::addColumn<QJsonObject>("record");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("a member not found")
+            << json(PLAN) << false << u"팀에서 찾지 못한 사람이 있어요. 수정 요청으로 다시 나누게 해 주세요."_s;
+        QJsonObject found = json(PLAN);
+        QJsonArray tasks = found.value(u"tasks"_s).toArray();
+        QJsonObject third = tasks.at(2).toObject();
+        third.insert(u"to"_s, u"gina"_s);
+        tasks.replace(2, third);
+        found.insert(u"tasks"_s, tasks);
+        QTest::newRow("everybody found") << found << true << QString();
+    }
+    void plan_decision() {
+        QFETCH(QJsonObject, record);
+        const Handoff h(record);
+        QTEST(Logic::plan_complete(h), "complete");
+        QTEST(Logic::missing_member(h), "missing");
+        QCOMPARE(Logic::approve_caption(h), u"✔ 승인하고 3명에게 동시에 지시"_s);
+        QCOMPARE(Logic::revise_caption(h), u"↩ 수정 요청 · 하은님이 다시 나눠요"_s);
+        QCOMPARE(seen_controls(Logic::controls(h, false, false)), u"close approve revise"_s);
+        QCOMPARE(seen_controls(Logic::controls(h, true, false)), u"talk close approve revise"_s);
+    }
+
+    void plan_status_data() {
+        QTest::addColumn<QJsonObject>("changes");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("done, three tasks") << json(R"({"status": "done"})") << u"승인함 · 3명에게 동시에 지시"_s;
+        QTest::newRow("sent back") << json(R"({"status": "rejected", "feedback": "한 안만"})") << u"수정 요청함: 한 안만"_s;
+        QTest::newRow("replaced") << json(R"({"status": "rejected", "why": "replaced"})") << u"새 분배로 대체됨"_s;
+        QTest::newRow("closed") << json(R"({"status": "rejected", "why": "closed"})") << u"닫음"_s;
+        QTest::newRow("another status") << json(R"({"status": "queued"})") << u"queued"_s;
+    }
+    void plan_status() {
+        QFETCH(QJsonObject, changes);
+        const Handoff h(with(json(PLAN), changes));
+        QTEST(Logic::handled_text(h), "line");
+        QCOMPARE(Logic::head(h).badge, u"처리함"_s);
+        QCOMPARE(seen_controls(Logic::controls(h, true, false)), QString());
     }
 };
 
