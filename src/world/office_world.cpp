@@ -65,7 +65,9 @@ QVariantMap to_section(const QMap<QString, int>& table) {
 }
 } // namespace
 
-OfficeWorld::OfficeWorld(QObject* parent) : QObject(parent) {}
+OfficeWorld::OfficeWorld(QObject* parent) : QObject(parent) {
+    visitors = [this] { return remote_points(); };
+}
 
 // --- Building ------------------------------------------------------------------------------------
 

@@ -21,6 +21,8 @@
 #include <optional>
 #include <utility>
 
+class RemoteBoss;
+
 // One floor of the office: the map built from the floor's rooms, its special places (seats, boss
 // chairs, boss desk, elevator, exit mat, spawn and entrance), the path grid with the boss's and the
 // employees' path searches, and the team zones with the seat map that puts every employee in a chair.
@@ -167,7 +169,9 @@ public:
     static constexpr double CHAIR_ANCHOR_RISE = 14.0;
     static constexpr const char* BOSS_FILE = "boss.cfg";
 
-    // The boss figure, a child of the world; made by `make_boss`.
+    // The boss figure, a child of the world; made by `make_boss`. Presence reads him every 0.1 s to
+    // tell the other bosses on the floor where he is: `position`, `facing`, `velocity` (his speed),
+    // `seated` and `pose`, with `is_walking_to` below for a pending tap-walk.
     class Boss* boss = nullptr;
     // The employee figures on this floor, from whoever owns them: their bodies stop the boss, and a
     // seat whose employee has a figure that is not "offline" is taken.
@@ -278,7 +282,8 @@ public:
 
     // The figure of an employee by name, null for none (set by the figures' owner).
     std::function<Employee*(const QString&)> figure_of;
-    // The visiting bosses present on this floor: presence id -> position (none when unset).
+    // The visiting bosses present on this floor: presence id -> position. The world answers with its
+    // drawn visitors (`remote_points`); set to nothing, there are none.
     std::function<QHash<QString, QPointF>()> visitors;
 
     // Calls an employee to the own boss (`by` empty) or to the visiting boss `by`; false, with nothing
@@ -344,6 +349,39 @@ private:
     QSet<QString> _following;
     double _move_time = 0.0;
     // --- end of employee movement -----------------------------------------------------------------
+
+public:
+    // --- Visiting bosses ----------------------------------------------------------------------------
+    // Other bosses on this floor by presence id, fed by presence from their records. Only the first
+    // MAX_DRAWN_REMOTES by arrival are drawn, can call employees and stand in their way; the later ones
+    // are kept (they are on the floor all the same) and take a drawn place when an earlier one leaves.
+    // A new world starts with none.
+    static constexpr int MAX_DRAWN_REMOTES = 32;
+
+    // Makes the figure of a new id, then applies the record to it; ignored without a non-empty `id`.
+    void upsert_remote(const QJsonObject& person);
+    // Removes the figure of `id` (nothing for an unknown one); every employee it called walks back.
+    void remove_remote(const QString& id);
+    // Removes every figure in the same way.
+    void clear_remotes();
+    // Every visiting boss by presence id, drawn or not.
+    [[nodiscard]] const QHash<QString, RemoteBoss*>& remotes() const { return _remotes; }
+    // The drawn ones in order of arrival.
+    [[nodiscard]] QList<RemoteBoss*> drawn_remotes() const;
+    // Presence id -> position of every drawn one (the `visitors` hook's answer).
+    [[nodiscard]] QHash<QString, QPointF> remote_points() const;
+    // Presence id -> (head point, label) of every drawn one, for their name tags and bubbles.
+    [[nodiscard]] QHash<QString, std::pair<QPointF, QString>> remote_heads() const;
+    // One frame of every figure's glide. Called every frame before `step_employees`.
+    void step_remotes(double dt);
+
+private:
+    // Marks the first MAX_DRAWN_REMOTES by arrival as drawn.
+    void _pick_drawn();
+
+    QHash<QString, RemoteBoss*> _remotes;
+    QStringList _arrivals; // presence ids in order of arrival
+    // --- end of the visiting bosses ---------------------------------------------------------------
 
 public:
     // --- Taps, tap-walk, poke and push ------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "world/employee.h"
 #include "world/frame_clock.h"
 #include "world/laptop.h"
+#include "world/remote_boss.h"
 #include "world/layout.h"
 
 #include "core/app_paths.h"
@@ -196,6 +197,7 @@ WorldView::WorldView(QWidget* parent) : QWidget(parent) {
     grabGesture(Qt::PinchGesture);
     _renderer.set_backdrop(QColor(0x1e, 0x1a, 0x22));
     can_move = [] { return true; };
+    remote_heads = [this] { return _office ? _office->remote_heads() : QHash<QString, std::pair<QPointF, QString>>(); };
     _make_world(0, 1);
 
     _zoom_column = new QWidget(this);
@@ -689,6 +691,11 @@ void WorldView::_add_world_drawables() {
         if (d && !_list.contains(d))
             _list.add(d);
     }
+    // Visiting bosses are sorted with the other figures; each leaves the list when it goes.
+    for (RemoteBoss* r : _office->drawn_remotes()) {
+        if (!_list.contains(r))
+            _list.add(r);
+    }
 }
 
 void WorldView::paintEvent(QPaintEvent*) {
@@ -750,6 +757,7 @@ void WorldView::_step(double dt) {
         boss->step(dt);
     }
     if (_office) {
+        _office->step_remotes(dt);
         _office->step_employees(dt);
         _office->step_taps(dt);
     }

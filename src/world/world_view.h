@@ -291,7 +291,8 @@ public:
     [[nodiscard]] WorldOverlays* overlays();
     // Places the overlays for a frame of dt seconds; the frame step calls it before placing the menu.
     void update_overlays(double dt);
-    // The visiting bosses on this floor: presence id -> (head point in world pixels, label).
+    // The visiting bosses on this floor: presence id -> (head point in world pixels, label). Answers with
+    // the current world's drawn visitors unless replaced.
     std::function<QHash<QString, std::pair<QPointF, QString>>()> remote_heads;
 
 private:
