@@ -1,8 +1,10 @@
 #include "dev/dev_hooks.h"
 
 #include "core/app_log.h"
+#include "core/floors.h"
 #include "shell/main.h"
 #include "setup/connect_panel.h"
+#include "setup/link_backend.h"
 
 #include <QJsonArray>
 #include <QTimer>
@@ -47,12 +49,19 @@ void DevHooks::_act() {
         m->_fake_me = parse_fake_me(fake_me);
     // The laptop menu of one employee, once, after the first connection of the run.
     const QString laptop = qEnvironmentVariable("OFFICE_LAPTOP").trimmed();
-    if (builds == 1 && !laptop.isEmpty())
-        _laptop_when_ready(laptop, LAPTOP_TRIES);
+    if (builds == 1 && !laptop.isEmpty()) {
+        _when([this, laptop] { return m->office_shown() && m->staff.is_active(laptop); },
+              [this, laptop] { m->_on_laptop_clicked(laptop); }, {});
+    }
 
     // After a rebuild the connect screen resumes by itself; the automatic connect is for the first start.
     if (builds != 1)
         return;
+    const QString autolink = qEnvironmentVariable("OFFICE_AUTOLINK").trimmed();
+    if (!autolink.isEmpty()) {
+        _autolink(autolink);
+        return;
+    }
     const QString autoconnect = qEnvironmentVariable("OFFICE_AUTOCONNECT");
     if (autoconnect.isEmpty())
         return;
@@ -65,12 +74,53 @@ void DevHooks::_act() {
     m->_on_connect_pressed(false);
 }
 
-void DevHooks::_laptop_when_ready(const QString& name, int tries_left) {
-    if (!m || tries_left <= 0)
-        return;
-    if (m->office_shown() && m->staff.is_active(name)) {
-        m->_on_laptop_clicked(name);
+void DevHooks::_autolink(const QString& node) {
+    ConnectPanel* panel = m->connect_panel;
+    if (!panel->link()) {
+        AppLog::warn(QStringLiteral("dev"), QStringLiteral("OFFICE_AUTOLINK: 연결 도우미가 없어 직접 접속 화면에 머뭅니다"));
         return;
     }
-    QTimer::singleShot(LAPTOP_WAIT_MS, this, [this, name, tries_left] { _laptop_when_ready(name, tries_left - 1); });
+    AppLog::info(QStringLiteral("dev"), QStringLiteral("OFFICE_AUTOLINK: 연결 도우미로 로그인합니다"),
+                 {{QStringLiteral("node"), node}});
+    panel->_switch_mode(QStringLiteral("link"), false);
+    m->_on_connect_pressed(false);
+    _when([this] { return m->connect_panel->page() == QLatin1String("home") && m->floors->is_loaded(); },
+          [this, node] { _enter_floor(node); },
+          [] {
+              AppLog::warn(QStringLiteral("dev"),
+                           QStringLiteral("OFFICE_AUTOLINK: 로그인하지 못했거나 층 목록이 오지 않았습니다"));
+          });
+}
+
+void DevHooks::_enter_floor(const QString& node) {
+    const QJsonObject floor = m->floors->floor_of(node);
+    const char* why = floor.isEmpty()                                  ? "OFFICE_AUTOLINK: 회사에 그런 층이 없습니다"
+                      : !floor.value(QStringLiteral("online")).toBool() ? "OFFICE_AUTOLINK: 그 층의 집 PC가 꺼져 있습니다"
+                                                                         : nullptr;
+    if (why) {
+        AppLog::warn(QStringLiteral("dev"), QString::fromUtf8(why), {{QStringLiteral("node"), node}});
+        return;
+    }
+    const QString found = floor.value(QStringLiteral("node")).toString();
+    AppLog::info(QStringLiteral("dev"), QStringLiteral("OFFICE_AUTOLINK: 출근합니다"), {{QStringLiteral("node"), found}});
+    m->connect_panel->_choose_place(found, floor.value(QStringLiteral("port")).toInt(LinkBackend::DEFAULT_PORT), false);
+}
+
+void DevHooks::_when(std::function<bool()> ready, std::function<void()> act, std::function<void()> gave_up,
+                     int tries_left) {
+    if (!m)
+        return;
+    if (ready()) {
+        act();
+        return;
+    }
+    if (tries_left <= 1) {
+        if (gave_up)
+            gave_up();
+        return;
+    }
+    QTimer::singleShot(WAIT_MS, this, [this, ready = std::move(ready), act = std::move(act),
+                                       gave_up = std::move(gave_up), tries_left]() mutable {
+        _when(std::move(ready), std::move(act), std::move(gave_up), tries_left - 1);
+    });
 }

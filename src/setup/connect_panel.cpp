@@ -999,12 +999,13 @@ void ConnectPanel::logout(const QString& note) {
     _set_status(note.isEmpty() ? tr("로그아웃했어요. 다음에는 처음부터 다시 로그인합니다.") : note, false);
 }
 
-void ConnectPanel::_switch_mode(const QString& mode) {
+void ConnectPanel::_switch_mode(const QString& mode, bool save) {
     _mode = _link ? mode : QStringLiteral("direct");
     _set_status(QString(), false);
     _poll.stop();
     _busy = false;
-    _save_settings();
+    if (save)
+        _save_settings();
     _show_page(_mode == QLatin1String("link") ? QStringLiteral("start") : QStringLiteral("direct"));
 }
 

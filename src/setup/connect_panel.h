@@ -102,7 +102,8 @@ public:
     void _poll_step();
     void _open_login();
     void _choose_place(const QString& node, int port, bool save);
-    void _switch_mode(const QString& mode);
+    // Shows the first page of `mode` ("link" or "direct"); `save` keeps the choice in settings.cfg.
+    void _switch_mode(const QString& mode, bool save = true);
     void _back_link();
     void _load_settings();
     void _save_settings();
