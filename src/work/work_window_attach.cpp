@@ -187,8 +187,10 @@ void WorkWindow::_render_attach() {
     for (const Attachment& a : std::as_const(_attach)) {
         const QString id = a.id;
         const bool retry = a.state == FAILED && !a.path.isEmpty() && QFileInfo::exists(a.path);
-        row->addWidget(new AttachBox(
-            a, retry, [this, id] { _remove_attach(id); }, [this, id] { _retry_attach(id); }, _picture_row));
+        auto* box = new AttachBox(a, retry, [this, id] { _remove_attach(id); }, [this, id] { _retry_attach(id); },
+                                  _picture_row);
+        row->addWidget(box);
+        box->show(); // at once, not on the next turn of the event loop
     }
     row->addStretch(1);
     _picture_strip->setVisible(!_attach.isEmpty() && !_compose->isHidden());
