@@ -1014,6 +1014,8 @@ void WorkWindow::resizeEvent(QResizeEvent* event) {
 }
 
 bool WorkWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (_input && watched == _input->viewport() && _drop_event(event))
+        return true;
     if (watched == _input) {
         if (_paste_picture(event))
             return true;

@@ -357,6 +357,9 @@ private:
     [[nodiscard]] qsizetype _attach_index(const QString& id) const;
     // Ctrl+V in the input with a picture on the clipboard attaches it; true when the key was taken.
     bool _paste_picture(QEvent* event);
+    // A drag of picture files over the input, or their drop, goes to the strip, not into the text;
+    // true when the event was taken.
+    bool _drop_event(QEvent* event);
 
     // Head row
     QLabel* _disc = nullptr;

@@ -13,6 +13,7 @@
 
 #include <QClipboard>
 #include <QDateTime>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollArea>
@@ -179,6 +181,7 @@ void WorkWindow::_build_picture_button(QLayout* row) {
     _picture_btn->setIconSize(QSize(20, 20));
     _picture_btn->setStyleSheet(u"QPushButton { %1 }"_s.arg(UiKit::pill(UiKit::C_CHIP, 22, 0)));
     row->setAlignment(_picture_btn, Qt::AlignBottom);
+    _input->viewport()->installEventFilter(this);
 }
 
 void WorkWindow::_render_attach() {
@@ -248,6 +251,24 @@ bool WorkWindow::drop_files(const QList<QUrl>& urls) {
     }
     _add_files(paths);
     return true;
+}
+
+bool WorkWindow::_drop_event(QEvent* event) {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!drag->mimeData()->hasUrls() || !takes_drop(drag->mimeData()->urls()))
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!drop->mimeData()->hasUrls() || !drop_files(drop->mimeData()->urls()))
+            return false;
+        drop->acceptProposedAction();
+        return true;
+    }
+    return false;
 }
 
 bool WorkWindow::_paste_picture(QEvent* event) {

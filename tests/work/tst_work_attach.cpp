@@ -8,7 +8,11 @@
 #include "work/work_window.h"
 #include "work_fixture.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -343,10 +347,19 @@ private slots:
         open(w, employee);
         const QString path = _files->filePath(file);
         QVERIFY(QFile::copy(png(), path));
-        const QList<QUrl> urls{QUrl::fromLocalFile(path)};
-        QCOMPARE(w.takes_drop(urls), taken);
-        QCOMPARE(w.drop_files(urls), taken);
+        // Dropped onto the input, which would otherwise take the file's address as text.
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        mime.setText(path);
+        QWidget* target = input(w)->viewport();
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
         QCOMPARE(w.attachments().size(), taken ? 1 : 0);
+        if (employee == u"alice"_s)
+            QCOMPARE(input(w)->toPlainText().contains(path), !taken); // a text file is the input's own business
         if (taken)
             QTRY_VERIFY(all_ready(w, 1));
         QVERIFY(QFileInfo::exists(path)); // a dropped file is the user's own
