@@ -21,6 +21,7 @@
 #include "work/handoff/handoff.h"
 #include "work/handoff/step_card.h"
 #include "work/laptop_viewer.h"
+#include "work/upload/uploader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -409,8 +410,11 @@ WorkWindow::WorkWindow(QWidget* parent) : QFrame(parent), clock(&Clock::system()
 // The children go after this body; focus changes while they go must not reach a half-destroyed window.
 WorkWindow::~WorkWindow() {
     disconnect(qApp, nullptr, this, nullptr);
+    // The uploads end first, so no file is still open when the temporary copies go.
+    for (const QPointer<Uploader>& up : std::as_const(_attach_uploads))
+        delete up.data();
     for (const Attachment& a : std::as_const(_attach))
-        ChatImages::_rm(a.temp); // temporary copies never outlive the window
+        ChatImages::_rm(a.temp);
 }
 
 void WorkWindow::_build_head() {

@@ -12,7 +12,6 @@
 #include "work/upload/uploader.h"
 
 #include <QClipboard>
-#include <QDateTime>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -29,6 +28,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
 
 using namespace work_window_p;
 using namespace Qt::StringLiterals;
@@ -325,7 +325,9 @@ void WorkWindow::_add_prepared(const QJsonObject& prep) {
     }
     Attachment a;
     do {
-        a.id = u"%1-%2"_s.arg(QDateTime::currentMSecsSinceEpoch() * 1000).arg(QRandomGenerator::global()->bounded(1000));
+        const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::system_clock::now().time_since_epoch());
+        a.id = u"%1-%2"_s.arg(qint64(micros.count())).arg(QRandomGenerator::global()->bounded(1000));
     } while (_attach_index(a.id) >= 0);
     a.path = path;
     a.ext = json_text(prep, "ext");

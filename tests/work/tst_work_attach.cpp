@@ -233,6 +233,18 @@ private slots:
         QVERIFY(w.findChildren<Uploader*>().isEmpty());
     }
 
+    void a_closed_app_leaves_no_temporary_copy() {
+        const QString file = png();
+        {
+            WorkWindow w;
+            open(w);
+            _f.stub->set_hold(u"chat.image"_s);
+            w._add_prepared(prepared(file));
+            _f.sync();
+        }
+        QVERIFY(!QFileInfo::exists(file));
+    }
+
     void a_send_waits_for_every_picture_data() {
         QTest::addColumn<bool>("fails");
         QTest::addColumn<QString>("note");
