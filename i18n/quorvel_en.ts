@@ -2939,6 +2939,62 @@ Press to open the connection status and the sign-in window</translation>
             <source>카드와 별개로 %1님에게만 보내요 (질문·추가 지시). 결정은 위 카드에서</source>
             <translation>Goes to %1 only, apart from the card (questions, further instructions). Decide on the card above</translation>
         </message>
+        <message>
+            <source>그림 %1장</source>
+            <translation>%1 pictures</translation>
+        </message>
+        <message>
+            <source>%1님이 지금 일을 끝내면 차례로 보냅니다</source>
+            <translation>These go to %1 one by one once the current work is done</translation>
+        </message>
+        <message>
+            <source>줄 선 지시 %1개 보기</source>
+            <translation>Show %1 queued instructions</translation>
+        </message>
+        <message>
+            <source>줄 선 지시 %1개 접기</source>
+            <translation>Hide %1 queued instructions</translation>
+        </message>
+        <message>
+            <source>%1. %2 · %3</source>
+            <translation>%1. %2 · %3</translation>
+        </message>
+        <message>
+            <source>취소</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>줄에서 빼지 못했습니다: %1</source>
+            <translation>Could not take it out of the queue: %1</translation>
+        </message>
+        <message>
+            <source>못 올림</source>
+            <translation>Not sent</translation>
+        </message>
+        <message>
+            <source>눌러서 다시 올리기</source>
+            <translation>Tap to upload again</translation>
+        </message>
+        <message>
+            <source>빼기</source>
+            <translation>Remove</translation>
+        </message>
+        <message>
+            <source>그림 보여 주기</source>
+            <translation>Show a picture</translation>
+        </message>
+        <message>
+            <source>그림은 한 번에 %1장까지 보낼 수 있어요</source>
+            <translation>You can send up to %1 pictures at a time</translation>
+        </message>
+        <message>
+            <source>%1님에게 보여 줄 그림</source>
+            <translation>Pictures to show %1</translation>
+        </message>
+        <message>
+            <source>이 기기에서는 아직 그림을 고를 수 없어요</source>
+            <translation>Pictures cannot be picked on this device yet</translation>
+        </message>
 </context>
     <context>
         <name>WorldOverlays</name>

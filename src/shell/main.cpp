@@ -35,6 +35,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -106,6 +109,7 @@ Main::Main(QWidget* parent) : QWidget(parent) {
     ++builds;
     setObjectName(QStringLiteral("main"));
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
 
     // 1. Language, walking speeds.
     Lang::setup();
@@ -491,6 +495,23 @@ bool Main::_back() {
         return true;
     }
     return false;
+}
+
+void Main::dragEnterEvent(QDragEnterEvent* event) {
+    if (work_window && event->mimeData()->hasUrls() && work_window->takes_drop(event->mimeData()->urls()))
+        event->acceptProposedAction();
+}
+
+void Main::dragMoveEvent(QDragMoveEvent* event) {
+    if (work_window && event->mimeData()->hasUrls() && work_window->takes_drop(event->mimeData()->urls()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void Main::dropEvent(QDropEvent* event) {
+    if (work_window && event->mimeData()->hasUrls() && work_window->drop_files(event->mimeData()->urls()))
+        event->acceptProposedAction();
 }
 
 void Main::keyPressEvent(QKeyEvent* event) {

@@ -363,6 +363,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Files dropped onto the app go to the work window's picture strip, when it takes them.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

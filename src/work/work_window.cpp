@@ -21,6 +21,7 @@
 #include "work/handoff/handoff.h"
 #include "work/handoff/step_card.h"
 #include "work/laptop_viewer.h"
+#include "work/upload/uploader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -160,24 +161,14 @@ QIcon size_icon(bool inward) {
     return QIcon(pm);
 }
 
-// An arrow pointing up; drawn at 45 % opacity for the disabled button.
+// An arrow pointing up.
 QIcon send_icon() {
-    const auto draw = [](double opacity) {
-        QPixmap pm(20, 20);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setOpacity(opacity);
+    return work_window_p::compose_icon([](QPainter& p) {
         p.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawLine(QPointF(10, 16.5), QPointF(10, 3.5));
         p.drawLine(QPointF(4.5, 9), QPointF(10, 3.5));
         p.drawLine(QPointF(15.5, 9), QPointF(10, 3.5));
-        return pm;
-    };
-    QIcon icon;
-    icon.addPixmap(draw(1.0), QIcon::Normal);
-    icon.addPixmap(draw(0.45), QIcon::Disabled);
-    return icon;
+    });
 }
 
 // Sends the input on Ctrl+Enter (Cmd+Enter on a Mac); a plain Enter is a line break.
@@ -218,6 +209,37 @@ QString colour_note(const QColor& colour, const QString& text) {
     return QStringLiteral("[color=%1]%2[/color]").arg(colour.name(), literal_bb(text));
 }
 
+QIcon compose_icon(const std::function<void(QPainter&)>& draw) {
+    const auto at = [&draw](double opacity) {
+        QPixmap pm(20, 20);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(opacity);
+        draw(p);
+        return pm;
+    };
+    QIcon icon;
+    icon.addPixmap(at(1.0), QIcon::Normal);
+    icon.addPixmap(at(0.45), QIcon::Disabled);
+    return icon;
+}
+
+void drop_children(QLayout* box) {
+    while (QLayoutItem* item = box->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        } else if (QLayout* inner = item->layout()) {
+            drop_children(inner);
+            delete inner;
+            continue;
+        }
+        delete item;
+    }
+}
+
 void write_cache(const QString& path, const QJsonDocument& doc) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile f(path);
@@ -230,40 +252,6 @@ void write_cache(const QString& path, const QJsonDocument& doc) {
 } // namespace work_window_p
 
 using namespace work_window_p;
-
-// The title line: one line of peer text, cut with an ellipsis at whatever width it gets.
-class WorkWindow::Elided : public QWidget {
-public:
-    using QWidget::QWidget;
-    void set_text(const QString& t) {
-        if (t == _text)
-            return;
-        _text = t;
-        update();
-    }
-    [[nodiscard]] QString text() const { return _text; }
-    void set_color(const QColor& c) {
-        if (c == _color)
-            return;
-        _color = c;
-        update();
-    }
-    [[nodiscard]] QSize sizeHint() const override { return {60, fontMetrics().height() + 2}; }
-    [[nodiscard]] QSize minimumSizeHint() const override { return {20, fontMetrics().height() + 2}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setPen(_color);
-        p.setFont(font());
-        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
-                   fontMetrics().elidedText(_text, Qt::ElideRight, width()));
-    }
-
-private:
-    QString _text;
-    QColor _color = Qt::white;
-};
 
 // The strip above the compose row that the boss drags to make the input taller or shorter.
 class WorkWindow::Grip : public QWidget {
@@ -395,12 +383,7 @@ WorkWindow::WorkWindow(QWidget* parent) : QFrame(parent), clock(&Clock::system()
     _activity_row->hide();
     box->addWidget(_activity_row);
 
-    _queue_line = new QLabel(this);
-    _queue_line->setTextFormat(Qt::PlainText);
-    _queue_line->setWordWrap(true);
-    _queue_line->setStyleSheet(QStringLiteral("color: %1;").arg(UiKit::css(UiKit::C_DIM)));
-    _queue_line->hide();
-    box->addWidget(_queue_line);
+    _build_queue(box);
 
     _suggestion_chip = UiKit::chip(nullptr, QString(), [this] { _use_suggestion(); });
     _suggestion_chip->setParent(this);
@@ -425,7 +408,14 @@ WorkWindow::WorkWindow(QWidget* parent) : QFrame(parent), clock(&Clock::system()
 }
 
 // The children go after this body; focus changes while they go must not reach a half-destroyed window.
-WorkWindow::~WorkWindow() { disconnect(qApp, nullptr, this, nullptr); }
+WorkWindow::~WorkWindow() {
+    disconnect(qApp, nullptr, this, nullptr);
+    // The uploads end first, so no file is still open when the temporary copies go.
+    for (const QPointer<Uploader>& up : std::as_const(_attach_uploads))
+        delete up.data();
+    for (const Attachment& a : std::as_const(_attach))
+        ChatImages::_rm(a.temp);
+}
 
 void WorkWindow::_build_head() {
     auto* row = new QHBoxLayout;
@@ -484,10 +474,7 @@ void WorkWindow::_build_compose() {
     _grip = new Grip(this);
     box->addWidget(_grip);
 
-    _picture_strip = new QWidget(this);
-    _picture_strip->setFixedHeight(72);
-    _picture_strip->hide();
-    box->addWidget(_picture_strip);
+    _build_picture_strip(box);
 
     _compose = new QWidget(this);
     auto* row = new QHBoxLayout(_compose);
@@ -509,6 +496,7 @@ void WorkWindow::_build_compose() {
     _input->installEventFilter(this);
     connect(_input, &QPlainTextEdit::textChanged, this, &WorkWindow::_on_input_changed);
     row->addWidget(_input, 1);
+    _build_picture_button(row);
 
     _send_button = UiKit::button(row, QString(), [this] { _send(); }, COMPOSE_BTN);
     _send_button->setObjectName(QStringLiteral("send_button"));
@@ -589,6 +577,8 @@ void WorkWindow::_update_size_icon() {
 }
 
 void WorkWindow::open(const QJsonObject& rec) {
+    if (json_text(rec, "name") != emp_name)
+        _clear_attach(); // the pictures were for the employee shown before
     employee = rec;
     emp_name = json_text(rec, "name");
     _update_title();
@@ -685,16 +675,6 @@ void WorkWindow::on_reply(const QString& name) {
         if (!isHidden() && emp_name == name)
             _load_history();
     });
-}
-
-void WorkWindow::on_instructions(const QString& name, const QJsonArray& items) {
-    if (isHidden() || name != emp_name)
-        return;
-    _queue = items;
-    if (items.isEmpty())
-        _queue_note.clear();
-    _render_queue();
-    _load_history();
 }
 
 // --- Chip strip ---------------------------------------------------------------------------------------
@@ -1038,7 +1018,11 @@ void WorkWindow::resizeEvent(QResizeEvent* event) {
 }
 
 bool WorkWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (_input && watched == _input->viewport() && _drop_event(event))
+        return true;
     if (watched == _input) {
+        if (_paste_picture(event))
+            return true;
         if (event->type() == QEvent::Resize)
             QTimer::singleShot(0, this, [this] { _fit_input(); });
         if (event->type() == QEvent::MouseButtonRelease &&
@@ -1118,35 +1102,10 @@ void WorkWindow::set_role(const QJsonObject& role, int api) {
     }
 }
 
-void WorkWindow::_load_queue() {
-    if (_api < 3 || !bridge || emp_name.isEmpty())
-        return;
-    const QString name = emp_name;
-    QPointer<WorkWindow> self(this);
-    bridge->request(QStringLiteral("instructions.list"), {{QStringLiteral("name"), name}},
-                    [self, name](const QJsonObject& res) {
-                        if (!self || self->isHidden() || self->emp_name != name ||
-                            !res.value(QStringLiteral("ok")).toBool())
-                            return;
-                        self->_queue =
-                            res.value(QStringLiteral("result")).toObject().value(QStringLiteral("items")).toArray();
-                        self->_render_queue();
-                    });
-}
-
-void WorkWindow::_render_queue() {
-    QStringList rows;
-    for (const QJsonValue& v : std::as_const(_queue))
-        rows.append(QStringLiteral("· ") + PeerText::cut(json_text(v.toObject(), "text")));
-    if (!_queue_note.isEmpty())
-        rows.prepend(_queue_note);
-    _queue_line->setText(rows.join(u'\n'));
-    _queue_line->setVisible(!rows.isEmpty());
-}
-
 void WorkWindow::_show_compose(bool shown) {
     _compose->setVisible(shown);
     _grip->setVisible(shown);
+    _picture_strip->setVisible(shown && !_attach.isEmpty());
 }
 
 void WorkWindow::_on_input_changed() {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,8 @@ class ChatView;
 class Clock;
 class QLabel;
 class QLineEdit;
+class QUrl;
+class Uploader;
 class QPlainTextEdit;
 class QPushButton;
 class QHBoxLayout;
@@ -131,6 +134,38 @@ public:
     // Whether the app's user may stop or take back work that `by` gave: the owner always, an executive
     // only what he gave himself.
     [[nodiscard]] bool _can_cancel(const QJsonObject& by) const;
+
+    // A picture for the next instruction, from its source until it is sent, removed or the window opens
+    // another employee.
+    struct Attachment {
+        QString id;    // "<microseconds>-<n>", or "r-" and the stored path for a restored picture
+        QString path;  // the local file to upload; empty for a restored picture
+        QString ext;   // png, jpg, webp or gif
+        QString temp;  // the file this window deletes, or empty for the user's own file
+        QString state; // "uploading", "ready" or "error"
+        QString rel;   // the chat picture path on the home PC once uploaded
+        QPixmap thumb; // the thumbnail, or null
+        QString err;   // why the upload failed
+        int pct = 0;   // upload progress in percent
+    };
+    [[nodiscard]] QList<Attachment> attachments() const;
+    // The picture button's action: the file dialog, each chosen picture prepared and added.
+    void _pick_images();
+    // A prepared picture (ChatImages) into the strip, uploaded at once; every picture source goes here.
+    void _add_prepared(const QJsonObject& prep);
+    // The stored pictures of a failed send back as ready ones, as many as the strip still takes.
+    void _restore_attach(const QStringList& rels);
+    // Empties the strip, stopping every upload; with `remove_files` the temporary files go too.
+    void _clear_attach(bool remove_files = true);
+    // Files dropped onto the app's window: each picture is added while the window shows an employee
+    // with its compose row; anything else is left alone. True when the drop was taken.
+    bool drop_files(const QList<QUrl>& urls);
+    // Whether a drop of these files would be taken now.
+    [[nodiscard]] bool takes_drop(const QList<QUrl>& urls) const;
+    // The file dialog the picture button opens (Uploader::pick unless a test puts another here).
+    static inline std::function<bool(QWidget* parent, const QString& title,
+                                     std::function<void(const QStringList& paths)> done, const QString& filters)>
+        picker;
     // The picture overlay over the whole app for the open employee's stored picture at `rel`; one at a
     // time, a new one replacing the last.
     void _open_image(const QString& rel);
@@ -251,6 +286,7 @@ private:
     void _show_answer_note(const QColor& colour, const QString& text);
     void _set_state_line(const QString& text, const QColor& colour);
     void _use_suggestion();
+    void _build_queue(QLayout* column);
     void _render_queue();
     void _render_chips();
     void _update_title();
@@ -299,18 +335,31 @@ private:
     void _disarm_stop();
     // Gives up the unconfirmed sends whose wait is over (the frame loop's part of sending).
     void _give_up_due(qint64 now);
-    // A failed send of an earlier opening: back into the input when the window shows that employee
-    // again, else into that employee's draft, with a toast.
-    void _keep_unsent(const QString& name, const QString& label, const QString& text, const QString& why);
+    // A failed send of an earlier opening: back into the input (its pictures into the strip) when the
+    // window shows that employee again, else into that employee's draft, with a toast.
+    void _keep_unsent(const QString& name, const QString& label, const QString& text, const QStringList& pictures,
+                      const QString& why);
     // The picture strip's side of a send: the chat picture paths of the ready pictures, whether one is
     // still uploading or failed, emptying the strip without deleting any file, and putting the pictures
-    // of a failed send back as ready ones. The picture strip fills these in; without it there are no
-    // pictures.
-    [[nodiscard]] QStringList _ready_attach() const { return {}; }
-    [[nodiscard]] bool _attach_uploading() const { return false; }
-    [[nodiscard]] bool _attach_failed() const { return false; }
-    void _take_attach() {}
-    void _restore_attach(const QStringList& rels) { Q_UNUSED(rels) }
+    // of a failed send back as ready ones (declared public above).
+    [[nodiscard]] QStringList _ready_attach() const;
+    [[nodiscard]] bool _attach_uploading() const;
+    [[nodiscard]] bool _attach_failed() const;
+    void _take_attach() { _clear_attach(false); }
+    void _build_picture_strip(QLayout* column);
+    void _build_picture_button(QLayout* row);
+    void _render_attach();
+    // Prepares and adds picked or dropped files while the strip has room.
+    void _add_files(const QStringList& paths);
+    void _upload_attach(const QString& id);
+    void _remove_attach(const QString& id);
+    void _retry_attach(const QString& id);
+    [[nodiscard]] qsizetype _attach_index(const QString& id) const;
+    // Ctrl+V in the input with a picture on the clipboard attaches it; true when the key was taken.
+    bool _paste_picture(QEvent* event);
+    // A drag of picture files over the input, or their drop, goes to the strip, not into the text;
+    // true when the event was taken.
+    bool _drop_event(QEvent* event);
 
     // Head row
     QLabel* _disc = nullptr;
@@ -337,10 +386,12 @@ private:
     QWidget* _typing_row = nullptr;
     QLabel* _typing = nullptr;
     QPushButton* _stop_btn = nullptr;
-    QLabel* _queue_line = nullptr;
+    QFrame* _queue_box = nullptr;
     QPushButton* _suggestion_chip = nullptr;
     Grip* _grip = nullptr;
     QWidget* _picture_strip = nullptr;
+    QWidget* _picture_row = nullptr; // the boxes, inside the strip's scroll area
+    QPushButton* _picture_btn = nullptr; // only where pictures can be attached
     QWidget* _compose = nullptr;
     QPlainTextEdit* _input = nullptr;
     QPushButton* _send_button = nullptr;
@@ -394,6 +445,7 @@ private:
         int opening = 0;
         int base = 0; // how many "user" messages held the text when it was sent
         QString text;
+        QStringList pictures; // the chat picture paths sent with it
         QString why;
         qint64 due_ms = 0;
     };
@@ -415,6 +467,9 @@ private:
     StepCardUploads* _uploads = nullptr;
     QJsonArray _queue;   // queued instructions
     QString _queue_note;
+    bool _queue_open = false; // the queued instructions are listed
+    QList<Attachment> _attach;
+    QHash<QString, QPointer<Uploader>> _attach_uploads; // attachment id -> its upload while it runs
     QJsonObject _me;     // the executive's role record; empty for the owner
     int _api = 0;
     qint64 _work_since_ms = 0;

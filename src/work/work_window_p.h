@@ -2,9 +2,18 @@
 
 // What the work window's source files share; not for other users of the window.
 
+#include "work/work_window.h"
+
 #include <QColor>
+#include <QIcon>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLayout;
 
 namespace work_window_p {
 
@@ -22,4 +31,48 @@ QString colour_note(const QColor& colour, const QString& text);
 // skipped without a word: the caches it serves are rebuilt from the next answer.
 void write_cache(const QString& path, const QJsonDocument& doc);
 
+// A 20 px white icon of the compose row, drawn by `draw`, and at 45 % for the disabled button.
+QIcon compose_icon(const std::function<void(QPainter&)>& draw);
+
+// Empties a box that is built anew: its widgets leave at once and are freed later, so a button of the
+// box may rebuild it from its own click.
+void drop_children(QLayout* box);
+
 } // namespace work_window_p
+
+// One line of peer text, cut with an ellipsis at whatever width it gets: the title line, the queued
+// instructions.
+class WorkWindow::Elided : public QWidget {
+public:
+    using QWidget::QWidget;
+    void set_text(const QString& t) {
+        if (t == _text)
+            return;
+        _text = t;
+        setAccessibleName(t); // what a screen reader reads: the whole line, however it is cut
+        update();
+    }
+    [[nodiscard]] QString text() const { return _text; }
+    void set_color(const QColor& c) {
+        if (c == _color)
+            return;
+        _color = c;
+        update();
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {60, fontMetrics().height() + 2}; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {20, fontMetrics().height() + 2}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(_color);
+        p.setFont(font());
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(_text, Qt::ElideRight, width()));
+    }
+
+private:
+    QString _text;
+    QColor _color = Qt::white;
+};
+

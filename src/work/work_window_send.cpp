@@ -9,7 +9,6 @@
 #include "core/failure.h"
 #include "core/floor_data.h"
 #include "core/json_text.h"
-#include "core/legacy.h"
 #include "core/peer_text.h"
 #include "core/states.h"
 #include "core/text_hash.h"
@@ -134,14 +133,14 @@ void WorkWindow::_send(bool skip_gate) {
     const int opening = _opening;
     const int base = _sent_base.value(text);
     QPointer<WorkWindow> self(this);
-    const auto answered = [self, name, label, text, opening, base](const QJsonObject& res) {
+    const auto answered = [self, name, label, text, opening, base, pictures](const QJsonObject& res) {
         if (!self)
             return;
         const bool ok = res.value(QStringLiteral("ok")).toBool();
         const bool timeout = res.value(QStringLiteral("timeout")).toBool();
         // Without an answer it may still have arrived: the history has until the give-up to show it.
         const auto wait = [&] {
-            self->_give_up_waits.append({name, label, opening, base, text, Failure::reason(res),
+            self->_give_up_waits.append({name, label, opening, base, text, pictures, Failure::reason(res),
                                          self->clock->mono_ms() + qRound64((SEND_GIVE_UP - SEND_TIMEOUT) * 1000)});
         };
         if (self->_opening != opening) {
@@ -149,7 +148,7 @@ void WorkWindow::_send(bool skip_gate) {
             if (!ok && timeout && self->emp_name == name)
                 wait();
             else if (!ok)
-                self->_keep_unsent(name, label, text, Failure::reason(res));
+                self->_keep_unsent(name, label, text, pictures, Failure::reason(res));
             return;
         }
         if (!self->_pending.contains(text))
@@ -228,11 +227,16 @@ void WorkWindow::_give_up(const QString& text, const QString& why) {
     _update_suggestion_chip();
 }
 
-void WorkWindow::_keep_unsent(const QString& name, const QString& label, const QString& text, const QString& why) {
+void WorkWindow::_keep_unsent(const QString& name, const QString& label, const QString& text,
+                              const QStringList& pictures, const QString& why) {
     if (emp_name == name) {
-        // The same employee again: the input is its draft. A send of the same text in flight speaks for itself.
-        if (!_pending.contains(text))
+        // The same employee again: the input is its draft and the strip its pictures. A send of the same
+        // text in flight speaks for itself.
+        if (!_pending.contains(text)) {
+            if (!pictures.isEmpty())
+                _pending_images.insert(text, pictures);
             _give_up(text, why);
+        }
         return;
     }
     Drafts::set_value(draft_key(name), after_written(Drafts::get_value(draft_key(name)).toString(), text));
@@ -256,7 +260,7 @@ void WorkWindow::_give_up_due(qint64 now) {
             if (_pending.contains(wait.text) && _send_phase.value(wait.text) == UNCONFIRMED)
                 _give_up(wait.text, wait.why);
         } else if (emp_name != wait.name || _user_count(wait.text) <= wait.base) {
-            _keep_unsent(wait.name, wait.label, wait.text, wait.why);
+            _keep_unsent(wait.name, wait.label, wait.text, wait.pictures, wait.why);
         }
     }
 }
@@ -288,19 +292,6 @@ void WorkWindow::_build_typing(QLayout* tail_box) {
     row->addStretch(1);
     _typing_row->hide();
     tail_box->addWidget(_typing_row);
-}
-
-bool WorkWindow::_can_cancel(const QJsonObject& by) const {
-    if (_me.isEmpty())
-        return true;
-    if (json_text(by, "role") != QLatin1String("exec"))
-        return false;
-    const QString account = json_text(by, "account");
-    const QString mine = json_text(_me, "account");
-    if (!account.isEmpty() && !mine.isEmpty())
-        return account == mine;
-    const QString name = Legacy::real_name(by);
-    return !name.isEmpty() && name == Legacy::real_name(_me);
 }
 
 void WorkWindow::_update_activity() {

@@ -21,7 +21,11 @@
 #include "world/office_world.h"
 #include "world/world_view.h"
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -82,6 +86,31 @@ private slots:
         QVERIFY(m.hud->mask().contains(m.toast_panel->geometry().center())); // the toast is not clipped away
         m._hide_alert();
         QVERIFY(m.hud->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+
+    // Files dropped anywhere on the app reach the open work window's picture strip.
+    void a_picture_dropped_on_the_app_goes_to_the_work_window() {
+        auto m = connected_main(*_home.stub);
+        m->work_window->open(m->_find(QStringLiteral("alice")));
+        const QString path = _home.dir.filePath(QStringLiteral("shot.png"));
+        QImage shot(16, 16, QImage::Format_RGB32);
+        shot.fill(Qt::darkGreen);
+        QVERIFY(shot.save(path));
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path), QUrl::fromLocalFile(_home.dir.filePath(QStringLiteral("notes.txt")))});
+        const QPointF at(20, 20);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m.get(), &drop);
+        QCOMPARE(m->work_window->attachments().size(), 1);
+        // Without the work window nothing is taken.
+        m->work_window->close();
+        QDragEnterEvent again(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        again.ignore();
+        QApplication::sendEvent(m.get(), &again);
+        QVERIFY(!again.isAccepted());
     }
 
     void the_gear_toggles_the_settings_panel() {

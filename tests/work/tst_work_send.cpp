@@ -393,7 +393,7 @@ private slots:
         QTest::newRow("an executive, his own work") << exec("a1", "김현") << exec("a1", "김현") << true;
         QTest::newRow("an executive, another's work") << exec("a1", "김현") << exec("a2", "김현") << false;
         QTest::newRow("an executive, the owner's work") << exec("a1", "김현") << owner << false;
-        QTest::newRow("an executive, no account: by name") << exec("a1", "김현") << exec("", "김현") << true;
+        QTest::newRow("an executive, work without an account: a name proves nothing") << exec("a1", "김현") << exec("", "김현") << false;
         QTest::newRow("an executive, placeholder names only") << exec("", "임원") << exec("", "임원") << false;
     }
     void the_stop_is_for_whoever_gave_the_work() {

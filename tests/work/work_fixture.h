@@ -18,18 +18,24 @@ struct WorkFixture {
     std::unique_ptr<HomeStub> stub;
     std::unique_ptr<BridgeClient> bridge;
 
-    // From init(): a failure here skips the test function.
-    void start() {
+    // From init(): a failure here skips the test function. The bridge signs in with `key` (one of the
+    // options' role keys, or the owner's).
+    void start(HomeStub::Options options = {}, const QString& key = QStringLiteral("demo-key")) {
         dir = std::make_unique<QTemporaryDir>();
         AppPaths::set_user_dir(dir->path());
         FloorData::reset();
-        stub = std::make_unique<HomeStub>(HomeStub::Options{});
+        stub = std::make_unique<HomeStub>(std::move(options));
         QVERIFY(stub->listen());
-        bridge = std::make_unique<BridgeClient>();
-        QSignalSpy up(bridge.get(), &BridgeClient::connected);
-        QCOMPARE(bridge->open(QStringLiteral("127.0.0.1"), stub->port(), QStringLiteral("demo-key")),
-                 BridgeClient::OpenError::Ok);
-        QVERIFY(up.wait(5000));
+        bridge = connect_as(key);
+        QVERIFY(bridge);
+    }
+    // Another connection to the stand-in, signed in with `key`; null when it did not come up.
+    [[nodiscard]] std::unique_ptr<BridgeClient> connect_as(const QString& key) const {
+        auto client = std::make_unique<BridgeClient>();
+        QSignalSpy up(client.get(), &BridgeClient::connected);
+        if (client->open(QStringLiteral("127.0.0.1"), stub->port(), key) != BridgeClient::OpenError::Ok || !up.wait(5000))
+            return nullptr;
+        return client;
     }
     void stop() {
         bridge.reset();
