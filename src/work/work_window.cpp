@@ -612,6 +612,15 @@ void WorkWindow::open(const QJsonObject& rec) {
     _restoring_draft = true;
     _input->setPlainText(Drafts::get_value(QStringLiteral("input:") + emp_name).toString());
     _restoring_draft = false;
+    // Pictures of a send that failed while another employee was shown.
+    QStringList kept_pictures;
+    for (const QJsonValue& v : Drafts::get_value(pictures_draft_key(emp_name)).toArray()) {
+        if (v.isString() && !v.toString().isEmpty())
+            kept_pictures.append(v.toString());
+    }
+    Drafts::set_value(pictures_draft_key(emp_name), QJsonValue());
+    if (!kept_pictures.isEmpty())
+        _restore_attach(kept_pictures);
     _fit_input();
     set_suggestion(QString());
     show(); // its place among the office screen's windows is kept

@@ -27,6 +27,10 @@ QString plain_of_bb(const QString& bb);
 // A note line of the conversation in one colour, its text literal.
 QString colour_note(const QColor& colour, const QString& text);
 
+// The draft key of the pictures of a send that failed while another employee was shown: their chat
+// picture paths, put back into the strip at the next opening of that employee.
+inline QString pictures_draft_key(const QString& name) { return QStringLiteral("pictures:") + name; }
+
 // Writes the file whole (its folder made first) or leaves it as it was; a file that cannot be opened is
 // skipped without a word: the caches it serves are rebuilt from the next answer.
 void write_cache(const QString& path, const QJsonDocument& doc);

@@ -240,6 +240,15 @@ void WorkWindow::_keep_unsent(const QString& name, const QString& label, const Q
         return;
     }
     Drafts::set_value(draft_key(name), after_written(Drafts::get_value(draft_key(name)).toString(), text));
+    if (!pictures.isEmpty()) {
+        // The pictures wait with the text; the next opening of that employee puts them back in the strip.
+        QJsonArray kept = Drafts::get_value(pictures_draft_key(name)).toArray();
+        for (const QString& rel : pictures) {
+            if (!kept.contains(rel))
+                kept.append(rel);
+        }
+        Drafts::set_value(pictures_draft_key(name), kept);
+    }
     emit toast_requested(tr("%1님에게 보내지 못한 글을 입력칸에 다시 넣어 두었어요").arg(label));
 }
 

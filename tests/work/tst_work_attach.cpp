@@ -274,14 +274,18 @@ private slots:
     }
 
     // A send that fails puts its pictures back as ready ones, also after the window opened the employee
-    // again meanwhile.
+    // again meanwhile, and when it failed while another employee was shown (they wait with the draft).
     void a_failed_send_puts_its_pictures_back_data() {
         QTest::addColumn<bool>("reopened");
-        QTest::newRow("at once") << false;
-        QTest::newRow("after opening another employee and back") << true;
+        QTest::addColumn<bool>("away");
+        QTest::newRow("at once") << false << false;
+        QTest::newRow("after opening another employee and back") << true << false;
+        QTest::newRow("failed while another employee was shown") << false << true;
     }
     void a_failed_send_puts_its_pictures_back() {
         QFETCH(bool, reopened);
+        QFETCH(bool, away);
+        Drafts::set_value(u"pictures:erin"_s, QJsonValue());
         WorkWindow w;
         open(w, u"erin"_s);
         fill(w, 2);
@@ -301,8 +305,17 @@ private slots:
             open(w, u"bob"_s);
             open(w, u"erin"_s);
         }
+        if (away)
+            open(w, u"bob"_s);
         QCOMPARE(_f.stub->release_held(u"send"_s), 1);
-        QTRY_VERIFY(w.conversation_text().contains(u"보내지 못했습니다: 집 PC가 바빠요"_s));
+        if (away) {
+            QTRY_VERIFY(!Drafts::get_value(u"pictures:erin"_s).toArray().isEmpty());
+            QVERIFY(w.attachments().isEmpty());
+            open(w, u"erin"_s);
+            QVERIFY(Drafts::get_value(u"pictures:erin"_s).isNull()); // taken once, not restored twice
+        } else {
+            QTRY_VERIFY(w.conversation_text().contains(u"보내지 못했습니다: 집 PC가 바빠요"_s));
+        }
         QTRY_VERIFY(all_ready(w, 2));
         QStringList back;
         for (const WorkWindow::Attachment& a : w.attachments()) {
