@@ -31,8 +31,8 @@ const QByteArray HOME_DEMO = R"({"employees": [{"name": "a", "displayName": "가
 const QByteArray HOME_CARDS = R"({"handoffs": [
   {"id": "ask1", "kind": "ask", "status": "pending", "from": "a", "fromLabel": "가영", "to": null,
    "toText": "민준님", "text": "로그인 화면 색은 뭐가 좋을까요?"}]})";
-// Floor 2 and floor 3 both have a 민준; floor 2's 지우 has been fired.
-const QByteArray F2_DEMO = R"({"employees": [
+// Floor 2 and floor 3 both have a 민준; floor 2's 지우 has been fired. Floor 2 works in English.
+const QByteArray F2_DEMO = R"({"workLang": "en", "employees": [
   {"name": "minjun", "displayName": "민준", "role": "디자이너"},
   {"name": "jiwoo", "displayName": "지우", "fired": true},
   {"name": "sub", "displayName": ""}]})";
@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(sent_to(u"home"_s, u"handoff.relay"_s).at(0).value(u"to"_s), u"민준 (2층 둘)"_s);
         const QJsonObject asked = sent_to(u"f2"_s, u"ask.remote"_s).at(0);
         QCOMPARE(asked.value(u"name"_s), u"minjun"_s);
-        QCOMPARE(asked.value(u"from"_s), u"가영 (1층 본사)"_s);
+        QCOMPARE(asked.value(u"from"_s), u"가영 (Floor 1 본사)"_s); // in floor 2's work language
         QCOMPARE(asked.value(u"question"_s), u"로그인 화면 색은 뭐가 좋을까요?"_s);
     }
 
