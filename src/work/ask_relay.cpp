@@ -22,13 +22,20 @@ const QString ASK_FAILED = QStringLiteral("ask_failed");
 const QString NO_ANSWER = QStringLiteral("no_answer");
 const QString ASK_REMOTE = QStringLiteral("ask.remote");
 // The two requests that a kept file may send again; anything else in one is not ours.
-const QStringList UNSENT_TYPES = {QStringLiteral("handoff.relay.answer"), QStringLiteral("handoff.relay.fail")};
+const QStringList UNSENT_TYPES = {QStringLiteral("handoff.relay.answer"),
+                                  QStringLiteral("handoff.relay.fail")};
 
-QString text_of(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
+QString text_of(const QJsonObject& o, const char* key) {
+    return o.value(QLatin1String(key)).toString();
+}
 
-bool failed(const QJsonObject& res) { return !res.value(QStringLiteral("ok")).toBool(); }
+bool failed(const QJsonObject& res) {
+    return !res.value(QStringLiteral("ok")).toBool();
+}
 
-QJsonObject offline() { return Failure::answer(QString(), {{QStringLiteral("code"), FLOOR_OFFLINE}}); }
+QJsonObject offline() {
+    return Failure::answer(QString(), {{QStringLiteral("code"), FLOOR_OFFLINE}});
+}
 
 } // namespace
 
@@ -126,8 +133,9 @@ void AskRelay::_take_list(const QString& ask_text, const QString& node, const QJ
             if (name.isEmpty() || e.value(QStringLiteral("fired")).toBool())
                 continue;
             const QString low_shown = shown.toLower();
-            const bool hit = it->want == name.toLower() ||
-                             (!low_shown.isEmpty() && (it->want == low_shown || it->want.contains(low_shown)));
+            const bool hit =
+                it->want == name.toLower() ||
+                (!low_shown.isEmpty() && (it->want == low_shown || it->want.contains(low_shown)));
             if (!hit)
                 continue;
             it->matches.append(QJsonObject{{QStringLiteral("node"), node},
@@ -162,9 +170,9 @@ QString AskRelay::_floor_label(const QString& node, const QString& lang) const {
     const QString name = _floors ? _floors->name_of(node) : node;
     if (number <= 0)
         return name;
-    const QString form = lang.isEmpty() ? tr(FLOOR_LABEL)
-                                        : Markers::work_in(lang, QString::fromUtf8(FLOOR_LABEL),
-                                                           QStringLiteral("AskRelay"));
+    const QString form =
+        lang.isEmpty() ? tr(FLOOR_LABEL)
+                       : Markers::work_in(lang, QString::fromUtf8(FLOOR_LABEL), QStringLiteral("AskRelay"));
     return form.arg(number).arg(name);
 }
 
@@ -173,7 +181,8 @@ QString AskRelay::_floor_label(const QString& node, const QString& lang) const {
 void AskRelay::start(const QJsonObject& record, const QJsonObject& match, Done done) {
     const QString home = _floors ? _floors->current : QString();
     const QString node = text_of(match, "node");
-    const QString to = QStringLiteral("%1 (%2)").arg(text_of(match, "label"), _floor_label(node, Markers::work_lang));
+    const QString to =
+        QStringLiteral("%1 (%2)").arg(text_of(match, "label"), _floor_label(node, Markers::work_lang));
     const HandoffRequests::Request req = HandoffRequests::relay(Handoff(record), to);
     const QPointer<AskRelay> guard(this);
     _req(home, req.type, req.args, [guard, record, match, home, done](const QJsonObject& res) {
@@ -182,7 +191,8 @@ void AskRelay::start(const QJsonObject& record, const QJsonObject& match, Done d
                 done(record, Failure::reason(res, tr(NOT_SENT)));
             return;
         }
-        const QJsonValue updated = res.value(QStringLiteral("result")).toObject().value(QStringLiteral("handoff"));
+        const QJsonValue updated =
+            res.value(QStringLiteral("result")).toObject().value(QStringLiteral("handoff"));
         if (done)
             done(updated.isObject() ? updated.toObject() : record, QString());
         if (guard)
@@ -194,42 +204,54 @@ void AskRelay::_ask(const QJsonObject& record, const QJsonObject& match, const Q
     const QString node = text_of(match, "node");
     const QString handoff = text_of(record, "id");
     const QPointer<AskRelay> guard(this);
-    _req(node, QStringLiteral("info"), {}, [guard, record, match, home, node, handoff](const QJsonObject& info) {
-        if (!guard)
-            return;
-        const QString lang =
-            failed(info) ? QStringLiteral("ko") : Markers::lang_of(info.value(QStringLiteral("result")).toObject());
-        const QString asker = text_of(record, "fromLabel").isEmpty() ? text_of(record, "from") : text_of(record, "fromLabel");
-        const QJsonObject args{{QStringLiteral("name"), text_of(match, "name")},
-                               {QStringLiteral("question"), text_of(record, "text")},
-                               {QStringLiteral("from"), QStringLiteral("%1 (%2)").arg(asker, guard->_floor_label(home, lang))}};
-        guard->_req(node, ASK_REMOTE, args, [guard, node, home, handoff](const QJsonObject& res) {
-            if (!guard)
-                return;
-            const QString id = res.value(QStringLiteral("result")).toObject().value(QStringLiteral("id")).toString();
-            if (failed(res) || id.isEmpty()) {
-                const QString code = failed(res) && text_of(res, "code") == FLOOR_OFFLINE ? FLOOR_OFFLINE : ASK_FAILED;
-                guard->_send_home(home, HandoffRequests::relay_fail(handoff, text_of(res, "error"), code));
-                return;
-            }
-            guard->_waiting.insert(_key(node, id), Waiting{node.toLower(), id, home.toLower(), handoff,
-                                                           guard->_clock->now().toMSecsSinceEpoch()});
-            guard->_save(home);
-        });
-    });
+    _req(node, QStringLiteral("info"), {},
+         [guard, record, match, home, node, handoff](const QJsonObject& info) {
+             if (!guard)
+                 return;
+             const QString lang = failed(info)
+                                      ? QStringLiteral("ko")
+                                      : Markers::lang_of(info.value(QStringLiteral("result")).toObject());
+             const QString asker = text_of(record, "fromLabel").isEmpty() ? text_of(record, "from")
+                                                                          : text_of(record, "fromLabel");
+             const QJsonObject args{{QStringLiteral("name"), text_of(match, "name")},
+                                    {QStringLiteral("question"), text_of(record, "text")},
+                                    {QStringLiteral("from"),
+                                     QStringLiteral("%1 (%2)").arg(asker, guard->_floor_label(home, lang))}};
+             guard->_req(node, ASK_REMOTE, args, [guard, node, home, handoff](const QJsonObject& res) {
+                 if (!guard)
+                     return;
+                 const QString id =
+                     res.value(QStringLiteral("result")).toObject().value(QStringLiteral("id")).toString();
+                 if (failed(res) || id.isEmpty()) {
+                     const QString code =
+                         failed(res) && text_of(res, "code") == FLOOR_OFFLINE ? FLOOR_OFFLINE : ASK_FAILED;
+                     guard->_send_home(home,
+                                       HandoffRequests::relay_fail(handoff, text_of(res, "error"), code));
+                     return;
+                 }
+                 guard->_waiting.insert(_key(node, id), Waiting{node.toLower(), id, home.toLower(), handoff,
+                                                                guard->_clock->now().toMSecsSinceEpoch()});
+                 guard->_save(home);
+             });
+         });
 }
 
 void AskRelay::wait_for(const QString& node, const QString& id, const QString& handoff) {
     if (id.isEmpty())
         return;
     const QString home = _floors ? _floors->current : QString();
-    _waiting.insert(_key(node, id), Waiting{node.toLower(), id, home, handoff, _clock->now().toMSecsSinceEpoch()});
+    _waiting.insert(_key(node, id),
+                    Waiting{node.toLower(), id, home, handoff, _clock->now().toMSecsSinceEpoch()});
     _save(home);
 }
 
-bool AskRelay::is_waiting(const QString& node, const QString& id) const { return _waiting.contains(_key(node, id)); }
+bool AskRelay::is_waiting(const QString& node, const QString& id) const {
+    return _waiting.contains(_key(node, id));
+}
 
-QString AskRelay::_key(const QString& node, const QString& id) { return node.toLower() + QChar(0x1f) + id; }
+QString AskRelay::_key(const QString& node, const QString& id) {
+    return node.toLower() + QChar(0x1f) + id;
+}
 
 void AskRelay::_on_floor_event(const QString& node, const QJsonObject& ev) {
     if (text_of(ev, "event") != ASK_REMOTE)
@@ -329,11 +351,12 @@ void AskRelay::_send_unsent(int serial) {
         if (failed(res) && text_of(res, "code") == FLOOR_OFFLINE)
             return; // tried again at the next poll
         if (failed(res)) {
-            AppLog::warn(LOG_TAG, QStringLiteral("the asking floor refused the relay's outcome"),
-                         {{QStringLiteral("op"), sent.req.type},
-                          {QStringLiteral("floor"), sent.home},
-                          {QStringLiteral("handoff"), sent.req.args.value(QStringLiteral("handoff")).toString()},
-                          {QStringLiteral("err"), text_of(res, "error")}});
+            AppLog::warn(
+                LOG_TAG, QStringLiteral("the asking floor refused the relay's outcome"),
+                {{QStringLiteral("op"), sent.req.type},
+                 {QStringLiteral("floor"), sent.home},
+                 {QStringLiteral("handoff"), sent.req.args.value(QStringLiteral("handoff")).toString()},
+                 {QStringLiteral("err"), text_of(res, "error")}});
         }
         const QString home = sent.home;
         guard->_unsent.removeAt(i);
@@ -343,7 +366,9 @@ void AskRelay::_send_unsent(int serial) {
 
 // --- keeping on disk ------------------------------------------------------------------------------------
 
-QString AskRelay::store_dir() { return QDir(AppPaths::user_dir()).filePath(QStringLiteral("ask_relay")); }
+QString AskRelay::store_dir() {
+    return QDir(AppPaths::user_dir()).filePath(QStringLiteral("ask_relay"));
+}
 
 QString AskRelay::_file_of(const QString& home) {
     // Percent-encoded with dots and tildes too, so that any node gives one plain file name of its own.
@@ -365,12 +390,14 @@ void AskRelay::_save(const QString& home) const {
     QJsonArray unsent;
     for (const Unsent& u : _unsent) {
         if (u.home == key)
-            unsent.append(QJsonObject{{QStringLiteral("type"), u.req.type}, {QStringLiteral("args"), u.req.args}});
+            unsent.append(
+                QJsonObject{{QStringLiteral("type"), u.req.type}, {QStringLiteral("args"), u.req.args}});
     }
     const QString path = _file_of(key);
     if (waiting.isEmpty() && unsent.isEmpty()) {
         if (QFile::exists(path) && !QFile::remove(path))
-            AppLog::warn(LOG_TAG, QStringLiteral("could not remove a finished relay file"), {{QStringLiteral("path"), path}});
+            AppLog::warn(LOG_TAG, QStringLiteral("could not remove a finished relay file"),
+                         {{QStringLiteral("path"), path}});
         return;
     }
     QSaveFile file(path);
@@ -378,8 +405,8 @@ void AskRelay::_save(const QString& home) const {
                                                        {QStringLiteral("waiting"), waiting},
                                                        {QStringLiteral("unsent"), unsent}})
                                  .toJson(QJsonDocument::Compact);
-    if (!QDir().mkpath(store_dir()) || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
+    if (!QDir().mkpath(store_dir()) || !file.open(QIODevice::WriteOnly) ||
+        file.write(bytes) != bytes.size() || !file.commit()) {
         AppLog::warn(LOG_TAG, QStringLiteral("could not keep the pending relays"),
                      {{QStringLiteral("path"), path}, {QStringLiteral("err"), file.errorString()}});
     }
@@ -401,17 +428,19 @@ void AskRelay::_load_file(const QString& path) {
     const QJsonObject root = doc.object();
     const QJsonValue floor = root.value(QStringLiteral("floor"));
     const bool sound = doc.isObject() && floor.isString() && _file_of(floor.toString()) == path &&
-                       root.value(QStringLiteral("waiting")).isArray() && root.value(QStringLiteral("unsent")).isArray();
+                       root.value(QStringLiteral("waiting")).isArray() &&
+                       root.value(QStringLiteral("unsent")).isArray();
     if (!sound) {
         // Set aside under a name of its own, so that the next save cannot overwrite what it held.
-        const QString aside = path + QStringLiteral(".broken-") +
-                              QString::number(QDateTime::currentMSecsSinceEpoch());
+        const QString aside =
+            path + QStringLiteral(".broken-") + QString::number(QDateTime::currentMSecsSinceEpoch());
         const bool moved = QFile::rename(path, aside);
         AppLog::warn(LOG_TAG, QStringLiteral("a pending relay file could not be read and was set aside"),
                      {{QStringLiteral("path"), path},
                       {QStringLiteral("aside"), moved ? aside : QString()},
-                      {QStringLiteral("err"), parse.error != QJsonParseError::NoError ? parse.errorString()
-                                                                                      : QStringLiteral("not a relay file")}});
+                      {QStringLiteral("err"), parse.error != QJsonParseError::NoError
+                                                  ? parse.errorString()
+                                                  : QStringLiteral("not a relay file")}});
         return;
     }
     const QString home = floor.toString();

@@ -89,11 +89,11 @@ private:
     };
     // A question put to another floor.
     struct Waiting {
-        QString node;      // the answering floor (lower case)
-        QString id;        // the question's id there
-        QString home;      // the asking floor (lower case)
-        QString handoff;   // the ask record there
-        qint64 put_at = 0; // wall ms since the epoch
+        QString node;        // the answering floor (lower case)
+        QString id;          // the question's id there
+        QString home;        // the asking floor (lower case)
+        QString handoff;     // the ask record there
+        qint64 put_at = 0;   // wall ms since the epoch
         bool asking = false; // an ask.remote.get is on its way
     };
     // An answer or failure on its way to the asking floor.

@@ -10,8 +10,11 @@
 
 namespace {
 QJsonObject answer(const QString& id, const QString& text) {
-    return {{QStringLiteral("event"), QStringLiteral("ask.remote")}, {QStringLiteral("id"), id},
-            {QStringLiteral("ok"), true}, {QStringLiteral("text"), text}, {QStringLiteral("error"), QString()}};
+    return {{QStringLiteral("event"), QStringLiteral("ask.remote")},
+            {QStringLiteral("id"), id},
+            {QStringLiteral("ok"), true},
+            {QStringLiteral("text"), text},
+            {QStringLiteral("error"), QString()}};
 }
 
 // The `handoff` of every handoff.relay.answer the floor received, in order.
@@ -52,22 +55,29 @@ private slots:
         floors->set_clock(&_clock);
         floors->token_fn = [] { return QStringLiteral("demo-key"); };
         const int port = other.port();
-        floors->open_floor_fn = [port](const QString& node, int) { return node == QLatin1String("home-a") ? port : 0; };
+        floors->open_floor_fn = [port](const QString& node, int) {
+            return node == QLatin1String("home-a") ? port : 0;
+        };
         floors->list = QJsonArray{
             QJsonObject{{QStringLiteral("node"), QStringLiteral("home-a")}, {QStringLiteral("online"), true}},
-            QJsonObject{{QStringLiteral("node"), QStringLiteral("Home-B")}, {QStringLiteral("online"), true}}};
+            QJsonObject{{QStringLiteral("node"), QStringLiteral("Home-B")},
+                        {QStringLiteral("online"), true}}};
         floors->set_current(QStringLiteral("Home-B"));
         floors->tick();
-        QVERIFY(QTest::qWaitFor([&] { return floors->watcher_client(QStringLiteral("home-a")) &&
-                                             floors->watcher_client(QStringLiteral("home-a"))->is_open(); },
-                                5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return floors->watcher_client(QStringLiteral("home-a")) &&
+                       floors->watcher_client(QStringLiteral("home-a"))->is_open();
+            },
+            5000));
 
         m->ask_relay->wait_for(QStringLiteral("HOME-B"), QStringLiteral("q1"), QStringLiteral("h-here"));
         m->ask_relay->wait_for(QStringLiteral("home-a"), QStringLiteral("q2"), QStringLiteral("h-there"));
         _home.stub->push_event(answer(QStringLiteral("q1"), QStringLiteral("여기서 온 답")));
         QTRY_COMPARE(answered(*_home.stub), QStringList{QStringLiteral("h-here")});
         other.push_event(answer(QStringLiteral("q2"), QStringLiteral("위층에서 온 답")));
-        QTRY_COMPARE(answered(*_home.stub), (QStringList{QStringLiteral("h-here"), QStringLiteral("h-there")}));
+        QTRY_COMPARE(answered(*_home.stub),
+                     (QStringList{QStringLiteral("h-here"), QStringLiteral("h-there")}));
     }
 };
 

@@ -15,7 +15,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <map>
 #include <memory>
 
@@ -40,8 +39,7 @@ const QByteArray F3_DEMO = R"({"employees": [
   {"name": "mj", "displayName": "민준"},
   {"name": "seo", "displayName": "서연"}]})";
 
-QJsonObject floor_rec(const QString& node, const QString& name)
-{
+QJsonObject floor_rec(const QString& node, const QString& name) {
     return {{u"node"_s, node}, {u"online"_s, true}, {u"name"_s, name}, {u"port"_s, 7780}};
 }
 
@@ -59,8 +57,7 @@ class TestAskRelay : public QObject {
     std::unique_ptr<BridgeClient> _bridge; // the current floor's
     std::unique_ptr<AskRelay> _relay;
 
-    HomeStub* home(const QString& node, const QByteArray& demo, const QByteArray& cards = {})
-    {
+    HomeStub* home(const QString& node, const QByteArray& demo, const QByteArray& cards = {}) {
         auto dir = std::make_unique<QTemporaryDir>();
         QFile d(dir->filePath(u"demo.json"_s));
         if (!d.open(QIODevice::WriteOnly) || d.write(demo) != demo.size())
@@ -86,22 +83,20 @@ class TestAskRelay : public QObject {
     HomeStub& at(const QString& node) { return *_homes.at(node); }
 
     // The company's floors (the shell on "home") with their watchers open.
-    void company(const QJsonArray& floors)
-    {
+    void company(const QJsonArray& floors) {
         _floors->list = floors;
         _floors->set_current(u"Home"_s);
         _floors->tick();
         for (const QString& node : _floors->watched())
-            QVERIFY(QTest::qWaitFor([&] { return _floors->watcher_client(node) && _floors->watcher_client(node)->is_open(); },
-                                    WAIT_MS));
+            QVERIFY(QTest::qWaitFor(
+                [&] { return _floors->watcher_client(node) && _floors->watcher_client(node)->is_open(); },
+                WAIT_MS));
     }
-    void three_floors()
-    {
+    void three_floors() {
         company({floor_rec(u"Home"_s, u"본사"_s), floor_rec(u"F2"_s, u"둘"_s), floor_rec(u"f3"_s, u"셋"_s)});
     }
 
-    void new_relay()
-    {
+    void new_relay() {
         _relay = std::make_unique<AskRelay>();
         _relay->set_clock(_clock.get());
         _relay->bridge = _bridge.get();
@@ -109,8 +104,7 @@ class TestAskRelay : public QObject {
     }
 
     // The matches once the search has finished.
-    QJsonArray found(const QString& text)
-    {
+    QJsonArray found(const QString& text) {
         QSignalSpy spy(_relay.get(), &AskRelay::found_changed);
         std::optional<QJsonArray> m = _relay->matches(text);
         if (!m) {
@@ -121,16 +115,16 @@ class TestAskRelay : public QObject {
     }
 
     // What matches gives now; a marker list while the search runs.
-    QJsonArray now_found(const QString& text) { return _relay->matches(text).value_or(QJsonArray{u"searching"_s}); }
+    QJsonArray now_found(const QString& text) {
+        return _relay->matches(text).value_or(QJsonArray{u"searching"_s});
+    }
 
-    static QJsonObject match_of(const QString& node, const QString& name)
-    {
+    static QJsonObject match_of(const QString& node, const QString& name) {
         return {{u"node"_s, node}, {u"name"_s, name}, {u"label"_s, u"민준"_s}};
     }
 
     // Relays ask1 to floor 2's 민준; the id of the question put there.
-    QString relay_ask()
-    {
+    QString relay_ask() {
         int calls = 0;
         QString failure = u"(not called)"_s;
         QJsonObject updated;
@@ -148,8 +142,7 @@ class TestAskRelay : public QObject {
     }
 
     // The requests of `type` the floor received, in order.
-    QList<QJsonObject> sent_to(const QString& node, const QString& type)
-    {
+    QList<QJsonObject> sent_to(const QString& node, const QString& type) {
         QList<QJsonObject> out;
         for (const QJsonObject& f : at(node).received()) {
             if (f.value(u"type"_s) == type)
@@ -159,18 +152,18 @@ class TestAskRelay : public QObject {
     }
 
     // Waits until every request sent to the asking floor before this one has been answered.
-    void sync_home()
-    {
+    void sync_home() {
         bool done = false;
         _bridge->request(u"sync.probe"_s, {}, [&done](const QJsonObject&) { done = true; });
         QTRY_VERIFY(done);
     }
 
-    QString record_status() { return at(u"home"_s).handoffs().at(0).toObject().value(u"status"_s).toString(); }
+    QString record_status() {
+        return at(u"home"_s).handoffs().at(0).toObject().value(u"status"_s).toString();
+    }
 
 private slots:
-    void init()
-    {
+    void init() {
         qputenv("OFFICE_ACCOUNT_URL", "http://127.0.0.1:9");
         _user = std::make_unique<QTemporaryDir>();
         AppPaths::set_user_dir(_user->path());
@@ -192,8 +185,7 @@ private slots:
         new_relay();
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         _relay.reset();
         _bridge.reset();
         _floors.reset();
@@ -206,8 +198,7 @@ private slots:
 
     // --- the search -------------------------------------------------------------------------------------
 
-    void one_floor_finishes_inside_the_call()
-    {
+    void one_floor_finishes_inside_the_call() {
         company({floor_rec(u"Home"_s, u"본사"_s)});
         QSignalSpy spy(_relay.get(), &AskRelay::found_changed);
         QCOMPARE(now_found(u"민준"_s), QJsonArray());
@@ -220,8 +211,7 @@ private slots:
         QCOMPARE(spy.count(), 2);
     }
 
-    void matches_data()
-    {
+    void matches_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("found"); // node:name, in floor order
 
@@ -231,12 +221,12 @@ private slots:
             << u"1층 민준"_s << QStringList{u"F2:minjun"_s, u"f3:mj"_s};
         QTest::newRow("a fired employee never") << u"지우"_s << QStringList();
         QTest::newRow("the id, without regard to case") << u"MinJun"_s << QStringList{u"F2:minjun"_s};
-        QTest::newRow("a display name inside the wanted text") << u"디자인 담당 서연 씨"_s << QStringList{u"f3:seo"_s};
+        QTest::newRow("a display name inside the wanted text")
+            << u"디자인 담당 서연 씨"_s << QStringList{u"f3:seo"_s};
         QTest::newRow("an empty display name matches only by id") << u"sub"_s << QStringList{u"F2:sub"_s};
     }
 
-    void matches()
-    {
+    void matches() {
         QFETCH(QString, text);
         QFETCH(QStringList, found);
         three_floors();
@@ -252,19 +242,20 @@ private slots:
         QCOMPARE(sent_to(u"f2"_s, u"list"_s).size(), lists);
     }
 
-    void a_match_names_its_floor()
-    {
+    void a_match_names_its_floor() {
         three_floors();
         const QJsonArray m = found(u"2층 민준"_s);
         QCOMPARE(m.size(), 1);
-        QCOMPARE(m.at(0).toObject(), (QJsonObject{{u"node"_s, u"F2"_s}, {u"number"_s, 2}, {u"floor"_s, u"2층 둘"_s},
-                                                 {u"name"_s, u"minjun"_s}, {u"label"_s, u"민준"_s}}));
+        QCOMPARE(m.at(0).toObject(), (QJsonObject{{u"node"_s, u"F2"_s},
+                                                  {u"number"_s, 2},
+                                                  {u"floor"_s, u"2층 둘"_s},
+                                                  {u"name"_s, u"minjun"_s},
+                                                  {u"label"_s, u"민준"_s}}));
     }
 
     // --- the relay ----------------------------------------------------------------------------------------
 
-    void the_question_goes_across_with_both_labels()
-    {
+    void the_question_goes_across_with_both_labels() {
         three_floors();
         QCOMPARE(relay_ask(), u"ra-1"_s);
         QCOMPARE(sent_to(u"home"_s, u"handoff.relay"_s).at(0).value(u"to"_s), u"민준 (2층 둘)"_s);
@@ -274,8 +265,7 @@ private slots:
         QCOMPARE(asked.value(u"question"_s), u"로그인 화면 색은 뭐가 좋을까요?"_s);
     }
 
-    void a_refused_relay_reports_to_the_card()
-    {
+    void a_refused_relay_reports_to_the_card() {
         three_floors();
         at(u"home"_s).set_failure(u"handoff.relay"_s, QString());
         QString failure;
@@ -293,27 +283,30 @@ private slots:
 
     // However the answer arrives, the asking floor hears it once; an event from another floor with the
     // same id is not the answer.
-    void delivered_once_data()
-    {
+    void delivered_once_data() {
         QTest::addColumn<bool>("poll_first");
         QTest::newRow("event, then poll") << false;
         QTest::newRow("poll, then event") << true;
     }
 
-    void delivered_once()
-    {
+    void delivered_once() {
         QFETCH(bool, poll_first);
         three_floors();
         const QString id = relay_ask();
         QVERIFY(!id.isEmpty());
-        at(u"f3"_s).push_event({{u"event"_s, u"ask.remote"_s}, {u"id"_s, id}, {u"ok"_s, true}, {u"text"_s, u"가짜"_s}, {u"error"_s, QString()}});
+        at(u"f3"_s).push_event({{u"event"_s, u"ask.remote"_s},
+                                {u"id"_s, id},
+                                {u"ok"_s, true},
+                                {u"text"_s, u"가짜"_s},
+                                {u"error"_s, QString()}});
         _relay->poll(); // still open on floor 2
         QTRY_COMPARE(sent_to(u"f2"_s, u"ask.remote.get"_s).size(), 1);
         QVERIFY(_relay->is_waiting(u"F2"_s, id));
         if (poll_first) {
-            at(u"f2"_s).set_handler(u"ask.remote.get"_s, [](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
-                return QJsonObject{{u"status"_s, u"done"_s}, {u"text"_s, u"파란색이요"_s}};
-            });
+            at(u"f2"_s).set_handler(
+                u"ask.remote.get"_s, [](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+                    return QJsonObject{{u"status"_s, u"done"_s}, {u"text"_s, u"파란색이요"_s}};
+                });
             _relay->poll();
             QTRY_VERIFY(!_relay->is_waiting(u"f2"_s, id));
         }
@@ -322,7 +315,8 @@ private slots:
         QTRY_COMPARE(record_status(), u"done"_s);
         // The settled event has reached the relay, and anything it sent has been answered.
         QTRY_VERIFY(std::any_of(events.cbegin(), events.cend(), [](const QList<QVariant>& e) {
-            return e.at(0).toString() == u"f2"_s && e.at(1).toJsonObject().value(u"event"_s) == u"ask.remote"_s;
+            return e.at(0).toString() == u"f2"_s &&
+                   e.at(1).toJsonObject().value(u"event"_s) == u"ask.remote"_s;
         }));
         _relay->poll();
         sync_home();
@@ -332,17 +326,19 @@ private slots:
         QVERIFY(sent_to(u"home"_s, u"handoff.relay.fail"_s).isEmpty());
     }
 
-    void an_unusable_answer_is_a_failure_data()
-    {
+    void an_unusable_answer_is_a_failure_data() {
         QTest::addColumn<QJsonObject>("event");
         QTest::addColumn<QString>("error");
-        QTest::newRow("only blanks") << QJsonObject{{u"ok"_s, true}, {u"text"_s, u" \n "_s}, {u"error"_s, u"무시"_s}} << QString();
-        QTest::newRow("a failed question") << QJsonObject{{u"ok"_s, false}, {u"text"_s, QString()}, {u"error"_s, u"엔진 오류"_s}}
-                                           << u"엔진 오류"_s;
+        QTest::newRow("only blanks") << QJsonObject{{u"ok"_s, true},
+                                                    {u"text"_s, u" \n "_s},
+                                                    {u"error"_s, u"무시"_s}}
+                                     << QString();
+        QTest::newRow("a failed question")
+            << QJsonObject{{u"ok"_s, false}, {u"text"_s, QString()}, {u"error"_s, u"엔진 오류"_s}}
+            << u"엔진 오류"_s;
     }
 
-    void an_unusable_answer_is_a_failure()
-    {
+    void an_unusable_answer_is_a_failure() {
         QFETCH(QJsonObject, event);
         QFETCH(QString, error);
         three_floors();
@@ -357,8 +353,7 @@ private slots:
         QCOMPARE(fail.value(u"error"_s), error);
     }
 
-    void a_question_unreachable_when_put_is_reported()
-    {
+    void a_question_unreachable_when_put_is_reported() {
         three_floors();
         at(u"f2"_s).set_failure(u"ask.remote"_s, u"그런 직원 없음"_s, u"not_found"_s);
         QVERIFY(relay_ask().isEmpty());
@@ -368,8 +363,7 @@ private slots:
         QCOMPARE(fail.value(u"error"_s), u"그런 직원 없음"_s);
     }
 
-    void given_up_after_fourteen_minutes()
-    {
+    void given_up_after_fourteen_minutes() {
         three_floors();
         const QString id = relay_ask();
         QVERIFY(!id.isEmpty());
@@ -390,15 +384,13 @@ private slots:
     // --- kept on disk -------------------------------------------------------------------------------------
 
     // A relay pending at quit is read back by the next start, with the time it was put.
-    void picked_up_after_a_restart_data()
-    {
+    void picked_up_after_a_restart_data() {
         QTest::addColumn<bool>("answered");
         QTest::newRow("answered later") << true;
         QTest::newRow("given up later") << false;
     }
 
-    void picked_up_after_a_restart()
-    {
+    void picked_up_after_a_restart() {
         QFETCH(bool, answered);
         three_floors();
         const QString id = relay_ask();
@@ -419,8 +411,7 @@ private slots:
         QTRY_VERIFY(QDir(AskRelay::store_dir()).entryList(QDir::Files).isEmpty());
     }
 
-    void an_answer_the_asking_floor_cannot_take_yet_is_sent_later()
-    {
+    void an_answer_the_asking_floor_cannot_take_yet_is_sent_later() {
         three_floors();
         const QString id = relay_ask();
         QVERIFY(!id.isEmpty());
@@ -442,8 +433,7 @@ private slots:
         QVERIFY(QDir(AskRelay::store_dir()).entryList(QDir::Files).isEmpty());
     }
 
-    void a_broken_file_is_set_aside()
-    {
+    void a_broken_file_is_set_aside() {
         QStringList warned;
         AppLog::set_sink([&](const QString& line) {
             if (line.contains(u"level=WARN"_s))
