@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ko">
     <context>
+        <name>AskRelay</name>
+        <message>
+            <source>%1층 %2</source>
+            <translation>Floor %1 %2</translation>
+        </message>
+        <message>
+            <source>보내지 못했어요</source>
+            <translation>Could not send it</translation>
+        </message>
+    </context>
+    <context>
         <name>BossLaptop</name>
         <message>
             <source>닫기</source>

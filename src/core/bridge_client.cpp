@@ -291,7 +291,10 @@ void BridgeClient::_deliver_frame(const QString& frame) {
     if (err.error != QJsonParseError::NoError || !doc.isObject())
         return;
     QJsonObject msg = doc.object();
-    if (!(msg.contains(QStringLiteral("id")) && msg.contains(QStringLiteral("ok")))) {
+    // A frame that names an event is one even when it carries an `id` and `ok` of its own (the settled
+    // answer of another floor's question does); anything else with both is an answer.
+    if (msg.value(QStringLiteral("event")).isString() ||
+        !(msg.contains(QStringLiteral("id")) && msg.contains(QStringLiteral("ok")))) {
         emit event_received(msg);
         return;
     }

@@ -83,6 +83,7 @@ HomeStub::HomeStub(Options options, QObject* parent)
     _install_tool_handlers();
     _install_handoff_handlers();
     _install_decision_handlers();
+    _install_relay_handlers();
     _install_upload_handlers();
     _install_stream_handlers();
     _install_file_handlers();

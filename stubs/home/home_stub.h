@@ -78,6 +78,9 @@ public:
         // turn it asks to run a command, asks one question, asks for a risky step, and asks two
         // questions (the second multi-select). 0: never.
         int raise_every = 0;
+        // How often an employee asks a colleague on another floor (from the fixture's `remoteAsks`),
+        // making a pending ask record without a receiver; 0 or less: never.
+        int remote_ask_ms = 0;
     };
 
     // One connected client.
@@ -215,6 +218,15 @@ public:
     // (or its follow-up question), then the next queued instruction. False when it is not working.
     bool finish_work(const QString& name);
 
+    // --- questions between floors -------------------------------------------------------------------
+    // Settles the `ask.remote` question now, as if its time had passed: the employee's answer, then the
+    // `ask.remote` event. False when there is no such open question.
+    bool finish_remote_ask(const QString& id);
+    // One step of the Options::remote_ask_ms timer: the next `remoteAsks` entry of the fixture becomes a
+    // pending ask record without a receiver, unless one made from it is still open. The record, or an
+    // empty one when none was made.
+    QJsonObject make_remote_ask();
+
     // --- the engines on the home PC --------------------------------------------------------------------
     // The engines the stand-in knows, in order.
     [[nodiscard]] static QStringList engine_names();
@@ -312,8 +324,15 @@ private:
     [[nodiscard]] QString _read_handoff_fixture(const QString& dir);
     void _install_handoff_handlers();
     void _install_decision_handlers();
+    // `handoff.relay*`, `ask.remote`, `ask.remote.get` and the colleagues' asks to other floors.
+    void _install_relay_handlers();
+    struct Relay;
+    std::shared_ptr<Relay> _relay;
     // The handoff record with this id: its index in _handoffs, or -1.
     [[nodiscard]] int _handoff_at(const QString& id) const;
+    // The record a handoff request names, which only the owner may change: its index in _handoffs, or -1
+    // with *error and *code set.
+    [[nodiscard]] int _owned_handoff(const QJsonObject& req, const Session& session, QString* error, QString* code) const;
     // Replaces the record (by its id) and pushes it as a `handoff` event.
     void _put_handoff(const QJsonObject& h);
     // Gives `text` to the employee as work: now when it is idle, else once it is. With a record id the

@@ -76,6 +76,23 @@ int HomeStub::_handoff_at(const QString& id) const
     return -1;
 }
 
+int HomeStub::_owned_handoff(const QJsonObject& req, const Session& session, QString* error, QString* code) const
+{
+    if (_role_of(session) != u"owner"_s) {
+        refuse(error, code, u"only the owner decides handoff records"_s, u"forbidden"_s);
+        return -1;
+    }
+    const QJsonValue id = req.value(u"handoff"_s);
+    if (!id.isString() || id.toString().isEmpty()) {
+        refuse(error, code, u"`handoff` must be a record's id"_s);
+        return -1;
+    }
+    const int at = _handoff_at(id.toString());
+    if (at < 0)
+        refuse(error, code, u"no handoff record \"%1\""_s.arg(id.toString().left(40)), u"not_found"_s);
+    return at;
+}
+
 void HomeStub::_put_handoff(const QJsonObject& h)
 {
     const int at = _handoff_at(h.value(u"id"_s).toString());
@@ -189,19 +206,14 @@ void HomeStub::_install_decision_handlers()
     using Decide = std::function<QJsonObject(QJsonObject& h, const QJsonObject& req, QString* error, QString* code)>;
     const auto install = [this](const QString& type, Decide decide) {
         _handlers.insert(type, [this, decide](const QJsonObject& req, Session& session, QString* error, QString* code) {
-            if (_role_of(session) != u"owner"_s)
-                return refuse(error, code, u"only the owner decides handoff records"_s, u"forbidden"_s);
-            const QJsonValue id = req.value(u"handoff"_s);
-            if (!id.isString() || id.toString().isEmpty())
-                return refuse(error, code, u"`handoff` must be a record's id"_s);
-            const int at = _handoff_at(id.toString());
+            const int at = _owned_handoff(req, session, error, code);
             if (at < 0)
-                return refuse(error, code, u"no handoff record \"%1\""_s.arg(id.toString().left(40)), u"not_found"_s);
+                return QJsonObject();
             QJsonObject h = _handoffs.at(at).toObject();
             const QJsonObject result = decide(h, req, error, code);
             if (!error->isEmpty() || !result.isEmpty())
                 return result;
-            return QJsonObject{{u"handoff"_s, _handoffs.at(_handoff_at(id.toString()))}};
+            return QJsonObject{{u"handoff"_s, _handoffs.at(_handoff_at(h.value(u"id"_s).toString()))}};
         });
     };
     const auto not_deciding = [](const QJsonObject& h, QString* error, QString* code) {

@@ -11,5 +11,7 @@ int main(int argc, char** argv) {
                                               options.work_ms = 8000;
                                               // Now and then an employee asks the boss before it replies.
                                               options.raise_every = 2;
+                                              // Now and then an employee asks a colleague on another floor.
+                                              options.remote_ask_ms = 45000;
                                           });
 }

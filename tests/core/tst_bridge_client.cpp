@@ -242,6 +242,25 @@ private slots:
         QCOMPARE(str(events[1][0].toJsonObject(), "event"), QStringLiteral("after"));
     }
 
+    // An event that carries an id and ok of its own is no answer, even to a request with that id.
+    void named_event_with_id_and_ok_is_an_event() {
+        BridgeClient client;
+        connect_client(client);
+        _stub->set_hold(QStringLiteral("info"));
+        QSignalSpy events(&client, &BridgeClient::event_received);
+        Answers a;
+        client.request(QStringLiteral("info"), {}, a.cb());
+        QTRY_VERIFY(_stub->received_types().contains(QStringLiteral("info")));
+        _stub->push_event({{QStringLiteral("event"), QStringLiteral("ask.remote")}, {QStringLiteral("id"), 1},
+                           {QStringLiteral("ok"), true}, {QStringLiteral("text"), QStringLiteral("답")}});
+        QVERIFY(events.wait(5000));
+        QCOMPARE(str(events[0][0].toJsonObject(), "text"), QStringLiteral("답"));
+        QCOMPARE(a.list.size(), 0);
+        QCOMPARE(_stub->release_held(QStringLiteral("info")), 1);
+        QTRY_COMPARE(a.list.size(), 1);
+        QVERIFY(a.list[0].value(QStringLiteral("ok")).toBool());
+    }
+
     void old_server_rewrite() {
         BridgeClient client;
         connect_client(client);
