@@ -11,5 +11,7 @@ int main(int argc, char** argv) {
                                               options.work_ms = 8000;
                                               // Now and then an employee asks the boss before it replies.
                                               options.raise_every = 2;
+                                              // An executive walks the floor, calls employees over and chats.
+                                              options.visitor_ms = 150;
                                           });
 }
