@@ -2,6 +2,7 @@
 // floor's events, leaves when the boss goes, and lays out the chat button and box on the HUD.
 #include "core/bridge_client.h"
 #include "core/floors.h"
+#include "core/lang.h"
 #include "core/presence_sync.h"
 #include "shell_fixture.h"
 #include "stubs/stub_peer.h"
@@ -49,26 +50,50 @@ private slots:
     }
 
     void stops_when_the_boss_goes_data() {
-        QTest::addColumn<bool>("back_to_start"); // false: the connection is lost
-        QTest::newRow("back to the start screen") << true;
-        QTest::newRow("connection lost") << false;
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("tells");
+        QTest::newRow("back to the start screen") << u"start"_s << true;
+        QTest::newRow("connection lost") << u"lost"_s << false;
     }
     void stops_when_the_boss_goes() {
-        QFETCH(bool, back_to_start);
+        QFETCH(QString, how);
+        QFETCH(bool, tells);
         Peer other;
         QVERIFY(other.open_and_wait(*_home.stub));
         QVERIFY(!other.result(u"presence.join"_s).isEmpty());
         auto m = joined_main();
         QVERIFY(m);
         const QString id = m->presence->me();
-        if (back_to_start)
+        if (how == u"start"_s)
             m->_back_to_start();
         else
             m->bridge->drop(u"연결 끊김"_s); // as when the network goes
         QTRY_VERIFY_WITH_TIMEOUT(!m->presence->active(), WAIT_MS);
         QCOMPARE(other.event(u"presence.leave"_s).value(u"id"_s).toString(), id);
         // Only a boss who leaves tells the home PC; a lost connection cannot.
-        QCOMPARE(_home.stub->received_types().contains(u"presence.leave"_s), back_to_start);
+        QCOMPARE(_home.stub->received_types().contains(u"presence.leave"_s), tells);
+    }
+
+    void leaves_and_joins_again_across_a_language_change() {
+        Peer other;
+        QVERIFY(other.open_and_wait(*_home.stub));
+        QVERIFY(!other.result(u"presence.join"_s).isEmpty());
+        AppWindow window;
+        QPointer<Main> first = window.main_screen();
+        connect_to(*first, *_home.stub);
+        QTRY_VERIFY_WITH_TIMEOUT(first->office_shown() && first->presence->active(), WAIT_MS);
+        const QString id = first->presence->me();
+        Lang::choose(u"en"_s);
+        QCOMPARE(other.event(u"presence.leave"_s).value(u"id"_s).toString(), id);
+        QVERIFY(_home.stub->received_types().contains(u"presence.leave"_s));
+        // The rebuilt shell takes the connection up again and joins the floor anew.
+        QTRY_VERIFY(first.isNull());
+        Main* second = window.main_screen();
+        QTRY_VERIFY_WITH_TIMEOUT(second->presence->active(), WAIT_MS);
+        QVERIFY(second->presence->me() != id);
+        second->_back_to_start();
+        Lang::choose(u"ko"_s);
+        QTRY_COMPARE(Lang::current(), u"ko"_s);
     }
 
     void lays_out_the_chat_button_and_box() {
