@@ -1741,6 +1741,33 @@ If you allow it, they can see what this app opens to guests. You can take it bac
         </message>
     </context>
     <context>
+        <name>PresenceSync</name>
+        <message>
+            <source>💬 대화</source>
+            <translation>💬 Chat</translation>
+        </message>
+        <message>
+            <source>같은 층에 있는 사람들에게 말해요. 머리 위 말풍선으로 보여요.</source>
+            <translation>Talk to the people on this floor. Your words show in a bubble over your head.</translation>
+        </message>
+        <message>
+            <source>말하기</source>
+            <translation>Say something</translation>
+        </message>
+        <message>
+            <source>보내기</source>
+            <translation>Send</translation>
+        </message>
+        <message>
+            <source>보내지 못했어요</source>
+            <translation>Could not send</translation>
+        </message>
+        <message>
+            <source>나</source>
+            <translation>Me</translation>
+        </message>
+    </context>
+    <context>
         <name>RetroFiles</name>
         <message>
             <source>▲ 위로</source>

@@ -19,6 +19,7 @@
 #include "core/legacy.h"
 #include "core/markers.h"
 #include "core/peer_text.h"
+#include "core/presence_sync.h"
 #include "core/server_events.h"
 #include "core/states.h"
 #include "laptop/boss_laptop.h"
@@ -313,6 +314,12 @@ void Main::_build_office_screen() {
     names_dialog->hide();
     connect(floors, &Floors::changed, this, &Main::_maybe_ask_names);
 
+    // 14. Presence, joining with the boss's name; its chat button and box lie on the HUD layer.
+    presence = new PresenceSync(this);
+    presence->my_name = [this] { return floors->boss_name; };
+    presence->setup(bridge, _presence_world_hooks(), hud);
+    connect(presence, &PresenceSync::layout_changed, this, &Main::_layout_hud);
+
     _setup_selection();
 }
 
@@ -457,6 +464,7 @@ void Main::_on_lang_changed() {
     _reconnecting = false;
     _reconnect_timer.stop();
     _heartbeat.stop();
+    presence->stop(true);
     bridge->close();
     States::forget_models();
     Drafts::flush();
@@ -530,8 +538,10 @@ void Main::_on_app_state(Qt::ApplicationState state) {
     if (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden) {
         world_view->office().save_boss_spot();
         Drafts::flush();
-        if (is_phone())
+        if (is_phone()) {
             floors->set_paused(true);
+            presence->stop(true);
+        }
         return;
     }
     if (state != Qt::ApplicationActive || (before != Qt::ApplicationSuspended && before != Qt::ApplicationHidden))
@@ -548,6 +558,8 @@ void Main::_on_app_state(Qt::ApplicationState state) {
                 self->_on_list(res);
         });
         work_window->on_reconnected();
+        if (is_phone() && office_shown())
+            presence->start();
     }
 }
 
@@ -633,6 +645,7 @@ void Main::_after_arrival(bool fresh) {
         world_view->office().restore_boss_spot();
     floors->refresh();
     _apply_role();
+    presence->start();
     if (!_switching.isEmpty()) {
         _toast(tr("%1 층에 도착했습니다").arg(_switching));
         _switching.clear();
@@ -643,6 +656,7 @@ void Main::_after_arrival(bool fresh) {
 }
 
 void Main::_on_disconnected(const QString& reason) {
+    presence->stop();
     if (!_ever_connected && !_reconnecting) {
         _want_connected = false;
         connect_panel->on_failed(reason, false);
@@ -824,6 +838,7 @@ void Main::_switch_floor(const QString& node) {
     world_view->office().leave_floor();
     _switching = name;
     _toast(tr("%1층 %2 으로 이동 중…").arg(floors->number_of(node)).arg(_switching));
+    presence->stop(true);
     bridge->close();
     _reconnect_timer.stop();
     _reconnecting = true;
@@ -864,6 +879,11 @@ bool Main::_apply_floor_layout() {
             if (self)
                 self->_on_list(res);
         });
+        // The new world gets the other people again from a fresh join.
+        if (presence->active()) {
+            presence->stop();
+            presence->start();
+        }
     }
     return true;
 }
@@ -898,6 +918,7 @@ void Main::_back_to_start() {
     _want_connected = false;
     _reconnecting = false;
     _reconnect_timer.stop();
+    presence->stop(true);
     bridge->close();
     staff.clear();
     teams = {};

@@ -30,6 +30,8 @@ class QPushButton;
 class ConnectPanel;
 class HireDialog;
 class NamesDialog;
+class PresenceSync;
+struct PresenceWorld;
 class SettingsPanel;
 class WorkWindow;
 
@@ -75,6 +77,7 @@ public:
     BossLaptop* boss_laptop = nullptr;
     AskRelay* ask_relay = nullptr;
     WorldView* world_view = nullptr;
+    PresenceSync* presence = nullptr; // same-floor presence and the floor chat
     const Clock* clock = &Clock::system();
     ServerEvents events;
     QPointer<QWidget> update_help; // the open update-help dialog
@@ -264,6 +267,8 @@ public:
     void _toggle_settings();
     void _on_viewer_closed();
     void _on_summon(const QString& name);
+    // What presence may do to the current office world.
+    [[nodiscard]] PresenceWorld _presence_world_hooks();
     // --- end of office screen assembly ------------------------------------------------------------------
 
     // --- selection, calling and the context menu --------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "core/failure.h"
 #include "core/floors.h"
 #include "core/markers.h"
+#include "core/presence_sync.h"
 #include "core/states.h"
 #include "laptop/boss_laptop.h"
 #include "setup/engine_gate.h"
@@ -26,7 +27,9 @@ QJsonObject record_or_empty(const QJsonValue& v) { return v.isObject() ? v.toObj
 } // namespace
 
 void Main::_on_event(const QJsonObject& ev) {
-    // Same-floor presence takes its own events first once it exists; then the listeners; then the world.
+    // Same-floor presence first (its events have no other listener); then the listeners; then the world.
+    if (presence)
+        presence->on_event(ev);
     events.dispatch(ev);
     _refresh();
 }

@@ -6,6 +6,7 @@
 #include "core/floors.h"
 #include "core/json_text.h"
 #include "core/peer_text.h"
+#include "core/presence_sync.h"
 #include "core/states.h"
 #include "laptop/boss_laptop.h"
 #include "setup/names_dialog.h"
@@ -488,6 +489,19 @@ void Main::_layout_hud() {
     if (!poke.isEmpty())
         row_top = qMin(row_top, poke.top());
 
+    // The presence chat: the button at the right above the poke button, the open box above the button.
+    if (presence && !presence->chat_btn->isHidden()) {
+        const QSize bs = presence->chat_btn->sizeHint();
+        const int bottom = poke.isEmpty() ? H - in_b - 70 - 8 : poke.top() - 8;
+        const QRect button(r - bs.width(), bottom - bs.height(), bs.width(), bs.height());
+        presence->chat_btn->setGeometry(button);
+        if (!presence->chat_box->isHidden()) {
+            const int cw = qMin(w, BAR_MAX_W);
+            const int ch = natural_height(presence->chat_box, cw);
+            presence->chat_box->setGeometry(r - cw, button.top() - 6 - ch, cw, ch);
+        }
+    }
+
     // 10. The full area; the laptop viewer always takes it.
     const QRect full(l, in_t + 6, w, qMax(0, H - in_t - in_b - 12));
     laptop_viewer->setGeometry(full);
@@ -564,7 +578,8 @@ void Main::_update_hud_input() {
     // every visible panel is inside it); otherwise the pointer goes through the whole layer. Bars made
     // fully transparent (under the phone) neither show nor catch anything.
     const auto showing = [](const QWidget* w) { return !w->isHidden() && !w->graphicsEffect(); };
-    const bool interactive = showing(queue_bar) || showing(alert_bar);
+    const bool interactive = showing(queue_bar) || showing(alert_bar) ||
+                             (presence && (showing(presence->chat_btn) || showing(presence->chat_box)));
     QRegion catching;
     if (interactive) {
         for (QObject* o : hud->children()) {

@@ -87,6 +87,7 @@ HomeStub::HomeStub(Options options, QObject* parent)
     _install_upload_handlers();
     _install_stream_handlers();
     _install_file_handlers();
+    _install_presence_handlers();
 }
 
 HomeStub::~HomeStub()
@@ -365,26 +366,18 @@ void HomeStub::_on_frame(QWebSocket* socket, const QString& text)
     }
 }
 
-void HomeStub::_broadcast(const QJsonObject& frame, const QWebSocket* except)
+void HomeStub::_broadcast(const QJsonObject& frame, const QWebSocket* except,
+                          const std::function<bool(const Client&)>& to)
 {
     QHash<QString, QString> texts; // by language, each made once
     for (const auto& c : _clients) {
-        if (c->session.socket == except)
+        if (c->session.socket == except || (to && !to(*c)))
             continue;
         auto it = texts.find(c->session.lang);
         if (it == texts.end())
             it = texts.insert(c->session.lang, to_frame(in_lang(frame, c->session.lang)));
         c->session.socket->sendTextMessage(it.value());
     }
-}
-
-void HomeStub::_leave_presence(Client& client)
-{
-    if (!client.joined)
-        return;
-    client.joined = false;
-    _broadcast(QJsonObject{{u"event"_s, u"presence.leave"_s}, {u"id"_s, client.person.value(u"id"_s)}},
-               client.session.socket);
 }
 
 QJsonArray HomeStub::_queue_items() const
@@ -446,70 +439,6 @@ void HomeStub::_install_handlers()
     }
     _handlers.insert(u"update.status"_s, [this](const QJsonObject&, Session&, QString*, QString*) {
         return _company.value(u"update"_s).toObject();
-    });
-
-    _handlers.insert(u"presence.join"_s, [this](const QJsonObject& req, Session& session, QString*, QString*) {
-        const std::shared_ptr<Client> client = _client_of(session.socket);
-        if (!client)
-            return QJsonObject();
-        QJsonArray people;
-        for (const auto& c : _clients) {
-            if (c != client && c->joined)
-                people.append(c->person);
-        }
-        if (!client->joined) {
-            QString label = req.value(u"name"_s).toString().trimmed();
-            if (label.isEmpty())
-                label = session.me.value(u"name"_s).toString();
-            if (label.isEmpty())
-                label = u"boss"_s;
-            client->person = QJsonObject{
-                {u"id"_s, u"p%1"_s.arg(++_next_presence)},
-                {u"label"_s, label},
-                {u"role"_s, session.me.value(u"role"_s).toString(u"owner"_s)},
-                {u"x"_s, 0.0},
-                {u"y"_s, 0.0},
-                {u"dir"_s, u"down"_s},
-                {u"moving"_s, false},
-                {u"seated"_s, false},
-                {u"pose"_s, u"down"_s}};
-            client->joined = true;
-        }
-        QJsonObject ev = client->person;
-        ev.insert(u"event"_s, u"presence"_s);
-        _broadcast(ev, session.socket);
-        return QJsonObject{{u"me"_s, client->person.value(u"id"_s)},
-                           {u"people"_s, people},
-                           {u"called"_s, QJsonObject()},
-                           {u"chat"_s, QJsonArray()}};
-    });
-    _handlers.insert(u"presence.move"_s,
-                     [this](const QJsonObject& req, Session& session, QString* error, QString* code) {
-        const std::shared_ptr<Client> client = _client_of(session.socket);
-        if (!client || !client->joined) {
-            // The app rejoins when a move fails with "join" in the error.
-            *error = u"not joined"_s;
-            *code = u"not_joined"_s;
-            return QJsonObject();
-        }
-        // Only fields of the right type are taken; a bad one keeps the last good value.
-        static const std::pair<QString, QJsonValue::Type> fields[] = {
-            {u"x"_s, QJsonValue::Double},    {u"y"_s, QJsonValue::Double},
-            {u"dir"_s, QJsonValue::String},  {u"pose"_s, QJsonValue::String},
-            {u"moving"_s, QJsonValue::Bool}, {u"seated"_s, QJsonValue::Bool}};
-        for (const auto& [key, kind] : fields) {
-            if (req.value(key).type() == kind)
-                client->person.insert(key, req.value(key));
-        }
-        QJsonObject ev = client->person;
-        ev.insert(u"event"_s, u"presence"_s);
-        _broadcast(ev, session.socket);
-        return QJsonObject();
-    });
-    _handlers.insert(u"presence.leave"_s, [this](const QJsonObject&, Session& session, QString*, QString*) {
-        if (const std::shared_ptr<Client> client = _client_of(session.socket))
-            _leave_presence(*client);
-        return QJsonObject();
     });
 }
 

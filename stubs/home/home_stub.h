@@ -81,6 +81,10 @@ public:
         // How often an employee asks a colleague on another floor (from the fixture's `remoteAsks`),
         // making a pending ask record without a receiver; 0 or less: never.
         int remote_ask_ms = 0;
+        // Every this many milliseconds a simulated executive on the floor takes one step: it walks
+        // between the desks, now and then calls an employee over and lets it go later, and says a line
+        // in the floor chat. 0: nobody else is on the floor.
+        int visitor_ms = 0;
     };
 
     // One connected client.
@@ -310,9 +314,19 @@ private:
     void _on_frame(QWebSocket* socket, const QString& text);
     void _on_gone(QWebSocket* socket);
     [[nodiscard]] std::shared_ptr<Client> _client_of(const QWebSocket* socket) const;
-    // Sends `frame` to every client except `except` (none: to all).
-    void _broadcast(const QJsonObject& frame, const QWebSocket* except = nullptr);
+    // Sends `frame` to every client except `except` (none: to all); with `to`, only to the clients it
+    // accepts.
+    void _broadcast(const QJsonObject& frame, const QWebSocket* except = nullptr,
+                    const std::function<bool(const Client&)>& to = {});
+    // --- same-floor presence and chat (home_stub_presence.cpp) ---
+    void _install_presence_handlers();
+    // Sends `frame` to every joined client except `except`.
+    void _broadcast_joined(const QJsonObject& frame, const QWebSocket* except = nullptr);
+    // The client leaves the floor's presence: the others hear it, its calls are forgotten.
     void _leave_presence(Client& client);
+    // Keeps a chat line among the floor's recent ones and sends it to the joined clients but `except`.
+    void _add_chat_line(const QJsonObject& line, const QWebSocket* except);
+    void _visitor_step();
     [[nodiscard]] QJsonArray _queue_items() const;
     [[nodiscard]] QString _read_work_fixture(const QJsonObject& root, const QString& fixture);
     void _install_work_handlers();
@@ -433,6 +447,10 @@ private:
     QJsonObject _company;   // host, version, workLang, models, update of the demo.json
     QString _queue_since;   // when the demo company's waits began (ISO time, UTC)
     int _next_presence = 0;
+    QJsonArray _chat;                 // the floor's recent chat lines {id, label, text}, oldest first
+    QHash<QString, QString> _called;  // employee name → presence id of whoever called it
+    struct Visitor;                   // the simulated executive (Options::visitor_ms)
+    std::shared_ptr<Visitor> _visitor;
 
     Options _options;
     quint16 _port = 0;

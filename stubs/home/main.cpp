@@ -13,5 +13,7 @@ int main(int argc, char** argv) {
                                               options.raise_every = 2;
                                               // Now and then an employee asks a colleague on another floor.
                                               options.remote_ask_ms = 45000;
+                                              // An executive walks the floor, calls employees over and chats.
+                                              options.visitor_ms = 150;
                                           });
 }

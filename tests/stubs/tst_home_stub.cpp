@@ -450,7 +450,9 @@ void TstHomeStub::shares_presence_between_clients()
 
     a.request(3, u"presence.leave"_s);
     QCOMPARE(b.event(u"presence.leave"_s).value(u"id"_s).toString(), id_a);
-    // A joined client that goes away leaves too.
+    // A joined client that goes away leaves too (the others hear it while they are joined).
+    a.request(4, u"presence.join"_s);
+    QVERIFY(!a.answer(4).isEmpty());
     b.ws.close();
     QCOMPARE(a.event(u"presence.leave"_s).value(u"id"_s).toString(), id_b);
 }
