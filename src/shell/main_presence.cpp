@@ -33,12 +33,9 @@ PresenceWorld Main::_presence_world_hooks() {
     w.show_speech = [this](const QString& key, const QString& text, bool raw) {
         world_view->show_speech(key, text, raw);
     };
-    // TODO(merge): the visiting figures. Switch these four on once OfficeWorld has its remote table
-    // (upsert_remote, remove_remote, clear_remotes, remotes); until then nobody visits and the chat
-    // button stays hidden.
-    w.upsert_remote = [](const QJsonObject&) { /* world_view->office().upsert_remote(person); */ };
-    w.remove_remote = [](const QString&) { /* world_view->office().remove_remote(id); */ };
-    w.clear_remotes = [] { /* world_view->office().clear_remotes(); */ };
-    w.remote_count = [] { return 0; /* return int(world_view->office().remotes().size()); */ };
+    w.upsert_remote = [this](const QJsonObject& person) { world_view->office().upsert_remote(person); };
+    w.remove_remote = [this](const QString& id) { world_view->office().remove_remote(id); };
+    w.clear_remotes = [this] { world_view->office().clear_remotes(); };
+    w.remote_count = [this] { return int(world_view->office().remotes().size()); };
     return w;
 }
