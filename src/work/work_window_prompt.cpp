@@ -258,7 +258,8 @@ void WorkWindow::_forget_prompt() {
     _decision_waiting = false;
     _decision_due_ms = -1;
     _approval_error.clear();
-    _question_sig.clear();
+    // The card of the last opening goes; the same question asked again is built anew from its draft.
+    _refresh_question(QJsonValue());
     _answer_note_sig.clear();
     _answer_note->hide();
 }

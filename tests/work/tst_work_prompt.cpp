@@ -358,6 +358,20 @@ private slots:
         QVERIFY(!failed->isVisible());
     }
 
+    // Opening an employee without a question after one with a question leaves no card of the other.
+    void another_employee_without_a_question_shows_no_card() {
+        WorkWindow w;
+        open(w, asking(Arr{question(QStringLiteral("어느 쪽?"), Arr{option(QStringLiteral("왼쪽"))})}));
+        auto* box = w.findChild<QWidget*>(QStringLiteral("_question_box"));
+        QVERIFY(box->isVisible());
+        Obj bob = alice(QStringLiteral("idle"));
+        bob.insert(QStringLiteral("name"), QStringLiteral("bob"));
+        bob.insert(QStringLiteral("displayName"), QStringLiteral("준호"));
+        open(w, bob);
+        QVERIFY(!box->isVisible());
+        QVERIFY(!option_button(w, QStringLiteral("A. 왼쪽")));
+        QVERIFY(w.findChild<QWidget*>(QStringLiteral("instruction_input"))->isVisible());
+    }
     void answers_that_were_taken_clear_the_draft() {
         script(QStringLiteral("question.answer"));
         WorkWindow w;
