@@ -11,6 +11,7 @@
 #include "work/viewer/cut_label.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -22,6 +23,9 @@
 #include <QVBoxLayout>
 
 namespace step_card_p {
+
+// The widest a chain head is kept on one line before it wraps.
+constexpr int HEAD_ONE_LINE_MAX = 320;
 
 QString text_rule(const QColor& color, int size) {
     return QStringLiteral("color: %1; font-size: %2px;").arg(UiKit::css(color)).arg(size);
@@ -175,6 +179,10 @@ void add_head(QVBoxLayout* v, const Handoff& h) {
     chain->setTextFormat(Qt::PlainText);
     chain->setWordWrap(true);
     chain->setStyleSheet(text_rule(L::C_DIM, 13));
+    // A wrapping label asks for a narrow box of its own; a head that fits on one line stays on one.
+    QFont font = chain->font();
+    font.setPixelSize(13);
+    chain->setMinimumWidth(qMin(QFontMetrics(font).horizontalAdvance(head.chain) + 2, HEAD_ONE_LINE_MAX));
     row->addWidget(chain, 0, Qt::AlignVCenter);
     auto* badge = new QLabel(head.badge);
     badge->setTextFormat(Qt::PlainText);
