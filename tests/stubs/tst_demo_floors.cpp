@@ -135,19 +135,27 @@ private slots:
         QVERIFY(text.isString() ? !text.toString().trimmed().isEmpty()
                                 : !text[u"ko"_s].toString().trimmed().isEmpty() && !text[u"en"_s].toString().trimmed().isEmpty());
 
-        static const QRegularExpression prefixed(u"\\A(?:(\\d+)층\\s+)?(\\S+)\\z"_s);
-        const QRegularExpressionMatch m = prefixed.match(ask.value(u"toText"_s).toString().trimmed());
-        QVERIFY2(m.hasMatch(), qPrintable(ask.value(u"toText"_s).toString()));
-        const QString who = m.captured(2);
-        int found = -1;
-        for (size_t i = 0; i < _floors.size(); ++i) {
-            if (_floors[i]->ids.contains(who) || _floors[i]->shown.contains(who))
-                found = int(i);
+        // The colleague as written in each language the stand-in speaks, with an optional floor prefix.
+        const QJsonValue to = ask.value(u"toText"_s);
+        const QList<QPair<QString, QString>> forms =
+            to.isString() ? QList<QPair<QString, QString>>{{u"ko"_s, to.toString()}}
+                          : QList<QPair<QString, QString>>{{u"ko"_s, to[u"ko"_s].toString()}, {u"en"_s, to[u"en"_s].toString()}};
+        for (const auto& [lang, written] : forms) {
+            const QRegularExpression prefixed(lang == u"ko"_s ? u"\\A(?:(\\d+)층\\s+)?(\\S+)\\z"_s
+                                                              : u"\\A(?:(\\d+)F\\s+)?(\\S+)\\z"_s);
+            const QRegularExpressionMatch m = prefixed.match(written.trimmed());
+            QVERIFY2(m.hasMatch(), qPrintable(written));
+            const QString who = m.captured(2);
+            int found = -1;
+            for (size_t i = 0; i < _floors.size(); ++i) {
+                if (_floors[i]->ids.contains(who) || _floors[i]->shown.contains(who))
+                    found = int(i);
+            }
+            QVERIFY2(found >= 0, qPrintable(who));
+            QVERIFY2(found != from_floor, qPrintable(who));
+            if (!m.captured(1).isEmpty())
+                QCOMPARE(m.captured(1).toInt(), found + 1);
         }
-        QVERIFY2(found >= 0, qPrintable(who));
-        QVERIFY2(found != from_floor, qPrintable(who));
-        if (!m.captured(1).isEmpty())
-            QCOMPARE(m.captured(1).toInt(), found + 1);
     }
 
     // Both floors ask across: the relay has work on either side in the demo.
