@@ -2977,9 +2977,12 @@ Press to open the connection status and the sign-in window</translation>
             <source>카드와 별개로 %1님에게만 보내요 (질문·추가 지시). 결정은 위 카드에서</source>
             <translation>Goes to %1 only, apart from the card (questions, further instructions). Decide on the card above</translation>
         </message>
-        <message>
-            <source>그림 %1장</source>
-            <translation>%1 pictures</translation>
+        <message numerus="yes">
+            <source>그림 %n장</source>
+            <translation>
+                <numerusform>%n picture</numerusform>
+                <numerusform>%n pictures</numerusform>
+            </translation>
         </message>
         <message>
             <source>%1님이 지금 일을 끝내면 차례로 보냅니다</source>

@@ -32,7 +32,7 @@ QString short_text(const QString& text) {
     out.replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ').replace(u'\r', u' ');
     const qsizetype pictures = ChatImages::rels_in(text).size();
     if (pictures > 0)
-        out += u" · "_s + WorkWindow::tr("그림 %1장").arg(pictures);
+        out += u" · "_s + WorkWindow::tr("그림 %n장", nullptr, int(pictures));
     return out;
 }
 
