@@ -153,8 +153,6 @@ QImage draw_elevator_plate() {
     c.hline(10, 8, 44, SCREEN_HI);
     for (int y = 10; y < 28; y += 2)
         c.hline(10, y, 44, rgb(0x281e27)); // faint scan lines
-    c.hline(11, 9, 6, rgb(0x4a3c46));      // a glint on the glass
-    c.px(11, 10, rgb(0x4a3c46));
 
     // An up and a down arrow engraved between the display and the buttons.
     c.stamp(27, 32, {"..#..", ".###.", "#####"}, {{'#', STEEL_DK}});
