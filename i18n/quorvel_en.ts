@@ -439,6 +439,10 @@ Install quorvel on another PC and sign in with the same account to add this floo
             <source>  · 먼저 할 일 %1</source>
             <translation>  · %1 to do first</translation>
         </message>
+        <message>
+            <source>닫기</source>
+            <translation>Close</translation>
+        </message>
     </context>
     <context>
         <name>EngineGate</name>

@@ -1,6 +1,6 @@
 // The office's pixel art: the size and frame layout of every sheet, the marker colours of the base
-// sheets, the white light frames, the state icons told apart by brightness, and that the generator
-// draws exactly the committed pictures.
+// sheets, the white light frames, the state icons and elevator buttons told apart by brightness, and
+// that the generator draws exactly the committed pictures.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -24,7 +24,9 @@ const QStringList BASES = {QStringLiteral("base_m"), QStringLiteral("base_m_g"),
 
 QStringList all_sheets() {
     QStringList out = {QStringLiteral("tiles/office.png"), QStringLiteral("tiles/laptop.png"),
-                       QStringLiteral("ui/bubbles.png"), QStringLiteral("ui/poke.png"), QStringLiteral("ui/push.png")};
+                       QStringLiteral("ui/bubbles.png"), QStringLiteral("ui/poke.png"), QStringLiteral("ui/push.png"),
+                       QStringLiteral("ui/elevator_plate.png"), QStringLiteral("ui/elevator_buttons.png"),
+                       QStringLiteral("ui/elevator_close.png"), QStringLiteral("ui/elevator_digits.png")};
     for (const QString& n : PRESETS + BASES)
         out << QStringLiteral("characters/%1.png").arg(n);
     return out;
@@ -87,6 +89,10 @@ private slots:
         QTest::newRow("bubbles") << QStringLiteral("ui/bubbles.png") << QSize(96, 16);
         QTest::newRow("poke") << QStringLiteral("ui/poke.png") << QSize(96, 16);
         QTest::newRow("push") << QStringLiteral("ui/push.png") << QSize(96, 16);
+        QTest::newRow("elevator plate") << QStringLiteral("ui/elevator_plate.png") << QSize(64, 184);
+        QTest::newRow("elevator buttons") << QStringLiteral("ui/elevator_buttons.png") << QSize(200, 60);
+        QTest::newRow("elevator close") << QStringLiteral("ui/elevator_close.png") << QSize(88, 14);
+        QTest::newRow("elevator digits") << QStringLiteral("ui/elevator_digits.png") << QSize(78, 7);
         for (const QString& n : PRESETS + BASES)
             QTest::newRow(qPrintable(n)) << QStringLiteral("characters/%1.png").arg(n) << QSize(96, 320);
     }
@@ -243,6 +249,42 @@ private slots:
             for (int i = 0; i < 4; ++i)
                 QVERIFY2(!empty_region(strip, QRect(i * 24, 0, 24, 16)), qPrintable(p));
         }
+    }
+
+    // The elevator's button faces: every floor has its number on all three rows, and the rows read
+    // apart by brightness (out of reach darkest); the lit row is warm. The display has a glyph in
+    // every 5 x 7 place with the gap between them empty, the close bar a face that differs when pressed.
+    void elevator_parts_read_apart() {
+        const QImage buttons = resource(QStringLiteral("ui/elevator_buttons.png"));
+        for (int col = 0; col < 10; ++col) {
+            const QString at = QString::number(col + 1);
+            auto cell = [&](int row) { return QRect(col * 20, row * 20, 20, 20); };
+            for (int row = 0; row < 3; ++row) {
+                // Opaque in the middle, see-through in the corners (a round face on the plate's socket).
+                QVERIFY2(opaque_region(buttons, cell(row).adjusted(4, 4, -4, -4)), qPrintable(at));
+                QVERIFY2(qAlpha(buttons.pixel(cell(row).topLeft())) == 0, qPrintable(at));
+            }
+            const QRect cap = cell(0).adjusted(6, 6, -6, -6);
+            const double off = luminance(buttons, cap);
+            const double online = luminance(buttons, cap.translated(0, 20));
+            QVERIFY2(online > off + 0.25, qPrintable(QStringLiteral("%1: %2 %3").arg(at).arg(online).arg(off)));
+            const QRgb ring = buttons.pixel(col * 20 + 10, 40 + 2);
+            QVERIFY2(qRed(ring) > qBlue(ring) + 60, qPrintable(at));
+        }
+        const QImage digits = resource(QStringLiteral("ui/elevator_digits.png"));
+        for (int k = 0; k < 13; ++k) {
+            QVERIFY2(!empty_region(digits, QRect(6 * k, 0, 5, 7)), qPrintable(QString::number(k)));
+            QVERIFY2(empty_region(digits, QRect(6 * k + 5, 0, 1, 7)), qPrintable(QString::number(k)));
+        }
+        const QImage close = resource(QStringLiteral("ui/elevator_close.png"));
+        QVERIFY(opaque_region(close, QRect(1, 1, 42, 12)));
+        QVERIFY(opaque_region(close, QRect(45, 1, 42, 12)));
+        QVERIFY(close.copy(0, 0, 44, 14) != close.copy(44, 0, 44, 14));
+        QVERIFY(luminance(close, QRect(0, 0, 44, 14)) > luminance(close, QRect(44, 0, 44, 14)));
+        // The plate is opaque where it lies under its parts and the display is dark glass.
+        const QImage plate = resource(QStringLiteral("ui/elevator_plate.png"));
+        QVERIFY(opaque_region(plate, QRect(2, 2, 60, 180)));
+        QVERIFY(luminance(plate, QRect(10, 8, 44, 20)) < 0.2);
     }
 
     // Running the generator again draws exactly the committed pictures.

@@ -71,8 +71,8 @@ private slots:
         QCOMPARE(panel.caption(), QStringLiteral("아직 층이 없어요"));
         QCOMPARE(panel.display_text(), QStringLiteral("F"));
         QCOMPARE(panel.here_number(), 0);
-        for (QPushButton* b : panel.buttons())
-            QVERIFY(!b->isEnabled());
+        for (int n = 1; n <= ElevatorPanel::BUTTONS; ++n)
+            QCOMPARE(panel.face(n), ElevatorPanel::OUT_OF_REACH);
         panel._press(3);
         QCOMPARE(panel.caption(), QStringLiteral("3F 는 아직 없어요.\n다른 PC 에 quorvel 를 설치하고 같은 계정으로 로그인하면 이 층이 생겨요."));
         QVERIFY(!panel.travelling());
@@ -87,13 +87,12 @@ private slots:
         QCOMPARE(panel.building().size(), 3);
         QCOMPARE(panel.display_text(), QStringLiteral("2F"));
         QCOMPARE(panel.caption(), QStringLiteral("1F  본사 · 켜짐\n2F  home-b · 지금 여기\n3F  연구소 · PC 꺼짐"));
-        const QList<QPushButton*> b = panel.buttons();
-        QCOMPARE(b.size(), 10);
-        QVERIFY(b[0]->isEnabled());
-        QVERIFY(!b[1]->isEnabled()); // the current floor
-        QVERIFY(!b[2]->isEnabled()); // its PC is off
-        QVERIFY(!b[3]->isEnabled()); // no such floor
-        QCOMPARE(b[0]->text(), QStringLiteral("1F  본사"));
+        QCOMPARE(panel.buttons().size(), 10);
+        QCOMPARE(panel.face(1), ElevatorPanel::ONLINE);
+        QCOMPARE(panel.face(2), ElevatorPanel::LIT);          // the current floor
+        QCOMPARE(panel.face(3), ElevatorPanel::OUT_OF_REACH); // its PC is off
+        QCOMPARE(panel.face(4), ElevatorPanel::OUT_OF_REACH); // no such floor
+        QCOMPARE(panel.buttons()[0]->text(), QStringLiteral("1F  본사"));
 
         panel._press(2);
         QCOMPARE(panel.caption(), QStringLiteral("2F · 지금 이 층이에요"));
@@ -131,8 +130,8 @@ private slots:
         ElevatorPanel panel(_floors.get(), _screen.get());
         panel.rebuild();
         QCOMPARE(panel.display_text(), QStringLiteral("F"));
-        QVERIFY(panel.buttons()[0]->isEnabled());
-        QVERIFY(panel.buttons()[1]->isEnabled());
+        QCOMPARE(panel.face(1), ElevatorPanel::ONLINE);
+        QCOMPARE(panel.face(2), ElevatorPanel::ONLINE);
         panel._press(2);
         QCOMPARE(panel.display_text(), QStringLiteral("^F"));
     }

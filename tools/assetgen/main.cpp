@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
         {QStringLiteral("ui/bubbles.png"), draw_bubbles},
         {QStringLiteral("ui/poke.png"), draw_poke},
         {QStringLiteral("ui/push.png"), draw_push},
+        {QStringLiteral("ui/elevator_plate.png"), draw_elevator_plate},
+        {QStringLiteral("ui/elevator_buttons.png"), draw_elevator_buttons},
+        {QStringLiteral("ui/elevator_close.png"), draw_elevator_close},
+        {QStringLiteral("ui/elevator_digits.png"), draw_elevator_digits},
     };
     const QStringList characters = {
         QStringLiteral("dev"),    QStringLiteral("mkt"),      QStringLiteral("design"),

@@ -106,6 +106,11 @@ constexpr QRgb ICON_ASK_LO = rgb(0xe0a82a);
 constexpr QRgb ICON_SLEEP = rgb(0x7480b2);   // "starting" (mid grey-blue)
 constexpr QRgb ICON_SLEEP_LO = rgb(0x5a6494);
 
+// The elevator's floor display: a dark glass with amber light.
+constexpr QRgb SCREEN = rgb(0x231a22);
+constexpr QRgb SCREEN_HI = rgb(0x342832);
+constexpr QRgb LED = rgb(0xffa23c);
+
 // The laptop's light frames are pure white so the world can tint them with the state colour.
 constexpr QRgb LIGHT = rgb(0xffffff);
 constexpr QRgb LIGHT_MID = rgb(0xd8d8d8);
