@@ -238,6 +238,11 @@ bool HomeStub::listen()
         _server.reset();
         return false;
     }
+    if (!_start_guest_watch(&_error)) {
+        _tcp.reset();
+        _server.reset();
+        return false;
+    }
     _error.clear();
     return true;
 }
