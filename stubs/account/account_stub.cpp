@@ -655,10 +655,29 @@ QJsonObject AccountStub::_hosted_document(const QString& company_id) const
         else if (status == u"in"_s)
             guests.append(_mine);
     }
+    // The boss is that company's executive once he joined it by an invite.
+    QJsonArray members;
+    const int m_idx = index_of_id(_memberships, u"m-"_s + company_id);
+    if (m_idx >= 0) {
+        const QJsonObject m = _memberships.at(m_idx).toObject();
+        QJsonArray teams;
+        const QJsonObject floor_teams = m.value(u"floor_teams"_s).toObject();
+        for (auto it = floor_teams.begin(); it != floor_teams.end(); ++it) {
+            for (const QJsonValue& t : it.value().toArray()) {
+                if (!teams.contains(t))
+                    teams.append(t);
+            }
+        }
+        members.append(QJsonObject{{u"account"_s, _account},
+                                   {u"name"_s, _boss_name},
+                                   {u"teams"_s, teams},
+                                   {u"perms"_s, m.value(u"perms"_s).toArray()}});
+    }
     return QJsonObject{
         {u"visit"_s, QJsonValue(QJsonValue::Null)},
         {u"knocks"_s, knocks},
         {u"guests"_s, guests},
+        {u"members"_s, members},
     };
 }
 

@@ -37,7 +37,8 @@ class QTimer;
 //   POST   /visits/<id>/block {}      block a knocking boss or a guest; the visits document
 //   POST   /visits/<id>/report {reason}  {reported: true}
 // A home PC of a directory company (Options::host_tokens) may ask GET /visits only: {visit: null, knocks,
-// guests} of that company, which holds the boss's own visit there.
+// guests, members} of that company: the boss's own visit there, and the boss as its executive ({account,
+// name, teams, perms}) once he joined it.
 class AccountStub : public QObject {
     Q_OBJECT
 

@@ -436,6 +436,9 @@ private:
     void _poll_guests();
     // Closes the sessions of guests whose account is not in `inside`.
     void _drop_guests(const QSet<QString>& inside);
+    // The role record a session of this key gets: an executive's when the account service names the
+    // account of a guest's record as one, else `me`.
+    [[nodiscard]] QJsonObject _member_me(const QJsonObject& me) const;
 
     std::unique_ptr<QWebSocketServer> _server;
     std::unique_ptr<QTcpServer> _tcp;

@@ -1,6 +1,7 @@
 // HomeStub: guests leave when their visit ends at the account service. With Options::account_url the
-// stand-in asks the service, as this company's home PC, which guests are inside, and closes the
-// connections of every guest no longer among them, whoever ended the visit and however.
+// stand-in asks the service, as this company's home PC, which guests are inside and who its executives
+// are; it closes the connections of every guest no longer inside, whoever ended the visit and however,
+// and a key whose record is a guest's connects as an executive once the service names its account so.
 #include "home/home_stub.h"
 
 #include <QHostAddress>
@@ -23,7 +24,15 @@ struct HomeStub::GuestWatch {
     QTimer timer;
     QNetworkAccessManager nam;
     QPointer<QNetworkReply> reply; // a poll in flight
+    QHash<QString, QJsonObject> members; // account -> the executive's role record, as last told
 };
+
+QJsonObject HomeStub::_member_me(const QJsonObject& me) const
+{
+    if (!_guest_watch || me.value(u"role"_s).toString() != u"guest"_s)
+        return me;
+    return _guest_watch->members.value(me.value(u"account"_s).toString(), me);
+}
 
 bool HomeStub::_start_guest_watch(QString* error)
 {
@@ -71,6 +80,17 @@ void HomeStub::_poll_guests()
         const QJsonValue guests = doc.value(u"guests"_s);
         if (reply->error() != QNetworkReply::NoError || status != 200 || !guests.isArray())
             return;
+        QHash<QString, QJsonObject> members;
+        for (const QJsonValue& m : doc.value(u"members"_s).toArray()) {
+            const QJsonObject member = m.toObject();
+            const QString account = member.value(u"account"_s).toString();
+            if (account.isEmpty())
+                continue;
+            QJsonObject me = member;
+            me.insert(u"role"_s, u"exec"_s);
+            members.insert(account, me);
+        }
+        _guest_watch->members = members;
         QSet<QString> inside;
         for (const QJsonValue& g : guests.toArray()) {
             const QJsonObject visit = g.toObject();

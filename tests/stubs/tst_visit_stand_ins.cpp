@@ -74,6 +74,20 @@ class TestVisitStandIns : public QObject {
         return a;
     }
 
+    // The hill company's floor as ./run starts it: the demo boss's key is a guest's there.
+    HomeStub::Options hill_options() const
+    {
+        HomeStub::Options o;
+        o.token = HILL_KEY;
+        o.fixtures_dir = QStringLiteral(QUORVEL_FIXTURES_DIR "/hill");
+        o.work_ms = 0;
+        o.roles.insert(BOSS_KEY, QJsonObject{{u"role"_s, u"guest"_s}, {u"name"_s, u"김사장"_s}, {u"account"_s, DEMO_BOSS}});
+        o.account_url = _account->url();
+        o.account_token = HILL_KEY;
+        o.account_poll_ms = 30;
+        return o;
+    }
+
     // The demo boss knocks at the hill company; the visit's id.
     QString knock_at_hill()
     {
@@ -153,15 +167,7 @@ private slots:
     {
         QFETCH(QString, how);
         start_account(0);
-        HomeStub::Options o;
-        o.token = HILL_KEY;
-        o.fixtures_dir = QStringLiteral(QUORVEL_FIXTURES_DIR "/hill");
-        o.work_ms = 0;
-        o.roles.insert(BOSS_KEY, QJsonObject{{u"role"_s, u"guest"_s}, {u"name"_s, u"김사장"_s}, {u"account"_s, DEMO_BOSS}});
-        o.account_url = _account->url();
-        o.account_token = HILL_KEY;
-        o.account_poll_ms = 30;
-        HomeStub hill(o);
+        HomeStub hill(hill_options());
         QVERIFY2(hill.listen(), qPrintable(hill.errorString()));
 
         const QString id = knock_at_hill();
@@ -188,6 +194,27 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return guest.ws.state() == QAbstractSocket::UnconnectedState; }, WAIT_MS));
         QCOMPARE(owner.ws.state(), QAbstractSocket::ConnectedState);
         QCOMPARE(hill.client_count(), 1);
+    }
+
+    // Once the boss joined the hill company by an invite, his key connects there as its executive, with
+    // the invite's teams, and no poll sends him out for want of a visit.
+    void an_executive_is_no_guest()
+    {
+        start_account(0);
+        HomeStub hill(hill_options());
+        QVERIFY2(hill.listen(), qPrintable(hill.errorString()));
+        QCOMPARE(call("POST", u"/invites/accept"_s, {{u"code"_s, u"HILL-2345"_s}}).status, 200);
+        const Answer told = call("GET", u"/visits"_s, {}, HILL_KEY);
+        QCOMPARE(told.json.value(u"members"_s).toArray().first().toObject().value(u"account"_s).toString(), DEMO_BOSS);
+        QTest::qWait(150); // a few polls of the home PC
+
+        Peer exec;
+        QVERIFY(exec.open_and_wait(hill, BOSS_KEY));
+        const QJsonObject me = exec.result(u"info"_s).value(u"me"_s).toObject();
+        QCOMPARE(me.value(u"role"_s).toString(), u"exec"_s);
+        QCOMPARE(me.value(u"teams"_s).toArray(), QJsonArray{u"data"_s});
+        QTest::qWait(150);
+        QCOMPARE(exec.ws.state(), QAbstractSocket::ConnectedState);
     }
 
     // The home server asks only an http account service on this computer, and only with a key.
