@@ -17,8 +17,12 @@ bool is_final(const QString& status) {
 } // namespace
 
 Visits::Visits(Floors* floors_, QObject* parent) : QObject(parent), floors(floors_) {
+    // The timer runs for the life of the object and measures every step, so `active` may also be
+    // written directly; the time while not active never counts.
     _timer.setInterval(TICK_MS);
     connect(&_timer, &QTimer::timeout, this, &Visits::tick);
+    _last_tick_ms = _clock->mono_ms();
+    _timer.start();
 }
 
 void Visits::set_clock(const Clock* clock) {
@@ -26,16 +30,7 @@ void Visits::set_clock(const Clock* clock) {
     _last_tick_ms = _clock->mono_ms();
 }
 
-void Visits::set_active(bool on) {
-    if (on == active)
-        return;
-    active = on;
-    _last_tick_ms = _clock->mono_ms();
-    if (on)
-        _timer.start();
-    else
-        _timer.stop();
-}
+void Visits::set_active(bool on) { active = on; }
 
 bool Visits::_may_poll() const { return active && supported && floors && floors->enabled(); }
 

@@ -287,6 +287,11 @@ private slots:
         _visits->set_active(false);
         step(8000);
         QCOMPARE(polls_after(1), QStringList{QString()});
+
+        // The client's own timer reads the clock: active again, the next poll goes out by itself.
+        _visits->active = true;
+        _clock->advance(4000);
+        QCOMPARE(polls_after(2), (QStringList{QString(), QString()}));
     }
 
     // A poll while another is in flight sends nothing; once it is answered the next goes out.
