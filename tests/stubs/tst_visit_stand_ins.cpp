@@ -1,6 +1,8 @@
 // The stand-ins around visits: the boss of another company who knocks by himself, the account
 // service's answer to a host's home PC, and the home server that sends out guests whose visit is over.
 #include "account/account_stub.h"
+#include "core/floors.h"
+#include "core/visits.h"
 #include "home/home_stub.h"
 #include "stubs/stub_peer.h"
 
@@ -8,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -215,6 +218,40 @@ private slots:
         QCOMPARE(me.value(u"teams"_s).toArray(), QJsonArray{u"data"_s});
         QTest::qWait(150);
         QCOMPARE(exec.ws.state(), QAbstractSocket::ConnectedState);
+    }
+
+    // The whole visit as the app makes it: the client knocks, the hill owner lets the boss in, his key
+    // enters the hill floor as a guest and sees its employees; leaving ends the visit and the floor
+    // closes his connection by itself.
+    void a_visit_through_the_client()
+    {
+        start_account(0);
+        HomeStub hill(hill_options());
+        QVERIFY2(hill.listen(), qPrintable(hill.errorString()));
+        qputenv("OFFICE_ACCOUNT_URL", _account->url().toUtf8());
+        Floors floors;
+        floors.token_fn = [] { return BOSS_KEY; };
+        Visits visits(&floors);
+        QSignalSpy ready(&visits, &Visits::visit_ready);
+        bool knocked = false;
+        visits.knock(u"hill-cloud-pepper"_s, [&](bool ok, const QString&) { knocked = ok; });
+        QVERIFY(QTest::qWaitFor([&] { return knocked; }, WAIT_MS));
+        QVERIFY(QTest::qWaitFor([&] { visits.poll(); return ready.count() == 1; }, WAIT_MS));
+        const QJsonObject floor = ready.first().first().toJsonObject().value(u"floor"_s).toObject();
+        Peer guest;
+        QVERIFY(guest.open_and_wait(hill, BOSS_KEY));
+        const QJsonObject info = guest.result(u"info"_s);
+        QCOMPARE(floor.value(u"node"_s).toString(), u"quorvel-home-"_s + info.value(u"host"_s).toString());
+        QCOMPARE(info.value(u"me"_s).toObject().value(u"role"_s).toString(), u"guest"_s);
+        QCOMPARE(guest.result(u"list"_s).value(u"employees"_s).toArray().size(), hill.employees().size());
+        QTest::qWait(100);
+        QCOMPARE(guest.ws.state(), QAbstractSocket::ConnectedState);
+
+        bool ended = false;
+        visits.end(visits.current().value(u"id"_s).toString(), [&](bool ok, const QString&) { ended = ok; });
+        QVERIFY(QTest::qWaitFor([&] { return ended; }, WAIT_MS));
+        QVERIFY(visits.mine.isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return guest.ws.state() == QAbstractSocket::UnconnectedState; }, WAIT_MS));
     }
 
     // The home server asks only an http account service on this computer, and only with a key.
