@@ -2526,6 +2526,25 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
         </message>
     </context>
     <context>
+        <name>Visits</name>
+        <message>
+            <source>하지 못했어요</source>
+            <translation>Could not do it</translation>
+        </message>
+        <message>
+            <source>이름이 불쾌해요</source>
+            <translation>The name is offensive</translation>
+        </message>
+        <message>
+            <source>괴롭히거나 자꾸 귀찮게 해요</source>
+            <translation>Harassing or pestering</translation>
+        </message>
+        <message>
+            <source>그 밖의 문제</source>
+            <translation>Something else</translation>
+        </message>
+    </context>
+    <context>
         <name>WorkWindow</name>
         <message>
             <source>닫기</source>

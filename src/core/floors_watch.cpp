@@ -3,6 +3,7 @@
 // passes every event of the floor on as floor_event, and is reopened by the 1 s timer when it is not
 // open: every second while the link has no port for the floor, else 10 s after the last open.
 #include "core/floors.h"
+#include "core/json_text.h"
 
 #include <QPointer>
 #include <QSet>
@@ -21,15 +22,6 @@ int floor_port(const QJsonObject& f) {
     return int(p);
 }
 
-// Queue items as a peer sent them: only records count, anything else in the list is dropped.
-QJsonArray queue_items(const QJsonValue& v) {
-    QJsonArray out;
-    for (const QJsonValue& item : v.toArray()) {
-        if (item.isObject())
-            out.append(item);
-    }
-    return out;
-}
 } // namespace
 
 std::vector<Floors::Watched> Floors::_watched_floors() const {
@@ -150,7 +142,7 @@ void Floors::_take_queue(const QString& node, const QJsonValue& items) {
     Watcher* w = _watcher(node);
     if (!w)
         return;
-    w->items = queue_items(items);
+    w->items = json_records(items);
     emit queues_changed();
 }
 

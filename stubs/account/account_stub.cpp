@@ -239,6 +239,12 @@ bool AccountStub::listen()
     _port = port;
     _server = std::move(server);
     _error.clear();
+    if (_options.knock_every_ms > 0 && !_options.knocker.isEmpty()) {
+        _knocker_timer = new QTimer(this);
+        _knocker_timer->setInterval(_options.knock_every_ms);
+        connect(_knocker_timer, &QTimer::timeout, this, &AccountStub::_knocker_step);
+        _knocker_timer->start();
+    }
     return true;
 }
 
@@ -326,7 +332,21 @@ void AccountStub::_handle(const QHttpServerRequest& request, QTcpSocket* socket)
     const QByteArray auth = req.header("Authorization");
     const bool bearer = auth.size() > 7 && auth.left(7).compare("Bearer ", Qt::CaseInsensitive) == 0;
     const QString given = bearer ? QString::fromUtf8(auth.mid(7)).trimmed() : QString();
-    if (given.isEmpty() || _options.token.isEmpty() || !StubCommon::same_secret(given, _options.token) || _deleted) {
+    // Every key is compared, so the time taken does not tell which one matched.
+    QString host_company;
+    for (auto it = _options.host_tokens.cbegin(); it != _options.host_tokens.cend(); ++it) {
+        if (!given.isEmpty() && !it.key().isEmpty() && StubCommon::same_secret(given, it.key()))
+            host_company = it.value();
+    }
+    const bool boss = !given.isEmpty() && !_options.token.isEmpty() && StubCommon::same_secret(given, _options.token);
+    if (!host_company.isEmpty() && !boss) {
+        if (script.has_answer)
+            answer = {script.status, script.body};
+        else if (req.method == "GET" && req.path == u"/visits"_s)
+            answer = {200, to_json(_hosted_document(host_company))};
+        else
+            answer = {403, error_body(u"forbidden"_s, u"a home PC may only read its company's visits"_s)};
+    } else if (!boss || _deleted) {
         answer = {401, error_body(u"not_logged_in"_s)};
     } else if (script.has_answer) {
         answer = {script.status, script.body};
@@ -622,6 +642,61 @@ QJsonObject AccountStub::visits_document() const
         {u"knocks"_s, knocks},
         {u"guests"_s, guests},
     };
+}
+
+QJsonObject AccountStub::_hosted_document(const QString& company_id) const
+{
+    QJsonArray knocks;
+    QJsonArray guests;
+    if (_mine.value(u"company_id"_s).toString() == company_id) {
+        const QString status = _mine.value(u"status"_s).toString();
+        if (status == u"knock"_s)
+            knocks.append(_mine);
+        else if (status == u"in"_s)
+            guests.append(_mine);
+    }
+    // The boss is that company's executive once he joined it by an invite.
+    QJsonArray members;
+    const int m_idx = index_of_id(_memberships, u"m-"_s + company_id);
+    if (m_idx >= 0) {
+        const QJsonObject m = _memberships.at(m_idx).toObject();
+        QJsonArray teams;
+        const QJsonObject floor_teams = m.value(u"floor_teams"_s).toObject();
+        for (auto it = floor_teams.begin(); it != floor_teams.end(); ++it) {
+            for (const QJsonValue& t : it.value().toArray()) {
+                if (!teams.contains(t))
+                    teams.append(t);
+            }
+        }
+        members.append(QJsonObject{{u"account"_s, _account},
+                                   {u"name"_s, _boss_name},
+                                   {u"teams"_s, teams},
+                                   {u"perms"_s, m.value(u"perms"_s).toArray()}});
+    }
+    return QJsonObject{
+        {u"visit"_s, QJsonValue(QJsonValue::Null)},
+        {u"knocks"_s, knocks},
+        {u"guests"_s, guests},
+        {u"members"_s, members},
+    };
+}
+
+void AccountStub::_knocker_step()
+{
+    const int c_idx = index_of_id(_directory, _options.knocker);
+    if (c_idx < 0)
+        return;
+    const QJsonObject company = _directory.at(c_idx).toObject();
+    const QString account = company.value(u"owner_account"_s).toString();
+    if (account.isEmpty() || _blocks.contains(account))
+        return;
+    _expire(QDateTime::currentDateTimeUtc());
+    for (const QJsonValue& v : std::as_const(_visits)) {
+        const QJsonObject visit = v.toObject();
+        if (visit.value(u"guest_account"_s).toString() == account && is_open_status(visit.value(u"status"_s).toString()))
+            return;
+    }
+    add_knock(company.value(u"owner_name"_s).toString(), company.value(u"name"_s).toString(), account);
 }
 
 QString AccountStub::add_knock(const QString& guest_name, const QString& guest_company, const QString& guest_account)

@@ -13,6 +13,7 @@
 
 class QHttpServerRequest;
 class QTcpSocket;
+class QTimer;
 
 // The stand-in account service: the company with its floors, the boss's memberships in other companies,
 // invites, and visits (knocks at the door, guests, the boss's own visit elsewhere), as JSON over HTTP on
@@ -35,6 +36,9 @@ class QTcpSocket;
 //   DELETE /visits/<id>               leave my visit or send a guest away; the visits document
 //   POST   /visits/<id>/block {}      block a knocking boss or a guest; the visits document
 //   POST   /visits/<id>/report {reason}  {reported: true}
+// A home PC of a directory company (Options::host_tokens) may ask GET /visits only: {visit: null, knocks,
+// guests, members} of that company: the boss's own visit there, and the boss as its executive ({account,
+// name, teams, perms}) once he joined it.
 class AccountStub : public QObject {
     Q_OBJECT
 
@@ -44,6 +48,15 @@ public:
         quint16 port = 0;                           // 0 picks a free port
         QString token = QStringLiteral("demo-account-token");
         QString fixtures_dir; // empty: the built-in stubs/fixtures folder
+        // Every this many milliseconds the owner of the directory company `knocker` knocks at this
+        // company's door, unless a knock of his still waits, he is inside or he was blocked; 0 or less:
+        // nobody knocks by himself.
+        int knock_every_ms = 0;
+        QString knocker;
+        // Keys of other companies' home PCs: key -> directory company id. Such a caller may only ask
+        // GET /visits and is answered as that company's host: the boss's own visit there, as a knock or
+        // a guest.
+        QHash<QString, QString> host_tokens;
     };
 
     // One request as it arrived.
@@ -150,6 +163,11 @@ private:
     Answer _report(const QString& id, const QJsonObject& body);
 
     [[nodiscard]] QJsonObject _company_record() const;
+    // The visits document of a directory company as its host sees it.
+    [[nodiscard]] QJsonObject _hosted_document(const QString& company_id) const;
+    // One step of the simulated knocking boss.
+    void _knocker_step();
+
     // The index in _visits of the host-side visit (a knock or a guest) with this id, -1 when none.
     [[nodiscard]] int _visit_index(const QString& id) const;
     // Knocks and visits past their time become expired.
@@ -157,6 +175,7 @@ private:
 
     std::unique_ptr<Server> _server;
     Options _options;
+    QTimer* _knocker_timer = nullptr;
     quint16 _port = 0;
     QString _error;
     QString _fixture_error;

@@ -238,6 +238,11 @@ bool HomeStub::listen()
         _server.reset();
         return false;
     }
+    if (!_start_guest_watch(&_error)) {
+        _tcp.reset();
+        _server.reset();
+        return false;
+    }
     _error.clear();
     return true;
 }
@@ -274,7 +279,7 @@ void HomeStub::_on_new_socket(QWebSocket* socket)
     client->session.socket = socket;
     client->session.conn = query.queryItemValue(u"conn"_s, QUrl::FullyDecoded);
     client->session.lang = query.queryItemValue(u"lang"_s, QUrl::FullyDecoded);
-    client->session.me = me;
+    client->session.me = _member_me(me);
     _clients.push_back(client);
 
     socket->setMaxAllowedIncomingMessageSize(MAX_MESSAGE_BYTES);

@@ -85,6 +85,12 @@ public:
         // between the desks, now and then calls an employee over and lets it go later, and says a line
         // in the floor chat. 0: nobody else is on the floor.
         int visitor_ms = 0;
+        // The account service (an http address on loopback) and this home PC's key there. Every
+        // account_poll_ms it is asked which guests are inside the company; the sessions of guests (role
+        // "guest") whose account is no longer among them are closed. Empty: guests stay until they leave.
+        QString account_url;
+        QString account_token;
+        int account_poll_ms = 2000;
     };
 
     // One connected client.
@@ -424,6 +430,15 @@ private:
     void _push_instructions(const QString& name);
     // Pushes `queue` when the wait queue differs from the one pushed last.
     void _sync_queue();
+    // Starts asking the account service for the guests inside; false with *error for an address that
+    // is not http on loopback.
+    [[nodiscard]] bool _start_guest_watch(QString* error);
+    void _poll_guests();
+    // Closes the sessions of guests whose account is not in `inside`.
+    void _drop_guests(const QSet<QString>& inside);
+    // The role record a session of this key gets: an executive's when the account service names the
+    // account of a guest's record as one, else `me`.
+    [[nodiscard]] QJsonObject _member_me(const QJsonObject& me) const;
 
     std::unique_ptr<QWebSocketServer> _server;
     std::unique_ptr<QTcpServer> _tcp;
@@ -451,6 +466,8 @@ private:
     QHash<QString, QString> _called;  // employee name → presence id of whoever called it
     struct Visitor;                   // the simulated executive (Options::visitor_ms)
     std::shared_ptr<Visitor> _visitor;
+    struct GuestWatch;                // the polling of the account service (Options::account_url)
+    std::shared_ptr<GuestWatch> _guest_watch;
 
     Options _options;
     quint16 _port = 0;

@@ -1,7 +1,15 @@
 // quorvel-home-stub: the stand-in home server as a program, for running the app against a demo
 // company on this computer. Prints "listening on HOST:PORT" once it accepts connections.
+//
+// From the environment: QUORVEL_HOME_ROLES, a JSON object of further access keys and the role record
+// each one's sessions get (for example a visiting boss's key with {"role": "guest", ...});
+// QUORVEL_HOME_ACCOUNT_URL and QUORVEL_HOME_ACCOUNT_KEY, the account service and this home PC's key
+// there, through which guests whose visit has ended are sent out.
 #include "common/stub_common.h"
 #include "home/home_stub.h"
+
+#include <QJsonDocument>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     return StubCommon::run_main<HomeStub>(argc, argv, "quorvel-home-stub",
@@ -15,5 +23,17 @@ int main(int argc, char** argv) {
                                               options.remote_ask_ms = 45000;
                                               // An executive walks the floor, calls employees over and chats.
                                               options.visitor_ms = 150;
+
+                                              const QByteArray roles = qgetenv("QUORVEL_HOME_ROLES");
+                                              const QJsonDocument doc = QJsonDocument::fromJson(roles);
+                                              if (!roles.isEmpty() && !doc.isObject())
+                                                  std::fprintf(stderr, "quorvel-home-stub: QUORVEL_HOME_ROLES is not a JSON object\n");
+                                              const QJsonObject by_key = doc.object();
+                                              for (auto it = by_key.begin(); it != by_key.end(); ++it) {
+                                                  if (it.value().isObject())
+                                                      options.roles.insert(it.key(), it.value().toObject());
+                                              }
+                                              options.account_url = qEnvironmentVariable("QUORVEL_HOME_ACCOUNT_URL");
+                                              options.account_token = qEnvironmentVariable("QUORVEL_HOME_ACCOUNT_KEY");
                                           });
 }

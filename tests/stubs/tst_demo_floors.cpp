@@ -19,6 +19,8 @@ const QString FIXTURES = QStringLiteral(QUORVEL_FIXTURES_DIR);
 const QString HOME_PREFIX = u"quorvel-home-"_s;
 // The fixtures folders of the floors ./run starts, in the order of the account service's floors.
 const QStringList FLOOR_FOLDERS = {u"home"_s, u"lab"_s};
+// The floors of other companies ./run starts, each with the directory company it belongs to.
+const QList<QPair<QString, QString>> OTHER_FOLDERS = {{u"hill"_s, u"co-hill"_s}};
 
 // One floor of the demo as the app meets it: its stand-in and the names it answers to.
 struct DemoFloor {
@@ -69,7 +71,9 @@ class TestDemoFloors : public QObject {
     Q_OBJECT
 
     std::vector<std::unique_ptr<DemoFloor>> _floors; // in the order of FLOOR_FOLDERS
+    std::vector<std::unique_ptr<DemoFloor>> _others; // in the order of OTHER_FOLDERS
     QJsonArray _account_floors;
+    QJsonArray _directory;
 
 private slots:
     void initTestCase()
@@ -80,11 +84,43 @@ private slots:
             QVERIFY2(floor, qPrintable(folder + u": "_s + error));
             _floors.push_back(std::move(floor));
         }
+        for (const auto& [folder, company] : OTHER_FOLDERS) {
+            QString error;
+            auto floor = start_floor(folder, &error);
+            QVERIFY2(floor, qPrintable(folder + u": "_s + error));
+            _others.push_back(std::move(floor));
+        }
         AccountStub account(AccountStub::Options{.fixtures_dir = FIXTURES + u"/account"_s});
         QVERIFY2(account.listen(), qPrintable(account.errorString()));
         _account_floors = account.floors_document().value(u"floors"_s).toArray();
+        QString error;
+        _directory = StubCommon::read_fixture(FIXTURES + u"/account"_s, &error).value(u"directory"_s).toArray();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
-    void cleanupTestCase() { _floors.clear(); }
+    void cleanupTestCase()
+    {
+        _floors.clear();
+        _others.clear();
+    }
+
+    // Every other company's floor is the first, online floor of its company in the directory, so the
+    // link can map it and a visit there finds it.
+    void each_other_company_floor_is_in_the_directory()
+    {
+        for (size_t i = 0; i < _others.size(); ++i) {
+            const QString company = OTHER_FOLDERS.at(qsizetype(i)).second;
+            QJsonObject entry;
+            for (const QJsonValue& c : std::as_const(_directory)) {
+                if (c.toObject().value(u"id"_s).toString() == company)
+                    entry = c.toObject();
+            }
+            const QJsonObject first = entry.value(u"floors"_s).toArray().first().toObject();
+            QCOMPARE(first.value(u"node"_s).toString(), HOME_PREFIX + _others[i]->host);
+            QVERIFY(first.value(u"online"_s).toBool());
+            QVERIFY(!entry.value(u"owner_account"_s).toString().isEmpty());
+            QVERIFY(_others[i]->stub->employees().size() >= 2);
+        }
+    }
 
     // Every floor's home PC is an online floor of the company, at its own place in the floor list, so
     // the link can map it and the elevator reaches it.
@@ -100,11 +136,17 @@ private slots:
         }
     }
 
-    // No name of one floor is a name of another: an ask to a colleague finds one employee, on one floor.
+    // No name of one floor is a name of another, also in the other company: an ask to a colleague finds
+    // one employee, on one floor, and a visitor meets people he has not met at home.
     void the_floors_share_no_employee_name()
     {
         QHash<QString, QString> owner; // lower-cased name -> the floor's host
-        for (const auto& floor : _floors) {
+        std::vector<const DemoFloor*> all;
+        for (const auto& floor : _floors)
+            all.push_back(floor.get());
+        for (const auto& floor : _others)
+            all.push_back(floor.get());
+        for (const DemoFloor* floor : all) {
             for (const QString& name : floor->ids + floor->shown) {
                 QVERIFY2(!name.isEmpty(), qPrintable(floor->host));
                 const QString other = owner.value(name.toLower(), floor->host);
