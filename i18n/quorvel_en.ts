@@ -675,6 +675,54 @@ When you are done an authorization code appears. Copy it and paste it below.</tr
             <source>임원으로 들어간 회사에서는 그 회사 사장님이 맡긴 팀의 직원만 보입니다.</source>
             <translation>In a company you joined as an executive you only see the employees of the teams its boss gave you.</translation>
         </message>
+        <message>
+            <source>다른 회사 방문</source>
+            <translation>Visit another company</translation>
+        </message>
+        <message>
+            <source>회사 주소 (예: apple-banana-orange)</source>
+            <translation>Company address (e.g. apple-banana-orange)</translation>
+        </message>
+        <message>
+            <source>노크</source>
+            <translation>Knock</translation>
+        </message>
+        <message>
+            <source>그만두기</source>
+            <translation>Stop</translation>
+        </message>
+        <message>
+            <source>똑똑! %1 · %2 사장님 회사에 노크했어요. 문을 열어 주기를 기다리는 중…</source>
+            <translation>Knock knock! You knocked at the company of %1 · %2. Waiting for them to open the door…</translation>
+        </message>
+        <message>
+            <source>방문할 회사의 주소를 적어 주세요. 주소는 그 회사 사장님의 [회사] 앱에 있어요.</source>
+            <translation>Type the address of the company to visit. Its boss finds it in the [Company] app.</translation>
+        </message>
+        <message>
+            <source>%1 · %2 사장님 회사를 신고하는 이유를 골라 주세요. 불편하면 언제든 [우리 회사로 돌아가기]로 나갈 수 있어요.</source>
+            <translation>Choose why you report the company of %1 · %2. If you feel uneasy, you can leave at any time with [Back to my company].</translation>
+        </message>
+        <message>
+            <source>신고했어요. quorvel 가 확인한 뒤 조치해요.</source>
+            <translation>Reported. quorvel will look into it and act.</translation>
+        </message>
+        <message>
+            <source>취소</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>이 회사 신고하기</source>
+            <translation>Report this company</translation>
+        </message>
+        <message>
+            <source>손님 %1명 · 보기</source>
+            <translation>Guests: %1 · View</translation>
+        </message>
+        <message>
+            <source>손님 %1명 · 노크 %2 · 보기</source>
+            <translation>Guests: %1 · Knocks: %2 · View</translation>
+        </message>
     </context>
     <context>
         <name>Failure</name>
