@@ -1129,6 +1129,105 @@ Only lower-case letters, digits and - (e.g. alex-kim).</translation>
         </message>
     </context>
     <context>
+        <name>KnockPanel</name>
+        <message>
+            <source>손님</source>
+            <translation>Guests</translation>
+        </message>
+        <message>
+            <source>들어온 손님은 사무실과 사람들만 볼 수 있어요. 직원 이름이나 하는 일은 보이지 않아요. 사무실 앱은 사장님이 허락한 것만 써요.</source>
+            <translation>Guests who come in see only the office and the people, not the employees' names or what they are doing. They use only the office apps you allow.</translation>
+        </message>
+        <message>
+            <source>%1 사장님</source>
+            <translation>Boss %1</translation>
+        </message>
+        <message>
+            <source>%1 사장님 (%2)</source>
+            <translation>Boss %1 (%2)</translation>
+        </message>
+        <message>
+            <source>똑똑! %1 사장님이 노크했어요</source>
+            <translation>Knock knock! Boss %1 is at the door</translation>
+        </message>
+        <message>
+            <source>똑똑! %1 사장님 (%2)이 노크했어요</source>
+            <translation>Knock knock! Boss %1 (%2) is at the door</translation>
+        </message>
+        <message>
+            <source>신고</source>
+            <translation>Report</translation>
+        </message>
+        <message>
+            <source>차단</source>
+            <translation>Block</translation>
+        </message>
+        <message>
+            <source>들어오게 하기</source>
+            <translation>Let in</translation>
+        </message>
+        <message>
+            <source>거절</source>
+            <translation>Refuse</translation>
+        </message>
+        <message>
+            <source>들어와 있는 손님</source>
+            <translation>Guests inside</translation>
+        </message>
+        <message>
+            <source>내보내기</source>
+            <translation>Send out</translation>
+        </message>
+        <message>
+            <source>지금은 노크한 사람도, 들어와 있는 손님도 없어요.</source>
+            <translation>Nobody is knocking and no guest is inside right now.</translation>
+        </message>
+        <message>
+            <source>취소</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>보내는 중…</source>
+            <translation>Sending…</translation>
+        </message>
+        <message>
+            <source>신고했어요. quorvel 가 확인한 뒤 조치해요.
+%1을 차단할까요? 차단하면 우리 회사에 다시 노크할 수 없어요.</source>
+            <translation>Reported. quorvel will look into it and act.
+Block %1? Once blocked, they cannot knock at your company again.</translation>
+        </message>
+        <message>
+            <source>차단하기</source>
+            <translation>Block</translation>
+        </message>
+        <message>
+            <source>닫기</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>%1을 신고하는 이유를 골라 주세요.</source>
+            <translation>Choose why you report %1.</translation>
+        </message>
+        <message>
+            <source>%1을 차단할까요?
+차단하면 우리 회사에 다시 노크할 수 없어요%2. 차단은 사장 랩탑 [회사] 앱에서 풀 수 있어요.</source>
+            <translation>Block %1?
+Once blocked, they cannot knock at your company again%2. You can lift the block in the [Company] app of the boss laptop.</translation>
+        </message>
+        <message>
+            <source> (지금 바로 내보내요)</source>
+            <translation> (they are sent out right away)</translation>
+        </message>
+        <message>
+            <source>차단하는 중…</source>
+            <translation>Blocking…</translation>
+        </message>
+        <message>
+            <source>차단했어요. 이 사람은 우리 회사에 다시 노크할 수 없어요.</source>
+            <translation>Blocked. This person cannot knock at your company again.</translation>
+        </message>
+    </context>
+    <context>
         <name>LaptopViewer</name>
         <message>
             <source>닫기</source>
