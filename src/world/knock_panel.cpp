@@ -94,7 +94,8 @@ QPushButton* KnockPanel::_full_button(QLayout* into, const QString& text, const 
         QStringLiteral("QPushButton { border-radius: 6px; padding: 6px; }"
                        " QPushButton:enabled:!hover:!pressed { background-color: %1; color: %2; }")
             .arg(PanelFrame::css(fill), PanelFrame::css(text_on(fill))));
-    connect(b, &QPushButton::clicked, this, std::move(action));
+    if (action)
+        connect(b, &QPushButton::clicked, this, std::move(action));
     into->addWidget(b);
     if (into == _list)
         _items.append(b);

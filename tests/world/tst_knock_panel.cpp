@@ -29,8 +29,9 @@ class TestKnockPanel : public QObject {
 
     // The n-th shown button of the panel with this text, null when there is none.
     QPushButton* button(const QString& text, int n = 0) {
+        QCoreApplication::processEvents(); // a list built just now shows once the event loop runs
         for (QPushButton* b : _panel->findChildren<QPushButton*>()) {
-            if (!b->isHidden() && b->text() == text && n-- == 0)
+            if (b->isVisible() && b->text() == text && n-- == 0)
                 return b;
         }
         return nullptr;
@@ -168,8 +169,9 @@ private slots:
 
         QVERIFY(press(u"내보내기"_s));
         QCOMPARE(_order, QStringList{u"kick acct-han"_s});
-        QTRY_COMPARE(_panel->isHidden(), !knock_waits);
-        QCOMPARE(_order, (QStringList{u"kick acct-han"_s, u"DELETE /visits/%1"_s.arg(han)}));
+        QTRY_COMPARE(_order, (QStringList{u"kick acct-han"_s, u"DELETE /visits/%1"_s.arg(han)}));
+        QTRY_VERIFY(!_panel->lines().contains(u"한사장 사장님"_s));
+        QCOMPARE(_panel->isHidden(), !knock_waits);
         QCOMPARE(kick.size(), 1);
         if (knock_waits)
             QCOMPARE(_panel->lines().first(), KNOCK_TEXT);
