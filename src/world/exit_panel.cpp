@@ -2,6 +2,7 @@
 
 #include "core/floors.h"
 #include "core/json_text.h"
+#include "core/keyboard_field.h"
 #include "core/peer_text.h"
 #include "core/ui_kit.h"
 #include "core/visits.h"
@@ -49,7 +50,7 @@ ExitPanel::ExitPanel(Floors* f, QWidget* parent) : QFrame(parent), floors(f) {
     visit->addWidget(PanelFrame::label(tr("다른 회사 방문"), QStringLiteral("color: %1;").arg(gold_css())));
     auto* knock_row = new QHBoxLayout;
     knock_row->setSpacing(6);
-    _address = new QLineEdit(_visit_box);
+    _address = new KeyboardField(_visit_box);
     _address->setPlaceholderText(tr("회사 주소 (예: apple-banana-orange)"));
     _address->setMaxLength(ADDRESS_MAX);
     _address->setMinimumHeight(42);

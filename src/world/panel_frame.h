@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QStyleOptionButton>
+#include <QTextDocument>
 #include <algorithm>
 #include <type_traits>
 
@@ -38,8 +39,9 @@ QLabel* label(const QString& text, const QString& style, QWidget* parent = nullp
 } // namespace PanelFrame
 
 // A label or button whose one line of text is cut with an ellipsis at the width it gets; the whole text
-// is its tooltip. The cut is made when the text, the width or the font changes, never when painting.
-// It asks for no width of its own, so a long name never widens the panel.
+// is its tooltip, as plain text (a name holding markup shows its markup). The cut is made when the text, the
+// width or the font changes, never when painting. It asks for no width of its own, so a long name never
+// widens the panel.
 template <class Base> class Cut : public Base {
 public:
     explicit Cut(const QString& text, QWidget* parent = nullptr) : Base(parent) {
@@ -50,7 +52,7 @@ public:
     }
     void set_full(const QString& text) {
         _full = text;
-        Base::setToolTip(text);
+        Base::setToolTip(Qt::convertFromPlainText(text));
         _cut();
     }
     [[nodiscard]] const QString& full() const { return _full; }

@@ -1,8 +1,10 @@
 // The exit panel in each situation the boss can stand in (at home, an executive elsewhere, a visitor with
 // or without floors of his own), and its knock at another company's door against the account stand-in.
 #include "core/json_text.h"
+#include "core/peer_text.h"
 #include "visits_fixture.h"
 #include "world/exit_panel.h"
+#include "world/panel_frame.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -49,10 +51,12 @@ class TestExitPanel : public QObject {
         _f.screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(_f.screen.get()));
     }
+    // A row's whole text, however it is cut.
+    static QString full(QPushButton* b) { return dynamic_cast<Cut<QPushButton>*>(b)->full(); }
     // The shown row with this text, null when there is none.
     QPushButton* row(const QString& text) const {
         for (QPushButton* b : _panel->rows()) {
-            if (b->toolTip() == text)
+            if (full(b) == text)
                 return b;
         }
         return nullptr;
@@ -177,7 +181,7 @@ private slots:
         QStringList disabled;
         for (QPushButton* b : _panel->rows()) {
             if (!b->isEnabled())
-                disabled << b->toolTip();
+                disabled << full(b);
         }
         QTEST(disabled, "disabled");
         QTEST(_panel->note(), "note");
@@ -330,7 +334,7 @@ private slots:
 
     // Long names never widen the panel: the rows cut them, and their tooltip holds the whole text.
     void a_long_floor_name_is_cut() {
-        const QString name = QString(300, u'가');
+        const QString name = u"<b>"_s + QString(300, u'가');
         _f.floors->memberships = {QJsonObject{
             {u"company_name"_s, u"강변 상회"_s},
             {u"owner_name"_s, u"박사장"_s},
@@ -342,7 +346,8 @@ private slots:
         _panel->rebuild();
         QCoreApplication::processEvents();
         QPushButton* b = _panel->rows().first();
-        QVERIFY(b->toolTip().startsWith(u"  1F  "_s));
+        QCOMPARE(full(b), u"  1F  "_s + PeerText::cut(name) + u"   (켜짐)"_s);
+        QVERIFY(b->toolTip().contains(u"&lt;b&gt;"_s)); // the tooltip shows the name as it stands
         QVERIFY(b->text().endsWith(u'…'));
         QVERIFY(b->text().size() < 100);
         QCOMPARE(_panel->width(), 420);
