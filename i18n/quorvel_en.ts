@@ -679,6 +679,54 @@ When you are done an authorization code appears. Copy it and paste it below.</tr
             <source>임원으로 들어간 회사에서는 그 회사 사장님이 맡긴 팀의 직원만 보입니다.</source>
             <translation>In a company you joined as an executive you only see the employees of the teams its boss gave you.</translation>
         </message>
+        <message>
+            <source>다른 회사 방문</source>
+            <translation>Visit another company</translation>
+        </message>
+        <message>
+            <source>회사 주소 (예: apple-banana-orange)</source>
+            <translation>Company address (e.g. apple-banana-orange)</translation>
+        </message>
+        <message>
+            <source>노크</source>
+            <translation>Knock</translation>
+        </message>
+        <message>
+            <source>그만두기</source>
+            <translation>Stop</translation>
+        </message>
+        <message>
+            <source>똑똑! %1 · %2 사장님 회사에 노크했어요. 문을 열어 주기를 기다리는 중…</source>
+            <translation>Knock knock! You knocked at the company of %1 · %2. Waiting for them to open the door…</translation>
+        </message>
+        <message>
+            <source>방문할 회사의 주소를 적어 주세요. 주소는 그 회사 사장님의 [회사] 앱에 있어요.</source>
+            <translation>Type the address of the company to visit. Its boss finds it in the [Company] app.</translation>
+        </message>
+        <message>
+            <source>%1 · %2 사장님 회사를 신고하는 이유를 골라 주세요. 불편하면 언제든 [우리 회사로 돌아가기]로 나갈 수 있어요.</source>
+            <translation>Choose why you report the company of %1 · %2. If you feel uneasy, you can leave at any time with [Back to my company].</translation>
+        </message>
+        <message>
+            <source>신고했어요. quorvel 가 확인한 뒤 조치해요.</source>
+            <translation>Reported. quorvel will look into it and act.</translation>
+        </message>
+        <message>
+            <source>취소</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>이 회사 신고하기</source>
+            <translation>Report this company</translation>
+        </message>
+        <message>
+            <source>손님 %1명 · 보기</source>
+            <translation>Guests: %1 · View</translation>
+        </message>
+        <message>
+            <source>손님 %1명 · 노크 %2 · 보기</source>
+            <translation>Guests: %1 · Knocks: %2 · View</translation>
+        </message>
     </context>
     <context>
         <name>Failure</name>
@@ -1082,6 +1130,105 @@ Only lower-case letters, digits and - (e.g. alex-kim).</translation>
         <message>
             <source>%1 은(는) 고른 %2 대신 %3(으)로 채용됐어요. 집 PC의 quorvel가 옛 버전이라 그래요 (업데이트한 뒤 다시 채용해 주세요)</source>
             <translation>%1 was hired with %3 instead of the chosen %2, because quorvel on the home PC is an old version (update it and hire again)</translation>
+        </message>
+    </context>
+    <context>
+        <name>KnockPanel</name>
+        <message>
+            <source>손님</source>
+            <translation>Guests</translation>
+        </message>
+        <message>
+            <source>들어온 손님은 사무실과 사람들만 볼 수 있어요. 직원 이름이나 하는 일은 보이지 않아요. 사무실 앱은 사장님이 허락한 것만 써요.</source>
+            <translation>Guests who come in see only the office and the people, not the employees' names or what they are doing. They use only the office apps you allow.</translation>
+        </message>
+        <message>
+            <source>%1 사장님</source>
+            <translation>Boss %1</translation>
+        </message>
+        <message>
+            <source>%1 사장님 (%2)</source>
+            <translation>Boss %1 (%2)</translation>
+        </message>
+        <message>
+            <source>똑똑! %1 사장님이 노크했어요</source>
+            <translation>Knock knock! Boss %1 is at the door</translation>
+        </message>
+        <message>
+            <source>똑똑! %1 사장님 (%2)이 노크했어요</source>
+            <translation>Knock knock! Boss %1 (%2) is at the door</translation>
+        </message>
+        <message>
+            <source>신고</source>
+            <translation>Report</translation>
+        </message>
+        <message>
+            <source>차단</source>
+            <translation>Block</translation>
+        </message>
+        <message>
+            <source>들어오게 하기</source>
+            <translation>Let in</translation>
+        </message>
+        <message>
+            <source>거절</source>
+            <translation>Refuse</translation>
+        </message>
+        <message>
+            <source>들어와 있는 손님</source>
+            <translation>Guests inside</translation>
+        </message>
+        <message>
+            <source>내보내기</source>
+            <translation>Send out</translation>
+        </message>
+        <message>
+            <source>지금은 노크한 사람도, 들어와 있는 손님도 없어요.</source>
+            <translation>Nobody is knocking and no guest is inside right now.</translation>
+        </message>
+        <message>
+            <source>취소</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>보내는 중…</source>
+            <translation>Sending…</translation>
+        </message>
+        <message>
+            <source>신고했어요. quorvel 가 확인한 뒤 조치해요.
+%1을 차단할까요? 차단하면 우리 회사에 다시 노크할 수 없어요.</source>
+            <translation>Reported. quorvel will look into it and act.
+Block %1? Once blocked, they cannot knock at your company again.</translation>
+        </message>
+        <message>
+            <source>차단하기</source>
+            <translation>Block</translation>
+        </message>
+        <message>
+            <source>닫기</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>%1을 신고하는 이유를 골라 주세요.</source>
+            <translation>Choose why you report %1.</translation>
+        </message>
+        <message>
+            <source>%1을 차단할까요?
+차단하면 우리 회사에 다시 노크할 수 없어요%2. 차단은 사장 랩탑 [회사] 앱에서 풀 수 있어요.</source>
+            <translation>Block %1?
+Once blocked, they cannot knock at your company again%2. You can lift the block in the [Company] app of the boss laptop.</translation>
+        </message>
+        <message>
+            <source> (지금 바로 내보내요)</source>
+            <translation> (they are sent out right away)</translation>
+        </message>
+        <message>
+            <source>차단하는 중…</source>
+            <translation>Blocking…</translation>
+        </message>
+        <message>
+            <source>차단했어요. 이 사람은 우리 회사에 다시 노크할 수 없어요.</source>
+            <translation>Blocked. This person cannot knock at your company again.</translation>
         </message>
     </context>
     <context>

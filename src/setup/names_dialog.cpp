@@ -1,30 +1,16 @@
 #include "setup/names_dialog.h"
 
 #include "core/floors.h"
+#include "core/keyboard_field.h"
 #include "core/ui_kit.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QInputMethod>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-// Opens the on-screen keyboard when the field takes the focus.
-class KeyboardField : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    void focusInEvent(QFocusEvent* event) override {
-        QLineEdit::focusInEvent(event);
-        if (!isReadOnly())
-            QGuiApplication::inputMethod()->show();
-    }
-};
-
 QLabel* error_line(QWidget* parent) {
     auto* l = new QLabel(parent);
     l->setTextFormat(Qt::PlainText);
