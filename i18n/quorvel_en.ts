@@ -380,6 +380,48 @@ Check that the home PC is on and quorvel is running.</translation>
             <source>로그아웃했어요. 다음에는 처음부터 다시 로그인합니다.</source>
             <translation>Logged out. Next time you sign in from the beginning.</translation>
         </message>
+        <message>
+            <source>%1 · %2 사장님 회사 · %3시간 %4분 남음</source>
+            <translation>%1 · %2's company · %3 h %4 min left</translation>
+        </message>
+        <message>
+            <source>%1 · %2 사장님 회사 · %3분 남음</source>
+            <translation>%1 · %2's company · %3 min left</translation>
+        </message>
+        <message>
+            <source>%1 · %2 사장님 회사</source>
+            <translation>%1 · %2's company</translation>
+        </message>
+        <message>
+            <source>손님으로 방문 중</source>
+            <translation>Visiting as a guest</translation>
+        </message>
+        <message>
+            <source>다시 들어가기</source>
+            <translation>Go back in</translation>
+        </message>
+        <message>
+            <source>방문 끝내기</source>
+            <translation>End the visit</translation>
+        </message>
+        <message>
+            <source>노크하고 기다리는 중</source>
+            <translation>Knocked, waiting</translation>
+        </message>
+        <message>
+            <source>%1 · %2 사장님 회사에 노크했어요. 문을 열어 주면 바로 들어가요.</source>
+            <translation>You knocked at %1 · %2's company. You go in as soon as the door opens.</translation>
+        </message>
+        <message>
+            <source>%1 층에 들어가지 못했어요.
+(%2)
+
+문이 열리는 데 1분쯤 걸릴 수 있어요. 다시 해 보거나 방문을 끝낼 수 있어요.</source>
+            <translation>Could not get into %1.
+(%2)
+
+The door may take about a minute to open. Try again or end the visit.</translation>
+        </message>
     </context>
     <context>
         <name>CredentialStore</name>
