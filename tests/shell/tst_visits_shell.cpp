@@ -8,6 +8,7 @@
 #include "core/visits.h"
 #include "shell_fixture.h"
 #include "stubs/ready_link.h"
+#include "world/elevator_panel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -195,6 +196,110 @@ private slots:
         QTest::mouseClick(end, Qt::LeftButton);
         QCOMPARE(m.connect_panel->page(), QStringLiteral("home"));
         QCOMPARE(opened.size(), ConnectPanel::MAX_OPEN_TRIES + 1);
+    }
+
+    // A knock at my door is toasted; sending a guest out goes to the company's first floor, over the
+    // bridge when that is the floor the boss is on; a record without an account sends nothing.
+    void a_knock_toasts_and_a_guest_is_sent_out_from_the_first_floor() {
+        auto m = connected_main(*_home.stub);
+        m->floors->list = QJsonArray{QJsonObject{{QStringLiteral("node"), QStringLiteral("Quorvel-Home-Main")},
+                                                 {QStringLiteral("online"), true}}};
+        m->floors->set_current(QStringLiteral("quorvel-home-main"));
+        emit m->visits->knocked({{QStringLiteral("id"), QStringLiteral("k-1")},
+                                 {QStringLiteral("guest_name"), QStringLiteral("<b>박</b>")},
+                                 {QStringLiteral("guest_company"), QStringLiteral("강변 상회")}});
+        QCOMPARE(m->toast_text(), QStringLiteral("똑똑! <b>박</b> 사장님 (강변 상회)이 노크했어요"));
+
+        _home.stub->clear_received();
+        m->_kick_guest({{QStringLiteral("id"), QStringLiteral("k-0")}});
+        m->_kick_guest({{QStringLiteral("id"), QStringLiteral("k-1")}, {QStringLiteral("guest_account"), QStringLiteral("acct-9")}});
+        QTRY_VERIFY(_home.stub->received_types().contains(QStringLiteral("guest.kick")));
+        QList<QJsonObject> kicks;
+        for (const QJsonObject& frame : _home.stub->received()) {
+            if (frame.value(QStringLiteral("type")).toString() == QLatin1String("guest.kick"))
+                kicks << frame;
+        }
+        QCOMPARE(kicks.size(), 1);
+        QCOMPARE(kicks.first().value(QStringLiteral("account")).toString(),
+                 QStringLiteral("acct-9"));
+
+        // On another floor without a watcher there: nothing goes over this floor's bridge.
+        m->floors->set_current(QStringLiteral("quorvel-home-other"));
+        _home.stub->clear_received();
+        m->_kick_guest({{QStringLiteral("id"), QStringLiteral("k-1")}, {QStringLiteral("guest_account"), QStringLiteral("acct-9")}});
+        m->bridge->request(QStringLiteral("info"));
+        QTRY_VERIFY(_home.stub->received_types().contains(QStringLiteral("info")));
+        QVERIFY(!_home.stub->received_types().contains(QStringLiteral("guest.kick")));
+    }
+
+    // A floor chosen in the elevator after the connection was lost or the office was left goes nowhere.
+    void a_late_elevator_choice_is_ignored_data() {
+        QTest::addColumn<bool>("leave");
+        QTest::newRow("connection lost") << false;
+        QTest::newRow("office left") << true;
+    }
+    void a_late_elevator_choice_is_ignored() {
+        QFETCH(bool, leave);
+        auto m = connected_main(*_home.stub);
+        m->floors->list = QJsonArray{QJsonObject{{QStringLiteral("node"), QStringLiteral("quorvel-home-up")},
+                                                 {QStringLiteral("port"), int(_river->port())},
+                                                 {QStringLiteral("online"), true}}};
+        if (leave)
+            m->_back_to_start();
+        else
+            m->bridge->drop(QStringLiteral("연결 끊김"));
+        QVERIFY(!m->bridge->is_open());
+        emit m->elevator_panel->chosen(QStringLiteral("quorvel-home-up"));
+        QVERIFY(m->_switching.isEmpty());
+        QVERIFY(m->floors->current.isEmpty());
+        QCOMPARE(m->_reconnect_timer.isActive(), !leave);
+        QVERIFY(_river->connection_urls().isEmpty());
+    }
+
+    // The visit dialog: a blank address is asked for, a boss without a name on a service that knows
+    // names is asked for one, and a waiting knock turns the button into "그만두기" with the waiting text,
+    // which clears once the knock is over.
+    void the_visit_dialog_follows_the_knock() {
+        Main m;
+        m.resize(1280, 720);
+        m.show();
+        QVERIFY(QTest::qWaitForWindowActive(&m));
+        QPushButton* visit = nullptr;
+        for (QPushButton* b : m.connect_panel->findChildren<QPushButton*>()) {
+            if (b->text() == QStringLiteral("다른 회사 방문 (노크)"))
+                visit = b;
+        }
+        QVERIFY(visit);
+        emit visit->clicked();
+        QVERIFY(m.visit_dialog && m.visit_dialog->isVisible());
+        QVERIFY(m.visits->active);
+        QTRY_VERIFY(m._visit_address->hasFocus());
+        QTest::keyClick(m._visit_address, Qt::Key_Return);
+        QCOMPARE(m._visit_status->text(), QStringLiteral("방문할 회사의 주소를 적어 주세요."));
+
+        m.floors->names_supported = true;
+        m._render_visit_dialog();
+        QVERIFY(m._visit_name->isVisible());
+        m._visit_address->insert(QStringLiteral("river-stone-maple"));
+        QTest::mouseClick(m._visit_button, Qt::LeftButton);
+        QCOMPARE(m._visit_status->text(), QStringLiteral("그 회사에서 보일 내 사장 이름을 적어 주세요."));
+
+        m.visits->mine = {{QStringLiteral("id"), QStringLiteral("v-3")},
+                          {QStringLiteral("status"), QStringLiteral("knock")},
+                          {QStringLiteral("company_name"), QStringLiteral("강변 상회")},
+                          {QStringLiteral("owner_name"), QStringLiteral("박사장")}};
+        emit m.visits->changed();
+        QCOMPARE(m._visit_button->text(), QStringLiteral("그만두기"));
+        QVERIFY(m._visit_address->isReadOnly());
+        QVERIFY(!m._visit_name->isVisible());
+        QCOMPARE(m._visit_status->text(),
+                 QStringLiteral("똑똑! 강변 상회 · 박사장 사장님 회사에 노크했어요. 문을 열어 주기를 기다리는 중…"));
+
+        m.visits->mine = {};
+        emit m.visits->changed();
+        QCOMPARE(m._visit_button->text(), QStringLiteral("노크"));
+        QVERIFY(!m._visit_address->isReadOnly());
+        QVERIFY(m._visit_status->text().isEmpty());
     }
 
     // The executive-join dialog from the connect screen: a good code adds the membership and offers its
