@@ -312,12 +312,10 @@ public:
     void _open_visit_knock();
     void _render_visit_dialog();
     void _visit_knock_pressed();
-    void _set_visit_status(const QString& text, const QString& color = QString());
     void _open_exec_join();
     void _join_submit();
     void _join_paste();
     void _join_enter_now();
-    void _set_join_status(const QString& text, const QString& color = QString());
     // The floor a new executive can enter now (the first online floor of the membership) and the
     // success text naming the company and its floors.
     struct JoinResult {

@@ -81,6 +81,14 @@ QPushButton* dialog_button(QWidget* parent, const QString& text, const char* loo
 
 QString status_of(const QJsonObject& v) { return json_text(v, "status"); }
 
+// A dialog's status line: the text in its colour (the normal one when none is given).
+void set_line(QLabel* line, const QString& text, const QString& color = QString()) {
+    if (!line)
+        return;
+    line->setText(text);
+    line->setStyleSheet(QStringLiteral("color: %1").arg(color.isEmpty() ? COLOR_NORMAL : color));
+}
+
 #ifndef QUORVEL_VISIT_PANELS
 // The knock toast until the guest panel, which words it, is on this branch.
 QString knock_toast(const QJsonObject& k) {
@@ -219,7 +227,7 @@ void Main::_on_visit_over(const QString& status) {
     exit_panel->show_visit_result(text);
 #endif
     if (visit_dialog)
-        _set_visit_status(text);
+        set_line(_visit_status, text);
     _toast(text);
     if (status != QLatin1String("gone") || !office_shown() || !is_guest())
         return;
@@ -275,18 +283,11 @@ void Main::_open_visit_knock() {
     }
     floors->refresh();
     visits->set_active(true);
-    _set_visit_status(QString());
+    set_line(_visit_status, QString());
     _visit_wait_text.clear();
     _render_visit_dialog();
     _popup(visit_dialog, VISIT_DIALOG_SIZE);
     _visit_address->setFocus();
-}
-
-void Main::_set_visit_status(const QString& text, const QString& color) {
-    if (!_visit_status)
-        return;
-    _visit_status->setText(text);
-    _visit_status->setStyleSheet(QStringLiteral("color: %1").arg(color.isEmpty() ? COLOR_NORMAL : color));
 }
 
 void Main::_render_visit_dialog() {
@@ -299,10 +300,10 @@ void Main::_render_visit_dialog() {
     if (waiting) {
         _visit_wait_text = tr("똑똑! %1 · %2 사장님 회사에 노크했어요. 문을 열어 주기를 기다리는 중…")
                                .arg(json_text(visits->mine, "company_name"), json_text(visits->mine, "owner_name"));
-        _set_visit_status(_visit_wait_text);
+        set_line(_visit_status, _visit_wait_text);
     } else if (!_visit_wait_text.isEmpty() && _visit_status->text() == _visit_wait_text) {
         _visit_wait_text.clear();
-        _set_visit_status(QString());
+        set_line(_visit_status, QString());
     }
 }
 
@@ -311,19 +312,19 @@ void Main::_visit_knock_pressed() {
         return; // a request runs already
     if (status_of(visits->mine) == QLatin1String("knock")) {
         visits->end(json_text(visits->mine, "id"));
-        _set_visit_status(QString());
+        set_line(_visit_status, QString());
         return;
     }
     const QString address = _visit_address->text().trimmed();
     if (address.isEmpty()) {
-        _set_visit_status(tr("방문할 회사의 주소를 적어 주세요."));
+        set_line(_visit_status, tr("방문할 회사의 주소를 적어 주세요."));
         return;
     }
     QPointer<Main> self(this);
     if (!_visit_name->isHidden()) {
         const QString name = _visit_name->text().trimmed();
         if (name.isEmpty()) {
-            _set_visit_status(tr("그 회사에서 보일 내 사장 이름을 적어 주세요."));
+            set_line(_visit_status, tr("그 회사에서 보일 내 사장 이름을 적어 주세요."));
             return;
         }
         _visit_button->setEnabled(false);
@@ -332,7 +333,7 @@ void Main::_visit_knock_pressed() {
                 return;
             self->_visit_button->setEnabled(true);
             if (!ok) {
-                self->_set_visit_status(message, COLOR_ERROR);
+                set_line(self->_visit_status, message, COLOR_ERROR);
                 return;
             }
             self->_render_visit_dialog();
@@ -346,7 +347,7 @@ void Main::_visit_knock_pressed() {
             return;
         self->_visit_button->setEnabled(true);
         if (!ok)
-            self->_set_visit_status(message, COLOR_ERROR);
+            set_line(self->_visit_status, message, COLOR_ERROR);
         self->_render_visit_dialog();
     });
 }
@@ -394,17 +395,12 @@ void Main::_open_exec_join() {
     _join_code->setReadOnly(false);
     _join_go.clear();
     _join_go_port = Floors::DEFAULT_FLOOR_PORT;
-    _set_join_status(QString());
+    set_line(_join_status, QString());
     _join_ok->show();
     _join_ok->setEnabled(true);
     _join_go_button->hide();
     _popup(join_dialog, JOIN_DIALOG_SIZE);
     _join_code->setFocus();
-}
-
-void Main::_set_join_status(const QString& text, const QString& color) {
-    _join_status->setText(text);
-    _join_status->setStyleSheet(QStringLiteral("color: %1").arg(color.isEmpty() ? COLOR_NORMAL : color));
 }
 
 void Main::_join_paste() {
@@ -420,11 +416,11 @@ void Main::_join_submit() {
         return; // joined already, or the answer is awaited
     const QString code = _join_code->text().trimmed();
     if (code.isEmpty()) {
-        _set_join_status(tr("초대 코드를 넣어 주세요."));
+        set_line(_join_status, tr("초대 코드를 넣어 주세요."));
         return;
     }
     _join_ok->setEnabled(false);
-    _set_join_status(tr("확인하는 중..."));
+    set_line(_join_status, tr("확인하는 중..."));
     QPointer<Main> self(this);
     floors->call_api("POST", QStringLiteral("/invites/accept"), QJsonObject{{QStringLiteral("code"), code}},
                      [self](bool ok, const QJsonObject& data, const QString& err, int) {
@@ -432,7 +428,7 @@ void Main::_join_submit() {
                              return;
                          self->_join_ok->setEnabled(true);
                          if (!ok) {
-                             self->_set_join_status(Failure::account(err, tr("참여하지 못했습니다"), Failure::WHEN_JOINING),
+                             set_line(self->_join_status, Failure::account(err, tr("참여하지 못했습니다"), Failure::WHEN_JOINING),
                                                     COLOR_ERROR);
                              return;
                          }
@@ -446,7 +442,7 @@ void Main::_join_submit() {
                          const JoinResult result = _join_result(membership);
                          self->_join_go = result.node;
                          self->_join_go_port = result.port;
-                         self->_set_join_status(result.text, COLOR_SUCCESS);
+                         set_line(self->_join_status, result.text, COLOR_SUCCESS);
                          self->_join_go_button->setVisible(!result.node.isEmpty());
                      });
 }
