@@ -79,6 +79,12 @@ QPushButton* dialog_button(QWidget* parent, const QString& text, const char* loo
     return b;
 }
 
+// The wanted size, taller when the column needs more at that width to show whole.
+QSize fitted(QWidget* dialog, QSize wanted) {
+    const int needed = dialog->layout() ? dialog->layout()->totalHeightForWidth(wanted.width()) : -1;
+    return {wanted.width(), qMax(wanted.height(), needed)};
+}
+
 QString status_of(const QJsonObject& v) { return json_text(v, "status"); }
 
 // A dialog's status line: the text in its colour (the normal one when none is given).
@@ -260,11 +266,13 @@ void Main::_open_visit_knock() {
                                                 "1층에 손님으로 들어갑니다.\n주소는 그 회사 사장님의 [회사] 앱에 있어요.")));
         _visit_name = new QLineEdit(visit_dialog);
         _visit_name->setMaxLength(BOSS_NAME_MAX);
+        _visit_name->setMinimumHeight(42);
         _visit_name->setPlaceholderText(tr("내 사장 이름 (예: ") + tr("김사장") + tr(") · 그 회사에서 이 이름으로 보여요"));
         _visit_name->hide();
         box->addWidget(_visit_name);
         _visit_address = new QLineEdit(visit_dialog);
         _visit_address->setMaxLength(VISIT_ADDRESS_MAX);
+        _visit_address->setMinimumHeight(42);
         _visit_address->setPlaceholderText(tr("예: apple-banana-orange"));
         box->addWidget(_visit_address);
         _visit_button = dialog_button(visit_dialog, tr("노크"), "primary");
@@ -286,7 +294,7 @@ void Main::_open_visit_knock() {
     set_line(_visit_status, QString());
     _visit_wait_text.clear();
     _render_visit_dialog();
-    _popup(visit_dialog, VISIT_DIALOG_SIZE);
+    _popup(visit_dialog, fitted(visit_dialog, VISIT_DIALOG_SIZE));
     _visit_address->setFocus();
 }
 
@@ -305,6 +313,8 @@ void Main::_render_visit_dialog() {
         _visit_wait_text.clear();
         set_line(_visit_status, QString());
     }
+    if (visit_dialog->isVisible())
+        _popup(visit_dialog, fitted(visit_dialog, VISIT_DIALOG_SIZE));
 }
 
 void Main::_visit_knock_pressed() {
@@ -334,6 +344,7 @@ void Main::_visit_knock_pressed() {
             self->_visit_button->setEnabled(true);
             if (!ok) {
                 set_line(self->_visit_status, message, COLOR_ERROR);
+                self->_render_visit_dialog();
                 return;
             }
             self->_render_visit_dialog();
@@ -363,6 +374,7 @@ void Main::_open_exec_join() {
                                                "시킬 수 있습니다.\n승인은 그 회사 사장님이 합니다.")));
         _join_code = new QLineEdit(join_dialog);
         _join_code->setMaxLength(INVITE_CODE_MAX);
+        _join_code->setMinimumHeight(48);
         _join_code->setAlignment(Qt::AlignCenter);
         QFont big = _join_code->font();
         big.setPixelSize(22);
@@ -399,7 +411,7 @@ void Main::_open_exec_join() {
     _join_ok->show();
     _join_ok->setEnabled(true);
     _join_go_button->hide();
-    _popup(join_dialog, JOIN_DIALOG_SIZE);
+    _popup(join_dialog, fitted(join_dialog, JOIN_DIALOG_SIZE));
     _join_code->setFocus();
 }
 
@@ -429,7 +441,8 @@ void Main::_join_submit() {
                          self->_join_ok->setEnabled(true);
                          if (!ok) {
                              set_line(self->_join_status, Failure::account(err, tr("참여하지 못했습니다"), Failure::WHEN_JOINING),
-                                                    COLOR_ERROR);
+                                      COLOR_ERROR);
+                             self->_popup(self->join_dialog, fitted(self->join_dialog, JOIN_DIALOG_SIZE));
                              return;
                          }
                          const QJsonValue mv = data.value(QStringLiteral("membership"));
@@ -444,6 +457,7 @@ void Main::_join_submit() {
                          self->_join_go_port = result.port;
                          set_line(self->_join_status, result.text, COLOR_SUCCESS);
                          self->_join_go_button->setVisible(!result.node.isEmpty());
+                         self->_popup(self->join_dialog, fitted(self->join_dialog, JOIN_DIALOG_SIZE));
                      });
 }
 
