@@ -11,6 +11,7 @@
 #include "core/visits.h"
 #include "laptop/boss_laptop.h"
 #include "setup/connect_panel.h"
+#include "setup/settings_panel.h"
 #include "world/exit_panel.h"
 #include "world/office_world.h"
 #include "world/world_view.h"
