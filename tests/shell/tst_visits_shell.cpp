@@ -10,6 +10,8 @@
 #include "stubs/ready_link.h"
 #include "world/elevator_panel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -344,6 +346,59 @@ private slots:
         QCOMPARE(field->isReadOnly(), joined);
         if (!joined)
             QVERIFY(m._join_ok->isEnabled());
+    }
+
+    // "지금 들어가기" on the start screen makes the new company's online floor the connect screen's choice
+    // and goes there through the link.
+    void enters_the_joined_company_from_the_start_screen() {
+        ConnectPanel::link_factory = [] { return std::make_unique<ReadyLink>(); };
+        AccountStub account(AccountStub::Options{.token = KEY});
+        QVERIFY(account.listen());
+        qputenv("OFFICE_ACCOUNT_URL", account.url().toUtf8());
+        Main m;
+        m.resize(1280, 720);
+        m.show();
+        QVERIFY(QTest::qWaitForWindowActive(&m));
+        QObject::disconnect(m.connect_panel, &ConnectPanel::open_requested, &m, nullptr);
+        QSignalSpy opened(m.connect_panel, &ConnectPanel::open_requested);
+        m.connect_panel->_switch_mode(QStringLiteral("link"), false);
+        QTest::mouseClick(button_with(m.connect_panel, QStringLiteral("로그인하고 시작하기")), Qt::LeftButton);
+        QTRY_VERIFY(m.floors->is_loaded());
+        QPushButton* join = button_with(m.connect_panel, QStringLiteral("초대 코드로 임원 참여"));
+        QVERIFY(join);
+        QTest::mouseClick(join, Qt::LeftButton);
+        QTRY_VERIFY(m._join_code->hasFocus());
+        m._join_code->insert(QStringLiteral("HILL-2345"));
+        QTest::mouseClick(m._join_ok, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m._join_go_button->isVisible(), 5000);
+        QTest::mouseClick(m._join_go_button, Qt::LeftButton);
+        QVERIFY(!m.join_dialog->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 5000);
+        QCOMPARE(ReadyLink::target, QStringLiteral("quorvel-home-hillpc"));
+        QCOMPARE(m.connect_panel->chosen_node(), QStringLiteral("quorvel-home-hillpc"));
+    }
+
+    // Pasting takes the clipboard's text after its last "/", cut to the code field's 40 characters.
+    void pastes_an_invite_code_data() {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("plain") << QStringLiteral("  HILL-2345 \n") << QStringLiteral("HILL-2345");
+        QTest::newRow("link") << QStringLiteral("https://quorvel.app/join/HILL-2345") << QStringLiteral("HILL-2345");
+        QTest::newRow("long") << QString(50, u'A') << QString(40, u'A');
+        QTest::newRow("empty after the slash") << QStringLiteral("https://quorvel.app/") << QString();
+    }
+    void pastes_an_invite_code() {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, code);
+        Main m;
+        m.resize(1280, 720);
+        m.show();
+        m._open_exec_join();
+        QGuiApplication::clipboard()->setText(clipboard);
+        QPushButton* paste = button_with(m.join_dialog, QStringLiteral("클립보드에서 붙여넣기"));
+        QVERIFY(paste);
+        QTest::mouseClick(paste, Qt::LeftButton);
+        QCOMPARE(m._join_code->text(), code);
     }
 
     // The text of a joining: the first online floor is the one to enter; no floors say so.
