@@ -380,6 +380,48 @@ Check that the home PC is on and quorvel is running.</translation>
             <source>로그아웃했어요. 다음에는 처음부터 다시 로그인합니다.</source>
             <translation>Logged out. Next time you sign in from the beginning.</translation>
         </message>
+        <message>
+            <source>%1 · %2 사장님 회사 · %3시간 %4분 남음</source>
+            <translation>%1 · %2's company · %3 h %4 min left</translation>
+        </message>
+        <message>
+            <source>%1 · %2 사장님 회사 · %3분 남음</source>
+            <translation>%1 · %2's company · %3 min left</translation>
+        </message>
+        <message>
+            <source>%1 · %2 사장님 회사</source>
+            <translation>%1 · %2's company</translation>
+        </message>
+        <message>
+            <source>손님으로 방문 중</source>
+            <translation>Visiting as a guest</translation>
+        </message>
+        <message>
+            <source>다시 들어가기</source>
+            <translation>Go back in</translation>
+        </message>
+        <message>
+            <source>방문 끝내기</source>
+            <translation>End the visit</translation>
+        </message>
+        <message>
+            <source>노크하고 기다리는 중</source>
+            <translation>Knocked, waiting</translation>
+        </message>
+        <message>
+            <source>%1 · %2 사장님 회사에 노크했어요. 문을 열어 주면 바로 들어가요.</source>
+            <translation>You knocked at %1 · %2's company. You go in as soon as the door opens.</translation>
+        </message>
+        <message>
+            <source>%1 층에 들어가지 못했어요.
+(%2)
+
+문이 열리는 데 1분쯤 걸릴 수 있어요. 다시 해 보거나 방문을 끝낼 수 있어요.</source>
+            <translation>Could not get into %1.
+(%2)
+
+The door may take about a minute to open. Try again or end the visit.</translation>
+        </message>
     </context>
     <context>
         <name>CredentialStore</name>
@@ -1809,6 +1851,138 @@ If you allow it, they can see what this app opens to guests. You can take it bac
         <message>
             <source>먼저 할 일  ·  %1  ›</source>
             <translation>First to do  ·  %1  ›</translation>
+        </message>
+        <message>
+            <source>똑똑! %1 사장님이 노크했어요</source>
+            <translation>Knock knock! %1 knocked</translation>
+        </message>
+        <message>
+            <source>똑똑! %1 사장님 (%2)이 노크했어요</source>
+            <translation>Knock knock! %1 (%2) knocked</translation>
+        </message>
+        <message>
+            <source>%1 사장님이 문을 열어 줬어요. %2 1층으로 들어갑니다 (문이 열리는 데 1분쯤 걸릴 수 있어요)</source>
+            <translation>%1 opened the door. Going in to the 1st floor of %2 (the door may take about a minute to open)</translation>
+        </message>
+        <message>
+            <source>들어가지 못했어요. 그 회사 사장님이 노크를 거절했어요.</source>
+            <translation>You could not go in. The company's boss refused your knock.</translation>
+        </message>
+        <message>
+            <source>그 회사 사장님이 답하지 않았어요. 나중에 다시 노크해 보세요.</source>
+            <translation>The company's boss did not answer. Try knocking again later.</translation>
+        </message>
+        <message>
+            <source>방문이 끝났어요.</source>
+            <translation>The visit is over.</translation>
+        </message>
+        <message>
+            <source>다른 회사 방문</source>
+            <translation>Visit another company</translation>
+        </message>
+        <message>
+            <source>방문할 회사의 주소(영어 단어 세 개)를 적고 노크하세요. 그 회사 사장님이 문을 열어 주면 1층에 손님으로 들어갑니다.
+주소는 그 회사 사장님의 [회사] 앱에 있어요.</source>
+            <translation>Enter the address of the company to visit (three English words) and knock. When its boss opens the door, you go in to the 1st floor as a guest.
+The address is in that boss's [Company] app.</translation>
+        </message>
+        <message>
+            <source>내 사장 이름 (예: </source>
+            <translation>My boss name (e.g. </translation>
+        </message>
+        <message>
+            <source>김사장</source>
+            <translation>Boss Kim</translation>
+        </message>
+        <message>
+            <source>) · 그 회사에서 이 이름으로 보여요</source>
+            <translation>) · that company sees you by this name</translation>
+        </message>
+        <message>
+            <source>예: apple-banana-orange</source>
+            <translation>e.g. apple-banana-orange</translation>
+        </message>
+        <message>
+            <source>노크</source>
+            <translation>Knock</translation>
+        </message>
+        <message>
+            <source>그만두기</source>
+            <translation>Stop</translation>
+        </message>
+        <message>
+            <source>똑똑! %1 · %2 사장님 회사에 노크했어요. 문을 열어 주기를 기다리는 중…</source>
+            <translation>Knock knock! You knocked at %1 · %2's company. Waiting for the door to open…</translation>
+        </message>
+        <message>
+            <source>방문할 회사의 주소를 적어 주세요.</source>
+            <translation>Enter the address of the company to visit.</translation>
+        </message>
+        <message>
+            <source>그 회사에서 보일 내 사장 이름을 적어 주세요.</source>
+            <translation>Enter the boss name that company will see.</translation>
+        </message>
+        <message>
+            <source>임원으로 참여</source>
+            <translation>Join as an executive</translation>
+        </message>
+        <message>
+            <source>다른 사장님이 보내 준 초대 코드를 넣으면, 그 회사의 맡은 팀 직원을 이 앱에서 보고 일을 시킬 수 있습니다.
+승인은 그 회사 사장님이 합니다.</source>
+            <translation>Enter the invite code another boss sent you to see and direct the employees of your teams at that company in this app.
+That company's boss approves it.</translation>
+        </message>
+        <message>
+            <source>초대 코드 (예: ABCD-2345)</source>
+            <translation>Invite code (e.g. ABCD-2345)</translation>
+        </message>
+        <message>
+            <source>클립보드에서 붙여넣기</source>
+            <translation>Paste from the clipboard</translation>
+        </message>
+        <message>
+            <source>지금 들어가기</source>
+            <translation>Go in now</translation>
+        </message>
+        <message>
+            <source>참여하기</source>
+            <translation>Join</translation>
+        </message>
+        <message>
+            <source>초대 코드를 넣어 주세요.</source>
+            <translation>Enter an invite code.</translation>
+        </message>
+        <message>
+            <source>확인하는 중...</source>
+            <translation>Checking...</translation>
+        </message>
+        <message>
+            <source>참여하지 못했습니다</source>
+            <translation>Could not join</translation>
+        </message>
+        <message>
+            <source>%1 팀</source>
+            <translation>%1 team</translation>
+        </message>
+        <message>
+            <source>%1 (%2)</source>
+            <translation>%1 (%2)</translation>
+        </message>
+        <message>
+            <source>1층 출입문에서 [건드리기] 하면 그 회사 층으로 갈 수 있어요. 바로 들어가지지 않으면 1분쯤 뒤에 다시 해 주세요 (망 접속 허가가 퍼지는 중).</source>
+            <translation>Use [Touch] at the 1st floor exit to go to that company's floors. If it does not let you in at once, try again in about a minute (network access is still spreading).</translation>
+        </message>
+        <message>
+            <source>%1 · %2 사장님 회사의 임원이 되었습니다.</source>
+            <translation>You are now an executive of %1 · %2's company.</translation>
+        </message>
+        <message>
+            <source>아직 맡은 층이 없습니다.</source>
+            <translation>No floors assigned yet.</translation>
+        </message>
+        <message>
+            <source>맡은 층: %1</source>
+            <translation>Floors: %1</translation>
         </message>
     </context>
     <context>

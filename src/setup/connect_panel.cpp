@@ -11,6 +11,7 @@
 #include "core/floor_data.h"
 #include "core/floors.h"
 #include "core/lang.h"
+#include "core/visits.h"
 #include "setup/credential_store.h"
 #include "setup/link_backend.h"
 
@@ -250,10 +251,7 @@ ConnectPanel::ConnectPanel(QWidget* parent) : QWidget(parent) {
     connect(join, &QPushButton::clicked, this, &ConnectPanel::exec_join_requested);
     auto* row = new QHBoxLayout;
     auto* reload = link_button(tr("다시 불러오기"), _home_page);
-    connect(reload, &QPushButton::clicked, this, [this] {
-        if (floors)
-            floors->refresh();
-    });
+    connect(reload, &QPushButton::clicked, this, &ConnectPanel::_refresh_home);
     auto* out = link_button(tr("로그아웃"), _home_page);
     connect(out, &QPushButton::clicked, this, [this] { logout(); });
     row->addWidget(reload);
@@ -274,8 +272,17 @@ ConnectPanel::ConnectPanel(QWidget* parent) : QWidget(parent) {
         _chosen = false;
         _advance();
     });
+    _end_visit_button = secondary_button(tr("방문 끝내기"), _enter_page);
+    connect(_end_visit_button, &QPushButton::clicked, this, [this] {
+        const QJsonObject visit = _visit_of_target();
+        if (visits && !visit.isEmpty())
+            visits->end(json_text(visit, "id"));
+        _chosen = false;
+        _advance();
+    });
     enter->addWidget(_retry_button);
     enter->addWidget(_other_button);
+    enter->addWidget(_end_visit_button);
     _pages->addWidget(_enter_page);
 
     // direct
@@ -516,8 +523,7 @@ void ConnectPanel::_show_page(const QString& page) {
         _build_home_page();
         const QString status = _link_status();
         if (status == QLatin1String("up")) {
-            if (floors)
-                floors->refresh();
+            _refresh_home();
         } else {
             if (_link && (status == QLatin1String("idle") || status == QLatin1String("error")))
                 _link->start(LinkBackend::LOCAL_PORT);
@@ -528,6 +534,7 @@ void ConnectPanel::_show_page(const QString& page) {
         _set_texts(tr("출근하는 중"), tr("사무실 문을 여는 중"), true);
         _retry_button->hide();
         _other_button->hide();
+        _end_visit_button->hide();
     } else if (page == QLatin1String("direct")) {
         _pages->setCurrentWidget(_direct_page);
         _set_texts(tr("주소로 직접 접속"), tr("개발용: 집 PC의 주소와 접속 키로 바로 접속해요."));
@@ -562,8 +569,85 @@ void ConnectPanel::_refresh_login_page() {
     }
 }
 
+QList<ConnectPanel::Place> ConnectPanel::home_places(const QJsonArray& own, const QJsonArray& member_floors) {
+    QList<Place> places;
+    for (qsizetype i = 0; i < own.size(); ++i) {
+        const QJsonObject f = own.at(i).toObject();
+        const QString name = json_text(f, "name").isEmpty() ? short_node(json_text(f, "node")) : json_text(f, "name");
+        places.append({json_text(f, "node"), f.value(QStringLiteral("port")).toInt(DEFAULT_PORT),
+                       f.value(QStringLiteral("online")).toBool(), tr("%1층 %2").arg(i + 1).arg(name)});
+    }
+    for (const QJsonValue& v : member_floors) {
+        const QJsonObject f = v.toObject();
+        const QJsonObject m = f.value(QStringLiteral("member")).toObject();
+        if (m.value(QStringLiteral("visit")).toBool())
+            continue;
+        places.append({json_text(f, "node"), f.value(QStringLiteral("port")).toInt(DEFAULT_PORT),
+                       f.value(QStringLiteral("online")).toBool(),
+                       tr("%1 · %2").arg(json_text(m, "company_name"), json_text(f, "name"))});
+    }
+    return places;
+}
+
+ConnectPanel::HomeTarget ConnectPanel::home_target(const QList<Place>& places, const QString& chosen_node) {
+    HomeTarget out;
+    for (int i = 0; i < int(places.size()); ++i) {
+        if (!chosen_node.isEmpty() && places.at(i).node.compare(chosen_node, Qt::CaseInsensitive) == 0)
+            out.last = i;
+    }
+    if (out.last >= 0 && places.at(out.last).online)
+        out.target = out.last;
+    for (int i = 0; out.target < 0 && i < int(places.size()); ++i) {
+        if (places.at(i).online)
+            out.target = i;
+    }
+    if (out.target < 0)
+        out.line = tr("집 PC가 모두 꺼져 있어요. 집 PC를 켜면 출근할 수 있어요.");
+    else if (out.last >= 0 && out.last != out.target)
+        out.line = tr("지난번에 있던 %1의 집 PC가 꺼져 있어 %2(으)로 출근해요").arg(places.at(out.last).label, places.at(out.target).label);
+    else
+        out.line = tr("%1(으)로 출근해요").arg(places.at(out.target).label);
+    return out;
+}
+
+QString ConnectPanel::visit_line(const QJsonObject& visit, const QDateTime& now) {
+    const QString company = json_text(visit, "company_name");
+    const QString owner = json_text(visit, "owner_name");
+    const QString expires = json_text(visit, "expires_at");
+    const QDateTime until = QDateTime::fromString(expires, Qt::ISODateWithMs);
+    const qint64 minutes = (expires.isEmpty() || !until.isValid()) ? 0 : now.secsTo(until) / 60;
+    if (minutes >= 60)
+        return tr("%1 · %2 사장님 회사 · %3시간 %4분 남음").arg(company, owner).arg(minutes / 60).arg(minutes % 60);
+    if (minutes >= 1)
+        return tr("%1 · %2 사장님 회사 · %3분 남음").arg(company, owner).arg(minutes);
+    return tr("%1 · %2 사장님 회사").arg(company, owner);
+}
+
+void ConnectPanel::_refresh_home() {
+    if (floors)
+        floors->refresh();
+    if (visits) {
+        visits->set_active(true);
+        visits->poll();
+    }
+}
+
+QJsonObject ConnectPanel::_visit_of_target() const {
+    if (!visits)
+        return {};
+    const QJsonObject v = visits->current();
+    const QString node = json_text(v.value(QStringLiteral("floor")).toObject(), "node");
+    return (!node.isEmpty() && node.compare(_link_host, Qt::CaseInsensitive) == 0) ? v : QJsonObject();
+}
+
 void ConnectPanel::_build_home_page() {
     while (QLayoutItem* item = _home_list->takeAt(0)) {
+        if (QLayout* row = item->layout()) {
+            while (QLayoutItem* inner = row->takeAt(0)) {
+                delete inner->widget();
+                delete inner;
+            }
+        }
         delete item->widget();
         delete item;
     }
@@ -579,70 +663,74 @@ void ConnectPanel::_build_home_page() {
         _home_note->setText(tr("갈 수 있는 곳을 불러오고 있어요..."));
         return;
     }
-    struct Place {
-        QString node;
-        int port;
-        bool online;
-        QString label;
-    };
-    QList<Place> places;
-    for (qsizetype i = 0; i < floors->list.size(); ++i) {
-        const QJsonObject f = floors->list.at(i).toObject();
-        const QString name = json_text(f, "name").isEmpty() ? short_node(json_text(f, "node")) : json_text(f, "name");
-        places.append({json_text(f, "node"), f.value(QStringLiteral("port")).toInt(DEFAULT_PORT),
-                       f.value(QStringLiteral("online")).toBool(), tr("%1층 %2").arg(i + 1).arg(name)});
-    }
-    for (const QJsonValue& v : floors->member_floors()) {
-        const QJsonObject f = v.toObject();
-        const QJsonObject m = f.value(QStringLiteral("member")).toObject();
-        if (m.value(QStringLiteral("visit")).toBool())
-            continue;
-        places.append({json_text(f, "node"), f.value(QStringLiteral("port")).toInt(DEFAULT_PORT),
-                       f.value(QStringLiteral("online")).toBool(),
-                       tr("%1 · %2").arg(json_text(m, "company_name"), json_text(f, "name"))});
-    }
+    const QList<Place> places = home_places(floors->list, floors->member_floors());
     if (places.isEmpty()) {
         auto* none = new QLabel(tr("아직 내 회사가 없어요. 집 PC에 quorvel를 설치하고 이 계정으로 로그인하면 여기에 생겨요."), _home_page);
         none->setTextFormat(Qt::PlainText);
         none->setWordWrap(true);
         none->setStyleSheet(QStringLiteral("color: %1").arg(DIM_COLOR));
         _home_list->addWidget(none);
-        return;
-    }
-    const Place* last = nullptr;
-    for (const Place& p : places) {
-        if (p.node.compare(_link_host, Qt::CaseInsensitive) == 0)
-            last = &p;
-    }
-    const Place* target = (last && last->online) ? last : nullptr;
-    if (!target) {
-        for (const Place& p : places) {
-            if (p.online) {
-                target = &p;
-                break;
-            }
+    } else {
+        const HomeTarget choice = home_target(places, _link_host);
+        auto* go = main_button(tr("출근하기"), _home_page);
+        go->setEnabled(choice.target >= 0);
+        if (choice.target >= 0) {
+            const Place target = places.at(choice.target);
+            connect(go, &QPushButton::clicked, this, [this, target] { _choose_place(target.node, target.port, true); });
         }
+        auto* line = new QLabel(choice.line, _home_page);
+        line->setTextFormat(Qt::PlainText);
+        line->setWordWrap(true);
+        line->setAlignment(Qt::AlignCenter);
+        line->setStyleSheet(QStringLiteral("color: %1").arg(DIM_COLOR));
+        _home_list->addWidget(go);
+        _home_list->addWidget(line);
     }
-    auto* go = main_button(tr("출근하기"), _home_page);
-    go->setEnabled(target != nullptr);
-    if (target) {
-        const QString node = target->node;
-        const int port = target->port;
-        connect(go, &QPushButton::clicked, this, [this, node, port] { _choose_place(node, port, true); });
+    _add_visit_block();
+}
+
+void ConnectPanel::_add_visit_block() {
+    if (!visits)
+        return;
+    const auto heading = [this](const QString& text) {
+        auto* h = new QLabel(text, _home_page);
+        h->setTextFormat(Qt::PlainText);
+        h->setStyleSheet(QStringLiteral("color: %1").arg(UiKit::css(UiKit::C_TITLE)));
+        _home_list->addWidget(h);
+    };
+    const auto dim_line = [this](const QString& text) {
+        auto* l = new QLabel(text, _home_page);
+        l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(true);
+        l->setStyleSheet(QStringLiteral("color: %1").arg(DIM_COLOR));
+        _home_list->addWidget(l);
+    };
+    const QJsonObject visit = visits->current();
+    const QJsonValue floor_value = visit.value(QStringLiteral("floor"));
+    if (floor_value.isObject()) {
+        const QJsonObject floor = floor_value.toObject();
+        heading(tr("손님으로 방문 중"));
+        dim_line(visit_line(visit, QDateTime::currentDateTimeUtc()));
+        auto* row = new QHBoxLayout;
+        auto* back_in = secondary_button(tr("다시 들어가기"), _home_page);
+        back_in->setEnabled(floor.value(QStringLiteral("online")).toBool());
+        const QString node = json_text(floor, "node");
+        const int port = floor.value(QStringLiteral("port")).toInt(DEFAULT_PORT);
+        connect(back_in, &QPushButton::clicked, this, [this, node, port] { _choose_place(node, port, false); });
+        auto* end = secondary_button(tr("방문 끝내기"), _home_page);
+        const QString id = json_text(visit, "id");
+        connect(end, &QPushButton::clicked, this, [this, id] {
+            if (visits)
+                visits->end(id);
+        });
+        row->addWidget(back_in, 1);
+        row->addWidget(end, 1);
+        _home_list->addLayout(row);
+    } else if (json_text(visits->mine, "status") == QLatin1String("knock")) {
+        heading(tr("노크하고 기다리는 중"));
+        dim_line(tr("%1 · %2 사장님 회사에 노크했어요. 문을 열어 주면 바로 들어가요.")
+                     .arg(json_text(visits->mine, "company_name"), json_text(visits->mine, "owner_name")));
     }
-    auto* line = new QLabel(_home_page);
-    line->setTextFormat(Qt::PlainText);
-    line->setWordWrap(true);
-    line->setAlignment(Qt::AlignCenter);
-    line->setStyleSheet(QStringLiteral("color: %1").arg(DIM_COLOR));
-    if (!target)
-        line->setText(tr("집 PC가 모두 꺼져 있어요. 집 PC를 켜면 출근할 수 있어요."));
-    else if (last && last != target)
-        line->setText(tr("지난번에 있던 %1의 집 PC가 꺼져 있어 %2(으)로 출근해요").arg(last->label, target->label));
-    else
-        line->setText(tr("%1(으)로 출근해요").arg(target->label));
-    _home_list->addWidget(go);
-    _home_list->addWidget(line);
 }
 
 void ConnectPanel::floors_changed() {
@@ -872,12 +960,21 @@ void ConnectPanel::on_failed(const QString& reason, bool) {
     _show_page(QStringLiteral("enter"));
     if (CommuteScene* street = street_of(this))
         street->bubble(QStringLiteral("!"));
+    _retry_button->show();
+    _other_button->show();
+    // The floor of a visit: no endless waiting at the other company's door.
+    const QJsonObject visit = _visit_of_target();
+    if (!visit.isEmpty()) {
+        _set_texts(tr("문이 열리지 않아요"),
+                   tr("%1 층에 들어가지 못했어요.\n(%2)\n\n문이 열리는 데 1분쯤 걸릴 수 있어요. 다시 해 보거나 방문을 끝낼 수 있어요.")
+                       .arg(json_text(visit, "company_name"), reason));
+        _end_visit_button->show();
+        return;
+    }
     _set_texts(tr("문이 열리지 않아요"),
                tr("집 PC(%1)에 접속하지 못했어요.\n(%2)\n\n집 PC가 켜져 있고 quorvel가 켜져 있는지 확인해 주세요.")
                        .arg(short_node(_link_host), reason) +
                    u'\n' + tr("집 PC도 최신 버전이고 quorvel 계정으로 로그인되어 있어야 합니다 (집 PC에서 ./quorvel status)."));
-    _retry_button->show();
-    _other_button->show();
 }
 
 void ConnectPanel::reconnect() {

@@ -3,6 +3,7 @@
 #include "setup/credential_store.h"
 #include "setup/link_backend.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
@@ -14,6 +15,8 @@
 #include <optional>
 
 class Floors;
+class QDateTime;
+class Visits;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -62,6 +65,31 @@ public:
     ~ConnectPanel() override;
 
     QPointer<Floors> floors; // set by the shell
+    QPointer<Visits> visits; // set by the shell
+
+    // --- the home page's rules ------------------------------------------------------------------------
+    // One place the boss can go to from the home page.
+    struct Place {
+        QString node;
+        int port = DEFAULT_PORT;
+        bool online = false;
+        QString label;
+    };
+    // What the home page preselects: indexes into the places (-1 for none) and the line that says why.
+    struct HomeTarget {
+        int last = -1;
+        int target = -1;
+        QString line;
+    };
+    // The own floors in order ("{n}층 {name}"), then the floors of memberships that are not a visit
+    // ("{company} · {floor}").
+    [[nodiscard]] static QList<Place> home_places(const QJsonArray& own, const QJsonArray& member_floors);
+    // The last place is the last one with the chosen node; the target is it when online, else the first
+    // online place, else none.
+    [[nodiscard]] static HomeTarget home_target(const QList<Place>& places, const QString& chosen_node);
+    // "{company} · {owner} 사장님 회사", with the time left until the visit's `expires_at` when that is a
+    // minute or more.
+    [[nodiscard]] static QString visit_line(const QJsonObject& visit, const QDateTime& now);
 
     // --- operations the shell calls --------------------------------------------------------------------
     void press_connect(bool save = true);
@@ -121,6 +149,11 @@ private:
     void _show_page(const QString& page);
     void _refresh_login_page();
     void _build_home_page();
+    void _add_visit_block();
+    // Fresh floors and memberships, and the visits polled at once.
+    void _refresh_home();
+    // The visit under way whose floor is the chosen node; empty when none.
+    [[nodiscard]] QJsonObject _visit_of_target() const;
     void _start_link_for_login();
     void _open();
     void _direct_connect();
@@ -193,6 +226,7 @@ private:
     QWidget* _enter_page = nullptr;
     QPushButton* _retry_button = nullptr;
     QPushButton* _other_button = nullptr;
+    QPushButton* _end_visit_button = nullptr; // after a failed entry into a visit's floor
     // direct
     QWidget* _direct_page = nullptr;
     QLineEdit* _host_field = nullptr;

@@ -2,6 +2,7 @@
 
 #include "world/elevator_panel.h"
 #include "world/exit_panel.h"
+#include "core/visits.h"
 #include "shell/hire_dialog.h"
 #include "setup/names_dialog.h"
 #include "setup/settings_panel.h"
@@ -151,6 +152,7 @@ Main::Main(QWidget* parent) : QWidget(parent) {
     };
     connect(floors, &Floors::changed, this, &Main::_on_floors_layout);
     connect(floors, &Floors::changed, this, &Main::_update_exec_badge);
+    _setup_visits();
 
     // 9. The connect screen.
     auto* stack = new QStackedLayout(this);
@@ -160,8 +162,12 @@ Main::Main(QWidget* parent) : QWidget(parent) {
     stack->addWidget(connect_panel);
     connect_panel->floors = floors;
     connect(connect_panel, &ConnectPanel::go_requested, this, &Main::_on_go_requested);
+    connect(connect_panel, &ConnectPanel::exec_join_requested, this, &Main::_open_exec_join);
+    connect_panel->visits = visits;
+    connect(visits, &Visits::changed, connect_panel, &ConnectPanel::floors_changed);
     connect(floors, &Floors::changed, connect_panel, &ConnectPanel::floors_changed);
     floors->refresh();
+    connect(connect_panel, &ConnectPanel::visit_requested, this, &Main::_open_visit_knock);
 
     // 10. The office screen, hidden until the first arrival, then the engine gates and the hire dialog.
     _build_office_screen();
@@ -292,19 +298,28 @@ void Main::_build_office_screen() {
     connect(boss_laptop, &BossLaptop::hire_requested, this, [this] { _open_hire_dialog(); });
     connect(boss_laptop, &BossLaptop::hire_for_team, this, [this](const QString& team) { _open_hire_dialog(team); });
     connect(boss_laptop, &BossLaptop::summon, this, &Main::_on_summon);
+    connect(boss_laptop, &BossLaptop::exec_join_requested, this, &Main::_open_exec_join);
 
     // 10. The floor panels.
     elevator_panel = new ElevatorPanel(floors, office_screen);
     elevator_panel->hide();
     exit_panel = new ExitPanel(floors, office_screen);
     exit_panel->hide();
-    connect(elevator_panel, &ElevatorPanel::chosen, this, &Main::_switch_floor);
-    connect(exit_panel, &ExitPanel::chosen, this, &Main::_switch_floor);
+    // A choice made after the office was left or while its connection is lost goes nowhere.
+    connect(elevator_panel, &ElevatorPanel::chosen, this, [this](const QString& node) {
+        if (office_shown() && bridge->is_open())
+            _switch_floor(node);
+    });
+    connect(exit_panel, &ExitPanel::chosen, this, [this](const QString& node) {
+        if (office_shown())
+            _switch_floor(node);
+    });
     connect(exit_panel, &ExitPanel::leave_requested, this, &Main::_back_to_start);
 
     // 11. The settings panel.
     settings_panel = new SettingsPanel(office_screen);
     settings_panel->hide();
+    _wire_visit_panels();
     connect(settings_panel, &SettingsPanel::logout_requested, this, [this] { _logout(); });
     connect(settings_panel, &SettingsPanel::delete_requested, this, &Main::_delete_account);
     connect(settings_panel, &SettingsPanel::work_lang_requested, this, &Main::_set_work_lang);
@@ -540,14 +555,18 @@ void Main::_on_app_state(Qt::ApplicationState state) {
         Drafts::flush();
         if (is_phone()) {
             floors->set_paused(true);
+            visits->set_active(false);
             presence->stop(true);
         }
         return;
     }
     if (state != Qt::ApplicationActive || (before != Qt::ApplicationSuspended && before != Qt::ApplicationHidden))
         return;
-    if (is_phone())
+    if (is_phone()) {
         floors->set_paused(false);
+        if (office_shown())
+            visits->set_active(true);
+    }
     if (_want_connected && _ever_connected && !bridge->is_open()) {
         _reconnect_timer.stop();
         _reconnect();
@@ -585,7 +604,8 @@ void Main::_open_bridge(const QString& host, int port, const QString& token) {
 }
 
 void Main::_on_connected() {
-    const bool fresh = !_reconnecting;
+    const bool fresh = !_reconnecting && !_entering_visit;
+    _entering_visit = false;
     _ever_connected = true;
     _reconnecting = false;
     _retry_n = 0;
@@ -646,6 +666,7 @@ void Main::_after_arrival(bool fresh) {
     floors->refresh();
     _apply_role();
     presence->start();
+    visits->set_active(true);
     if (!_switching.isEmpty()) {
         _toast(tr("%1 층에 도착했습니다").arg(_switching));
         _switching.clear();
@@ -831,10 +852,13 @@ void Main::_switch_floor(const QString& node) {
         _toast(tr("%1 층의 집 PC 가 꺼져 있어 들어갈 수 없습니다").arg(name));
         return;
     }
+    _end_visit_leaving(node);
     work_window->close();
     boss_laptop->close();
     elevator_panel->hide();
     exit_panel->hide();
+    if (knock_panel)
+        knock_panel->hide();
     world_view->office().leave_floor();
     _switching = name;
     _toast(tr("%1층 %2 으로 이동 중…").arg(floors->number_of(node)).arg(_switching));
@@ -911,10 +935,14 @@ void Main::_on_connect_pressed(bool save) {
 void Main::_on_go_requested() {
     _want_connected = true;
     _ever_connected = false;
+    // A choice on the home page replaces an unfinished entry into a visit.
+    _entering_visit = false;
+    _switching.clear();
 }
 
 void Main::_back_to_start() {
     world_view->office().save_boss_spot();
+    _end_visit_leaving(QString());
     _want_connected = false;
     _reconnecting = false;
     _reconnect_timer.stop();
@@ -932,6 +960,8 @@ void Main::_back_to_start() {
     laptop_viewer->hide();
     elevator_panel->hide();
     exit_panel->hide();
+    if (knock_panel)
+        knock_panel->hide();
     settings_panel->hide();
     office_screen->hide();
     connect_panel->show();

@@ -26,6 +26,7 @@ class BridgeClient;
 class Floors;
 class LaptopViewer;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class ConnectPanel;
 class HireDialog;
@@ -33,6 +34,7 @@ class NamesDialog;
 class PresenceSync;
 struct PresenceWorld;
 class SettingsPanel;
+class Visits;
 class WorkWindow;
 
 // The root screen object: it builds every screen and service of the app once, keeps the one bridge
@@ -70,6 +72,7 @@ public:
     // --- services and screens ------------------------------------------------------------------------
     BridgeClient* bridge = nullptr;
     Floors* floors = nullptr;
+    Visits* visits = nullptr;
     ConnectPanel* connect_panel = nullptr;
     QWidget* office_screen = nullptr;
     WorkWindow* work_window = nullptr;
@@ -248,6 +251,7 @@ public:
     QWidget* hud = nullptr;       // the HUD layer over the world; the pointer goes through it
     class ElevatorPanel* elevator_panel = nullptr;
     class ExitPanel* exit_panel = nullptr;
+    QWidget* knock_panel = nullptr; // the guest panel (knocks at the door and guests inside)
     SettingsPanel* settings_panel = nullptr;
     NamesDialog* names_dialog = nullptr;
     // The engine gates and the hire dialog, children of the shell itself (above the whole app).
@@ -270,6 +274,57 @@ public:
     // What presence may do to the current office world.
     [[nodiscard]] PresenceWorld _presence_world_hooks();
     // --- end of office screen assembly ------------------------------------------------------------------
+
+    // --- visits, guests and executive joining ------------------------------------------------------------
+    // The visit dialog (knocking at another company by its address) and the executive-join dialog (an
+    // invite code) are built on first use and kept hidden afterwards.
+    QWidget* visit_dialog = nullptr;
+    QLineEdit* _visit_name = nullptr;    // the boss name, asked before the first knock
+    QLineEdit* _visit_address = nullptr;
+    QPushButton* _visit_button = nullptr; // "노크", or "그만두기" while the knock waits
+    QLabel* _visit_status = nullptr;
+    QString _visit_wait_text; // the waiting text last shown in the visit dialog's status line
+    QWidget* join_dialog = nullptr;
+    QLineEdit* _join_code = nullptr;
+    QPushButton* _join_ok = nullptr;
+    QPushButton* _join_go_button = nullptr; // "지금 들어가기"
+    QLabel* _join_status = nullptr;
+    QString _join_go;      // the node the new executive can enter now; empty for none
+    int _join_go_port = 7780;
+    // The open app-use request dialogs, by app and guest account: a repeated request shows no second one.
+    QHash<QString, QPointer<QWidget>> _app_requests;
+    // A visit's floor is being entered from the start screen (its first connection not made yet).
+    bool _entering_visit = false;
+    int _visit_serial = 0; // a door opening older than the latest one enters nothing
+
+    // Creates Visits on Floors and connects its announcements (start-up step 8).
+    void _setup_visits();
+    // The guest panel and the exit panel's visit signals (office screen assembly step 10).
+    void _wire_visit_panels();
+    void _on_visits_changed();
+    void _on_knocked(const QJsonObject& k);
+    void _kick_guest(const QJsonObject& v);
+    void _on_visit_ready(const QJsonObject& v);
+    void _enter_visit(const QJsonObject& v);
+    void _on_visit_over(const QString& status);
+    // Ends the visit under way when the boss leaves its floor for `node` (empty: for the start screen).
+    void _end_visit_leaving(const QString& node);
+    void _open_visit_knock();
+    void _render_visit_dialog();
+    void _visit_knock_pressed();
+    void _open_exec_join();
+    void _join_submit();
+    void _join_paste();
+    void _join_enter_now();
+    // The floor a new executive can enter now (the first online floor of the membership) and the
+    // success text naming the company and its floors.
+    struct JoinResult {
+        QString node;
+        int port = 7780;
+        QString text;
+    };
+    [[nodiscard]] static JoinResult _join_result(const QJsonObject& membership);
+    // --- end of visits -----------------------------------------------------------------------------------
 
     // --- selection, calling and the context menu --------------------------------------------------------
     // Wires the selection handlers and starts the office's per-frame menu step (once, at the end of

@@ -18,8 +18,6 @@
 #include "world/world_view.h"
 
 #include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace {
 QJsonArray list_or_empty(const QJsonValue& v) { return v.isArray() ? v.toArray() : QJsonArray(); }
@@ -286,41 +284,6 @@ void Main::_on_messenger_event(const QJsonObject& ev) {
         work_window->on_handoff(entry.value(QStringLiteral("handoff")).toObject());
     if (!_watching(name))
         _toast_done(name);
-}
-
-void Main::_on_app_request_event(const QJsonObject& ev) {
-    const QString app = json_text(ev, "app");
-    const QString account = json_text(ev, "account");
-    const QString app_name = json_text(ev, "appName").isEmpty() ? app : json_text(ev, "appName");
-    auto* box = new QMessageBox(QMessageBox::Question, tr("앱 사용 요청"),
-                                tr("손님 %1님이 '%2' 앱을 쓰고 싶어 해요.\n허락하면 이 앱에서 손님에게 열어 둔 내용을 볼 수 있어요. [사무실 앱]에서 언제든 거둘 수 있어요.")
-                                    .arg(json_text(ev, "guest"), app_name),
-                                QMessageBox::NoButton, this);
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setMinimumWidth(320);
-    QPushButton* allow = box->addButton(tr("허락"), QMessageBox::AcceptRole);
-    QPushButton* deny = box->addButton(tr("거절"), QMessageBox::DestructiveRole);
-    box->addButton(tr("나중에"), QMessageBox::RejectRole);
-    QPointer<Main> self(this);
-    const auto answer = [self, app, account](bool yes) {
-        if (!self)
-            return;
-        self->bridge->request(QStringLiteral("app.guest"),
-                              {{QStringLiteral("app"), app}, {QStringLiteral("account"), account}, {QStringLiteral("allow"), yes}},
-                              [self, yes](const QJsonObject& res) {
-                                  if (!self)
-                                      return;
-                                  if (res.value(QStringLiteral("ok")).toBool())
-                                      self->_toast(yes ? tr("허락했어요") : tr("거절했어요"));
-                                  else
-                                      self->_toast(Failure::of(res, tr("실패")));
-                                  self->boss_laptop->refresh_office_apps();
-                              });
-    };
-    connect(allow, &QPushButton::clicked, this, [answer] { answer(true); });
-    connect(deny, &QPushButton::clicked, this, [answer] { answer(false); });
-    box->show();
 }
 
 QJsonArray Main::_fake_flow(const QJsonArray& list) const {

@@ -449,6 +449,12 @@ void Main::_layout_hud() {
         exit_panel->setGeometry(l + (w - ew) / 2, qMax(y, (H - eh) / 2), ew, eh);
     }
 
+    // 6. The guest panel: its natural height, centred across, under the bars.
+    if (knock_panel && !knock_panel->isHidden()) {
+        const int kw = qMin(w, BAR_MAX_W);
+        knock_panel->setGeometry(l + (w - kw) / 2, y, kw, natural_height(knock_panel, kw));
+    }
+
     // 7. The settings panel, top right under the bars, fitted to the height left.
     if (!settings_panel->isHidden()) {
         const int sw = qMin(w, 320);

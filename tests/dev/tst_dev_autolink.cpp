@@ -9,6 +9,7 @@
 #include "setup/connect_panel.h"
 #include "setup/credential_store.h"
 #include "shell/main.h"
+#include "stubs/ready_link.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,32 +19,7 @@
 
 namespace {
 
-const QString TOKEN = QStringLiteral("demo-key");
-
-// A signed-in link that answers at once and remembers where it was pointed.
-class ReadyLink : public LinkBackend {
-public:
-    static inline QString target;
-    static inline int target_port = 0;
-
-    [[nodiscard]] Kind kind() const override { return Kind::Desktop; }
-    void start(int) override { _started = true; }
-    void stop() override { _started = false; }
-    [[nodiscard]] QString status() override { return _started ? STATUS_UP : STATUS_IDLE; }
-    [[nodiscard]] QString authUrl() override { return {}; }
-    void openLogin(const QString&) override {}
-    void bringToFront() override {}
-    [[nodiscard]] QString accessToken() override { return _started ? TOKEN : QString(); }
-    void setTarget(const QString& node, int port) override {
-        target = node;
-        target_port = port;
-    }
-    void reset() override { _started = false; }
-    [[nodiscard]] QString lastError() override { return {}; }
-
-private:
-    bool _started = false;
-};
+const QString TOKEN = ReadyLink::TOKEN;
 
 } // namespace
 
