@@ -1853,14 +1853,6 @@ If you allow it, they can see what this app opens to guests. You can take it bac
             <translation>First to do  ·  %1  ›</translation>
         </message>
         <message>
-            <source>똑똑! %1 사장님이 노크했어요</source>
-            <translation>Knock knock! %1 knocked</translation>
-        </message>
-        <message>
-            <source>똑똑! %1 사장님 (%2)이 노크했어요</source>
-            <translation>Knock knock! %1 (%2) knocked</translation>
-        </message>
-        <message>
             <source>%1 사장님이 문을 열어 줬어요. %2 1층으로 들어갑니다 (문이 열리는 데 1분쯤 걸릴 수 있어요)</source>
             <translation>%1 opened the door. Going in to the 1st floor of %2 (the door may take about a minute to open)</translation>
         </message>

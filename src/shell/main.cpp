@@ -1,6 +1,7 @@
 #include "shell/main.h"
 
 #include "world/elevator_panel.h"
+#include "world/knock_panel.h"
 #include "world/exit_panel.h"
 #include "core/visits.h"
 #include "shell/hire_dialog.h"
@@ -315,11 +316,11 @@ void Main::_build_office_screen() {
             _switch_floor(node);
     });
     connect(exit_panel, &ExitPanel::leave_requested, this, &Main::_back_to_start);
+    _wire_visit_panels(); // the exit panel's visit box and the guest panel
 
     // 11. The settings panel.
     settings_panel = new SettingsPanel(office_screen);
     settings_panel->hide();
-    _wire_visit_panels();
     connect(settings_panel, &SettingsPanel::logout_requested, this, [this] { _logout(); });
     connect(settings_panel, &SettingsPanel::delete_requested, this, &Main::_delete_account);
     connect(settings_panel, &SettingsPanel::work_lang_requested, this, &Main::_set_work_lang);

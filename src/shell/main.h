@@ -19,6 +19,7 @@
 #include <optional>
 
 class AskRelay;
+class KnockPanel;
 class EngineGate;
 class WorldView;
 class BossLaptop;
@@ -251,7 +252,7 @@ public:
     QWidget* hud = nullptr;       // the HUD layer over the world; the pointer goes through it
     class ElevatorPanel* elevator_panel = nullptr;
     class ExitPanel* exit_panel = nullptr;
-    QWidget* knock_panel = nullptr; // the guest panel (knocks at the door and guests inside)
+    KnockPanel* knock_panel = nullptr; // the guest panel (knocks at the door and guests inside)
     SettingsPanel* settings_panel = nullptr;
     NamesDialog* names_dialog = nullptr;
     // The engine gates and the hire dialog, children of the shell itself (above the whole app).

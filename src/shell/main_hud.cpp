@@ -15,6 +15,7 @@
 #include "work/laptop_viewer.h"
 #include "work/work_window.h"
 #include "world/elevator_panel.h"
+#include "world/knock_panel.h"
 #include "world/exit_panel.h"
 #include "world/world_view.h"
 

@@ -13,14 +13,10 @@
 #include "setup/connect_panel.h"
 #include "setup/settings_panel.h"
 #include "world/exit_panel.h"
+#include "world/knock_panel.h"
 #include "world/office_world.h"
 #include "world/world_view.h"
 
-// The guest panel and the exit panel's visit box come together; the wiring below switches on with them.
-#if __has_include("world/knock_panel.h")
-#include "world/knock_panel.h"
-#define QUORVEL_VISIT_PANELS 1
-#endif
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -96,15 +92,6 @@ void set_line(QLabel* line, const QString& text, const QString& color = QString(
     line->setStyleSheet(QStringLiteral("color: %1").arg(color.isEmpty() ? COLOR_NORMAL : color));
 }
 
-#ifndef QUORVEL_VISIT_PANELS
-// The knock toast until the guest panel, which words it, is on this branch.
-QString knock_toast(const QJsonObject& k) {
-    const QString name = json_text(k, "guest_name");
-    const QString company = json_text(k, "guest_company");
-    return company.isEmpty() ? Main::tr("똑똑! %1 사장님이 노크했어요").arg(name)
-                             : Main::tr("똑똑! %1 사장님 (%2)이 노크했어요").arg(name, company);
-}
-#endif
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -121,19 +108,14 @@ void Main::_setup_visits() {
 }
 
 void Main::_wire_visit_panels() {
-#ifdef QUORVEL_VISIT_PANELS
     exit_panel->visits = visits;
+    knock_panel = new KnockPanel(visits, office_screen);
+    knock_panel->hide();
     connect(exit_panel, &ExitPanel::guests_requested, this, [this] {
-        if (auto* panel = qobject_cast<KnockPanel*>(knock_panel))
-            panel->open();
+        knock_panel->open();
         _layout_hud();
     });
-    auto* panel = new KnockPanel(visits, office_screen);
-    panel->hide();
-    panel->stackUnder(settings_panel);
-    connect(panel, &KnockPanel::kick_requested, this, &Main::_kick_guest);
-    knock_panel = panel;
-#endif
+    connect(knock_panel, &KnockPanel::kick_requested, this, &Main::_kick_guest);
 }
 
 void Main::_on_visits_changed() {
@@ -149,17 +131,10 @@ void Main::_on_visits_changed() {
 // Knocks at my door and guests inside
 
 void Main::_on_knocked(const QJsonObject& k) {
-#ifdef QUORVEL_VISIT_PANELS
     _toast(KnockPanel::knocked(k));
-#else
-    _toast(knock_toast(k));
-#endif
     if (!office_shown())
         return;
-#ifdef QUORVEL_VISIT_PANELS
-    if (auto* panel = qobject_cast<KnockPanel*>(knock_panel))
-        panel->open();
-#endif
+    knock_panel->open();
     _layout_hud();
 }
 
@@ -230,9 +205,7 @@ void Main::_on_visit_over(const QString& status) {
         text = tr("그 회사 사장님이 답하지 않았어요. 나중에 다시 노크해 보세요.");
     else
         text = tr("방문이 끝났어요.");
-#ifdef QUORVEL_VISIT_PANELS
     exit_panel->show_visit_result(text);
-#endif
     if (visit_dialog)
         set_line(_visit_status, text);
     _toast(text);

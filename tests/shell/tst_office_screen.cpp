@@ -16,6 +16,7 @@
 #include "work/work_window.h"
 #include "world/elevator_panel.h"
 #include "world/exit_panel.h"
+#include "world/knock_panel.h"
 #include "world/boss.h"
 #include "world/controls.h"
 #include "world/office_world.h"
@@ -55,8 +56,9 @@ private slots:
             if (o->isWidgetType())
                 widgets << o;
         }
-        const QList<QObject*> expected = {m.world_view,   m.hud,          m.laptop_viewer,  m.work_window, m.boss_laptop,
-                                          m.elevator_panel, m.exit_panel, m.settings_panel, m.names_dialog};
+        const QList<QObject*> expected = {m.world_view,     m.hud,        m.laptop_viewer, m.work_window,
+                                          m.boss_laptop,    m.elevator_panel, m.exit_panel, m.knock_panel,
+                                          m.settings_panel, m.names_dialog};
         QCOMPARE(widgets, expected);
         // The HUD holds the toast, the role badge and the alert bar, and lets the pointer through.
         QCOMPARE(m.toast_panel->parentWidget(), m.hud);
