@@ -135,7 +135,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m.is_guest() && m.office_shown() && m.bridge->is_open(), WAIT_MS);
         QCOMPARE(ReadyLink::target.toLower(), HILL_NODE);
         QCOMPARE(m.floors->current.toLower(), HILL_NODE);
-        QTRY_COMPARE_WITH_TIMEOUT(names_of(m.employees()), names_of(_hill->employees()), WAIT_MS);
+        // The figures of its employees, nameless: a guest sees the office and its people, not who they are.
+        QTRY_COMPARE_WITH_TIMEOUT(m.employees().size(), _hill->employees().size(), WAIT_MS);
+        for (const QJsonValue& e : m.employees()) {
+            QVERIFY(e.toObject().value(u"guest"_s).toBool());
+            QVERIFY(e.toObject().value(u"name"_s).toString().startsWith(u'#'));
+        }
 
         // He ends the visit from the exit panel and is home again.
         m._on_exit_clicked();
