@@ -374,15 +374,40 @@ void HomeStub::_on_frame(QWebSocket* socket, const QString& text)
 void HomeStub::_broadcast(const QJsonObject& frame, const QWebSocket* except,
                           const std::function<bool(const Client&)>& to)
 {
-    QHash<QString, QString> texts; // by language, each made once
+    // The company's own news names its employees and their work: a guest hears only of the figures.
+    const bool to_guests = !to && frame.value(u"event"_s).toString() == u"employees"_s;
+    QJsonObject guest_frame;
+    if (to_guests)
+        guest_frame = QJsonObject{{u"event"_s, u"employees"_s}, {u"employees"_s, _guest_employees()}, {u"teams"_s, QJsonArray()}};
+    QHash<QString, QString> texts; // by language and whether a guest reads it, each made once
     for (const auto& c : _clients) {
         if (c->session.socket == except || (to && !to(*c)))
             continue;
-        auto it = texts.find(c->session.lang);
+        const bool guest = !to && _role_of(c->session) == u"guest"_s;
+        if (guest && !to_guests)
+            continue;
+        const QString key = c->session.lang + (guest ? u"/guest"_s : QString());
+        auto it = texts.find(key);
         if (it == texts.end())
-            it = texts.insert(c->session.lang, to_frame(in_lang(frame, c->session.lang)));
+            it = texts.insert(key, to_frame(in_lang(guest ? guest_frame : frame, c->session.lang)));
         c->session.socket->sendTextMessage(it.value());
     }
+}
+
+QJsonArray HomeStub::_guest_employees() const
+{
+    QJsonArray out;
+    for (const QJsonValue& v : _employees) {
+        const QJsonObject e = v.toObject();
+        if (e.value(u"fired"_s).toBool())
+            continue;
+        out.append(QJsonObject{{u"name"_s, u"#%1"_s.arg(out.size() + 1)},
+                               {u"state"_s, e.value(u"state"_s)},
+                               {u"look"_s, e.value(u"look"_s)},
+                               {u"fired"_s, false},
+                               {u"guest"_s, true}});
+    }
+    return out;
 }
 
 QJsonArray HomeStub::_queue_items() const
@@ -428,7 +453,10 @@ void HomeStub::_install_handlers()
             info.insert(u"me"_s, session.me);
         return info;
     });
-    _handlers.insert(u"list"_s, [this](const QJsonObject&, Session&, QString*, QString*) {
+    _handlers.insert(u"list"_s, [this](const QJsonObject&, Session& session, QString*, QString*) {
+        if (_role_of(session) == u"guest"_s)
+            return QJsonObject{{u"employees"_s, _guest_employees()}, {u"teams"_s, QJsonArray()},
+                               {u"seats"_s, QJsonObject{{u"seats"_s, QJsonObject()}, {u"zones"_s, QJsonObject()}}}};
         return QJsonObject{{u"employees"_s, _employees}, {u"teams"_s, _teams}, {u"seats"_s, _seats}};
     });
     _handlers.insert(u"queue.list"_s, [this](const QJsonObject&, Session&, QString*, QString*) {

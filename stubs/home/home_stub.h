@@ -321,7 +321,7 @@ private:
     void _on_gone(QWebSocket* socket);
     [[nodiscard]] std::shared_ptr<Client> _client_of(const QWebSocket* socket) const;
     // Sends `frame` to every client except `except` (none: to all); with `to`, only to the clients it
-    // accepts.
+    // accepts. Without `to`, guests get only the "employees" event, and that in their anonymous form.
     void _broadcast(const QJsonObject& frame, const QWebSocket* except = nullptr,
                     const std::function<bool(const Client&)>& to = {});
     // --- same-floor presence and chat (home_stub_presence.cpp) ---
@@ -334,6 +334,9 @@ private:
     void _add_chat_line(const QJsonObject& line, const QWebSocket* except);
     void _visitor_step();
     [[nodiscard]] QJsonArray _queue_items() const;
+    // The employees as a guest sees them: figures in the office, numbered "#1", "#2", ... with their
+    // state and look, without names, teams or what they do.
+    [[nodiscard]] QJsonArray _guest_employees() const;
     [[nodiscard]] QString _read_work_fixture(const QJsonObject& root, const QString& fixture);
     void _install_work_handlers();
     // The conversations and their pictures of history.json, and the tools and MCP servers of tools.json;

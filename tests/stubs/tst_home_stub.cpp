@@ -666,16 +666,16 @@ void TstHomeStub::follows_the_role_of_each_key()
     QCOMPARE(stub->seats(), (QJsonObject{{u"seats"_s, QJsonObject()}, {u"zones"_s, QJsonObject()}}));
 
     QCOMPARE(owner.ask(2, u"seats.set"_s, map).value(u"ok"_s), QJsonValue(true));
-    for (Peer* p : {&exec, &guest}) {
-        QJsonObject ev = p->event(u"seats"_s);
-        ev.remove(u"event"_s);
-        QCOMPARE(ev, map);
-    }
+    QJsonObject seats_ev = exec.event(u"seats"_s);
+    seats_ev.remove(u"event"_s);
+    QCOMPARE(seats_ev, map);
     QCOMPARE(exec.ask(4, u"list"_s).value(u"result"_s).toObject().value(u"seats"_s).toObject(), map);
     QCOMPARE(owner.ask(3, u"worklang.set"_s, {{u"lang"_s, u"en"_s}}).value(u"result"_s).toObject(),
              (QJsonObject{{u"workLang"_s, u"en"_s}}));
     QCOMPARE(exec.event(u"worklang"_s).value(u"workLang"_s).toString(), u"en"_s);
     QCOMPARE(guest.ask(5, u"info"_s).value(u"result"_s).toObject().value(u"workLang"_s).toString(), u"en"_s);
+    // The seats name the employees and the teams: a guest is not told them.
+    QVERIFY(guest.events_named(u"seats"_s).isEmpty());
     QVERIFY(last_of(owner.events(), u"seats"_s).isEmpty()); // the sender is not told its own seats
 
     // The executive works with his teams only, and decides no approvals.

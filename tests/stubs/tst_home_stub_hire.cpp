@@ -91,6 +91,41 @@ private slots:
         QVERIFY(peer.ask(u"history"_s, {{u"name"_s, u"dev"_s}}).value(u"ok"_s).toBool());
     }
 
+    // A visiting guest sees the office's figures and nothing of who they are or what they do: his list
+    // and the new list after a hire are anonymous, and the company's other news does not reach him.
+    void a_guest_sees_only_nameless_figures()
+    {
+        Peer owner;
+        Peer guest;
+        QVERIFY(owner.open_and_wait(*_stub));
+        QVERIFY(guest.open_and_wait(*_stub, u"guest-key"_s));
+        const QJsonObject seen = guest.result(u"list"_s);
+        const QJsonArray figures = seen.value(u"employees"_s).toArray();
+        QCOMPARE(figures.size(), _stub->employees().size());
+        for (qsizetype i = 0; i < figures.size(); ++i) {
+            const QJsonObject f = figures.at(i).toObject();
+            QCOMPARE(f.value(u"name"_s).toString(), u"#%1"_s.arg(i + 1));
+            QVERIFY(f.value(u"guest"_s).toBool());
+            QCOMPARE(f.value(u"state"_s), _stub->employees().at(i).toObject().value(u"state"_s));
+            for (const QString& hidden : {u"displayName"_s, u"role"_s, u"detail"_s, u"team"_s, u"dir"_s, u"question"_s})
+                QVERIFY2(!f.contains(hidden), qPrintable(hidden));
+        }
+        QVERIFY(seen.value(u"teams"_s).toArray().isEmpty());
+        QVERIFY(!find(owner.result(u"list"_s).value(u"employees"_s).toArray(), _stub->employees().first().toObject().value(u"name"_s).toString()).isEmpty());
+
+        QVERIFY(owner.ask(u"hire"_s, good_hire()).value(u"ok"_s).toBool());
+        QVERIFY(QTest::qWaitFor([&] { return !owner.events_named(u"state"_s).isEmpty(); }, WAIT_MS));
+        QVERIFY(QTest::qWaitFor([&] { return !guest.events_named(u"employees"_s).isEmpty(); }, WAIT_MS));
+        QVERIFY(guest.ask(u"list"_s).value(u"ok"_s).toBool()); // whatever was sent to him has arrived by now
+        const QList<QJsonObject> heard = guest.events();
+        QCOMPARE(heard.size(), 1);
+        QCOMPARE(heard.first().value(u"event"_s).toString(), u"employees"_s);
+        const QJsonArray after = heard.first().value(u"employees"_s).toArray();
+        QCOMPARE(after.size(), figures.size() + 1);
+        QVERIFY(!guest.raw.join(QString()).contains(u"홍길동"_s));
+        QVERIFY(!guest.raw.join(QString()).contains(u"\"dev\""_s));
+    }
+
     void a_hire_without_team_works_in_its_own_folder()
     {
         Peer peer;
