@@ -88,6 +88,7 @@ HomeStub::HomeStub(Options options, QObject* parent)
     _install_stream_handlers();
     _install_file_handlers();
     _install_presence_handlers();
+    _install_messenger_handlers();
 }
 
 HomeStub::~HomeStub()
@@ -142,6 +143,8 @@ QString HomeStub::_load_fixtures()
     if (const QString error = _read_image_fixtures(dir); !error.isEmpty())
         return error;
     if (const QString error = _read_handoff_fixture(dir); !error.isEmpty())
+        return error;
+    if (const QString error = _read_messenger_fixture(dir); !error.isEmpty())
         return error;
     _company = root;
     for (const QString& key : {u"employees"_s, u"teams"_s, u"history"_s, u"questionsAfterReply"_s})

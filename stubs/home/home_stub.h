@@ -250,6 +250,17 @@ public:
     // Ends the engine's running sign-in without success, as when it expires. False when none runs.
     bool expire_sign_in(const QString& engine);
 
+    // --- the messenger ---------------------------------------------------------------------------------
+    // The most entries one employee's messenger log keeps; older ones fall out.
+    static constexpr int MAX_LOG_KEEP = 1000;
+    // The most characters of a line the boss sends with `messenger.say`.
+    static constexpr int MAX_SAY_TEXT = 500;
+    // The employee's messenger log, oldest first, each handoff record in it as it is now.
+    [[nodiscard]] QJsonArray messenger_log(const QString& name) const;
+    // Logs an entry exactly as given (its `ts` may be any time, or missing) and pushes it as a
+    // `messenger` event; false (nothing logged) for an unknown employee or an entry without a text.
+    bool add_messenger_entry(const QString& name, const QJsonObject& entry);
+
     // --- demo events --------------------------------------------------------------------------------
     // The 23 event names the app listens to, in the app's registration order.
     [[nodiscard]] static QStringList event_names();
@@ -377,6 +388,18 @@ private:
     [[nodiscard]] Said _report(const QString& name, const QString& topic, bool own_topic, int n, QJsonObject* step);
     // Keeps a new handoff record and pushes it as a `handoff` event.
     void _add_handoff(const QJsonObject& h);
+    // The demo messenger logs, made from messenger.json (optional): its lines spread over its days, the
+    // floor's handoff records among them, and its collaboration requests as new records.
+    [[nodiscard]] QString _read_messenger_fixture(const QString& dir);
+    void _install_messenger_handlers();
+    // Appends the entry to the employee's log and pushes it as a `messenger` event.
+    void _log_entry(const QString& name, const QJsonObject& entry);
+    // The sender's line about a handoff record, with the record under it.
+    [[nodiscard]] QJsonObject _card_entry(const QJsonObject& h, const QString& ts) const;
+    // The boss's line of a call.
+    [[nodiscard]] QString _call_line(const QJsonObject& employee) const;
+    // The entry as it is answered: a handoff record in it replaced by the record as it is now.
+    [[nodiscard]] QJsonObject _current_entry(const QJsonObject& entry) const;
     void _install_tool_handlers();
     // The demo pictures: <fixtures>/images/<employee>/<picture name>, each in that employee's images folder.
     [[nodiscard]] QString _read_image_fixtures(const QString& dir);
@@ -516,4 +539,5 @@ private:
     QHash<QString, QHash<QString, bool>> _tools_on;   // employee name → switched-on tool id → its hint
     QHash<QString, QJsonArray> _servers;              // employee name → MCP server records
     int _next_item = 0;
+    QHash<QString, QJsonArray> _messenger; // employee name → messenger entries, oldest first
 };

@@ -225,4 +225,7 @@ void HomeStub::_add_handoff(const QJsonObject& h)
     while (_handoffs.size() > MAX_HANDOFFS_KEEP)
         _handoffs.removeFirst();
     _broadcast(QJsonObject{{u"event"_s, u"handoff"_s}, {u"handoff"_s, h}});
+    // The sender also tells the boss in the messenger, with the card under its line.
+    if (const QString from = h.value(u"from"_s).toString(); _index_of(from) >= 0)
+        _log_entry(from, _card_entry(h, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)));
 }
