@@ -388,6 +388,49 @@ private slots:
         QVERIFY(laptop.findChild<QLabel*>(QStringLiteral("laptop_app_label"))->isVisible());
     }
 
+    void corner_mask_rounds_the_screen_corners() {
+        BossLaptop laptop;
+        set_up(laptop, QSize(800, 600), false, 9);
+        const QImage shot = laptop.grab().toImage();
+        const QColor bezel = shot.pixelColor(2, 300); // the bezel's side
+        // The screen starts 8 px in; its corner pixel is covered in the bezel's colour, a pixel a
+        // little further in along the diagonal shows the wallpaper.
+        QCOMPARE(shot.pixelColor(8, 8), bezel);
+        QCOMPARE(shot.pixelColor(791, 591), bezel);
+        QVERIFY(shot.pixelColor(14, 300) != bezel);
+        QVERIFY(shot.pixelColor(400, 300) != bezel);
+    }
+
+    void same_form_changes_nothing() {
+        BossLaptop laptop;
+        set_up(laptop, QSize(800, 600), false, 9);
+        QWidget* dock = part(laptop, "laptop_dock");
+        dock->move(1, 1); // would be undone by a layout pass
+        laptop.set_phone(false);
+        QCOMPARE(dock->pos(), QPoint(1, 1));
+        laptop.set_phone(true);
+        QVERIFY(dock->pos() != QPoint(1, 1));
+    }
+
+    void title_font_shrinks_to_fit_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("room");
+        QTest::addColumn<bool>("full_size");
+        QTest::newRow("short title") << "팀" << 0 << true;
+        QTest::newRow("long title") << "A very long application title" << 0 << false;
+    }
+    void title_font_shrinks_to_fit() {
+        QFETCH(QString, title);
+        QFETCH(int, room);
+        QFETCH(bool, full_size);
+        DockIcon icon(title, Qt::blue, QStringLiteral("letter"));
+        icon.set_icon_size(48);
+        icon.set_label_room(room);
+        const int px = icon.title_font_size();
+        QVERIFY(px >= 9 && px <= 12);
+        QCOMPARE(px == 12, full_size);
+    }
+
     void host_helpers() {
         BossLaptop laptop;
         laptop.employees = {QJsonObject{{QStringLiteral("name"), QStringLiteral("alice")}, {QStringLiteral("displayName"), QStringLiteral("앨리스")}}, QJsonObject{{QStringLiteral("name"), QStringLiteral("bob")}}};
