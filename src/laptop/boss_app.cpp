@@ -100,7 +100,6 @@ QVBoxLayout* BossApp::_section(const QString& title) {
         _add_body();
     auto* card = new QFrame(_body);
     card->setStyleSheet(QStringLiteral(".QFrame { %1 }").arg(UiKit::card_box(QColor(255, 255, 255, 13))));
-    card->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     auto* column = new QVBoxLayout(card);
     column->setSpacing(_section_gap);
     auto* head = new QLabel(title, card);

@@ -503,11 +503,12 @@ private slots:
         QCOMPARE(second, 1);
     }
 
-    // Offscreen pictures of the desktop, an open app and the phone form, in Korean and English.
+    // Offscreen pictures of the desktop, an open app and the phone form, in Korean and English, into
+    // the folder QUORVEL_SHOT names.
     void shots() {
-        const QString dir = QStringLiteral("/work/notes/shots21");
-        if (!QDir().mkpath(dir))
-            QSKIP("no folder for the pictures");
+        const QString dir = qEnvironmentVariable("QUORVEL_SHOT"); // a folder for the pictures
+        if (dir.isEmpty() || !QDir().mkpath(dir))
+            QSKIP("QUORVEL_SHOT names no folder for the pictures");
         for (const QString& lang : {QStringLiteral("ko"), QStringLiteral("en")}) {
             QTranslator english;
             if (lang == QLatin1String("en")) {
