@@ -13,6 +13,13 @@
         </message>
     </context>
     <context>
+        <name>BossApp</name>
+        <message>
+            <source>취소</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
         <name>BossLaptop</name>
         <message>
             <source>닫기</source>
@@ -23,40 +30,16 @@
             <translation>+ Hire an employee</translation>
         </message>
         <message>
-            <source>메신저</source>
-            <translation>Messenger</translation>
-        </message>
-        <message>
-            <source>직원</source>
-            <translation>Employees</translation>
-        </message>
-        <message>
-            <source>초대 코드</source>
-            <translation>Invite code</translation>
-        </message>
-        <message>
             <source>◆ 손님</source>
             <translation>◆ Guest</translation>
-        </message>
-        <message>
-            <source>어서 오세요, 손님</source>
-            <translation>Welcome, guest</translation>
         </message>
         <message>
             <source>◆ 임원 OS</source>
             <translation>◆ Executive OS</translation>
         </message>
         <message>
-            <source>안녕하세요, 임원님</source>
-            <translation>Hello, executive</translation>
-        </message>
-        <message>
             <source>◆ 사장 OS</source>
             <translation>◆ Boss OS</translation>
-        </message>
-        <message>
-            <source>안녕하세요, 사장님</source>
-            <translation>Hello, boss</translation>
         </message>
         <message>
             <source>%1 로그인을 마쳤습니다. 이제 직원이 쓸 수 있습니다.</source>
@@ -73,6 +56,132 @@
         <message>
             <source>%1의 도구</source>
             <translation>%1's tools</translation>
+        </message>
+        <message>
+            <source>뒤로</source>
+            <translation>Back</translation>
+        </message>
+        <message>
+            <source>덮기 ✕</source>
+            <translation>Close ✕</translation>
+        </message>
+        <message>
+            <source>랩탑 덮기 (Esc)</source>
+            <translation>Close the laptop (Esc)</translation>
+        </message>
+        <message>
+            <source>창 닫기</source>
+            <translation>Close window</translation>
+        </message>
+        <message>
+            <source>내리기</source>
+            <translation>Minimise</translation>
+        </message>
+        <message>
+            <source>바탕화면</source>
+            <translation>Desktop</translation>
+        </message>
+        <message>
+            <source>손님</source>
+            <translation>Guest</translation>
+        </message>
+        <message>
+            <source>임원</source>
+            <translation>Executive</translation>
+        </message>
+        <message>
+            <source>%1님, 어서 오세요.
+이 층에는 아직 같이 쓸 수 있는 앱이 없어요.</source>
+            <translation>Welcome, %1.
+This floor has no apps to share yet.</translation>
+        </message>
+        <message>
+            <source>%1님, 어서 오세요.
+이 층의 앱을 누르면
+사장님께 사용을 요청할 수 있어요.</source>
+            <translation>Welcome, %1.
+Tap an app on this floor
+to ask the boss for access.</translation>
+        </message>
+        <message>
+            <source>%1월 %2일 %3요일</source>
+            <translation>%3, %1/%2</translation>
+        </message>
+        <message>
+            <source>%1
+%2님, 오늘도 화이팅!</source>
+            <translation>%1
+Have a great day, %2!</translation>
+        </message>
+        <message>
+            <source>%1
+사장님, 오늘도 화이팅!</source>
+            <translation>%1
+Have a great day, boss!</translation>
+        </message>
+        <message>
+            <source>%1님, 오늘도 화이팅!
+아래 Dock에서 앱을 여세요.</source>
+            <translation>Have a great day, %1!
+Open an app from the Dock below.</translation>
+        </message>
+        <message>
+            <source>사장님, 오늘도 화이팅!
+아래 Dock에서 앱을 여세요.</source>
+            <translation>Have a great day, boss!
+Open an app from the Dock below.</translation>
+        </message>
+        <message>
+            <source>%1월 %2일 (%3) %4</source>
+            <translation>%3 %1/%2 %4</translation>
+        </message>
+        <message>
+            <source>일</source>
+            <translation>Sun</translation>
+        </message>
+        <message>
+            <source>월</source>
+            <translation>Mon</translation>
+        </message>
+        <message>
+            <source>화</source>
+            <translation>Tue</translation>
+        </message>
+        <message>
+            <source>수</source>
+            <translation>Wed</translation>
+        </message>
+        <message>
+            <source>목</source>
+            <translation>Thu</translation>
+        </message>
+        <message>
+            <source>금</source>
+            <translation>Fri</translation>
+        </message>
+        <message>
+            <source>토</source>
+            <translation>Sat</translation>
+        </message>
+        <message>
+            <source>오전 %1</source>
+            <translation>%1 AM</translation>
+        </message>
+        <message>
+            <source>오후 %1</source>
+            <translation>%1 PM</translation>
+        </message>
+        <message>
+            <source>%1년 %2월 %3일 (%4)</source>
+            <translation>%4, %2/%3/%1</translation>
+        </message>
+        <message>
+            <source>설명</source>
+            <translation>About this</translation>
+        </message>
+        <message>
+            <source>홈 화면</source>
+            <translation>Home screen</translation>
         </message>
     </context>
     <context>
@@ -3400,6 +3509,49 @@ Press to open the connection status and the sign-in window</translation>
         <message>
             <source>승인</source>
             <translation>Approve</translation>
+        </message>
+    </context>
+    <context>
+        <name>앱 이름</name>
+        <message>
+            <source>메신저</source>
+            <translation>Messenger</translation>
+        </message>
+        <message>
+            <source>직원</source>
+            <translation>Employees</translation>
+        </message>
+        <message>
+            <source>팀</source>
+            <translation>Teams</translation>
+        </message>
+        <message>
+            <source>업무 현황</source>
+            <translation>Work board</translation>
+        </message>
+        <message>
+            <source>팩토리</source>
+            <translation>Factory</translation>
+        </message>
+        <message>
+            <source>마켓</source>
+            <translation>Market</translation>
+        </message>
+        <message>
+            <source>사용량</source>
+            <translation>Usage</translation>
+        </message>
+        <message>
+            <source>회사</source>
+            <translation>Company</translation>
+        </message>
+        <message>
+            <source>임원</source>
+            <translation>Executives</translation>
+        </message>
+        <message>
+            <source>사무실 앱</source>
+            <translation>Office apps</translation>
         </message>
     </context>
     <context>

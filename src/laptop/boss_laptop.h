@@ -1,61 +1,118 @@
 #pragma once
 
+#include <QColor>
 #include <QFrame>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class BridgeClient;
 #include "core/floors.h"
+class BossApp;
+class DockIcon;
+class IconShelf;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
+class QVBoxLayout;
 
-// The boss's own laptop (a phone on mobile) with its apps: the messenger with every employee, the
-// employee sheet, and the office apps of the home PC in the dock.
+// The boss's own laptop in the office (a phone on mobile): a small desktop with a menubar, a clock,
+// a greeting, one app window and a dock of app icons. It hosts the apps: it builds each one the first
+// time it is opened, keeps it, and decides by the user's role which icons show.
 class BossLaptop : public QFrame {
     Q_OBJECT
 
 public:
-    // The lowest server API level at which a guest may use the office apps (they need level 4).
-    static constexpr int GUEST_APPS_API = 5;
+    static constexpr int MENU_H = 30;       // height of the desktop menubar
+    static constexpr int TIGHT_H = 560;     // below this screen height the dock hides while an app is open
+    static constexpr int PHONE_BAR_H = 34;  // height of the phone status bar
+    static constexpr int PHONE_HOME_H = 22; // height of the phone home bar
+    static constexpr int PHONE_DOCK_N = 4;  // icons in the phone dock; further icons go to the home grid
+    static constexpr int EXECS_API = 3;
     static constexpr int OFFICE_APPS_API = 4;
+    // The lowest server API level at which a guest may use the office apps.
+    static constexpr int GUEST_APPS_API = 5;
+
+    // Makes an app's screen; the laptop calls it the first time the app is opened.
+    using Builder = std::function<QWidget*(BossLaptop*)>;
+    // One built-in app, in dock order.
+    struct AppRow {
+        QString id;
+        const char* title; // translated under the context "앱 이름"
+        QColor color;
+        QString glyph;
+        Builder build; // null while the app does not exist in this build: it gets no icon
+    };
+    [[nodiscard]] static QList<AppRow> APPS();
+    static const QStringList EXEC_APPS;
 
     explicit BossLaptop(QWidget* parent = nullptr);
 
     // Set by the shell.
     QPointer<BridgeClient> bridge;
     QPointer<Floors> floors;
-    QJsonArray employees; // the records shown; the shell sets them before opening a connection dialog
-    bool phone = false;
+    QJsonArray employees; // every employee of the floor, fired ones included
+    QJsonArray teams;
+    QJsonArray office_apps; // the last office app list of the home PC
+    bool phone = false;     // set only through set_phone
     [[nodiscard]] bool visible() const { return !isHidden(); }
 
-    void open(const QJsonArray& emps, const QJsonArray& teams);
+    void open(const QJsonArray& emps, const QJsonArray& team_list = {});
     void close();
     void back();
     void set_phone(bool on);
-    void set_employees(const QJsonArray& emps, const QJsonArray& teams);
-    void set_role(const QJsonObject& role, int api);
+    void set_employees(const QJsonArray& emps, const QJsonArray& team_list = {});
+    void set_role(const QJsonObject& me, int api);
     void refresh_list();
     void refresh_office_apps();
     void on_mcp_login(const QJsonObject& ev);
-    void on_board(const QJsonArray& teams);
+    void on_board(const QJsonArray& team_list);
     void on_handoff(const QJsonObject& h);
     void on_messenger(const QString& name, const QJsonObject& entry);
     void mark_read(const QString& name);
     void _open_mcp(const QString& name);
     void _open_tools(const QString& name);
 
+    // The app host.
+    void open_app(const QString& id);
+    void close_app();
+    // Gives the built-in app `id` (a row of APPS) its builder and its dock icon; the icon takes its
+    // place in dock order and follows the role rules from now on.
+    void install_app(const QString& id, Builder build);
+    [[nodiscard]] bool _can(const QString& perm) const;
+    [[nodiscard]] bool _is_guest() const;
+    [[nodiscard]] bool _is_exec() const;
+    QJsonObject _me;
+    int _api = 0;
+
+    // The host contract of the app screens.
+    [[nodiscard]] QString _dn(const QString& name) const;
+    [[nodiscard]] QJsonObject _find(const QString& name) const;
+    [[nodiscard]] QJsonObject _find_team(const QString& name) const;
+    [[nodiscard]] static QString _short_path(const QString& path);
+    [[nodiscard]] static QString _day_label(const QString& ts);
+    [[nodiscard]] static QString _time_label(const QString& ts);
+    // A round "i" button appended to row that shows and hides the returned help label, placed in
+    // container right after row.
+    QLabel* _info_button(QHBoxLayout* row, QVBoxLayout* container, const QString& text);
+
     // What the laptop shows, for the shell and tests.
     [[nodiscard]] QString logo() const;
-    [[nodiscard]] bool hire_shown() const;
-    [[nodiscard]] QJsonArray office_apps() const { return _apps; }
+    [[nodiscard]] bool hire_shown() const { return _can(QStringLiteral("hire")); }
     [[nodiscard]] int unread(const QString& name) const { return _unread.value(name); }
-    [[nodiscard]] QString open_app() const { return _app; }
+    [[nodiscard]] QString open_app_id() const { return _app; }
     [[nodiscard]] QString login_note() const { return _login_note; }
+    [[nodiscard]] DockIcon* dock_icon(const QString& id) const { return _dock_icons.value(id); }
+    [[nodiscard]] QWidget* app_widget(const QString& id) const { return _apps.value(id); }
 
 signals:
     void closed();
@@ -65,29 +122,76 @@ signals:
     void hire_for_team(const QString& team);
     void exec_join_requested();
 
-private:
-    void _open_app(const QString& app);
-    void _render_dock();
-    [[nodiscard]] bool _is_guest() const;
-    [[nodiscard]] bool _is_exec() const;
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
+private:
+    void _build_frame();
+    void _update_layout();
+    void _layout_phone();
+    void _tick();
+    void _update_hello();
+    void _apply_icon_visibility();
+    void _fit_corners();
+    [[nodiscard]] bool _narrow() const { return width() < 720; }
+    [[nodiscard]] int _dock_label_room(int gap) const;
+    [[nodiscard]] QList<DockIcon*> _visible_icons() const;
+    [[nodiscard]] QString _role_name() const;
+    [[nodiscard]] QString _title_of(const QString& id) const;
+    void _place_icons(IconShelf* shelf, const QList<DockIcon*>& icons, int gap);
+    QWidget* _build_messages();
+    QWidget* _build_sheet();
+    void _fill_sheet();
+
+    // Apps.
+    QString _app;                         // the open app; "" on the desktop
+    QHash<QString, QWidget*> _apps;       // built apps by id
+    QHash<QString, Builder> _builders;
+    QHash<QString, DockIcon*> _dock_icons;
+    QStringList _icon_order;
+
+    // The frame.
+    int _margin = 8;
+    int _radius = 16;
+    QColor _bezel;
+    QWidget* _screen = nullptr;
+    QWidget* _wallpaper = nullptr;
+    QWidget* _menubar = nullptr;
+    QWidget* _back_slot = nullptr;
     QLabel* _logo = nullptr;
-    QLabel* _greeting = nullptr;
-    QStackedWidget* _pages = nullptr;
-    QWidget* _desktop = nullptr;
-    QWidget* _dock = nullptr;
+    QLabel* _app_label = nullptr;
+    QLabel* _clock = nullptr;
+    QWidget* _spacer = nullptr;
+    QWidget* _status_icons = nullptr;
+    QPushButton* _close_button = nullptr;
+    QWidget* _desk = nullptr;
+    QWidget* _greeting = nullptr; // the big clock over the hello text
+    QLabel* _big_clock = nullptr;
+    QLabel* _hello = nullptr;
+    IconShelf* _grid = nullptr;
+    QFrame* _window = nullptr;
+    QWidget* _title_bar = nullptr;
+    QWidget* _lights = nullptr;
+    QPushButton* _window_back = nullptr;
+    QLabel* _title = nullptr;
+    QWidget* _right_pad = nullptr;
+    QVBoxLayout* _window_body = nullptr;
+    QFrame* _dock = nullptr;
+    IconShelf* _row1 = nullptr;
+    IconShelf* _row2 = nullptr;
+    QWidget* _home_bar = nullptr;
+    QWidget* _corners = nullptr;
+    QTimer* _clock_timer = nullptr;
+
+    // The stand-in messenger and sheet pages.
     QListWidget* _messenger = nullptr;
     QListWidget* _sheet = nullptr;
     QPushButton* _hire = nullptr;
-    QPushButton* _join = nullptr;
+    QString _chat_with;
 
-    QJsonArray _teams;
-    QJsonObject _role;
-    int _api = 0;
-    QJsonArray _apps;
     QHash<QString, int> _unread;
-    QString _app;          // the open app: "", "messenger" or "sheet"
-    QString _chat_with;    // the messenger's open conversation
     QString _login_panel;  // the employee whose tool-login panel is open
     QString _login_note;
     int _apps_serial = 0;

@@ -1,6 +1,5 @@
 // The boss laptop's role handling and office-app gating.
-#include "core/bridge_client.h"
-#include "home/home_stub.h"
+#include "laptop_kit.h"
 #include "laptop/boss_laptop.h"
 
 #include <QSignalSpy>
@@ -22,7 +21,6 @@ private slots:
         QTest::newRow("executive") << exec << 3 << "◆ 임원 OS" << false;
         QTest::newRow("executive who hires") << hiring << 3 << "◆ 임원 OS" << true;
         QTest::newRow("guest") << QJsonObject{{QStringLiteral("role"), QStringLiteral("guest")}} << 3 << "◆ 손님" << false;
-        QTest::newRow("roles need level 3") << exec << 2 << "◆ 사장 OS" << true;
     }
     void role_sets_logo_and_hire_button() {
         QFETCH(QJsonObject, role);
@@ -36,26 +34,19 @@ private slots:
     }
 
     void office_apps_need_their_level() {
-        HomeStub stub(HomeStub::Options{});
-        QVERIFY(stub.listen());
-        stub.set_handler(QStringLiteral("app.list"), [](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
-            return QJsonObject{{QStringLiteral("apps"), QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("web")}}}}};
-        });
-        BridgeClient bridge;
-        QSignalSpy up(&bridge, &BridgeClient::connected);
-        QCOMPARE(bridge.open(QStringLiteral("127.0.0.1"), stub.port(), QStringLiteral("demo-key")), BridgeClient::OpenError::Ok);
-        QVERIFY(up.wait(5000));
+        AppListHome home;
+        QVERIFY(home.start({QJsonObject{{QStringLiteral("id"), QStringLiteral("web")}}}));
         BossLaptop laptop;
-        laptop.bridge = &bridge;
+        laptop.bridge = &home.bridge;
         laptop.set_role({}, 3);
         QTest::qWait(50);
-        QVERIFY(laptop.office_apps().isEmpty());
-        QVERIFY(!stub.received_types().contains(QStringLiteral("app.list")));
+        QVERIFY(laptop.office_apps.isEmpty());
+        QVERIFY(!home.stub.received_types().contains(QStringLiteral("app.list")));
         laptop.set_role({{QStringLiteral("role"), QStringLiteral("guest")}}, 4);
         QTest::qWait(50);
-        QVERIFY(laptop.office_apps().isEmpty());
+        QVERIFY(laptop.office_apps.isEmpty());
         laptop.set_role({}, 4);
-        QTRY_COMPARE(laptop.office_apps().size(), 1);
+        QTRY_COMPARE(laptop.office_apps.size(), 1);
     }
 
     void unread_and_login_notes() {

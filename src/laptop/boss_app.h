@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class BossLaptop;
+class QDialog;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+// The base of the laptop's separate app screens: a column of parts 8 px apart with the helpers that
+// build them. `ui` is the hosting laptop; it is set before the screen builds itself.
+class BossApp : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit BossApp(BossLaptop* host, QWidget* parent = nullptr);
+
+    BossLaptop* ui = nullptr;
+
+    // Called by the host on every opening; by default it refreshes.
+    virtual void opened() { refresh(); }
+    // Reloads and redraws.
+    virtual void refresh() {}
+    // The app's own back step; true when it took the step.
+    virtual bool back() { return false; }
+
+    static const QColor& C_TITLE;
+    static const QColor& C_DIM;
+    static const QColor& C_PRIMARY;
+    static const QColor& C_DANGER;
+
+    void _say(const QString& text);
+    void _ask(const QString& title, const QString& text, const QString& ok, std::function<void()> then);
+
+protected:
+    void _add_message();
+    void _add_body(int gap = 10);
+    void _add_confirm(int min_width = 320);
+    QVBoxLayout* _section(const QString& title);
+    QLabel* _text(QWidget* parent, const QString& text, int size = 13, const QColor& color = Qt::white, int lines = 0);
+    QLabel* _label(QWidget* parent, const QString& text, int size = 13, const QColor& color = QColor(255, 255, 255, 235));
+    QPushButton* _pill_btn(QWidget* parent, const QString& text, std::function<void()> action, const QColor& color,
+                           const QColor& font = Qt::white);
+    QPushButton* _btn(QWidget* parent, const QString& text, std::function<void()> action, const QColor& color = QColor());
+
+    int _pill_height = 38;
+    int _pill_side = 14;
+    int _section_gap = 8;
+
+    QVBoxLayout* _box = nullptr;
+    QLabel* _msg = nullptr;
+    QScrollArea* _scroll = nullptr;
+    QWidget* _body = nullptr;
+    QDialog* _confirm = nullptr;
+
+private:
+    QLabel* _confirm_title = nullptr;
+    QLabel* _confirm_text = nullptr;
+    QPushButton* _confirm_ok = nullptr;
+};
