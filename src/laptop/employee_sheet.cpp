@@ -1,6 +1,7 @@
 #include "laptop/employee_sheet.h"
 
 #include "core/json_text.h"
+#include "core/peer_text.h"
 #include "core/states.h"
 #include "core/team_colors.h"
 #include "core/ui_kit.h"
@@ -36,7 +37,8 @@ QLabel* plain(QWidget* parent, int size, const QColor& color) {
 }
 
 // Shows text cut with an ellipsis to the label's width; the label keeps the full text for resizing.
-void set_elided(QLabel* l, const QString& text) {
+void set_elided(QLabel* l, const QString& peer_text) {
+    const QString text = PeerText::cut(peer_text);
     l->setProperty("full_text", text);
     const int room = std::max(40, l->width());
     l->setText(l->fontMetrics().elidedText(text, Qt::ElideRight, room));
@@ -251,7 +253,7 @@ void EmployeeSheet::_fill_card(const QJsonObject& e) {
     const QColor color = fired ? QColor::fromRgbF(0.6f, 0.6f, 0.66f) : States::color(state);
     QColor fill = color;
     fill.setAlphaF(0.28f);
-    it->pill->setText(fired ? tr("퇴사") : States::label(state));
+    it->pill->setText(fired ? tr("퇴사") : PeerText::cut(States::label(state), 40));
     it->pill->setStyleSheet(QStringLiteral("font-size: 12px; color: %1; background: %2; border-radius: 10px; padding: 3px 9px;")
                                 .arg(UiKit::css(lighter(color, 0.45)), UiKit::css(fill)));
 }
