@@ -26,10 +26,6 @@
             <translation>Close</translation>
         </message>
         <message>
-            <source>+ 직원 채용</source>
-            <translation>+ Hire an employee</translation>
-        </message>
-        <message>
             <source>◆ 손님</source>
             <translation>◆ Guest</translation>
         </message>
@@ -593,6 +589,45 @@ Install quorvel on another PC and sign in with the same account to add this floo
         <message>
             <source>닫기</source>
             <translation>Close</translation>
+        </message>
+    </context>
+    <context>
+        <name>EmployeeSheet</name>
+        <message>
+            <source>직원을 누르면 대화 보기, 이름·외관 바꾸기가 나옵니다.</source>
+            <translation>Tap an employee to see the chat and change the name or look.</translation>
+        </message>
+        <message>
+            <source>해고한 직원은 &apos;퇴사&apos;에 있고 다시 고용할 수 있습니다.</source>
+            <translation>Fired employees are under &apos;Fired&apos; and can be hired again.</translation>
+        </message>
+        <message>
+            <source>+ 채용</source>
+            <translation>+ Hire</translation>
+        </message>
+        <message>
+            <source>현재</source>
+            <translation>Current</translation>
+        </message>
+        <message>
+            <source>퇴사</source>
+            <translation>Fired</translation>
+        </message>
+        <message>
+            <source>퇴사한 직원이 없습니다</source>
+            <translation>No fired employees</translation>
+        </message>
+        <message>
+            <source>아직 직원이 없습니다</source>
+            <translation>No employees yet</translation>
+        </message>
+        <message>
+            <source>[+ 채용]으로 첫 직원을 뽑아 보세요</source>
+            <translation>Hire your first one with [+ Hire]</translation>
+        </message>
+        <message>
+            <source>%1 로그인 필요</source>
+            <translation>%1 login needed</translation>
         </message>
     </context>
     <context>

@@ -7,6 +7,7 @@
 #include "core/ui_kit.h"
 #include "laptop/boss_app.h"
 #include "laptop/dock_icon.h"
+#include "laptop/employee_sheet.h"
 #include "laptop/laptop_parts.h"
 
 #include <QCoreApplication>
@@ -70,7 +71,7 @@ QList<BossLaptop::AppRow> BossLaptop::APPS() {
         {QStringLiteral("messages"), QT_TRANSLATE_NOOP("앱 이름", "메신저"), rgb(0.24, 0.72, 0.42), QStringLiteral("bubble"),
          [](BossLaptop* l) { return l->_build_messages(); }},
         {QStringLiteral("sheet"), QT_TRANSLATE_NOOP("앱 이름", "직원"), rgb(0.2, 0.52, 0.95), QStringLiteral("grid"),
-         [](BossLaptop* l) { return l->_build_sheet(); }},
+         [](BossLaptop* l) -> QWidget* { return new EmployeeSheet(l); }},
         {QStringLiteral("teams"), QT_TRANSLATE_NOOP("앱 이름", "팀"), rgb(0.95, 0.55, 0.2), QStringLiteral("people"), {}},
         {QStringLiteral("board"), QT_TRANSLATE_NOOP("앱 이름", "업무 현황"), rgb(0.2, 0.68, 0.72), QStringLiteral("kanban"), {}},
         {QStringLiteral("factory"), QT_TRANSLATE_NOOP("앱 이름", "팩토리"), rgb(0.33, 0.6, 0.85), QStringLiteral("factory"), {}},
@@ -335,10 +336,8 @@ void BossLaptop::set_employees(const QJsonArray& emps, const QJsonArray& team_li
     teams = team_list;
     if (_app == QLatin1String("messages"))
         refresh_list();
-    else if (_app == QLatin1String("sheet"))
-        _fill_sheet();
     else if (auto* app = qobject_cast<BossApp*>(_apps.value(_app));
-             app && (_app == QLatin1String("teams") || _app == QLatin1String("board")))
+             app && (_app == QLatin1String("sheet") || _app == QLatin1String("teams") || _app == QLatin1String("board")))
         app->refresh();
 }
 
@@ -397,8 +396,6 @@ void BossLaptop::open_app(const QString& id) {
     if (id == QLatin1String("messages")) {
         _chat_with.clear();
         refresh_list();
-    } else if (id == QLatin1String("sheet")) {
-        _fill_sheet();
     } else if (auto* boss_app = qobject_cast<BossApp*>(app)) {
         boss_app->opened();
     }
@@ -427,10 +424,8 @@ void BossLaptop::set_role(const QJsonObject& me, int api) {
     _update_hello();
     _apply_icon_visibility();
     refresh_office_apps();
-    if (_hire)
-        _hire->setVisible(_can(QStringLiteral("hire")));
-    if (_app == QLatin1String("sheet"))
-        _fill_sheet();
+    if (auto* sheet = qobject_cast<EmployeeSheet*>(_apps.value(QStringLiteral("sheet"))))
+        sheet->role_changed();
     if (parentWidget())
         _update_layout();
 }
@@ -765,8 +760,7 @@ QLabel* BossLaptop::_info_button(QHBoxLayout* row, QVBoxLayout* container, const
 }
 
 // ---------------------------------------------------------------------------------------------
-// The messenger and the employee sheet as they stand today: an employee list with unread marks,
-// and the roster with the hire button.
+// The messenger as it stands today: an employee list with unread marks.
 
 QWidget* BossLaptop::_build_messages() {
     _messenger = new QListWidget;
@@ -778,31 +772,6 @@ QWidget* BossLaptop::_build_messages() {
         mark_read(_chat_with);
     });
     return _messenger;
-}
-
-QWidget* BossLaptop::_build_sheet() {
-    auto* page = new QWidget;
-    auto* box = new QVBoxLayout(page);
-    box->setContentsMargins(0, 0, 0, 0);
-    _sheet = new QListWidget(page);
-    _sheet->setStyleSheet(UiKit::scroll_bar_rules() +
-                          QStringLiteral("QListWidget { background: transparent; color: white; border: none; font-size: 14px; }"));
-    box->addWidget(_sheet, 1);
-    page->setStyleSheet(UiKit::button_rules());
-    _hire = UiKit::button(box, tr("+ 직원 채용"), [this] { emit hire_requested(); });
-    _hire->setVisible(_can(QStringLiteral("hire")));
-    return page;
-}
-
-void BossLaptop::_fill_sheet() {
-    if (!_sheet)
-        return;
-    _sheet->clear();
-    for (const QJsonValue& v : std::as_const(employees)) {
-        const QJsonObject e = v.toObject();
-        _sheet->addItem(_dn(json_text(e, "name")) + QStringLiteral(" · ") + States::engine_label(json_text(e, "engine")));
-    }
-    _hire->setVisible(_can(QStringLiteral("hire")));
 }
 
 void BossLaptop::refresh_list() {

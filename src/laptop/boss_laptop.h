@@ -142,8 +142,6 @@ private:
     [[nodiscard]] QString _title_of(const QString& id) const;
     void _place_icons(IconShelf* shelf, const QList<DockIcon*>& icons, int gap);
     QWidget* _build_messages();
-    QWidget* _build_sheet();
-    void _fill_sheet();
 
     // Apps.
     QString _app;                         // the open app; "" on the desktop
@@ -185,10 +183,8 @@ private:
     QWidget* _corners = nullptr;
     QTimer* _clock_timer = nullptr;
 
-    // The stand-in messenger and sheet pages.
+    // The stand-in messenger page.
     QListWidget* _messenger = nullptr;
-    QListWidget* _sheet = nullptr;
-    QPushButton* _hire = nullptr;
     QString _chat_with;
 
     QHash<QString, int> _unread;

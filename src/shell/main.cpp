@@ -24,10 +24,12 @@
 #include "core/presence_sync.h"
 #include "core/server_events.h"
 #include "core/states.h"
+#include "laptop/avatar.h"
 #include "laptop/boss_laptop.h"
 #include "setup/connect_panel.h"
 #include "setup/engine_gate.h"
 #include "world/boss.h"
+#include "world/character_frames.h"
 #include "world/controls.h"
 #include "world/office_world.h"
 #include "world/world_view.h"
@@ -284,6 +286,10 @@ void Main::_build_office_screen() {
     });
 
     // 9. The boss laptop.
+    Avatar::faces = {[](const QString& look) { return CharacterFrames::sheet(look); },
+                     [](const QString& name, const QString& role, const QString& look) {
+                         return CharacterFrames::look_for(name, role, look);
+                     }};
     boss_laptop = new BossLaptop(office_screen);
     boss_laptop->bridge = bridge;
     boss_laptop->floors = floors;
