@@ -179,9 +179,11 @@ QWidget* EmployeeSheet::_employee_card(const QJsonObject& e) {
     card->setObjectName(QStringLiteral("sheet_card"));
     card->setProperty("employee", name);
     card->scroll = _scroll;
-    card->set_rest(UiKit::card_box(QColor(255, 255, 255, chosen ? 26 : 14), chosen));
-    card->hover_style = UiKit::card_box(QColor(255, 255, 255, 26), chosen);
-    card->press_style = UiKit::card_box(QColor(255, 255, 255, 36), chosen);
+    // A card opens nothing yet, so it does not light up under the pointer as if it did.
+    const QString rest = UiKit::card_box(QColor(255, 255, 255, chosen ? 26 : 14), chosen);
+    card->set_rest(rest);
+    card->hover_style = rest;
+    card->press_style = rest;
     auto* row = new QHBoxLayout(card);
     row->setSpacing(10);
 
