@@ -116,11 +116,13 @@ Messenger::Messenger(BossLaptop* host) : BossApp(host) {
     _list_scroll->setObjectName(QStringLiteral("messenger_list"));
     _list_scroll->setWidgetResizable(true);
     auto* list_body = new QWidget;
+    list_body->setObjectName(QStringLiteral("messenger_list_body"));
     _list = new QVBoxLayout(list_body);
     _list->setContentsMargins(0, 0, 0, 0);
     _list->setSpacing(4);
     _list->addStretch(1);
     _list_scroll->setWidget(list_body);
+    UiKit::see_through(_list_scroll);
     split->addWidget(_list_scroll);
 
     _pane = new QWidget(this);
@@ -145,11 +147,13 @@ Messenger::Messenger(BossLaptop* host) : BossApp(host) {
     _chat_scroll->setWidgetResizable(true);
     _chat_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* chat_body = new QWidget;
+    chat_body->setObjectName(QStringLiteral("messenger_chat_body"));
     _chat = new QVBoxLayout(chat_body);
     _chat->setContentsMargins(4, 4, 4, 4);
     _chat->setSpacing(6);
     _chat->addStretch(1);
     _chat_scroll->setWidget(chat_body);
+    UiKit::see_through(_chat_scroll);
     pane->addWidget(_chat_scroll, 1);
 
     _call_row = new QWidget(_pane);
@@ -159,7 +163,8 @@ Messenger::Messenger(BossLaptop* host) : BossApp(host) {
     _call->setObjectName(QStringLiteral("messenger_call"));
     pane->addWidget(_call_row);
     split->addWidget(_pane, 1);
-    setStyleSheet(UiKit::scroll_bar_rules() + UiKit::button_rules());
+    setStyleSheet(UiKit::scroll_bar_rules() + UiKit::button_rules() +
+                  QStringLiteral("QWidget#messenger_list_body, QWidget#messenger_chat_body { background: transparent; }"));
     _call_row->hide();
 }
 
@@ -267,9 +272,10 @@ QWidget* Messenger::_employee_row(const QJsonObject& e) {
         auto* badge = plain(QString::number(n), 11, Qt::white);
         badge->setObjectName(QStringLiteral("messenger_badge"));
         badge->setAlignment(Qt::AlignCenter);
-        badge->setMinimumSize(20, 20);
+        badge->setFixedHeight(20);
+        badge->setMinimumWidth(20);
         badge->setStyleSheet(QStringLiteral("font-size: 11px; color: white; background: rgb(230,60,60); border-radius: 10px; padding: 0 5px;"));
-        h->addWidget(badge);
+        h->addWidget(badge, 0, Qt::AlignVCenter);
     }
     for (QWidget* child : row->findChildren<QWidget*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -421,7 +427,7 @@ void Messenger::_add_bubble(const QString& text, bool boss, const QString& ts) {
     bubble->setWordWrap(true);
     bubble->setTextInteractionFlags(Qt::TextSelectableByMouse);
     const QString corner = boss ? QStringLiteral("border-top-right-radius: 4px;") : QStringLiteral("border-top-left-radius: 4px;");
-    bubble->setStyleSheet(QStringLiteral("font-size: 14px; color: %1; background: %2; border-radius: 12px; %3 padding: 6px 10px;")
+    bubble->setStyleSheet(QStringLiteral("font-size: 14px; color: %1; background: %2; border-radius: 12px; %3 padding: 6px 3px;")
                               .arg(UiKit::css(boss ? BOSS_TEXT : EMP_TEXT), UiKit::css(boss ? BOSS_BUBBLE : EMP_BUBBLE), corner));
     col->addWidget(bubble, 0, boss ? Qt::AlignRight : Qt::AlignLeft);
     if (const QString when = BossLaptop::_time_label(ts); !when.isEmpty()) {
@@ -446,14 +452,13 @@ int Messenger::_card_width() const { return std::min(int(0.92 * _chat_width()), 
 void Messenger::_fit_bubble(QLabel* bubble) const {
     const int cw = _chat_width();
     const int max_w = int(std::min(0.86 * cw, double(cw - 36))) - 22;
-    QFont f;
-    f.setPixelSize(14);
-    const QFontMetrics fm(f);
+    bubble->ensurePolished(); // its 14 px font comes from its style
+    const QFontMetrics fm(bubble->font());
     int widest = 0;
     for (const QString& line : bubble->text().split(QLatin1Char('\n')))
         widest = std::max(widest, fm.horizontalAdvance(line));
-    bubble->setMinimumWidth(std::clamp(widest + 14, 24, std::max(24, max_w)));
-    bubble->setMaximumWidth(std::max(24, max_w) + 20);
+    // Fixed rather than only at least: the layout then asks the label's height at the width it gets.
+    bubble->setFixedWidth(std::clamp(widest + 14, 24, std::max(24, max_w)));
 }
 
 void Messenger::_relayout_bubbles() {
@@ -465,8 +470,9 @@ void Messenger::_scroll_chat_end() {
     QPointer<QScrollArea> scroll(_chat_scroll);
     QTimer::singleShot(0, this, [scroll] {
         QTimer::singleShot(0, scroll, [scroll] {
-            if (scroll)
-                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            if (!scroll)
+                return;
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         });
     });
 }

@@ -5,7 +5,9 @@
 #include "laptop/dock_icon.h"
 #include "laptop/messenger.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QTranslator>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -51,7 +53,8 @@ private:
         QPushButton* row = row_of(name);
         QVERIFY(row);
         QTest::mouseClick(row, Qt::LeftButton);
-        QTRY_VERIFY(!chat_lines().contains(QStringLiteral("n:불러오는 중...")));
+        const QString loading = QStringLiteral("n:") + QCoreApplication::translate("Messenger", "불러오는 중...");
+        QTRY_VERIFY(!chat_lines().contains(loading));
     }
 
 private slots:
@@ -214,6 +217,70 @@ private slots:
         QTRY_VERIFY(chat_lines().contains(QStringLiteral("n:처리하지 못했습니다: 안 됨")));
         QVERIFY(reject->isEnabled());
         QVERIFY(!approve->isEnabled());
+    }
+
+    void a_stale_log_answer_is_not_drawn() {
+        home->stub.add_messenger_entry(QStringLiteral("carol"), {{QStringLiteral("text"), QStringLiteral("carol-last")},
+                                                                 {QStringLiteral("role"), QStringLiteral("employee")}});
+        home->stub.add_messenger_entry(QStringLiteral("erin"), {{QStringLiteral("text"), QStringLiteral("erin-last")},
+                                                                {QStringLiteral("role"), QStringLiteral("employee")}});
+        open_messenger();
+        home->stub.set_delay(QStringLiteral("messenger.log"), 300);
+        QTest::mouseClick(row_of(QStringLiteral("carol")), Qt::LeftButton);
+        home->stub.set_delay(QStringLiteral("messenger.log"), 0);
+        QTest::mouseClick(row_of(QStringLiteral("erin")), Qt::LeftButton);
+        QTRY_COMPARE(bubbles().size() > 0 ? bubbles().last()->text() : QString(), QStringLiteral("erin-last"));
+        QTest::qWait(500); // carol's late answer arrives over the socket
+        QCOMPARE(bubbles().last()->text(), QStringLiteral("erin-last"));
+        QVERIFY(!chat_lines().contains(QStringLiteral("b:carol-last")));
+    }
+
+    void narrow_layout_switches_list_and_chat() {
+        laptop->resize(600, 680);
+        open_messenger();
+        auto* list = laptop->messenger()->findChild<QWidget*>(QStringLiteral("messenger_list"));
+        auto* pane = laptop->messenger()->findChild<QWidget*>(QStringLiteral("messenger_chat"));
+        QVERIFY(list->isVisible());
+        QVERIFY(!pane->isVisible());
+        QTest::mouseClick(row_of(QStringLiteral("carol")), Qt::LeftButton);
+        QVERIFY(!list->isVisible());
+        QVERIFY(pane->isVisible());
+        laptop->back();
+        QVERIFY(list->isVisible());
+        QVERIFY(!pane->isVisible());
+        QCOMPARE(laptop->open_app_id(), QStringLiteral("messages"));
+        QVERIFY(laptop->messenger()->open_name().isEmpty());
+    }
+
+    // Offscreen pictures of the messenger, wide and narrow, in Korean and English, into the folder
+    // QUORVEL_SHOT names.
+    void shots() {
+        const QString dir = qEnvironmentVariable("QUORVEL_SHOT");
+        if (dir.isEmpty() || !QDir().mkpath(dir))
+            QSKIP("QUORVEL_SHOT names no folder for the pictures");
+        home->stub.add_messenger_entry(QStringLiteral("bob"), {{QStringLiteral("text"), QStringLiteral("보고")},
+                                                               {QStringLiteral("role"), QStringLiteral("employee")}});
+        for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ko")}) {
+            QTranslator english;
+            if (lang == QLatin1String("en")) {
+                QVERIFY(english.load(QStringLiteral(":/i18n/quorvel_en.qm")));
+                QCoreApplication::installTranslator(&english);
+            }
+            for (const QSize size : {QSize(1000, 680), QSize(420, 760)}) {
+                delete laptop;
+                laptop = new BossLaptop;
+                laptop->bridge = &home->bridge;
+                laptop->resize(size);
+                laptop->open(home->stub.employees());
+                QTest::qWait(0);
+                laptop->on_messenger(QStringLiteral("bob"), {});
+                open_chat_of(QStringLiteral("carol"));
+                QTest::qWait(50);
+                const QString form = size.width() < 720 ? QStringLiteral("narrow") : QStringLiteral("wide");
+                laptop->grab().save(dir + QStringLiteral("/messenger_%1.%2.png").arg(form, lang));
+            }
+            QCoreApplication::removeTranslator(&english);
+        }
     }
 };
 
