@@ -426,6 +426,7 @@ void Messenger::_add_bubble(const QString& text, bool boss, const QString& ts) {
     bubble->setTextFormat(Qt::PlainText);
     bubble->setWordWrap(true);
     bubble->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    bubble->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
     const QString corner = boss ? QStringLiteral("border-top-right-radius: 4px;") : QStringLiteral("border-top-left-radius: 4px;");
     bubble->setStyleSheet(QStringLiteral("font-size: 14px; color: %1; background: %2; border-radius: 12px; %3 padding: 6px 3px;")
                               .arg(UiKit::css(boss ? BOSS_TEXT : EMP_TEXT), UiKit::css(boss ? BOSS_BUBBLE : EMP_BUBBLE), corner));
@@ -435,6 +436,7 @@ void Messenger::_add_bubble(const QString& text, bool boss, const QString& ts) {
         time->setObjectName(QStringLiteral("messenger_time"));
         col->addWidget(time, 0, boss ? Qt::AlignRight : Qt::AlignLeft);
     }
+    col->addStretch(1);
     h->addLayout(col);
     if (!boss)
         h->addStretch(1);
