@@ -124,6 +124,36 @@ private slots:
         QVERIFY(call->isEnabled());
     }
 
+    // What a call draws for the answer's entries: the boss's line only when the answer has one, the
+    // reply only when it has a second; the summons follows either way.
+    void call_answer_forms_data() {
+        QTest::addColumn<QStringList>("said");
+        QTest::addColumn<QStringList>("drawn");
+        QTest::newRow("none") << QStringList{} << QStringList{};
+        QTest::newRow("boss only") << QStringList{QStringLiteral("와 봐")} << QStringList{QStringLiteral("와 봐")};
+        QTest::newRow("boss and reply") << QStringList{QStringLiteral("와 봐"), QStringLiteral("[b]가요[/b]")}
+                                        << QStringList{QStringLiteral("와 봐"), QStringLiteral("[b]가요[/b]")};
+    }
+    void call_answer_forms() {
+        QFETCH(QStringList, said);
+        QFETCH(QStringList, drawn);
+        home->stub.set_handler(QStringLiteral("messenger.say"), [said](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+            QJsonArray entries;
+            for (const QString& t : said)
+                entries.append(QJsonObject{{QStringLiteral("text"), t}});
+            return QJsonObject{{QStringLiteral("entries"), entries}};
+        });
+        open_chat_of(QStringLiteral("carol"));
+        const qsizetype before = bubbles().size();
+        QSignalSpy summon(laptop, &BossLaptop::summon);
+        QTest::mouseClick(laptop->messenger()->findChild<QPushButton*>(QStringLiteral("messenger_call")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(summon.count() == 1, 5000);
+        QStringList added;
+        for (QLabel* b : bubbles().mid(before))
+            added << b->text();
+        QCOMPARE(added, drawn);
+    }
+
     void closing_the_laptop_during_the_call_summons_nobody() {
         open_chat_of(QStringLiteral("carol"));
         auto* call = laptop->messenger()->findChild<QPushButton*>(QStringLiteral("messenger_call"));
