@@ -2122,6 +2122,87 @@ That company's boss approves it.</translation>
         </message>
     </context>
     <context>
+        <name>Messenger</name>
+        <message>
+            <source>%1님 (퇴근)</source>
+            <translation>%1 (off work)</translation>
+        </message>
+        <message>
+            <source>%1님
+제 자리로 와보세요</source>
+            <translation>%1,
+come to my desk</translation>
+        </message>
+        <message>
+            <source>받는 사람(%1)을 같은 팀에서 찾지 못해 승인할 수 없습니다. 반려하고 다시 요청받으세요.</source>
+            <translation>The receiver (%1) was not found in the same team, so this cannot be approved. Reject it and have it asked again.</translation>
+        </message>
+        <message>
+            <source>반려</source>
+            <translation>Reject</translation>
+        </message>
+        <message>
+            <source>반려함</source>
+            <translation>Rejected</translation>
+        </message>
+        <message>
+            <source>보내지 못했습니다</source>
+            <translation>Could not send</translation>
+        </message>
+        <message>
+            <source>불러오는 중...</source>
+            <translation>Loading...</translation>
+        </message>
+        <message>
+            <source>승인을 기다리는 중</source>
+            <translation>Waiting for approval</translation>
+        </message>
+        <message>
+            <source>승인하고 전달</source>
+            <translation>Approve and pass on</translation>
+        </message>
+        <message>
+            <source>승인함 · %1님이 하던 일을 끝내면 전달됩니다</source>
+            <translation>Approved · passed on when %1 finishes the current work</translation>
+        </message>
+        <message>
+            <source>승인함 · %1님이 진행 중</source>
+            <translation>Approved · %1 is on it</translation>
+        </message>
+        <message>
+            <source>아래 버튼으로 부를 수 있어요</source>
+            <translation>You can call them with the button below</translation>
+        </message>
+        <message>
+            <source>완료 · %1님이 끝냈습니다</source>
+            <translation>Done · %1 finished it</translation>
+        </message>
+        <message>
+            <source>왼쪽에서 직원을 고르세요</source>
+            <translation>Pick an employee on the left</translation>
+        </message>
+        <message>
+            <source>직원이 없습니다</source>
+            <translation>No employees</translation>
+        </message>
+        <message>
+            <source>처리하지 못했습니다</source>
+            <translation>Could not process it</translation>
+        </message>
+        <message>
+            <source>처리하지 못했습니다: %1</source>
+            <translation>Could not process it: %1</translation>
+        </message>
+        <message>
+            <source>팀 없음</source>
+            <translation>No team</translation>
+        </message>
+        <message>
+            <source>협업 요청  %1 → %2</source>
+            <translation>Collaboration request  %1 → %2</translation>
+        </message>
+    </context>
+    <context>
         <name>NamesDialog</name>
         <message>
             <source>사장님, 이름을 정해 주세요</source>

@@ -6,6 +6,7 @@
 #include "core/states.h"
 #include "core/ui_kit.h"
 #include "laptop/boss_app.h"
+#include "laptop/messenger.h"
 #include "laptop/dock_icon.h"
 #include "laptop/employee_sheet.h"
 #include "laptop/laptop_parts.h"
@@ -69,7 +70,10 @@ QList<BossLaptop::AppRow> BossLaptop::APPS() {
     // Apps that are not part of this build have no builder and so no icon.
     return {
         {QStringLiteral("messages"), QT_TRANSLATE_NOOP("앱 이름", "메신저"), rgb(0.24, 0.72, 0.42), QStringLiteral("bubble"),
-         [](BossLaptop* l) { return l->_build_messages(); }},
+         [](BossLaptop* l) -> QWidget* {
+             l->_messenger = new Messenger(l);
+             return l->_messenger;
+         }},
         {QStringLiteral("sheet"), QT_TRANSLATE_NOOP("앱 이름", "직원"), rgb(0.2, 0.52, 0.95), QStringLiteral("grid"),
          [](BossLaptop* l) -> QWidget* { return new EmployeeSheet(l); }},
         {QStringLiteral("teams"), QT_TRANSLATE_NOOP("앱 이름", "팀"), rgb(0.95, 0.55, 0.2), QStringLiteral("people"), {}},
@@ -274,13 +278,7 @@ void BossLaptop::close() {
 }
 
 void BossLaptop::back() {
-    // The embedded web view and the narrow messenger's chat are steps of apps this build lacks.
-    if (_app == QLatin1String("messages") && !_chat_with.isEmpty() && _narrow()) {
-        _chat_with.clear();
-        if (_messenger)
-            _messenger->clearSelection();
-        return;
-    }
+    // The embedded web view is a step of an app this build lacks.
     if (auto* app = qobject_cast<BossApp*>(_apps.value(_app)); app && app->back())
         return;
     if (!_app.isEmpty()) {
@@ -334,6 +332,8 @@ void BossLaptop::set_phone(bool on) {
 void BossLaptop::set_employees(const QJsonArray& emps, const QJsonArray& team_list) {
     employees = emps;
     teams = team_list;
+    if (_messenger)
+        _messenger->update_chat_actions();
     if (_app == QLatin1String("messages"))
         refresh_list();
     else if (auto* app = qobject_cast<BossApp*>(_apps.value(_app));
@@ -393,10 +393,7 @@ void BossLaptop::open_app(const QString& id) {
         it.value()->set_running(it.key() == id);
     _update_layout();
     // The app's opener.
-    if (id == QLatin1String("messages")) {
-        _chat_with.clear();
-        refresh_list();
-    } else if (auto* boss_app = qobject_cast<BossApp*>(app)) {
+    if (auto* boss_app = qobject_cast<BossApp*>(app)) {
         boss_app->opened();
     }
 }
@@ -426,6 +423,8 @@ void BossLaptop::set_role(const QJsonObject& me, int api) {
     refresh_office_apps();
     if (auto* sheet = qobject_cast<EmployeeSheet*>(_apps.value(QStringLiteral("sheet"))))
         sheet->role_changed();
+    if (_messenger)
+        _messenger->update_chat_actions();
     if (parentWidget())
         _update_layout();
 }
@@ -760,41 +759,20 @@ QLabel* BossLaptop::_info_button(QHBoxLayout* row, QVBoxLayout* container, const
 }
 
 // ---------------------------------------------------------------------------------------------
-// The messenger as it stands today: an employee list with unread marks.
+// Unread messenger lines: the dock's badge and the messenger's list.
 
-QWidget* BossLaptop::_build_messages() {
-    _messenger = new QListWidget;
-    _messenger->setObjectName(QStringLiteral("laptop_messenger"));
-    _messenger->setStyleSheet(UiKit::scroll_bar_rules() +
-                              QStringLiteral("QListWidget { background: transparent; color: white; border: none; font-size: 14px; }"));
-    connect(_messenger, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        _chat_with = item->data(Qt::UserRole).toString();
-        mark_read(_chat_with);
-    });
-    return _messenger;
-}
-
-void BossLaptop::refresh_list() {
+int BossLaptop::unread_total() const {
     int total = 0;
     for (const int n : std::as_const(_unread))
         total += n;
+    return total;
+}
+
+void BossLaptop::refresh_list() {
     if (DockIcon* icon = _dock_icons.value(QStringLiteral("messages")))
-        icon->set_badge(total);
-    if (!_messenger)
-        return;
-    _messenger->clear();
-    for (const QJsonValue& v : std::as_const(employees)) {
-        const QJsonObject e = v.toObject();
-        if (e.value(QStringLiteral("fired")).toBool())
-            continue;
-        const QString name = json_text(e, "name");
-        QString text = _dn(name) + QStringLiteral(" · ") + States::label(json_text(e, "state"));
-        if (const int n = _unread.value(name); n > 0)
-            text += QStringLiteral("  (%1)").arg(n);
-        auto* item = new QListWidgetItem(text);
-        item->setData(Qt::UserRole, name);
-        _messenger->addItem(item);
-    }
+        icon->set_badge(unread_total());
+    if (_messenger)
+        _messenger->refresh_list();
 }
 
 void BossLaptop::refresh_office_apps() {
@@ -831,20 +809,37 @@ void BossLaptop::on_board(const QJsonArray& team_list) {
         teams = team_list;
 }
 
-void BossLaptop::on_handoff(const QJsonObject&) {
-    // Cards show only inside an open conversation of the messenger, which lists no cards yet.
+void BossLaptop::on_handoff(const QJsonObject& h) {
+    // Cards show only inside the messenger's open chat.
+    if (_messenger)
+        _messenger->on_handoff(h);
 }
 
-void BossLaptop::on_messenger(const QString& name, const QJsonObject&) {
-    if (_app == QLatin1String("messages") && _chat_with == name && visible())
+void BossLaptop::on_messenger(const QString& name, const QJsonObject& entry) {
+    if (_messenger && _messenger->watching(name)) {
+        _messenger->add_live(entry);
         return;
+    }
     _unread[name] += 1;
-    refresh_list();
+    _update_unread();
 }
 
 void BossLaptop::mark_read(const QString& name) {
-    _unread.remove(name);
-    refresh_list();
+    if (_unread.remove(name) > 0)
+        _update_unread();
+}
+
+void BossLaptop::_update_unread() {
+    if (DockIcon* icon = _dock_icons.value(QStringLiteral("messages")))
+        icon->set_badge(unread_total());
+    if (_messenger && _app == QLatin1String("messages"))
+        _messenger->refresh_list();
+}
+
+void BossLaptop::open_chat(const QString& name) {
+    open_app(QStringLiteral("messages"));
+    if (_messenger && _app == QLatin1String("messages"))
+        _messenger->open_chat(name);
 }
 
 namespace {
@@ -890,3 +885,5 @@ void BossLaptop::_open_mcp(const QString& name) {
 void BossLaptop::_open_tools(const QString& name) {
     list_dialog(this, tr("%1의 도구").arg(name), bridge, QStringLiteral("employee.tools"), name, "tools");
 }
+
+Messenger* BossLaptop::messenger() const { return _messenger; }

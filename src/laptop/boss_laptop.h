@@ -14,12 +14,12 @@
 class BridgeClient;
 #include "core/floors.h"
 class BossApp;
+class Messenger;
 class DockIcon;
 class IconShelf;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
-class QListWidget;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
@@ -79,6 +79,9 @@ public:
     void on_handoff(const QJsonObject& h);
     void on_messenger(const QString& name, const QJsonObject& entry);
     void mark_read(const QString& name);
+    // Opens the messenger on that employee's chat.
+    void open_chat(const QString& name);
+    [[nodiscard]] int unread_total() const;
     void _open_mcp(const QString& name);
     void _open_tools(const QString& name);
 
@@ -113,6 +116,7 @@ public:
     [[nodiscard]] QString login_note() const { return _login_note; }
     [[nodiscard]] DockIcon* dock_icon(const QString& id) const { return _dock_icons.value(id); }
     [[nodiscard]] QWidget* app_widget(const QString& id) const { return _apps.value(id); }
+    [[nodiscard]] Messenger* messenger() const;
 
 signals:
     void closed();
@@ -141,7 +145,7 @@ private:
     [[nodiscard]] QString _role_name() const;
     [[nodiscard]] QString _title_of(const QString& id) const;
     void _place_icons(IconShelf* shelf, const QList<DockIcon*>& icons, int gap);
-    QWidget* _build_messages();
+    void _update_unread();
 
     // Apps.
     QString _app;                         // the open app; "" on the desktop
@@ -183,9 +187,7 @@ private:
     QWidget* _corners = nullptr;
     QTimer* _clock_timer = nullptr;
 
-    // The stand-in messenger page.
-    QListWidget* _messenger = nullptr;
-    QString _chat_with;
+    QPointer<Messenger> _messenger; // built on the first opening
 
     QHash<QString, int> _unread;
     QString _login_panel;  // the employee whose tool-login panel is open

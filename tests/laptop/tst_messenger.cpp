@@ -1,0 +1,318 @@
+// The laptop's messenger against the stand-in home server: the drawn log, its times and separators,
+// literal lines, the call sequence, unread counts and a collaboration card decided in the chat.
+#include "laptop_kit.h"
+#include "laptop/boss_laptop.h"
+#include "laptop/dock_icon.h"
+#include "laptop/messenger.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTranslator>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <ctime>
+
+class TestMessenger : public QObject {
+    Q_OBJECT
+
+private:
+    AppListHome* home = nullptr;
+    BossLaptop* laptop = nullptr;
+
+    QList<QLabel*> bubbles() const {
+        return laptop->messenger()->findChildren<QLabel*>(QStringLiteral("messenger_bubble"));
+    }
+    // The chat's bubbles and notes in their order, as "b:text" and "n:text".
+    QStringList chat_lines() const {
+        QStringList out;
+        auto* chat = laptop->messenger()->findChild<QWidget*>(QStringLiteral("messenger_chat"));
+        for (QLabel* l : chat->findChildren<QLabel*>()) {
+            if (l->objectName() == QLatin1String("messenger_bubble"))
+                out << QStringLiteral("b:") + l->text();
+            else if (l->objectName() == QLatin1String("messenger_note"))
+                out << QStringLiteral("n:") + l->text();
+            else if (l->objectName() == QLatin1String("messenger_time"))
+                out << QStringLiteral("t:") + l->text();
+        }
+        return out;
+    }
+    QPushButton* row_of(const QString& name) const {
+        for (auto* b : laptop->messenger()->findChildren<QPushButton*>(QStringLiteral("messenger_row")))
+            if (b->property("employee").toString() == name)
+                return b;
+        return nullptr;
+    }
+    void open_messenger() {
+        QTest::mouseClick(laptop->dock_icon(QStringLiteral("messages")), Qt::LeftButton);
+        QCOMPARE(laptop->open_app_id(), QStringLiteral("messages"));
+    }
+    void open_chat_of(const QString& name) {
+        open_messenger();
+        QPushButton* row = row_of(name);
+        QVERIFY(row);
+        QTest::mouseClick(row, Qt::LeftButton);
+        const QString loading = QStringLiteral("n:") + QCoreApplication::translate("Messenger", "불러오는 중...");
+        QTRY_VERIFY(!chat_lines().contains(loading));
+    }
+
+private slots:
+    void initTestCase() {
+        qputenv("TZ", "Asia/Seoul");
+        tzset();
+    }
+
+    void init() {
+        home = new AppListHome;
+        QVERIFY(home->start({}));
+        laptop = new BossLaptop;
+        laptop->bridge = &home->bridge;
+        laptop->resize(1000, 680);
+        connect(&home->bridge, &BridgeClient::event_received, laptop, [this](const QJsonObject& ev) {
+            if (ev.value(QStringLiteral("event")).toString() == QLatin1String("messenger"))
+                laptop->on_messenger(ev.value(QStringLiteral("name")).toString(), ev.value(QStringLiteral("entry")).toObject());
+        });
+        laptop->open(home->stub.employees());
+        QTest::qWait(0);
+    }
+
+    void cleanup() {
+        delete laptop;
+        delete home;
+    }
+
+    void long_log_draws_the_last_150() {
+        for (int i = 0; i < 400; ++i)
+            QVERIFY(home->stub.add_messenger_entry(QStringLiteral("carol"),
+                                                   {{QStringLiteral("text"), QStringLiteral("line %1").arg(i)},
+                                                    {QStringLiteral("role"), QStringLiteral("employee")},
+                                                    {QStringLiteral("ts"), QStringLiteral("2099-01-01T01:00:00Z")}}));
+        open_chat_of(QStringLiteral("carol"));
+        const QList<QLabel*> drawn = bubbles();
+        QCOMPARE(drawn.size(), Messenger::CHAT_LIMIT);
+        QCOMPARE(drawn.last()->text(), QStringLiteral("line 399"));
+        QCOMPARE(drawn.first()->text(), QStringLiteral("line 250"));
+        QVERIFY(chat_lines().first().startsWith(QStringLiteral("n:"))); // a day separator before the first
+    }
+
+    void times_in_the_local_zone_and_lines_literal() {
+        home->stub.add_messenger_entry(QStringLiteral("carol"), {{QStringLiteral("text"), QStringLiteral("[b]굵게[/b] <b>x</b>")},
+                                                                 {QStringLiteral("role"), QStringLiteral("employee")},
+                                                                 {QStringLiteral("ts"), QStringLiteral("2099-03-10T23:30:00.123Z")}});
+        open_chat_of(QStringLiteral("carol"));
+        const QStringList lines = chat_lines();
+        QCOMPARE(lines.mid(lines.size() - 3),
+                 QStringList({QStringLiteral("n:") + BossLaptop::_day_label(QStringLiteral("2099-03-11T00:00:00")),
+                              QStringLiteral("b:[b]굵게[/b] <b>x</b>"), QStringLiteral("t:오전 8:30")}));
+        QVERIFY(lines.at(lines.size() - 3).contains(QStringLiteral("2099년 3월 11일")));
+        QCOMPARE(bubbles().last()->textFormat(), Qt::PlainText);
+    }
+
+    void the_call_summons_after_the_dots() {
+        open_chat_of(QStringLiteral("carol"));
+        auto* call = laptop->messenger()->findChild<QPushButton*>(QStringLiteral("messenger_call"));
+        QVERIFY(call && call->isVisible() && call->isEnabled());
+        QSignalSpy summon(laptop, &BossLaptop::summon);
+        QTest::mouseClick(call, Qt::LeftButton);
+        QVERIFY(!call->isEnabled());
+        QTRY_COMPARE(bubbles().last()->text(), QStringLiteral("· · ·"));
+        QCOMPARE(summon.count(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(summon.count() == 1, 5000);
+        QCOMPARE(summon.at(0).at(0).toString(), QStringLiteral("carol"));
+        QVERIFY(bubbles().last()->text() != QStringLiteral("· · ·"));
+        QVERIFY(call->isEnabled());
+    }
+
+    // What a call draws for the answer's entries: the boss's line only when the answer has one, the
+    // reply only when it has a second; the summons follows either way.
+    void call_answer_forms_data() {
+        QTest::addColumn<QStringList>("said");
+        QTest::addColumn<QStringList>("drawn");
+        QTest::newRow("none") << QStringList{} << QStringList{};
+        QTest::newRow("boss only") << QStringList{QStringLiteral("와 봐")} << QStringList{QStringLiteral("와 봐")};
+        QTest::newRow("boss and reply") << QStringList{QStringLiteral("와 봐"), QStringLiteral("[b]가요[/b]")}
+                                        << QStringList{QStringLiteral("와 봐"), QStringLiteral("[b]가요[/b]")};
+    }
+    void call_answer_forms() {
+        QFETCH(QStringList, said);
+        QFETCH(QStringList, drawn);
+        home->stub.set_handler(QStringLiteral("messenger.say"), [said](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+            QJsonArray entries;
+            for (const QString& t : said)
+                entries.append(QJsonObject{{QStringLiteral("text"), t}});
+            return QJsonObject{{QStringLiteral("entries"), entries}};
+        });
+        open_chat_of(QStringLiteral("carol"));
+        const qsizetype before = bubbles().size();
+        QSignalSpy summon(laptop, &BossLaptop::summon);
+        QTest::mouseClick(laptop->messenger()->findChild<QPushButton*>(QStringLiteral("messenger_call")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(summon.count() == 1, 5000);
+        QStringList added;
+        for (QLabel* b : bubbles().mid(before))
+            added << b->text();
+        QCOMPARE(added, drawn);
+    }
+
+    void closing_the_laptop_during_the_call_summons_nobody() {
+        open_chat_of(QStringLiteral("carol"));
+        auto* call = laptop->messenger()->findChild<QPushButton*>(QStringLiteral("messenger_call"));
+        QSignalSpy summon(laptop, &BossLaptop::summon);
+        QTest::mouseClick(call, Qt::LeftButton);
+        QTRY_COMPARE(bubbles().last()->text(), QStringLiteral("· · ·"));
+        laptop->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!laptop->messenger()->calling(), 5000);
+        QCOMPARE(summon.count(), 0);
+    }
+
+    void offline_employee_cannot_be_called() {
+        open_chat_of(QStringLiteral("frank"));
+        auto* call = laptop->messenger()->findChild<QPushButton*>(QStringLiteral("messenger_call"));
+        QVERIFY(call->isVisible());
+        QVERIFY(!call->isEnabled());
+        QVERIFY(call->text().endsWith(QStringLiteral("님 (퇴근)")));
+    }
+
+    void unread_until_read() {
+        open_messenger();
+        QSignalSpy events(&home->bridge, &BridgeClient::event_received);
+        home->stub.add_messenger_entry(QStringLiteral("erin"), {{QStringLiteral("text"), QStringLiteral("보고")},
+                                                                {QStringLiteral("role"), QStringLiteral("employee")}});
+        QTRY_COMPARE(laptop->unread(QStringLiteral("erin")), 1);
+        QCOMPARE(laptop->dock_icon(QStringLiteral("messages"))->badge(), 1);
+        QVERIFY(row_of(QStringLiteral("erin"))->findChild<QLabel*>(QStringLiteral("messenger_badge")));
+        laptop->mark_read(QStringLiteral("erin"));
+        QCOMPARE(laptop->unread_total(), 0);
+        QCOMPARE(laptop->dock_icon(QStringLiteral("messages"))->badge(), 0);
+        QVERIFY(!row_of(QStringLiteral("erin"))->findChild<QLabel*>(QStringLiteral("messenger_badge")));
+        // A line for the open chat is drawn, not counted.
+        QTest::mouseClick(row_of(QStringLiteral("erin")), Qt::LeftButton);
+        QTRY_VERIFY(!chat_lines().contains(QStringLiteral("n:불러오는 중...")));
+        home->stub.add_messenger_entry(QStringLiteral("erin"), {{QStringLiteral("text"), QStringLiteral("또 보고")},
+                                                                {QStringLiteral("role"), QStringLiteral("employee")}});
+        QTRY_COMPARE(bubbles().last()->text(), QStringLiteral("또 보고"));
+        QCOMPARE(laptop->unread(QStringLiteral("erin")), 0);
+    }
+
+    void answer_after_closing_is_not_drawn() {
+        open_messenger();
+        QTest::mouseClick(row_of(QStringLiteral("carol")), Qt::LeftButton);
+        laptop->close();
+        QTest::qWait(300); // the log's answer over the real socket
+        QVERIFY(chat_lines().contains(QStringLiteral("n:불러오는 중...")));
+        QVERIFY(bubbles().isEmpty());
+    }
+
+    void collaboration_card_decided_in_the_chat() {
+        const QJsonObject h{{QStringLiteral("id"), QStringLiteral("collab-t1")}, {QStringLiteral("kind"), QStringLiteral("collab")},
+                            {QStringLiteral("status"), QStringLiteral("pending")}, {QStringLiteral("from"), QStringLiteral("carol")},
+                            {QStringLiteral("fromLabel"), QStringLiteral("Carol")}, {QStringLiteral("to"), QStringLiteral("erin")},
+                            {QStringLiteral("toLabel"), QStringLiteral("Erin")}, {QStringLiteral("text"), QStringLiteral("[b]도와줘[/b]")}};
+        home->stub.set_handler(QStringLiteral("handoff.reject"), [h](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+            QJsonObject done = h;
+            done.insert(QStringLiteral("status"), QStringLiteral("rejected"));
+            return QJsonObject{{QStringLiteral("handoff"), done}};
+        });
+        home->stub.add_messenger_entry(QStringLiteral("carol"), {{QStringLiteral("text"), QStringLiteral("요청")},
+                                                                 {QStringLiteral("role"), QStringLiteral("employee")},
+                                                                 {QStringLiteral("handoff"), h}});
+        open_chat_of(QStringLiteral("carol"));
+        auto* status = laptop->messenger()->findChildren<QLabel*>(QStringLiteral("messenger_collab_status")).last();
+        QVERIFY(status);
+        QCOMPARE(status->text(), QStringLiteral("승인을 기다리는 중"));
+        auto* reject = laptop->messenger()->findChildren<QPushButton*>(QStringLiteral("messenger_reject")).last();
+        QVERIFY(reject->isVisible());
+        QTest::mouseClick(reject, Qt::LeftButton);
+        QTRY_COMPARE(status->text(), QStringLiteral("반려함"));
+        QVERIFY(!reject->isVisible());
+    }
+
+    void lost_receiver_keeps_approve_disabled_after_a_failure() {
+        const QJsonObject h{{QStringLiteral("id"), QStringLiteral("collab-t2")}, {QStringLiteral("kind"), QStringLiteral("collab")},
+                            {QStringLiteral("status"), QStringLiteral("pending")}, {QStringLiteral("from"), QStringLiteral("carol")},
+                            {QStringLiteral("to"), QJsonValue::Null}, {QStringLiteral("toText"), QStringLiteral("누군가")}};
+        home->stub.set_handler(QStringLiteral("handoff.reject"), [](const QJsonObject&, HomeStub::Session&, QString* error, QString*) {
+            *error = QStringLiteral("안 됨");
+            return QJsonObject{};
+        });
+        home->stub.add_messenger_entry(QStringLiteral("carol"), {{QStringLiteral("text"), QStringLiteral("요청")},
+                                                                 {QStringLiteral("role"), QStringLiteral("employee")},
+                                                                 {QStringLiteral("handoff"), h}});
+        open_chat_of(QStringLiteral("carol"));
+        auto* approve = laptop->messenger()->findChildren<QPushButton*>(QStringLiteral("messenger_approve")).last();
+        auto* reject = laptop->messenger()->findChildren<QPushButton*>(QStringLiteral("messenger_reject")).last();
+        QVERIFY(!approve->isEnabled());
+        QVERIFY(reject->isEnabled());
+        QTest::mouseClick(reject, Qt::LeftButton);
+        QTRY_VERIFY(chat_lines().contains(QStringLiteral("n:처리하지 못했습니다: 안 됨")));
+        QVERIFY(reject->isEnabled());
+        QVERIFY(!approve->isEnabled());
+    }
+
+    void a_stale_log_answer_is_not_drawn() {
+        home->stub.add_messenger_entry(QStringLiteral("carol"), {{QStringLiteral("text"), QStringLiteral("carol-last")},
+                                                                 {QStringLiteral("role"), QStringLiteral("employee")}});
+        home->stub.add_messenger_entry(QStringLiteral("erin"), {{QStringLiteral("text"), QStringLiteral("erin-last")},
+                                                                {QStringLiteral("role"), QStringLiteral("employee")}});
+        open_messenger();
+        home->stub.set_delay(QStringLiteral("messenger.log"), 300);
+        QTest::mouseClick(row_of(QStringLiteral("carol")), Qt::LeftButton);
+        home->stub.set_delay(QStringLiteral("messenger.log"), 0);
+        QTest::mouseClick(row_of(QStringLiteral("erin")), Qt::LeftButton);
+        QTRY_COMPARE(bubbles().size() > 0 ? bubbles().last()->text() : QString(), QStringLiteral("erin-last"));
+        QTest::qWait(500); // carol's late answer arrives over the socket
+        QCOMPARE(bubbles().last()->text(), QStringLiteral("erin-last"));
+        QVERIFY(!chat_lines().contains(QStringLiteral("b:carol-last")));
+    }
+
+    void narrow_layout_switches_list_and_chat() {
+        laptop->resize(600, 680);
+        open_messenger();
+        auto* list = laptop->messenger()->findChild<QWidget*>(QStringLiteral("messenger_list"));
+        auto* pane = laptop->messenger()->findChild<QWidget*>(QStringLiteral("messenger_chat"));
+        QVERIFY(list->isVisible());
+        QVERIFY(!pane->isVisible());
+        QTest::mouseClick(row_of(QStringLiteral("carol")), Qt::LeftButton);
+        QVERIFY(!list->isVisible());
+        QVERIFY(pane->isVisible());
+        laptop->back();
+        QVERIFY(list->isVisible());
+        QVERIFY(!pane->isVisible());
+        QCOMPARE(laptop->open_app_id(), QStringLiteral("messages"));
+        QVERIFY(laptop->messenger()->open_name().isEmpty());
+    }
+
+    // Offscreen pictures of the messenger, wide and narrow, in Korean and English, into the folder
+    // QUORVEL_SHOT names.
+    void shots() {
+        const QString dir = qEnvironmentVariable("QUORVEL_SHOT");
+        if (dir.isEmpty() || !QDir().mkpath(dir))
+            QSKIP("QUORVEL_SHOT names no folder for the pictures");
+        home->stub.add_messenger_entry(QStringLiteral("bob"), {{QStringLiteral("text"), QStringLiteral("보고")},
+                                                               {QStringLiteral("role"), QStringLiteral("employee")}});
+        for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ko")}) {
+            QTranslator english;
+            if (lang == QLatin1String("en")) {
+                QVERIFY(english.load(QStringLiteral(":/i18n/quorvel_en.qm")));
+                QCoreApplication::installTranslator(&english);
+            }
+            for (const QSize size : {QSize(1000, 680), QSize(420, 760)}) {
+                delete laptop;
+                laptop = new BossLaptop;
+                laptop->bridge = &home->bridge;
+                laptop->resize(size);
+                laptop->open(home->stub.employees());
+                QTest::qWait(0);
+                laptop->on_messenger(QStringLiteral("bob"), {});
+                open_chat_of(QStringLiteral("carol"));
+                QTest::qWait(50);
+                const QString form = size.width() < 720 ? QStringLiteral("narrow") : QStringLiteral("wide");
+                laptop->grab().save(dir + QStringLiteral("/messenger_%1.%2.png").arg(form, lang));
+            }
+            QCoreApplication::removeTranslator(&english);
+        }
+    }
+};
+
+QTEST_MAIN(TestMessenger)
+#include "tst_messenger.moc"
