@@ -7,6 +7,7 @@
 #include "core/states.h"
 #include "core/team_colors.h"
 #include "core/ui_kit.h"
+#include "laptop/avatar.h"
 #include "laptop/boss_laptop.h"
 #include "work/handoff/handoff.h"
 #include "work/handoff/handoff_requests.h"
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -45,7 +45,6 @@ constexpr int LINE_CHARS = 4000;
 
 const QColor BOSS_TEXT = rgb(0.12, 0.1, 0.05);
 const QColor EMP_TEXT = rgb(0.93, 0.95, 1.0);
-const QColor NO_TEAM = rgb(0.45, 0.5, 0.6);
 
 struct StatusRow {
     const char* status;
@@ -66,40 +65,6 @@ QLabel* plain(const QString& text, int px, const QColor& color) {
     return l;
 }
 
-// The employee's round face mark: the team tint with the first letter of the name, and the state dot.
-class Face : public QWidget {
-public:
-    Face(const QString& letter, const QColor& tint, const QColor& dot, int size)
-        : _letter(letter), _tint(tint), _dot(dot) {
-        setFixedSize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(_tint);
-        p.drawEllipse(rect());
-        QFont f = font();
-        f.setPixelSize(height() / 2);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(rect(), Qt::AlignCenter, _letter);
-        if (_dot.isValid()) {
-            const int d = std::max(8, width() / 4);
-            p.setPen(QPen(QColor(20, 22, 30), 2));
-            p.setBrush(_dot);
-            p.drawEllipse(width() - d - 1, height() - d - 1, d, d);
-        }
-    }
-
-private:
-    QString _letter;
-    QColor _tint;
-    QColor _dot;
-};
 } // namespace
 
 const QColor Messenger::BOSS_BUBBLE = rgb(1.0, 0.85, 0.35);
@@ -236,10 +201,15 @@ void Messenger::_show_detail(bool show) {
 QWidget* Messenger::_avatar(const QString& name, int size) const {
     const QJsonObject e = ui->_find(name);
     const QString team = json_text(e, "team");
-    const QColor tint = team.isEmpty() ? NO_TEAM : TeamColors::color(team);
-    const QString shown = ui->_dn(name);
-    const QColor dot = size >= 40 ? States::color(json_text(e, "state")) : QColor();
-    return new Face(shown.left(1).toUpper(), tint, dot, size);
+    const QColor tint = team.isEmpty() ? Avatar::DEFAULT_TINT : TeamColors::color(team);
+    const QString look = Avatar::faces.look_for
+                             ? Avatar::faces.look_for(name, json_text(e, "role"), json_text(e, "look"))
+                             : json_text(e, "look");
+    auto* avatar = new Avatar;
+    avatar->diameter = size;
+    // The list's faces carry the state dot; the small ones of the chat do not.
+    avatar->setup(look, size >= 40 ? json_text(e, "state") : QString(), tint);
+    return avatar;
 }
 
 QWidget* Messenger::_employee_row(const QJsonObject& e) {
