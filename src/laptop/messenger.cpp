@@ -300,7 +300,7 @@ void Messenger::_open_item(const QString& name) {
         title += QStringLiteral("  ·  ") + States::label(json_text(e, "state"));
     _head_title->setText(title);
     QWidget* face = _avatar(name, 30);
-    _header->replaceWidget(_head_avatar, face);
+    delete _header->replaceWidget(_head_avatar, face); // the layout item of the old face is ours to free
     delete _head_avatar;
     _head_avatar = face;
     _head_avatar->show();
