@@ -171,6 +171,12 @@ QJsonValue HomeStub::_take_tables(const QJsonValue& v)
     return out;
 }
 
+QString HomeStub::shown_name(const QJsonObject& e)
+{
+    const QString shown = e.value(u"displayName"_s).toString();
+    return shown.isEmpty() ? e.value(u"name"_s).toString() : shown;
+}
+
 QString HomeStub::_say(const QString& ko, const QString& en) const
 {
     if (!ko.isEmpty() && !en.isEmpty() && en != ko)

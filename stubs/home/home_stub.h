@@ -182,6 +182,8 @@ public:
     [[nodiscard]] QByteArray chat_picture(const QString& name, const QString& rel) const;
     // Whether `rel` is a chat picture path: the images folder, a dated name and a picture extension.
     [[nodiscard]] static bool is_chat_picture_path(const QString& rel);
+    // How an employee record is shown: its display name, or its name when it has none.
+    [[nodiscard]] static QString shown_name(const QJsonObject& e);
 
     // --- the work folders and uploads -----------------------------------------------------------------
     // The largest chunk one PUT of an upload may carry.

@@ -18,12 +18,6 @@ const QString HANDOFFS_FILE = u"handoffs.json"_s;
 constexpr int STEP_EVERY = 3;
 constexpr int MAX_HANDOFFS_KEEP = 1000; // older records fall out of the floor's list
 
-QString label_of(const QJsonObject& e)
-{
-    const QString shown = e.value(u"displayName"_s).toString();
-    return shown.isEmpty() ? e.value(u"name"_s).toString() : shown;
-}
-
 } // namespace
 
 QString HomeStub::_read_handoff_fixture(const QString& dir)
@@ -136,8 +130,8 @@ HomeStub::Said HomeStub::_report(const QString& name, const QString& topic, bool
     }
     const bool hands_on = !to.isEmpty();
     const QString file = u"out/report-%1.md"_s.arg(n);
-    const QString from_label = label_of(e);
-    const QString to_label = hands_on ? label_of(to) : QString();
+    const QString from_label = HomeStub::shown_name(e);
+    const QString to_label = hands_on ? HomeStub::shown_name(to) : QString();
     const QString en_from = english_of(from_label);
     const QString en_to = english_of(to_label);
     const Said decide{u"반영 방식"_s, u"How to ship it"_s};

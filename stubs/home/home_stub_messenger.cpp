@@ -30,12 +30,6 @@ bool refuse(QString* error, QString* code, const QString& message, const QString
     return false;
 }
 
-QString label_of(const QJsonObject& e)
-{
-    const QString shown = e.value(u"displayName"_s).toString();
-    return shown.isEmpty() ? e.value(u"name"_s).toString() : shown;
-}
-
 // A small number fixed by the text and two counters, the same on every start.
 uint mix(const QString& text, int a, int b)
 {
@@ -107,10 +101,10 @@ QString HomeStub::_read_messenger_fixture(const QString& dir)
                                      {u"kind"_s, u"request"_s},
                                      {u"status"_s, status},
                                      {u"from"_s, from.value(u"name"_s)},
-                                     {u"fromLabel"_s, label_of(from)},
+                                     {u"fromLabel"_s, HomeStub::shown_name(from)},
                                      {u"to"_s, to.value(u"name"_s)},
-                                     {u"toLabel"_s, label_of(to)},
-                                     {u"toText"_s, label_of(to)},
+                                     {u"toLabel"_s, HomeStub::shown_name(to)},
+                                     {u"toText"_s, HomeStub::shown_name(to)},
                                      {u"toGone"_s, false},
                                      {u"text"_s, c.value(u"text"_s)},
                                      {u"createdAt"_s, made},
@@ -185,7 +179,7 @@ QJsonObject HomeStub::_card_entry(const QJsonObject& h, const QString& ts) const
 
 QString HomeStub::_call_line(const QJsonObject& employee) const
 {
-    const QString label = label_of(employee);
+    const QString label = HomeStub::shown_name(employee);
     return _say(u"%1님, 제 자리로 와보세요."_s.arg(label), u"%1, please come to my desk."_s.arg(english_of(label)));
 }
 

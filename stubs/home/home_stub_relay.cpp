@@ -23,12 +23,6 @@ QJsonObject refuse(QString* error, QString* code, const QString& message, const 
     return {};
 }
 
-QString label_of(const QJsonObject& e)
-{
-    const QString shown = e.value(u"displayName"_s).toString();
-    return shown.isEmpty() ? e.value(u"name"_s).toString() : shown;
-}
-
 // A text argument trimmed; false when it is missing, not a text or blank.
 bool filled(const QJsonObject& req, const QString& key, QString* out)
 {
@@ -64,7 +58,7 @@ bool HomeStub::finish_remote_ask(const QString& id)
     if (it == _relay->questions.end() || it->settled)
         return false;
     const QJsonObject e = employee(it->name);
-    const QString who = label_of(e);
+    const QString who = HomeStub::shown_name(e);
     const QString role = e.value(u"role"_s).toString();
     const QString from = it->from;
     const QString en_who = english_of(who);
@@ -109,7 +103,7 @@ QJsonObject HomeStub::make_remote_ask()
                         {u"kind"_s, u"ask"_s},
                         {u"status"_s, PENDING},
                         {u"from"_s, from},
-                        {u"fromLabel"_s, label_of(e)},
+                        {u"fromLabel"_s, HomeStub::shown_name(e)},
                         {u"prevLabel"_s, QJsonValue::Null},
                         {u"to"_s, QJsonValue::Null},
                         {u"toLabel"_s, QString()},
