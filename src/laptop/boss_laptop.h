@@ -82,8 +82,15 @@ public:
     // Opens the messenger on that employee's chat.
     void open_chat(const QString& name);
     [[nodiscard]] int unread_total() const;
-    void _open_mcp(const QString& name);
+    // Shows an employee's external connections: in `inline_box` when given (the employee's detail
+    // page), else in the connections popup.
+    void _open_mcp(const QString& name, QVBoxLayout* inline_box = nullptr);
+    // The tools dialog of one employee.
     void _open_tools(const QString& name);
+    // Reloads the current employee's tools into the current tools column, with `message` under them.
+    void _reload_tools(const QString& message = {});
+    // Makes `column` the current tools column for `name` (the detail page) and reloads it.
+    void _tools_inline(const QString& name, QVBoxLayout* column);
 
     // The app host.
     void open_app(const QString& id);
@@ -190,6 +197,7 @@ private:
     QPointer<Messenger> _messenger; // built on the first opening
 
     QHash<QString, int> _unread;
+    QString _tools_name;   // the employee whose tools are listed
     QString _login_panel;  // the employee whose tool-login panel is open
     QString _login_note;
     int _apps_serial = 0;
