@@ -531,6 +531,7 @@ void Messenger::_add_handoff_card(const QJsonObject& rec) {
         // Plan cards come from the same builder: it draws them as the work window does.
         auto* holder = new QWidget;
         holder->setObjectName(QStringLiteral("messenger_card"));
+        holder->setProperty("handoff", id);
         holder->setFixedWidth(_card_width());
         auto* box = new QVBoxLayout(holder);
         box->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,5 @@
 // The laptop's messenger against the stand-in home server: the drawn log, its times and separators,
-// literal lines, the call sequence, unread counts and a collaboration card decided in the chat.
+// literal lines, the call sequence, unread counts and handoff cards decided in the chat.
 #include "laptop_kit.h"
 #include "laptop/boss_laptop.h"
 #include "laptop/dock_icon.h"
@@ -225,6 +225,46 @@ private slots:
         QTest::mouseClick(reject, Qt::LeftButton);
         QTRY_COMPARE(status->text(), QStringLiteral("반려함"));
         QVERIFY(!reject->isVisible());
+    }
+
+    // A step card in the chat is decided with its own button; the answer redraws it in place.
+    void step_card_decided_in_the_chat() {
+        const QJsonObject h{{QStringLiteral("id"), QStringLiteral("step-t1")}, {QStringLiteral("kind"), QStringLiteral("step")},
+                            {QStringLiteral("status"), QStringLiteral("pending")}, {QStringLiteral("from"), QStringLiteral("carol")},
+                            {QStringLiteral("fromLabel"), QStringLiteral("Carol")}, {QStringLiteral("done"), QStringLiteral("시안 두 개")}};
+        home->stub.set_handler(QStringLiteral("handoff.approve"), [h](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+            QJsonObject done = h;
+            done.insert(QStringLiteral("status"), QStringLiteral("delivered"));
+            return QJsonObject{{QStringLiteral("handoff"), done}};
+        });
+        home->stub.add_messenger_entry(QStringLiteral("carol"), {{QStringLiteral("text"), QStringLiteral("확인 부탁드려요")},
+                                                                 {QStringLiteral("role"), QStringLiteral("employee")},
+                                                                 {QStringLiteral("handoff"), h}});
+        open_chat_of(QStringLiteral("carol"));
+        const auto confirm_button = [this]() -> QPushButton* {
+            for (auto* card : laptop->messenger()->findChildren<QWidget*>(QStringLiteral("messenger_card")))
+                if (card->property("handoff").toString() == QLatin1String("step-t1"))
+                    for (auto* b : card->findChildren<QPushButton*>())
+                        if (b->isVisible() && b->text() == QCoreApplication::translate("StepCardLogic", "확인"))
+                            return b;
+            return nullptr;
+        };
+        QTRY_VERIFY(confirm_button()); // the card's parts show once the layout has placed them
+        QPushButton* confirm = confirm_button();
+        const qsizetype before = home->stub.received().size();
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTRY_VERIFY(!confirm_button());
+        QList<QJsonObject> sent;
+        for (const QJsonObject& f : home->stub.received().mid(before))
+            if (f.value(QStringLiteral("type")).toString() == QLatin1String("handoff.approve"))
+                sent << f;
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().value(QStringLiteral("handoff")).toString(), QStringLiteral("step-t1"));
+        // The record keeps one card, drawn again from the answer.
+        int cards = 0;
+        for (auto* card : laptop->messenger()->findChildren<QWidget*>(QStringLiteral("messenger_card")))
+            cards += card->property("handoff").toString() == QLatin1String("step-t1");
+        QCOMPARE(cards, 1);
     }
 
     void lost_receiver_keeps_approve_disabled_after_a_failure() {
