@@ -395,7 +395,9 @@ private:
     [[nodiscard]] QString _read_messenger_fixture(const QString& dir);
     void _install_messenger_handlers();
     // Appends the entry to the employee's log and pushes it as a `messenger` event.
-    void _log_entry(const QString& name, const QJsonObject& entry);
+    // Logs the entry and sends it as a `messenger` event to every client but `except` (the caller that
+    // gets the entry in its answer already).
+    void _log_entry(const QString& name, const QJsonObject& entry, const QWebSocket* except = nullptr);
     // The sender's line about a handoff record, with the record under it.
     [[nodiscard]] QJsonObject _card_entry(const QJsonObject& h, const QString& ts) const;
     // The boss's line of a call.

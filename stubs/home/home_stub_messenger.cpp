@@ -204,13 +204,13 @@ QJsonArray HomeStub::messenger_log(const QString& name) const
     return out;
 }
 
-void HomeStub::_log_entry(const QString& name, const QJsonObject& entry)
+void HomeStub::_log_entry(const QString& name, const QJsonObject& entry, const QWebSocket* except)
 {
     QJsonArray& log = _messenger[name];
     log.append(entry);
     while (log.size() > MAX_LOG_KEEP)
         log.removeFirst();
-    _broadcast(QJsonObject{{u"event"_s, u"messenger"_s}, {u"name"_s, name}, {u"entry"_s, _current_entry(entry)}});
+    _broadcast(QJsonObject{{u"event"_s, u"messenger"_s}, {u"name"_s, name}, {u"entry"_s, _current_entry(entry)}}, except);
 }
 
 bool HomeStub::add_messenger_entry(const QString& name, const QJsonObject& entry)
@@ -272,7 +272,8 @@ void HomeStub::_install_messenger_handlers()
         }
         const QJsonObject line{{u"role"_s, BOSS}, {u"kind"_s, u"call"_s}, {u"text"_s, text},
                                {u"ts"_s, stamp(QDateTime::currentDateTimeUtc())}};
-        _log_entry(name, line);
+        // The caller draws the lines of its answer; only the others hear them as events.
+        _log_entry(name, line, session.socket);
         QJsonArray entries{line};
         const QString state = e.value(u"state"_s).toString();
         if (state == u"offline"_s)
@@ -289,7 +290,7 @@ void HomeStub::_install_messenger_handlers()
         const QJsonObject reply{{u"role"_s, EMPLOYEE}, {u"kind"_s, u"reply"_s},
                                 {u"text"_s, _say(u"네, 사장님! 바로 갈게요."_s, u"Yes, boss! On my way."_s)},
                                 {u"ts"_s, stamp(QDateTime::currentDateTimeUtc())}};
-        _log_entry(name, reply);
+        _log_entry(name, reply, session.socket);
         entries.append(reply);
         return QJsonObject{{u"entries"_s, entries}};
     });

@@ -148,7 +148,7 @@ private slots:
     }
 
     // A call logs the boss's line and the employee's answer, answers both, and pushes each to every
-    // session, an English one reading them in English. One who went home does not answer; a working
+    // other session, an English one reading them in English. One who went home does not answer; a working
     // one answers later, as an event only.
     void say_calls_the_employee_data()
     {
@@ -181,18 +181,21 @@ private slots:
         const QDateTime at = QDateTime::fromString(entries.at(0)[u"ts"_s].toString(), Qt::ISODateWithMs);
         QVERIFY(qAbs(at.secsTo(QDateTime::currentDateTimeUtc())) < 60);
 
+        // The caller draws its answer's lines itself: it hears only the reply that comes later.
         const int pushed = int(answered.size()) + (later.isEmpty() ? 0 : 1);
         QVERIFY(QTest::qWaitFor([&] { return english.events_named(u"messenger"_s).size() == pushed; }, WAIT_MS));
-        QVERIFY(QTest::qWaitFor([&] { return korean.events_named(u"messenger"_s).size() == pushed; }, WAIT_MS));
+        QVERIFY(QTest::qWaitFor([&] { return korean.events_named(u"messenger"_s).size() == pushed - answered.size(); }, WAIT_MS));
         const QJsonArray log = _stub->messenger_log(name);
         QCOMPARE(log.size(), before + pushed);
+        for (int k = 0; k < entries.size(); ++k)
+            QCOMPARE(entries.at(k).toObject(), log.at(before + k).toObject());
         const QList<QJsonObject> ko = korean.events_named(u"messenger"_s);
         const QList<QJsonObject> en = english.events_named(u"messenger"_s);
-        for (int k = 0; k < pushed; ++k) {
-            QCOMPARE(ko.at(k)[u"name"_s].toString(), name);
-            QCOMPARE(ko.at(k)[u"entry"_s].toObject(), log.at(before + k).toObject());
-            if (k < entries.size())
-                QCOMPARE(ko.at(k)[u"entry"_s].toObject(), entries.at(k).toObject());
+        for (int k = 0; k < pushed; ++k)
+            QCOMPARE(en.at(k)[u"name"_s].toString(), name);
+        if (!later.isEmpty()) {
+            QCOMPARE(ko.last()[u"entry"_s].toObject(), log.last().toObject());
+            QCOMPARE(ko.last()[u"name"_s].toString(), name);
         }
         QCOMPARE(en.at(0)[u"entry"_s][u"text"_s].toString(),
                  u"%1, please come to my desk."_s.arg(_stub->english_of(shown)));
