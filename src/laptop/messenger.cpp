@@ -23,6 +23,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <cmath>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -368,7 +370,18 @@ void Messenger::_add_note(const QString& text) {
     note->setStyleSheet(QStringLiteral("font-size: 12px; color: %1; background: rgba(255,255,255,18); border-radius: 9px; "
                                        "padding: 2px 10px;")
                             .arg(UiKit::css(UiKit::C_DIM)));
+    _fit_note(note);
     _append(note, Qt::AlignHCenter);
+}
+
+void Messenger::_fit_note(QLabel* note) const {
+    // As wide as its longest line (padding included), wrapping only past the chat's width.
+    note->ensurePolished();
+    const QFontMetrics fm(note->font());
+    int widest = 0;
+    for (const QString& line : note->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    note->setFixedWidth(std::clamp(widest + 24, 24, std::max(24, _chat_width() - 24)));
 }
 
 void Messenger::_add_entry(const QJsonObject& entry) {
@@ -425,17 +438,23 @@ void Messenger::_fit_bubble(QLabel* bubble) const {
     const int cw = _chat_width();
     const int max_w = int(std::min(0.86 * cw, double(cw - 36))) - 22;
     bubble->ensurePolished(); // its 14 px font comes from its style
-    const QFontMetrics fm(bubble->font());
-    int widest = 0;
+    // Room for the longest line, measured to the fraction of a pixel, plus the padding and the text
+    // document's own margin of a selectable label, so that a line that fits never wraps.
+    const QFontMetricsF fm(bubble->font());
+    qreal widest = 0;
     for (const QString& line : bubble->text().split(QLatin1Char('\n')))
         widest = std::max(widest, fm.horizontalAdvance(line));
-    // Fixed rather than only at least: the layout then asks the label's height at the width it gets.
-    bubble->setFixedWidth(std::clamp(widest + 14, 24, std::max(24, max_w)));
+    const int w = std::clamp(int(std::ceil(widest)) + 16, 24, std::max(24, max_w));
+    bubble->setFixedWidth(w);
+    // And exactly as tall as its lines there: a wrapping label's own size hint guesses at another width.
+    bubble->setFixedHeight(bubble->heightForWidth(w));
 }
 
 void Messenger::_relayout_bubbles() {
     for (QLabel* bubble : _chat_scroll->widget()->findChildren<QLabel*>(QStringLiteral("messenger_bubble")))
         _fit_bubble(bubble);
+    for (QLabel* note : _chat_scroll->widget()->findChildren<QLabel*>(QStringLiteral("messenger_note")))
+        _fit_note(note);
 }
 
 void Messenger::_scroll_chat_end() {

@@ -63,6 +63,7 @@ private:
     void _add_entry(const QJsonObject& entry);
     void _add_bubble(const QString& text, bool boss, const QString& ts);
     void _fit_bubble(QLabel* bubble) const;
+    void _fit_note(QLabel* note) const;
     void _relayout_bubbles();
     [[nodiscard]] int _chat_width() const;
     [[nodiscard]] int _card_width() const;
