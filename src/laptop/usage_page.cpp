@@ -14,8 +14,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -84,7 +82,6 @@ UsagePage::UsagePage(BossLaptop* host, QWidget* parent) : BossApp(host, parent) 
 
 void UsagePage::_set_days(int days) {
     _days = days;
-    _keep_scroll = -1;
     _refresh_usage();
 }
 
@@ -92,7 +89,7 @@ void UsagePage::_toggle(const QString& name) {
     if (!_open.remove(name))
         _open.insert(name);
     // The whole report is counted again; the boss stays where the card is.
-    _keep_scroll = _scroll->verticalScrollBar()->value();
+    _keep_place = true;
     _refresh_usage();
 }
 
@@ -125,6 +122,9 @@ void UsagePage::_refresh_usage() {
         effect->setEnabled(it.key() != _days);
     }
     const int serial = ++_serial;
+    // Keeping the column's height until the answer has drawn keeps the scroll position with it.
+    _body->setMinimumHeight(_keep_place ? _body->height() : 0);
+    _keep_place = false;
     _clear();
     auto* column = static_cast<QVBoxLayout*>(_body->layout());
     column->addWidget(_line(tr("기록을 세는 중..."), 13, C_DIM, "usage_status"));
@@ -136,8 +136,8 @@ void UsagePage::_refresh_usage() {
         if (!self || !body || serial != self->_serial)
             return; // a newer reload was started, or the page is gone
         self->_clear();
+        body->setMinimumHeight(0);
         if (!res.value(QStringLiteral("ok")).toBool()) {
-            self->_keep_scroll = -1;
             auto* column = static_cast<QVBoxLayout*>(body->layout());
             column->addWidget(self->_line(PeerText::cut(Failure::of(res, tr("사용량을 불러오지 못했습니다")), PeerText::BLOCK),
                                           13, UiKit::C_NOTICE, "usage_status"));
@@ -173,12 +173,12 @@ void UsagePage::_draw(const QJsonObject& report) {
                             12, C_DIM, "usage_note"));
     column->addWidget(_line(PeerText::cut(json_text(report, "priceNote"), PeerText::BLOCK), 12, C_DIM, "usage_note"));
     column->addStretch(1);
+    // Shown now rather than on the event loop's next pass, so that the column's first layout already
+    // holds them and the scroll position is not lost to a passing empty column.
+    for (int i = 0; i < column->count(); ++i)
+        if (QWidget* w = column->itemAt(i)->widget())
+            w->show();
     UiKit::let_scroll(_body);
-    if (_keep_scroll >= 0) {
-        // Once the new content has been laid out and the scroll range fits it again.
-        QTimer::singleShot(0, this, [this, value = _keep_scroll] { _scroll->verticalScrollBar()->setValue(value); });
-        _keep_scroll = -1;
-    }
 }
 
 QWidget* UsagePage::_card(const QJsonObject& e, double scale) {

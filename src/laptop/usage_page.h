@@ -57,8 +57,8 @@ private:
     void _breakdown(QVBoxLayout* column, const QJsonObject& e);
 
     int _days = 7;
-    QSet<QString> _open;  // employees whose breakdown is open
-    int _serial = 0;      // counts reloads; only the newest one's answer draws
-    int _keep_scroll = -1; // the scroll position to return to once a reload has drawn
+    QSet<QString> _open; // employees whose breakdown is open
+    int _serial = 0; // counts reloads; only the newest one's answer draws
+    bool _keep_place = false; // the next reload keeps the scroll position
     QHash<int, QPushButton*> _chips;
 };

@@ -307,6 +307,31 @@ private slots:
         QCOMPARE(card(u"alice"_s)->findChild<QPushButton*>(u"usage_toggle"_s)->text(), u"▾ 날짜·모델별"_s);
     }
 
+    // Opening a card's breakdown far down the list counts everything again but keeps the place.
+    void a_breakdown_opens_where_the_card_is()
+    {
+        start();
+        script([](int) {
+            QJsonArray employees;
+            for (int i = 0; i < 8; ++i)
+                employees.append(person(u"e%1"_s.arg(i), {}, tot(1, 1, 1, 100 - i), {{u"2026-01-01"_s, tot(1, 1, 1, 1)}}));
+            return QJsonObject{{u"employees"_s, employees}};
+        });
+        open_usage();
+        QScrollBar* bar = page()->findChild<QScrollArea*>()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 200);
+        bar->setValue(bar->maximum() - 20);
+        const int place = bar->value();
+        const int before = bar->maximum();
+        click(u"usage_toggle"_s, card(u"e6"_s));
+        QVERIFY(page()->is_open(u"e6"_s));
+        QTRY_VERIFY(bar->maximum() > before); // laid out with the breakdown's rows
+        QCOMPARE(bar->value(), place);
+        // A new period starts at the top.
+        click(u"usage_chip_1"_s);
+        QTRY_COMPARE(bar->value(), 0);
+    }
+
     // A reload's answer that comes after a newer reload was started is dropped, whatever the order.
     void the_newest_reload_wins()
     {
