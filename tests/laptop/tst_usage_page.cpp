@@ -307,6 +307,35 @@ private slots:
         QCOMPARE(card(u"alice"_s)->findChild<QPushButton*>(u"usage_toggle"_s)->text(), u"▾ 날짜·모델별"_s);
     }
 
+    // Whatever shape the answer has, the page draws what it can read and cuts long texts before layout.
+    void a_malformed_report_draws_what_it_can()
+    {
+        start();
+        const QString long_name(20000, u'가');
+        script([&](int) {
+            return QJsonObject{
+                {u"employees"_s,
+                 QJsonArray{u"x"_s,
+                            QJsonObject{{u"name"_s, u"a"_s}, {u"total"_s, u"lots"_s}},
+                            QJsonObject{{u"name"_s, u"b"_s},
+                                        {u"total"_s, QJsonObject{{u"output"_s, 5}, {u"cost"_s, u"free"_s}}},
+                                        {u"byDay"_s, QJsonArray{1, 2}},
+                                        {u"byModel"_s, QJsonObject{{u"m"_s, 7}}}},
+                            QJsonObject{{u"name"_s, long_name}, {u"total"_s, QJsonObject{{u"input"_s, -5}}}},
+                            QJsonObject{{u"name"_s, u"c"_s}, {u"displayName"_s, long_name}, {u"total"_s, tot(1e300, 0, 0, 0)}}}},
+                {u"priceNote"_s, QJsonArray{u"not text"_s}}};
+        });
+        open_usage();
+        QCOMPARE(cards().size(), 2);
+        QCOMPARE(card_names().first(), u"b"_s);
+        QVERIFY(card_names().last().size() <= 201);
+        QCOMPARE(texts(page(), u"usage_note"_s).last(), QString());
+        click(u"usage_toggle"_s, card(u"b"_s));
+        QVERIFY(texts(card(u"b"_s), u"usage_day_date"_s).isEmpty());
+        QCOMPARE(texts(card(u"b"_s), u"usage_model"_s), QStringList{u"M · 응답 0번 · 사용량 0 · 참고 약 $0.00"_s});
+        QCOMPARE(texts(card(u"b"_s), u"usage_card_cost"_s), QStringList{u"참고 금액 약 $0.00"_s});
+    }
+
     // Opening a card's breakdown far down the list counts everything again but keeps the place.
     void a_breakdown_opens_where_the_card_is()
     {
