@@ -3064,6 +3064,61 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
         </message>
     </context>
     <context>
+        <name>UsagePage</name>
+        <message>
+            <source>오늘</source>
+            <translation>Today</translation>
+        </message>
+        <message>
+            <source>7일</source>
+            <translation>7 days</translation>
+        </message>
+        <message>
+            <source>30일</source>
+            <translation>30 days</translation>
+        </message>
+        <message>
+            <source>기록을 세는 중...</source>
+            <translation>Counting the records...</translation>
+        </message>
+        <message>
+            <source>사용량을 불러오지 못했습니다</source>
+            <translation>Could not load the usage</translation>
+        </message>
+        <message>
+            <source>이 기간에 쓴 기록이 없습니다.</source>
+            <translation>Nothing was used in this period.</translation>
+        </message>
+        <message>
+            <source>Claude 직원의 대화 기록에서 세어요 (Google·Codex 직원은 아직 세지 않아요). &apos;다시 읽은 양&apos;은 같은 내용을 다시 읽은 것이라 많아도 싸게 셈해요.</source>
+            <translation>Counted from the Claude employees&apos; conversation logs (Google and Codex employees are not counted yet). &apos;Read again&apos; is the same content read once more, so even a lot of it is counted cheaply.</translation>
+        </message>
+        <message>
+            <source>사용량 %1</source>
+            <translation>Usage %1</translation>
+        </message>
+        <message>
+            <source>답한 양 %1 · 다시 읽은 양 %2 · 기억해 둔 양 %3 · 읽은 양 %4 · 응답 %5번</source>
+            <translation>Answered %1 · Read again %2 · Stored %3 · Read %4 · %5 responses</translation>
+        </message>
+        <message>
+            <source>참고 금액 약 $%1</source>
+            <translation>About $%1 for reference</translation>
+        </message>
+        <message>
+            <source>▾ 날짜·모델별</source>
+            <translation>▾ By day and model</translation>
+        </message>
+        <message>
+            <source>▴ 접기</source>
+            <translation>▴ Fold</translation>
+        </message>
+        <message>
+            <source>%1 · 응답 %2번 · 사용량 %3 · 참고 약 $%4</source>
+            <translation>%1 · %2 responses · usage %3 · about $%4</translation>
+        </message>
+    </context>
+    <context>
         <name>Visits</name>
         <message>
             <source>하지 못했어요</source>

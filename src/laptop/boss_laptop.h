@@ -111,6 +111,15 @@ public:
     [[nodiscard]] static QString _short_path(const QString& path);
     [[nodiscard]] static QString _day_label(const QString& ts);
     [[nodiscard]] static QString _time_label(const QString& ts);
+    // Usage texts, shared by the usage page and the executives' usage by instructor.
+    // The size of usage totals: input + output + cacheWrite + cacheRead (responses and cost are not
+    // amounts); a missing or non-numeric key counts as 0.
+    [[nodiscard]] static double _usage_sum(const QJsonObject& t);
+    // A token amount in the screen language: "2.5M", "12.3K" or, in Korean, "1.2억", "1,235만", "2.3만";
+    // below ten thousand the whole number with thousands separators.
+    [[nodiscard]] static QString _fmt_tok(double n);
+    // A model id as people read it: "claude-opus-4-1" reads "Opus 4.1", "haiku" reads "Haiku".
+    [[nodiscard]] static QString _model_name(const QString& id);
     // A round "i" button appended to row that shows and hides the returned help label, placed in
     // container right after row.
     QLabel* _info_button(QHBoxLayout* row, QVBoxLayout* container, const QString& text);

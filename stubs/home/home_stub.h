@@ -364,6 +364,10 @@ private:
     void _install_relay_handlers();
     struct Relay;
     std::shared_ptr<Relay> _relay;
+    // `usage.report`, summed from the usage records made from usage.json (optional) when the stand-in starts.
+    void _install_usage_handlers();
+    struct Usage;
+    std::shared_ptr<Usage> _usage;
     // The handoff record with this id: its index in _handoffs, or -1.
     [[nodiscard]] int _handoff_at(const QString& id) const;
     // The record a handoff request names, which only the owner may change: its index in _handoffs, or -1
