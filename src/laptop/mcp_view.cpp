@@ -111,6 +111,7 @@ void McpView::_show_popup(const QString& name) {
         column->addWidget(rows);
         column->addStretch(1);
         scroll->setWidget(content);
+        content->setAutoFillBackground(false); // setWidget turned it on
         UiKit::drag_scroll(scroll);
         outer->addWidget(scroll, 1);
         auto* buttons = new QHBoxLayout;
@@ -204,6 +205,7 @@ void McpView::_list(const QString& name, const QJsonObject& res) {
         const QString type = json_text(s, "type");
         auto* row = new QWidget(parent);
         row->setObjectName(u"mcp_row"_s);
+        row->setMinimumHeight(34); // rows with and without a chip stand evenly
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);

@@ -8,6 +8,7 @@
 #include "laptop/mcp_phone.h"
 #include "laptop/mcp_view.h"
 #include "laptop/oauth_relay.h"
+#include "work/viewer/stdout_capture.h"
 
 #include <QDialog>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QTcpServer>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <QUrlQuery>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -248,6 +250,8 @@ private slots:
 
     // The whole login: the chip, the stand-in's sign-in page followed to its redirect, the relay, the event.
     void a_login_from_chip_to_event() {
+        QStringList logged;
+        AppLog::set_sink([&](const QString& l) { logged.append(l); });
         QVERIFY(press_login());
         QCOMPARE(status(), WAITING);
         QCOMPARE(find<QLabel>(box(), u"mcp_login_title"_s)->text(), u"notion 로그인"_s);
@@ -279,6 +283,30 @@ private slots:
         QVERIFY(!view()->relay()->listening());
         QCOMPARE(home->stub.mcp_servers(u"alice"_s).first().toObject().value(u"status"_s).toString(), u"connected"_s);
         QVERIFY(home->stub.employee(u"alice"_s).value(u"mcpNeedsLogin"_s).toArray().isEmpty());
+        // Neither the login's state nor its code went into the log.
+        AppLog::set_sink({});
+        const QUrlQuery caught(back->url());
+        QVERIFY(!logged.isEmpty());
+        for (const QString& line : std::as_const(logged)) {
+            QVERIFY2(!line.contains(caught.queryItemValue(u"code"_s)) && !line.contains(caught.queryItemValue(u"state"_s)),
+                     qPrintable(line));
+        }
+    }
+
+    // With OFFICE_NO_SHELL_OPEN set the sign-in address goes to standard output instead of the browser.
+    void the_debug_switch_prints_the_address() {
+        qputenv("OFFICE_NO_SHELL_OPEN", "1");
+        bool pressed = false;
+        const QString out = stdout_of([&] { pressed = press_login(); });
+        qunsetenv("OFFICE_NO_SHELL_OPEN");
+        QVERIFY(pressed);
+        QVERIFY(opened.isEmpty());
+        const QString state = home->stub.mcp_login_state(u"alice"_s);
+        QVERIFY(!state.isEmpty());
+        const QStringList printed = out.split(u'\n').filter(u"[mcp] url "_s);
+        QCOMPARE(printed.size(), 1);
+        QVERIFY(printed.first().startsWith(u"[mcp] url http://127.0.0.1:%1/oauth/authorize?"_s.arg(home->stub.port())));
+        QVERIFY(printed.first().contains(u"state="_s + state));
     }
 
     void an_event_for_another_employee_only_stops_the_relay() {
