@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <QUrlQuery>
@@ -318,6 +319,40 @@ private slots:
         laptop->on_mcp_login({{u"name"_s, u"alice"_s}, {u"server"_s, u"notion"_s}, {u"ok"_s, false}});
         QCOMPARE(status(), u"로그인이 끝나지 않았습니다 (시간 초과 또는 실패). 다시 시도해 주세요."_s);
         QVERIFY(view()->status_line()->styleSheet().contains(UiKit::css(QColor::fromRgbF(1, 0.6f, 0.55f))));
+    }
+
+    // What the status line says once the relay is done: a taken login waits for its event.
+    void the_relay_outcome_data() {
+        QTest::addColumn<int>("home_status"); // of oauth.callback; 0: no redirect before the deadline
+        QTest::addColumn<QString>("line");
+        QTest::newRow("taken") << 200 << WAITING;
+        QTest::newRow("refused") << 450 << u"전달하지 못했습니다"_s;
+        QTest::newRow("too late") << 0 << u"시간이 지나 기다리기를 멈췄습니다"_s;
+    }
+    void the_relay_outcome() {
+        QFETCH(int, home_status);
+        QFETCH(QString, line);
+        const int port = free_port();
+        login_answer(sign_in(port), port);
+        home->stub.set_handler(u"oauth.callback"_s, [home_status](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+            return QJsonObject{{u"status"_s, home_status}, {u"body"_s, u"no"_s}};
+        });
+        FakeClock clock;
+        laptop->_open_mcp(u"alice"_s);
+        view()->relay()->set_clock(&clock);
+        QVERIFY(press_login());
+        QVERIFY(view()->relay()->listening());
+        if (home_status == 0) {
+            clock.advance(10 * 60000);
+            view()->relay()->step();
+        } else {
+            QTcpSocket browser;
+            browser.connectToHost(QHostAddress::LocalHost, quint16(port));
+            QVERIFY(browser.waitForConnected(5000));
+            browser.write("GET /callback?code=1&state=s-1 HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n\r\n");
+            QTRY_VERIFY(!view()->relay()->listening());
+        }
+        QCOMPARE(status(), line);
     }
 
     // Where the sign-in page opens, and what the steps and the status line say.
