@@ -38,18 +38,6 @@
             <translation>◆ Boss OS</translation>
         </message>
         <message>
-            <source>%1 로그인을 마쳤습니다. 이제 직원이 쓸 수 있습니다.</source>
-            <translation>Signed in to %1. Your employee can use it now.</translation>
-        </message>
-        <message>
-            <source>로그인이 끝나지 않았습니다 (시간 초과 또는 실패). 다시 시도해 주세요.</source>
-            <translation>The sign-in did not finish (timed out or failed). Please try again.</translation>
-        </message>
-        <message>
-            <source>%1의 외부 연결</source>
-            <translation>%1's connections</translation>
-        </message>
-        <message>
             <source>%1의 도구</source>
             <translation>%1's tools</translation>
         </message>
@@ -2122,6 +2110,121 @@ That company's boss approves it.</translation>
         </message>
     </context>
     <context>
+        <name>McpView</name>
+        <message>
+            <source>닫기</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>%1의 외부 연결</source>
+            <translation>%1's connections</translation>
+        </message>
+        <message>
+            <source>연결 상태를 확인하는 중... (몇 초 걸립니다)</source>
+            <translation>Checking the connections... (this takes a few seconds)</translation>
+        </message>
+        <message>
+            <source>목록을 받지 못했습니다</source>
+            <translation>Could not get the list</translation>
+        </message>
+        <message>
+            <source>이 직원에게 붙은 외부 연결이 없어요.
+업무 창에서 &quot;노션을 연결해줘&quot;처럼 지시하면 생겨요.</source>
+            <translation>This employee has no external connections.
+Tell it in the work window, e.g. &quot;connect Notion&quot;, and one appears.</translation>
+        </message>
+        <message>
+            <source>연결됨</source>
+            <translation>Connected</translation>
+        </message>
+        <message>
+            <source>로그인 필요</source>
+            <translation>Sign-in needed</translation>
+        </message>
+        <message>
+            <source>연결 실패</source>
+            <translation>Failed</translation>
+        </message>
+        <message>
+            <source>알 수 없음</source>
+            <translation>Unknown</translation>
+        </message>
+        <message>
+            <source>로그인</source>
+            <translation>Sign in</translation>
+        </message>
+        <message>
+            <source>상태 다시 보기</source>
+            <translation>Check again</translation>
+        </message>
+        <message>
+            <source>로그인 주소를 만드는 중...</source>
+            <translation>Preparing the sign-in address...</translation>
+        </message>
+        <message>
+            <source>로그인을 시작하지 못했습니다</source>
+            <translation>Could not start the sign-in</translation>
+        </message>
+        <message>
+            <source>로그인 주소가 웹 주소가 아닙니다</source>
+            <translation>the sign-in address is not a web address</translation>
+        </message>
+        <message>
+            <source>%1 로그인</source>
+            <translation>Sign in to %1</translation>
+        </message>
+        <message>
+            <source>2. 로그인 직후 서비스의 메인 화면으로 가면 아래 [다시 열기]를 누르세요.
+3. 요금제 권유가 나오면 무료 체험 대신 [건너뛰기]류 버튼을 누르세요.</source>
+            <translation>2. If you land on the service's main page right after signing in, press [Reopen] below.
+3. If a plan is offered, press a [Skip]-like button instead of the free trial.</translation>
+        </message>
+        <message>
+            <source>1. 앱 위에 뜬 로그인 창에서 로그인하고 허용([계속])을 누르세요. 끝나면 quorvel 로 저절로 돌아옵니다.</source>
+            <translation>1. Sign in in the window over the app and press Allow ([Continue]). You come back to quorvel by itself when done.</translation>
+        </message>
+        <message>
+            <source>1. 브라우저에서 로그인하고 허용([계속])을 누르세요. 끝나면 quorvel 로 저절로 돌아옵니다.</source>
+            <translation>1. Sign in in the browser and press Allow ([Continue]). You come back to quorvel by itself when done.</translation>
+        </message>
+        <message>
+            <source>로그인 창 다시 열기</source>
+            <translation>Reopen the sign-in window</translation>
+        </message>
+        <message>
+            <source>허용을 기다리는 중...</source>
+            <translation>Waiting for your approval...</translation>
+        </message>
+        <message>
+            <source>허용을 기다리는 중... (이 PC의 브라우저가 바로 닿습니다)</source>
+            <translation>Waiting for your approval... (this PC's browser reaches the home PC directly)</translation>
+        </message>
+        <message>
+            <source>로그인 창을 열지 못했습니다: %1</source>
+            <translation>Could not open the sign-in window: %1</translation>
+        </message>
+        <message>
+            <source>로그인 창을 열지 못했습니다. 다시 시도해 주세요.</source>
+            <translation>Could not open the sign-in window. Please try again.</translation>
+        </message>
+        <message>
+            <source>로그인을 직원에게 넘기는 중...</source>
+            <translation>Handing the sign-in to your employee...</translation>
+        </message>
+        <message>
+            <source>로그인을 넘기지 못했습니다</source>
+            <translation>Could not hand the sign-in over</translation>
+        </message>
+        <message>
+            <source>%1 로그인을 마쳤습니다. 이제 직원이 쓸 수 있습니다.</source>
+            <translation>Signed in to %1. Your employee can use it now.</translation>
+        </message>
+        <message>
+            <source>로그인이 끝나지 않았습니다 (시간 초과 또는 실패). 다시 시도해 주세요.</source>
+            <translation>The sign-in did not finish (timed out or failed). Please try again.</translation>
+        </message>
+    </context>
+    <context>
         <name>Messenger</name>
         <message>
             <source>%1님 (퇴근)</source>
@@ -2251,6 +2354,29 @@ come to my desk</translation>
         <message>
             <source>회사 이름을 적어 주세요</source>
             <translation>Please enter a company name</translation>
+        </message>
+    </context>
+    <context>
+        <name>OAuthRelay</name>
+        <message>
+            <source>시간이 지나 기다리기를 멈췄습니다</source>
+            <translation>Stopped waiting: the time ran out</translation>
+        </message>
+        <message>
+            <source>잘못된 요청입니다.</source>
+            <translation>Bad request.</translation>
+        </message>
+        <message>
+            <source>로그인했습니다. quorvel 로 돌아가세요.</source>
+            <translation>Signed in. Go back to quorvel.</translation>
+        </message>
+        <message>
+            <source>로그인을 전달하지 못했습니다: %1</source>
+            <translation>Could not pass the sign-in on: %1</translation>
+        </message>
+        <message>
+            <source>전달하지 못했습니다</source>
+            <translation>Could not pass it on</translation>
         </message>
     </context>
     <context>

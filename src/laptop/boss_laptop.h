@@ -14,6 +14,7 @@
 class BridgeClient;
 #include "core/floors.h"
 class BossApp;
+class McpView;
 class Messenger;
 class DockIcon;
 class IconShelf;
@@ -129,7 +130,10 @@ public:
     [[nodiscard]] bool hire_shown() const { return _can(QStringLiteral("hire")); }
     [[nodiscard]] int unread(const QString& name) const { return _unread.value(name); }
     [[nodiscard]] QString open_app_id() const { return _app; }
-    [[nodiscard]] QString login_note() const { return _login_note; }
+    // The connections view's login status line, or "" when none shows.
+    [[nodiscard]] QString login_note() const;
+    // The connections view, made on first use.
+    [[nodiscard]] McpView* mcp_view();
     [[nodiscard]] DockIcon* dock_icon(const QString& id) const { return _dock_icons.value(id); }
     [[nodiscard]] QWidget* app_widget(const QString& id) const { return _apps.value(id); }
     [[nodiscard]] Messenger* messenger() const;
@@ -207,7 +211,6 @@ private:
 
     QHash<QString, int> _unread;
     QString _tools_name;   // the employee whose tools are listed
-    QString _login_panel;  // the employee whose tool-login panel is open
-    QString _login_note;
+    McpView* _mcp = nullptr; // the connections view, made on first use
     int _apps_serial = 0;
 };

@@ -91,6 +91,12 @@ public:
         QString account_url;
         QString account_token;
         int account_poll_ms = 2000;
+        // How long a connection's login (`employee.mcp.login`) waits for its callback before it ends
+        // without success; 0 or less: never.
+        int mcp_login_ms = 10 * 60 * 1000;
+        // After this long, the first employee with a connected server that logs in loses that login
+        // (an `mcp.alert` event); 0 or less: never.
+        int mcp_alert_ms = 0;
     };
 
     // One connected client.
@@ -184,6 +190,17 @@ public:
     [[nodiscard]] static bool is_chat_picture_path(const QString& rel);
     // How an employee record is shown: its display name, or its name when it has none.
     [[nodiscard]] static QString shown_name(const QJsonObject& e);
+
+    // --- the connections' logins (home_stub_mcp.cpp) ----------------------------------------------------
+    // The HTTP path of the sign-in pages `employee.mcp.login` makes, and of their "Allow" link, which
+    // answers with a redirect to the login's loopback address.
+    static inline const QString MCP_SIGN_IN_PATH = QStringLiteral("/oauth/authorize");
+    static inline const QString MCP_ALLOW_PATH = QStringLiteral("/oauth/allow");
+    // The state of the employee's login under way, or "" when none.
+    [[nodiscard]] QString mcp_login_state(const QString& name) const;
+    // The employee's server (one that logs in) loses its login: it needs one again, and the clients
+    // hear `employees` and `mcp.alert`. False for an unknown employee or server.
+    bool lose_mcp_login(const QString& name, const QString& server);
 
     // --- the work folders and uploads -----------------------------------------------------------------
     // The largest chunk one PUT of an upload may carry.
@@ -443,6 +460,15 @@ private:
         qint64 until = 0; // the address serves until this time (ms since the epoch)
     };
     void _install_engine_handlers();
+    void _install_mcp_handlers();
+    // _reach for the owner only: an employee's connections are the owner's to log in.
+    int _reach_owner(const QJsonObject& req, const Session& session, QString* error, QString* code) const;
+    // One login of a connection between `employee.mcp.login` and its end.
+    struct McpLogin;
+    void _set_server_status(const QString& name, const QString& server, const QString& status);
+    // Ends the login of that state with the `mcp.login` event; nothing when it has ended already.
+    void _end_mcp_login(const QString& state, bool ok);
+    [[nodiscard]] StubHttpReply _serve_sign_in(const StubHttpRequest& request);
     void _engine_installed(const QString& engine, int run);
     void _engine_signed_in(const QString& engine, int run);
     // The request's `name` as an employee the session may reach: its index in _employees, or -1 with
@@ -546,6 +572,7 @@ private:
     QJsonArray _installed_tools;                      // {id, name, kind, hasHint} of the tools on the home PC
     QHash<QString, QHash<QString, bool>> _tools_on;   // employee name → switched-on tool id → its hint
     QHash<QString, QJsonArray> _servers;              // employee name → MCP server records
+    QHash<QString, std::shared_ptr<McpLogin>> _mcp_logins; // by the state of its sign-in address
     int _next_item = 0;
     QHash<QString, QJsonArray> _messenger; // employee name → messenger entries, oldest first
 };

@@ -22,6 +22,7 @@ QByteArray reason_of(int status)
 {
     switch (status) {
     case 200: return "OK";
+    case 302: return "Found";
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
@@ -174,6 +175,8 @@ void StubHttpConnection::_reply(const StubHttpReply& reply, bool close)
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason_of(reply.status) + "\r\n";
     out += "Content-Type: " + reply.type + "\r\n";
     out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    if (!reply.location.isEmpty())
+        out += "Location: " + reply.location + "\r\n";
     if (close)
         out += "Connection: close\r\n";
     out += "\r\n";
@@ -264,5 +267,7 @@ StubHttpReply HomeStub::_serve_http(const StubHttpRequest& request)
             return StubHttpReply::error(405, u"a stream takes GET"_s);
         return _get_stream(request);
     }
+    if (request.url.path() == MCP_SIGN_IN_PATH || request.url.path() == MCP_ALLOW_PATH)
+        return _serve_sign_in(request);
     return StubHttpReply::error(404, u"no such path"_s);
 }

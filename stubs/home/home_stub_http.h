@@ -28,6 +28,8 @@ struct StubHttpReply {
     // When set, the body is this file's bytes instead, read and sent piece by piece as the client takes
     // them (the connection reads no further request meanwhile).
     QString file;
+    // When set, a redirect's target, sent as the Location header.
+    QByteArray location;
 
     // A JSON object with this status.
     [[nodiscard]] static StubHttpReply json(int status, const QJsonObject& obj);

@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
                                               options.remote_ask_ms = 45000;
                                               // An executive walks the floor, calls employees over and chats.
                                               options.visitor_ms = 150;
+                                              // After a minute one employee's connection loses its login.
+                                              options.mcp_alert_ms = 60000;
 
                                               const QByteArray roles = qgetenv("QUORVEL_HOME_ROLES");
                                               const QJsonDocument doc = QJsonDocument::fromJson(roles);

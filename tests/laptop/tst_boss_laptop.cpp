@@ -58,14 +58,13 @@ private slots:
         QCOMPARE(laptop.unread(QStringLiteral("alice")), 0);
 
         laptop.on_mcp_login({{QStringLiteral("name"), QStringLiteral("alice")}, {QStringLiteral("ok"), true}});
-        QVERIFY(laptop.login_note().isEmpty()); // no panel open for her
+        QVERIFY(laptop.login_note().isEmpty()); // no login under way
+        // Only a login under way for her gets a note (tst_mcp_view); her list alone does not.
         laptop._open_mcp(QStringLiteral("alice"));
         laptop.on_mcp_login({{QStringLiteral("name"), QStringLiteral("alice")},
                              {QStringLiteral("ok"), true},
                              {QStringLiteral("server"), QStringLiteral("github")}});
-        QCOMPARE(laptop.login_note(), QStringLiteral("github 로그인을 마쳤습니다. 이제 직원이 쓸 수 있습니다."));
-        laptop.on_mcp_login({{QStringLiteral("name"), QStringLiteral("alice")}, {QStringLiteral("ok"), false}});
-        QCOMPARE(laptop.login_note(), QStringLiteral("로그인이 끝나지 않았습니다 (시간 초과 또는 실패). 다시 시도해 주세요."));
+        QVERIFY(laptop.login_note().isEmpty());
     }
 };
 

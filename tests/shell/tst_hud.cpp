@@ -4,11 +4,13 @@
 #include "core/peer_text.h"
 #include "core/text_contrast.h"
 #include "laptop/boss_laptop.h"
+#include "laptop/mcp_view.h"
 #include "shell_fixture.h"
 #include "work/laptop_viewer.h"
 #include "work/work_window.h"
 #include "world/world_view.h"
 
+#include <QDialog>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
@@ -409,6 +411,21 @@ private slots:
         QCOMPARE(m->_alert_key, QStringLiteral("bob:notion"));
         QCOMPARE(m->alert_text->text(),
                  QStringLiteral("밥의 Notion 로그인이 풀렸습니다. 다시 로그인해야 쓸 수 있어요."));
+    }
+
+    // The login alert's action opens the laptop's connections popup for that employee, laptop closed.
+    void the_login_alert_opens_the_connections() {
+        auto m = fresh();
+        m->_set_employees({needs_login(QStringLiteral("bob"), QStringLiteral("github"))});
+        QCOMPARE(m->_alert_key, QStringLiteral("bob:github"));
+        QVERIFY(!m->boss_laptop->visible());
+        m->alert_button->click();
+        QVERIFY(m->alert_bar->isHidden());
+        const McpView* view = m->boss_laptop->mcp_view();
+        QVERIFY(view->popup() && view->popup()->isVisible());
+        QCOMPARE(view->popup()->windowTitle(), QStringLiteral("BOB의 외부 연결"));
+        QCOMPARE(view->target(), QStringLiteral("bob"));
+        view->popup()->close();
     }
 
     // --- layout --------------------------------------------------------------------------------------
