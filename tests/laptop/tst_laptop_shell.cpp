@@ -54,10 +54,13 @@ int icons_in(const BossLaptop& laptop, const char* shelf) {
 
 QWidget* part(const BossLaptop& laptop, const char* name) { return laptop.findChild<QWidget*>(QLatin1String(name)); }
 
-// A shown laptop of `size` whose first `icons` apps of the dock order exist, for the owner at level 3.
+// A shown laptop of `size` with `icons` apps for the owner at level 3: the built-in ones, then probes in
+// dock order until there are that many.
 void set_up(BossLaptop& laptop, QSize size, bool phone, int icons) {
     laptop.set_role({}, 3);
-    install_probes(laptop, ALL_IDS.mid(0, icons));
+    for (const QString& id : ALL_IDS)
+        if (visible_icons(laptop).size() < icons)
+            install_probes(laptop, {id});
     laptop.resize(size);
     laptop.set_phone(phone);
     laptop.open({}, {});
@@ -83,11 +86,11 @@ private slots:
         QTest::addColumn<int>("grid");
         QTest::newRow("nine on the desktop") << QSize(1000, 700) << false << 9 << 5 << 4 << 0;
         QTest::newRow("eight on the desktop") << QSize(1000, 700) << false << 8 << 4 << 4 << 0;
-        QTest::newRow("two on the desktop") << QSize(1000, 700) << false << 2 << 1 << 1 << 0;
+        QTest::newRow("four on the desktop") << QSize(1000, 700) << false << 4 << 2 << 2 << 0;
         QTest::newRow("nine on a narrow laptop") << QSize(400, 700) << false << 9 << 5 << 4 << 0;
         QTest::newRow("six on the phone") << QSize(390, 760) << true << 6 << 4 << 0 << 2;
         QTest::newRow("nine on the phone") << QSize(390, 760) << true << 9 << 4 << 0 << 5;
-        QTest::newRow("three on the phone") << QSize(390, 760) << true << 3 << 3 << 0 << 0;
+        QTest::newRow("four on the phone") << QSize(390, 760) << true << 4 << 4 << 0 << 0;
     }
     void dock_rows() {
         QFETCH(QSize, size);
