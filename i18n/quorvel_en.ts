@@ -179,6 +179,50 @@ Open an app from the Dock below.</translation>
             <source>홈 화면</source>
             <translation>Home screen</translation>
         </message>
+        <message>
+            <source>도구를 불러오지 못했습니다</source>
+            <translation>Could not load the tools</translation>
+        </message>
+        <message>
+            <source>지금은 Claude 직원만 도구를 쓸 수 있습니다.</source>
+            <translation>For now only Claude employees can use tools.</translation>
+        </message>
+        <message>
+            <source>받아 둔 도구가 없습니다. 사장 OS의 [팩토리]나 [마켓]에서 먼저 받으세요.</source>
+            <translation>No tools are installed yet. Get some first from [Factory] or [Market] in the Boss OS.</translation>
+        </message>
+        <message>
+            <source>팩토리</source>
+            <translation>Factory</translation>
+        </message>
+        <message>
+            <source>마켓 (켜면 [연결]에서 로그인)</source>
+            <translation>Market (once on, sign in under [Connections])</translation>
+        </message>
+        <message>
+            <source>켜고 끄면 직원이 대화를 이어받아 다시 뜹니다 (일하는 중이면 끝난 뒤).</source>
+            <translation>Switching a tool restarts the employee, who carries on the conversation (after the current work, if it is working).</translation>
+        </message>
+        <message>
+            <source>알맞은 일에 먼저 쓰게 하기</source>
+            <translation>Use it first for fitting work</translation>
+        </message>
+        <message>
+            <source>켜면 직원에게 &apos;이런 일에는 이 도구를 먼저 써라&apos;는 안내를 넣습니다</source>
+            <translation>When ticked, the employee is told: &apos;for work like this, use this tool first&apos;</translation>
+        </message>
+        <message>
+            <source>바꾸지 못했습니다</source>
+            <translation>Could not change it</translation>
+        </message>
+        <message>
+            <source>적용했습니다 (직원을 다시 띄웠습니다).</source>
+            <translation>Applied (the employee was restarted).</translation>
+        </message>
+        <message>
+            <source>저장했습니다. 직원이 일을 끝내면 적용됩니다.</source>
+            <translation>Saved. It applies once the employee finishes its work.</translation>
+        </message>
     </context>
     <context>
         <name>BridgeClient</name>

@@ -16,6 +16,7 @@ class BridgeClient;
 class BossApp;
 class Messenger;
 class DockIcon;
+class QDialog;
 class IconShelf;
 class QGridLayout;
 class QHBoxLayout;
@@ -198,6 +199,9 @@ private:
 
     QHash<QString, int> _unread;
     QString _tools_name;   // the employee whose tools are listed
+    QPointer<QDialog> _tools_dialog;     // built on first use, then reused
+    QPointer<QVBoxLayout> _tools_column; // where the current tools list is drawn
+    QWidget* _tool_row(const QJsonObject& tool);
     QString _login_panel;  // the employee whose tool-login panel is open
     QString _login_note;
     int _apps_serial = 0;
