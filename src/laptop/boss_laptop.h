@@ -90,7 +90,8 @@ public:
     void _open_tools(const QString& name);
     // Reloads the current employee's tools into the current tools column, with `message` under them.
     void _reload_tools(const QString& message = {});
-    // Makes `column` the current tools column for `name` (the detail page) and reloads it.
+    // Makes `column` the current tools column for `name` (the detail page) and reloads it. The list owns
+    // what is in the column: every reload replaces all of it.
     void _tools_inline(const QString& name, QVBoxLayout* column);
 
     // The app host.
