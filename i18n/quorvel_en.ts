@@ -167,6 +167,50 @@ Open an app from the Dock below.</translation>
             <source>홈 화면</source>
             <translation>Home screen</translation>
         </message>
+        <message>
+            <source>도구를 불러오지 못했습니다</source>
+            <translation>Could not load the tools</translation>
+        </message>
+        <message>
+            <source>지금은 Claude 직원만 도구를 쓸 수 있습니다.</source>
+            <translation>For now only Claude employees can use tools.</translation>
+        </message>
+        <message>
+            <source>받아 둔 도구가 없습니다. 사장 OS의 [팩토리]나 [마켓]에서 먼저 받으세요.</source>
+            <translation>No tools are installed yet. Get some first from [Factory] or [Market] in the Boss OS.</translation>
+        </message>
+        <message>
+            <source>팩토리</source>
+            <translation>Factory</translation>
+        </message>
+        <message>
+            <source>마켓 (켜면 [연결]에서 로그인)</source>
+            <translation>Market (once on, sign in under [Connections])</translation>
+        </message>
+        <message>
+            <source>켜고 끄면 직원이 대화를 이어받아 다시 뜹니다 (일하는 중이면 끝난 뒤).</source>
+            <translation>Switching a tool restarts the employee, who carries on the conversation (after the current work, if it is working).</translation>
+        </message>
+        <message>
+            <source>알맞은 일에 먼저 쓰게 하기</source>
+            <translation>Use it first for fitting work</translation>
+        </message>
+        <message>
+            <source>켜면 직원에게 &apos;이런 일에는 이 도구를 먼저 써라&apos;는 안내를 넣습니다</source>
+            <translation>When ticked, the employee is told: &apos;for work like this, use this tool first&apos;</translation>
+        </message>
+        <message>
+            <source>바꾸지 못했습니다</source>
+            <translation>Could not change it</translation>
+        </message>
+        <message>
+            <source>적용했습니다 (직원을 다시 띄웠습니다).</source>
+            <translation>Applied (the employee was restarted).</translation>
+        </message>
+        <message>
+            <source>저장했습니다. 직원이 일을 끝내면 적용됩니다.</source>
+            <translation>Saved. It applies once the employee finishes its work.</translation>
+        </message>
     </context>
     <context>
         <name>BridgeClient</name>
@@ -3152,6 +3196,101 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
         <message>
             <source>%1 팀</source>
             <translation>Team %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>ToolStore</name>
+        <message>
+            <source>직원이 자기 폴더 안에서 쓰는 능력입니다. 받은 뒤 직원 앱 → 직원 카드 → [도구]에서 직원마다 켜세요.</source>
+            <translation>Skills an employee uses inside its own folder. Once installed, switch them on per employee under Employees → employee card → [Tools].</translation>
+        </message>
+        <message>
+            <source>외부 서비스에 연결합니다. 계정 로그인이 필요하고 쓸 때 비용이 들 수 있습니다. 받은 뒤 [도구]에서 켜고 [연결]에서 로그인하세요.</source>
+            <translation>Connections to outside services. They need an account sign-in and may cost money when used. Once installed, switch them on under [Tools] and sign in under [Connections].</translation>
+        </message>
+        <message>
+            <source>목록을 받는 중...</source>
+            <translation>Loading the list...</translation>
+        </message>
+        <message>
+            <source>목록을 받지 못했습니다</source>
+            <translation>Could not get the list</translation>
+        </message>
+        <message>
+            <source>팩토리 목록을 받지 못해 받아 둔 것만 보입니다 (%1)</source>
+            <translation>The factory list could not be fetched, so only what is installed shows (%1)</translation>
+        </message>
+        <message>
+            <source>마켓 목록을 받지 못해 받아 둔 것만 보입니다 (%1)</source>
+            <translation>The market list could not be fetched, so only what is installed shows (%1)</translation>
+        </message>
+        <message>
+            <source>아직 항목이 없습니다.</source>
+            <translation>No items yet.</translation>
+        </message>
+        <message>
+            <source>받기</source>
+            <translation>Get</translation>
+        </message>
+        <message>
+            <source>업데이트</source>
+            <translation>Update</translation>
+        </message>
+        <message>
+            <source>지우기</source>
+            <translation>Remove</translation>
+        </message>
+        <message>
+            <source>쓰는 직원이 있으면 지울 수 없습니다</source>
+            <translation>It cannot be removed while employees use it</translation>
+        </message>
+        <message>
+            <source>처음 쓸 때 설치</source>
+            <translation>Installs on first use</translation>
+        </message>
+        <message>
+            <source>로그인 필요</source>
+            <translation>Sign-in needed</translation>
+        </message>
+        <message>
+            <source>유료</source>
+            <translation>Paid</translation>
+        </message>
+        <message>
+            <source>받음 v%1 · 쓰는 직원 %2명</source>
+            <translation>Installed v%1 · used by %2</translation>
+        </message>
+        <message>
+            <source>하는 일: %1</source>
+            <translation>What it does: %1</translation>
+        </message>
+        <message>
+            <source>비용: %1</source>
+            <translation>Cost: %1</translation>
+        </message>
+        <message>
+            <source>없음</source>
+            <translation>None</translation>
+        </message>
+        <message>
+            <source>필요: %1</source>
+            <translation>Needs: %1</translation>
+        </message>
+        <message>
+            <source>라이선스: %1</source>
+            <translation>Licence: %1</translation>
+        </message>
+        <message>
+            <source>자세히</source>
+            <translation>Details</translation>
+        </message>
+        <message>
+            <source>받는 중...</source>
+            <translation>Getting...</translation>
+        </message>
+        <message>
+            <source>받지 못했습니다</source>
+            <translation>Could not install</translation>
         </message>
     </context>
     <context>

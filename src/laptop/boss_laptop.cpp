@@ -10,6 +10,7 @@
 #include "laptop/dock_icon.h"
 #include "laptop/employee_sheet.h"
 #include "laptop/laptop_parts.h"
+#include "laptop/tool_store.h"
 #include "laptop/usage_page.h"
 
 #include <QCoreApplication>
@@ -79,8 +80,10 @@ QList<BossLaptop::AppRow> BossLaptop::APPS() {
          [](BossLaptop* l) -> QWidget* { return new EmployeeSheet(l); }},
         {QStringLiteral("teams"), QT_TRANSLATE_NOOP("앱 이름", "팀"), rgb(0.95, 0.55, 0.2), QStringLiteral("people"), {}},
         {QStringLiteral("board"), QT_TRANSLATE_NOOP("앱 이름", "업무 현황"), rgb(0.2, 0.68, 0.72), QStringLiteral("kanban"), {}},
-        {QStringLiteral("factory"), QT_TRANSLATE_NOOP("앱 이름", "팩토리"), rgb(0.33, 0.6, 0.85), QStringLiteral("factory"), {}},
-        {QStringLiteral("market"), QT_TRANSLATE_NOOP("앱 이름", "마켓"), rgb(0.85, 0.35, 0.5), QStringLiteral("store"), {}},
+        {QStringLiteral("factory"), QT_TRANSLATE_NOOP("앱 이름", "팩토리"), rgb(0.33, 0.6, 0.85), QStringLiteral("factory"),
+         [](BossLaptop* l) -> QWidget* { return new ToolStore(l, QStringLiteral("factory")); }},
+        {QStringLiteral("market"), QT_TRANSLATE_NOOP("앱 이름", "마켓"), rgb(0.85, 0.35, 0.5), QStringLiteral("store"),
+         [](BossLaptop* l) -> QWidget* { return new ToolStore(l, QStringLiteral("market")); }},
         {QStringLiteral("usage"), QT_TRANSLATE_NOOP("앱 이름", "사용량"), rgb(0.55, 0.42, 0.9), QStringLiteral("chart"),
          [](BossLaptop* l) -> QWidget* { return new UsagePage(l); }},
         {QStringLiteral("company"), QT_TRANSLATE_NOOP("앱 이름", "회사"), rgb(0.82, 0.58, 0.24), QStringLiteral("building"), {}},

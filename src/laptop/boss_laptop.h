@@ -17,6 +17,7 @@ class BossApp;
 class McpView;
 class Messenger;
 class DockIcon;
+class QDialog;
 class IconShelf;
 class QGridLayout;
 class QHBoxLayout;
@@ -90,7 +91,8 @@ public:
     void _open_tools(const QString& name);
     // Reloads the current employee's tools into the current tools column, with `message` under them.
     void _reload_tools(const QString& message = {});
-    // Makes `column` the current tools column for `name` (the detail page) and reloads it.
+    // Makes `column` the current tools column for `name` (the detail page) and reloads it. The list owns
+    // what is in the column: every reload replaces all of it.
     void _tools_inline(const QString& name, QVBoxLayout* column);
 
     // The app host.
@@ -212,5 +214,8 @@ private:
     QHash<QString, int> _unread;
     QString _tools_name;   // the employee whose tools are listed
     McpView* _mcp = nullptr; // the connections view, made on first use
+    QPointer<QDialog> _tools_dialog;     // built on first use, then reused
+    QPointer<QVBoxLayout> _tools_column; // where the current tools list is drawn
+    QWidget* _tool_row(const QJsonObject& tool);
     int _apps_serial = 0;
 };

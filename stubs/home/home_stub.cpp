@@ -82,6 +82,7 @@ HomeStub::HomeStub(Options options, QObject* parent)
     _install_engine_handlers();
     _install_tool_handlers();
     _install_mcp_handlers();
+    _install_store_handlers();
     _install_handoff_handlers();
     _install_decision_handlers();
     _install_relay_handlers();

@@ -97,6 +97,9 @@ public:
         // After this long, the first employee with a connected server that logs in loses that login
         // (an `mcp.alert` event); 0 or less: never.
         int mcp_alert_ms = 0;
+        // While not empty, the store's catalogue cannot be reached: `store.list` lists only what is
+        // installed, with this as its `error`, and `store.install` fails.
+        QString store_error;
     };
 
     // One connected client.
@@ -183,6 +186,12 @@ public:
     [[nodiscard]] QJsonArray tools(const QString& name) const;
     // The MCP server records `employee.mcp.list` lists for the employee.
     [[nodiscard]] QJsonArray mcp_servers(const QString& name) const;
+    // The store items `store.list` lists (both kinds): the catalogue of store.json with each item's
+    // installed version and users, then installed tools the catalogue lacks. While the catalogue cannot
+    // be reached (set_store_error), only installed items, without a catalogue version.
+    [[nodiscard]] QJsonArray store_items() const;
+    // Makes the catalogue unreachable with this error; "" makes it reachable again.
+    void set_store_error(const QString& error) { _options.store_error = error; }
     // The file bytes of the chat picture `rel` in the employee's images folder, drawn the first time it
     // is asked for; empty when the employee has no such picture.
     [[nodiscard]] QByteArray chat_picture(const QString& name, const QString& rel) const;
@@ -426,6 +435,9 @@ private:
     // The entry as it is answered: a handoff record in it replaced by the record as it is now.
     [[nodiscard]] QJsonObject _current_entry(const QJsonObject& entry) const;
     void _install_tool_handlers();
+    // The store's catalogue of store.json (optional) and `store.*`, `employee.tools.set`.
+    [[nodiscard]] QString _read_store_fixture(const QString& dir);
+    void _install_store_handlers();
     // The demo pictures: <fixtures>/images/<employee>/<picture name>, each in that employee's images folder.
     [[nodiscard]] QString _read_image_fixtures(const QString& dir);
     void _install_image_handlers();
@@ -573,6 +585,8 @@ private:
     QHash<QString, QHash<QString, bool>> _tools_on;   // employee name → switched-on tool id → its hint
     QHash<QString, QJsonArray> _servers;              // employee name → MCP server records
     QHash<QString, std::shared_ptr<McpLogin>> _mcp_logins; // by the state of its sign-in address
+    QHash<QString, QString> _tool_versions;           // installed tool id → its installed version
+    QJsonArray _catalogue;                            // the store's items, both kinds, in order
     int _next_item = 0;
     QHash<QString, QJsonArray> _messenger; // employee name → messenger entries, oldest first
 };

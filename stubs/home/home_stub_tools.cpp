@@ -58,11 +58,12 @@ QString HomeStub::_read_tools_fixture(const QString& dir)
         const QJsonObject item = v.toObject();
         const QString id = item.value(u"id"_s).toString();
         const QString kind = item.value(u"kind"_s).toString();
-        if (!is_text(item, u"id"_s, true) || !is_text(item, u"name"_s, false)
+        if (!is_text(item, u"id"_s, true) || !is_text(item, u"name"_s, false) || !is_text(item, u"version"_s, false)
             || (kind != u"factory"_s && kind != u"market"_s) || ids.contains(id))
             return u"%1: every installed tool needs its own `id`, a `kind` \"factory\" or \"market\" and may "
-                   "have a text `name`"_s.arg(fixture);
+                   "have a text `name` and `version`"_s.arg(fixture);
         ids.insert(id);
+        _tool_versions.insert(id, item.value(u"version"_s).toString());
         _installed_tools.append(QJsonObject{{u"id"_s, id},
                                             {u"name"_s, item.value(u"name"_s).toString(id)},
                                             {u"kind"_s, kind},

@@ -4,7 +4,8 @@
 // From the environment: QUORVEL_HOME_ROLES, a JSON object of further access keys and the role record
 // each one's sessions get (for example a visiting boss's key with {"role": "guest", ...});
 // QUORVEL_HOME_ACCOUNT_URL and QUORVEL_HOME_ACCOUNT_KEY, the account service and this home PC's key
-// there, through which guests whose visit has ended are sent out.
+// there, through which guests whose visit has ended are sent out; QUORVEL_HOME_STORE_ERROR, when set,
+// the error of a store catalogue that cannot be reached.
 #include "common/stub_common.h"
 #include "home/home_stub.h"
 
@@ -37,5 +38,6 @@ int main(int argc, char** argv) {
                                               }
                                               options.account_url = qEnvironmentVariable("QUORVEL_HOME_ACCOUNT_URL");
                                               options.account_token = qEnvironmentVariable("QUORVEL_HOME_ACCOUNT_KEY");
+                                              options.store_error = qEnvironmentVariable("QUORVEL_HOME_STORE_ERROR");
                                           });
 }

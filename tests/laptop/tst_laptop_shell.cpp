@@ -55,18 +55,13 @@ int icons_in(const BossLaptop& laptop, const char* shelf) {
 
 QWidget* part(const BossLaptop& laptop, const char* name) { return laptop.findChild<QWidget*>(QLatin1String(name)); }
 
-// A shown laptop of `size` with `icons` apps, for the owner at level 3: the laptop's own apps and probes
-// for the first missing ones of the dock order.
+// A shown laptop of `size` with `icons` apps for the owner at level 3: the built-in ones, then probes in
+// dock order until there are that many.
 void set_up(BossLaptop& laptop, QSize size, bool phone, int icons) {
     laptop.set_role({}, 3);
-    QStringList probes;
-    qsizetype have = std::count_if(ALL_IDS.cbegin(), ALL_IDS.cend(), [&](const QString& id) { return laptop.dock_icon(id); });
     for (const QString& id : ALL_IDS)
-        if (!laptop.dock_icon(id) && have < icons) {
-            probes << id;
-            ++have;
-        }
-    install_probes(laptop, probes);
+        if (visible_icons(laptop).size() < icons)
+            install_probes(laptop, {id});
     laptop.resize(size);
     laptop.set_phone(phone);
     laptop.open({}, {});
@@ -92,11 +87,11 @@ private slots:
         QTest::addColumn<int>("grid");
         QTest::newRow("nine on the desktop") << QSize(1000, 700) << false << 9 << 5 << 4 << 0;
         QTest::newRow("eight on the desktop") << QSize(1000, 700) << false << 8 << 4 << 4 << 0;
-        QTest::newRow("three on the desktop") << QSize(1000, 700) << false << 3 << 2 << 1 << 0;
+        QTest::newRow("five on the desktop") << QSize(1000, 700) << false << 5 << 3 << 2 << 0;
         QTest::newRow("nine on a narrow laptop") << QSize(400, 700) << false << 9 << 5 << 4 << 0;
         QTest::newRow("six on the phone") << QSize(390, 760) << true << 6 << 4 << 0 << 2;
         QTest::newRow("nine on the phone") << QSize(390, 760) << true << 9 << 4 << 0 << 5;
-        QTest::newRow("three on the phone") << QSize(390, 760) << true << 3 << 3 << 0 << 0;
+        QTest::newRow("five on the phone") << QSize(390, 760) << true << 5 << 4 << 0 << 1;
     }
     void dock_rows() {
         QFETCH(QSize, size);
