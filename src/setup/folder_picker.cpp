@@ -33,7 +33,7 @@ QString breakable(const QString& text) {
 FolderPicker::FolderPicker(BridgeClient* b, QWidget* parent) : QFrame(parent), bridge(b) {
     setObjectName(QStringLiteral("folder_picker"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#folder_picker { background: rgba(20,23,31,250); border: 2px solid rgba(255,217,115,200);"
+    setStyleSheet(QStringLiteral("FolderPicker { background: rgb(20,23,31); border: 2px solid rgba(255,217,115,200);"
                                  " border-radius: 10px; } QLabel { color: white; }"
                                  " QListWidget { background: rgba(255,255,255,13); color: white; border: 1px solid %1;"
                                  " border-radius: 4px; padding: 2px; }"

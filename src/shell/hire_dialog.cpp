@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -147,6 +148,8 @@ HireDialog::HireDialog(QWidget* parent) : QFrame(parent) {
                                  " QCheckBox::indicator:checked { background: rgb(64,128,242); border-color: rgb(150,185,255); }"
                                  " QComboBox QAbstractItemView { background: rgb(32,35,43); color: white;"
                                  " selection-background-color: rgb(51,107,217); selection-color: white; }"
+                                 " QComboBox QAbstractItemView::item { min-height: 26px; padding: 0 4px; }"
+                                 " QComboBox QAbstractItemView::item:selected { background: rgb(51,107,217); }"
                                  " QComboBox QAbstractItemView::item:disabled { color: rgba(255,255,255,115); } ") +
                   UiKit::button_rules() + UiKit::field_rules());
     if (!clock)
@@ -349,6 +352,8 @@ QWidget* HireDialog::_build_form() {
     hire_folder->setFixedHeight(40);
     _folder_model = new QStandardItemModel(hire_folder);
     hire_folder->setModel(_folder_model);
+    // A styled delegate, so that the list's style rules dim an entry that cannot be chosen.
+    hire_folder->setItemDelegate(new QStyledItemDelegate(hire_folder));
     _add_titled(rows, tr("작업 폴더"), QStringLiteral("folder"), QString(), hire_folder);
     hire_folder_help = info(QStringLiteral("folder"));
     hire_folder_help->setObjectName(QStringLiteral("hire_folder_help"));

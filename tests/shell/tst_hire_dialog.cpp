@@ -20,6 +20,8 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QStandardItemModel>
+#include <QLayout>
+#include <QPainter>
 #include <QStyleHints>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +68,8 @@ struct Standalone {
         d.popup = [this](QWidget* w, QSize size) {
             popups += w == &d ? 1 : 0;
             w->resize(size);
+            if (QWidget* area = w->parentWidget())
+                w->move((area->width() - size.width()) / 2, (area->height() - size.height()) / 2);
             w->show();
         };
     }
@@ -797,6 +801,64 @@ private slots:
         QCOMPARE(home.of(u"projects.list"_s).size(), 1);
         QVERIFY(s.d.hire_team_other->isHidden());
         QCOMPARE(choices(s.d.hire_folder), QStringList{u"팀 프로젝트의 내 작업 공간"_s});
+    }
+
+    // Offscreen pictures of the work place, in Korean and English, into the folder QUORVEL_SHOT names:
+    // the list of sources open, the folder picker, and the warning lines of an open terminal window.
+    void shots() {
+        const QString dir = qEnvironmentVariable("QUORVEL_SHOT");
+        if (dir.isEmpty() || !QDir().mkpath(dir))
+            QSKIP("QUORVEL_SHOT names no folder for the pictures");
+        const auto back = qScopeGuard([] { Lang::choose(u"ko"_s); });
+        for (const QString& lang : {u"ko"_s, u"en"_s}) {
+            Lang::choose(lang);
+            ScriptedHome home;
+            QVERIFY(home.start());
+            Standalone s;
+            s.staff = {QJsonObject{{u"name"_s, u"alice"_s}, {u"displayName"_s, u"민지"_s}, {u"state"_s, u"working"_s},
+                                   {u"dir"_s, u"/home/boss/work/alice"_s}}};
+            QVERIFY(open_with_places(s, home));
+            s.d.hire_label->setText(u"홍길동"_s);
+            s.d.resize(HireDialog::SIZE);
+            QWidget* form = s.d.scroll->widget();
+            QVERIFY(QTest::qWaitFor([form] { return form->height() >= form->minimumSizeHint().height(); }, 2000));
+            s.d.scroll->ensureWidgetVisible(s.d.hire_session);
+
+            // The sources, their list open over the dialog.
+            QTest::mouseClick(s.d.hire_folder, Qt::LeftButton);
+            QWidget* popup = s.d.hire_folder->view()->window();
+            QVERIFY(QTest::qWaitFor([popup] { return popup->isVisible(); }, 2000));
+            QImage sources = s.d.grab().toImage();
+            {
+                QPainter painter(&sources);
+                painter.drawPixmap(s.d.mapFromGlobal(popup->mapToGlobal(QPoint())), popup->grab());
+            }
+            QVERIFY(sources.save(dir + u"/hire_sources_%1.png"_s.arg(lang)));
+            QTest::keyClick(s.d.hire_folder->view(), Qt::Key_Escape);
+            QVERIFY(QTest::qWaitFor([popup] { return !popup->isVisible(); }, 2000));
+
+            // The folder picker.
+            choose(s.d.hire_folder, s.d.hire_folder->count() - 1);
+            QVERIFY(home.wait_for(u"dirs.list"_s));
+            QJsonArray dirs;
+            for (const QString& n : {u"Documents"_s, u"Downloads"_s, u"Pictures"_s, u"projects"_s, u"work"_s})
+                dirs.append(QJsonObject{{u"name"_s, n}, {u"path"_s, QString(u"/home/boss/"_s + n)}});
+            home.answer(home.of(u"dirs.list"_s).at(0), {{u"dir"_s, u"/home/boss"_s}, {u"parent"_s, QString()},
+                                                        {u"dirs"_s, dirs}, {u"home"_s, true}});
+            QCoreApplication::processEvents(); // the note's new height
+            QVERIFY(s.d.grab().save(dir + u"/hire_picker_%1.png"_s.arg(lang)));
+            QTest::mouseClick(s.d.hire_picker->cancel_button, Qt::LeftButton);
+
+            // An open terminal window with Claude running: its warnings at the end of the form.
+            choose(s.d.hire_folder, 1);
+            QVERIFY(home.wait_for(u"sessions.list"_s));
+            home.answer(home.of(u"sessions.list"_s).constLast(), {{u"sessions"_s, place_sessions(Clock::system())}});
+            QVERIFY(!s.d.hire_warn->isHidden());
+            QTest::mouseClick(s.d.findChild<QPushButton*>(u"hire_info_folder"_s), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            s.d.scroll->verticalScrollBar()->setValue(s.d.scroll->verticalScrollBar()->maximum());
+            QVERIFY(s.d.grab().save(dir + u"/hire_warning_%1.png"_s.arg(lang)));
+        }
     }
 
     // --- through the shell, against the stand-in ----------------------------------------------------
