@@ -977,6 +977,55 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return m->staff.is_active(u"dev"_s); }, 5000));
     }
 
+    // The stand-in's own home folder: into an open terminal window continuing its latest conversation,
+    // and into a folder picked two levels down that no list offered.
+    void a_hire_into_the_home_pcs_places() {
+        auto m = connected_main(*_home.stub);
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        m->_open_hire_dialog();
+        HireDialog& d = *m->hire_dialog;
+        QTest::mouseClick(d.hire_adv_btn, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return d.hire_folder->count() > 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return d.hire_folder->findText(u"폴더 · ~/projects/blog  (대화 3)"_s) >= 0; }, 5000));
+        choose(d.hire_folder, d.hire_folder->findText(u"열어 둔 작업 창 · main  (~/projects/blog, Claude 켜져 있음)"_s));
+        QVERIFY(QTest::qWaitFor([&] { return d.hire_session->count() == 4; }, 5000));
+        QCOMPARE(d.hire_session->currentIndex(), 1);
+        d.hire_label->setText(u"홍길동"_s);
+        QTest::mouseClick(d.ok_button, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return m->staff.is_active(u"dev"_s); }, 5000));
+        QJsonObject args = hire_args(*_home.stub);
+        QCOMPARE(args.value(u"tmux"_s).toString(), u"main"_s);
+        QCOMPARE(args.value(u"resume"_s).toString(), u"5d0c1f2e-7a41-4e3b-9c55-0b8f3a6d2e11"_s);
+        QCOMPARE(_home.stub->employee(u"dev"_s).value(u"dir"_s).toString(), BLOG);
+
+        _home.stub->clear_received();
+        m->_open_hire_dialog();
+        QTest::mouseClick(d.hire_adv_btn, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return d.hire_folder->count() > 2; }, 5000));
+        choose(d.hire_folder, d.hire_folder->count() - 1);
+        FolderPicker* picker = d.hire_picker;
+        QVERIFY(picker->isVisible());
+        QCOMPARE(picker->size(), FolderPicker::SIZE);
+        for (const QString& name : {u"work"_s, u"insight"_s}) {
+            QListWidgetItem* item = nullptr;
+            QVERIFY(QTest::qWaitFor([&] {
+                const QList<QListWidgetItem*> found = picker->list->findItems(u"▸  "_s + name, Qt::MatchExactly);
+                item = found.value(0);
+                return item != nullptr;
+            }, 5000));
+            QTest::mouseClick(picker->list->viewport(), Qt::LeftButton, {}, picker->list->visualItemRect(item).center());
+        }
+        QVERIFY(QTest::qWaitFor([&] { return picker->shown_path() == u"~/work/insight"_s && picker->ok_button->isEnabled(); }, 5000));
+        QTest::mouseClick(picker->ok_button, Qt::LeftButton);
+        QCOMPARE(d.hire_folder->currentText(), u"폴더 · ~/work/insight  (직접 고름)"_s);
+        d.hire_label->setText(u"김철수"_s);
+        QTest::mouseClick(d.ok_button, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return m->staff.is_active(u"dev2"_s); }, 5000));
+        QCOMPARE(hire_args(*_home.stub).value(u"dir"_s).toString(), u"/home/boss/work/insight"_s);
+        QCOMPARE(_home.stub->employee(u"dev2"_s).value(u"dir"_s).toString(), u"/home/boss/work/insight"_s);
+    }
+
     void a_failed_hire_keeps_the_dialog_open_with_the_reason() {
         _home.stub->set_failure(u"hire"_s, u"디스크가 가득 찼어요"_s, u"disk_full"_s);
         auto m = connected_main(*_home.stub);
