@@ -1149,6 +1149,53 @@ When you are done an authorization code appears. Copy it and paste it below.</tr
         </message>
     </context>
     <context>
+        <name>FolderPicker</name>
+        <message>
+            <source>작업 폴더 고르기</source>
+            <translation>Choose a work folder</translation>
+        </message>
+        <message>
+            <source>◀ 위로</source>
+            <translation>◀ Up</translation>
+        </message>
+        <message>
+            <source>취소</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>이 폴더로</source>
+            <translation>This folder</translation>
+        </message>
+        <message>
+            <source>여는 중…</source>
+            <translation>Opening…</translation>
+        </message>
+        <message>
+            <source>폴더를 열 수 없어요</source>
+            <translation>Cannot open the folder</translation>
+        </message>
+        <message>
+            <source>▸  %1</source>
+            <translation>▸  %1</translation>
+        </message>
+        <message>
+            <source>홈 폴더 전체예요. 여기를 고르면 직원이 홈 폴더 어디에나 파일을 쓸 수 있어요. 일할 폴더 안으로 들어가서 고르는 걸 권해요.</source>
+            <translation>This is the whole home folder. If you choose it, the employee can write files anywhere in it. Better go into the folder to work in and choose that.</translation>
+        </message>
+        <message>
+            <source>안에 폴더가 없어요. 이 폴더로 고를 수 있어요.</source>
+            <translation>There are no folders inside. You can choose this folder.</translation>
+        </message>
+        <message>
+            <source>폴더가 너무 많아 앞의 일부만 보여요.</source>
+            <translation>Too many folders: only the first ones are shown.</translation>
+        </message>
+        <message>
+            <source>폴더를 누르면 들어가요. 일할 폴더에서 [이 폴더로]를 누르세요.</source>
+            <translation>Tap a folder to go in. In the folder to work in, press [This folder].</translation>
+        </message>
+    </context>
+    <context>
         <name>HandoffRequests</name>
         <message>
             <source>처리하지 못했습니다</source>
@@ -1348,6 +1395,144 @@ Only lower-case letters, digits and - (e.g. alex-kim).</translation>
         <message>
             <source>%1 은(는) 고른 %2 대신 %3(으)로 채용됐어요. 집 PC의 quorvel가 옛 버전이라 그래요 (업데이트한 뒤 다시 채용해 주세요)</source>
             <translation>%1 was hired with %3 instead of the chosen %2, because quorvel on the home PC is an old version (update it and hire again)</translation>
+        </message>
+        <message>
+            <source>다른 폴더에서 일하기</source>
+            <translation>Work in another folder</translation>
+        </message>
+        <message>
+            <source>팀원이지만 기존 폴더나 열어 둔 작업 창에서 일해요 (드문 경우)</source>
+            <translation>A team member who works in an existing folder or an open terminal window (rare)</translation>
+        </message>
+        <message>
+            <source>작업 폴더</source>
+            <translation>Work folder</translation>
+        </message>
+        <message>
+            <source>이어받을 대화</source>
+            <translation>Conversation to continue</translation>
+        </message>
+        <message>
+            <source>기존 폴더나 열어 둔 작업 창을 고르면, 그 폴더에서 하던 Claude 대화를 이어받을 수 있어요.
+새 폴더에서는 항상 새 대화로 시작해요.</source>
+            <translation>With an existing folder or an open terminal window, the employee can continue a Claude conversation of that folder.
+In a new folder it always starts a new conversation.</translation>
+        </message>
+        <message>
+            <source>&lt;영문 이름&gt;</source>
+            <translation>&lt;English name&gt;</translation>
+        </message>
+        <message>
+            <source>작업 공간: ~/work/teams/%1/%2</source>
+            <translation>Workspace: ~/work/teams/%1/%2</translation>
+        </message>
+        <message>
+            <source>&apos;%1&apos; 앱 저장소 안의 자기 작업 공간에서 일해요. 무엇을 시키든 이 앱을 만들고 고치는 일이 돼요.</source>
+            <translation>Works in its own workspace inside the &apos;%1&apos; app&apos;s repository. Whatever you ask, the work is building and fixing this app.</translation>
+        </message>
+        <message>
+            <source>%1 팀 프로젝트 안의 자기 작업 공간에서 일해요. 다른 팀원과 파일이 섞이지 않아요.</source>
+            <translation>Works in its own workspace inside the %1 team&apos;s project. Its files do not mix with other members&apos;.</translation>
+        </message>
+        <message>
+            <source>팀 프로젝트의 내 작업 공간</source>
+            <translation>My workspace in the team project</translation>
+        </message>
+        <message>
+            <source>새 폴더 (~/work/%1)</source>
+            <translation>New folder (~/work/%1)</translation>
+        </message>
+        <message>
+            <source>열어 둔 작업 창 · %1  (%2, Claude 켜져 있음)</source>
+            <translation>Open terminal window · %1  (%2, Claude running)</translation>
+        </message>
+        <message>
+            <source>열어 둔 작업 창 · %1  (%2)</source>
+            <translation>Open terminal window · %1  (%2)</translation>
+        </message>
+        <message>
+            <source>폴더 · %1  (%2 사용 중)</source>
+            <translation>Folder · %1  (used by %2)</translation>
+        </message>
+        <message>
+            <source>폴더 · %1  (대화 %2)</source>
+            <translation>Folder · %1  (%2 conversations)</translation>
+        </message>
+        <message>
+            <source>폴더 · %1  (직접 고름)</source>
+            <translation>Folder · %1  (picked)</translation>
+        </message>
+        <message>
+            <source>다른 폴더 고르기…</source>
+            <translation>Choose another folder…</translation>
+        </message>
+        <message>
+            <source>새 대화로 시작</source>
+            <translation>Start a new conversation</translation>
+        </message>
+        <message>
+            <source>(내용 없음)</source>
+            <translation>(empty)</translation>
+        </message>
+        <message>
+            <source>&apos;%1&apos; 앱 팀으로 들어가 앱 저장소 안의 자기 작업 공간에서 일해요. 이 직원에게 무엇을 시키든 이 앱을 만들고 고치는 일이 돼요.</source>
+            <translation>Joins the &apos;%1&apos; app team and works in its own workspace inside the app&apos;s repository. Whatever you ask this employee, the work is building and fixing this app.</translation>
+        </message>
+        <message>
+            <source>사무실 앱 팀은 앱 작업 공간에서만 일해요. 폴더나 작업 창을 고르지 마세요.</source>
+            <translation>An office app team works only in the app&apos;s workspace. Do not choose a folder or a terminal window.</translation>
+        </message>
+        <message>
+            <source>%1 팀 프로젝트(%2) 안의 자기 작업 공간에서 일해요.
+폴더: ~/work/teams/%1/%3
+다른 팀원과 파일이 섞이지 않고, 팀원들 결과를 합치는 건 사장님이 시킬 때만 해요.</source>
+            <translation>Works in its own workspace inside the %1 team&apos;s project (%2).
+Folder: ~/work/teams/%1/%3
+Its files do not mix with other members&apos;, and the members&apos; results are merged only when you ask.</translation>
+        </message>
+        <message>
+            <source>%1 팀 소속으로만 등록해요. 작업 폴더는 고른 곳 그대로예요.</source>
+            <translation>Only registered as a member of the %1 team. The work folder stays the one you chose.</translation>
+        </message>
+        <message>
+            <source>새 폴더 ~/work/%1 를 만들어 거기서 일해요.</source>
+            <translation>Makes the new folder ~/work/%1 and works there.</translation>
+        </message>
+        <message>
+            <source>이 창에서 켜져 있는 Claude를 끄고 직원으로 다시 켜요. 하던 일은 멈춰요.</source>
+            <translation>The Claude running in this window is stopped and started again as the employee. What it was doing stops.</translation>
+        </message>
+        <message>
+            <source>이 창에서 Claude를 직원으로 켜요.</source>
+            <translation>Starts Claude as the employee in this window.</translation>
+        </message>
+        <message>
+            <source>지금 화면에 열려 있는 창이에요. 이 창에서 대화 중이라면 그 대화가 끊겨요.</source>
+            <translation>This window is open on a screen now. A conversation going on in it will be cut off.</translation>
+        </message>
+        <message>
+            <source>해고하면 창은 그대로 두고 놓아주기만 해요. 폴더에 따로 설정을 남기지 않아요.</source>
+            <translation>When fired, the window is left as it is and only let go. No settings are left in the folder.</translation>
+        </message>
+        <message>
+            <source>기존 프로젝트 폴더에서 일해요. 폴더에 따로 설정을 남기지 않아요.</source>
+            <translation>Works in an existing project folder. No settings are left in the folder.</translation>
+        </message>
+        <message>
+            <source>홈 폴더 전체에서 일해요. 직원이 홈 폴더 어디에나 파일을 쓸 수 있어요. 일할 폴더를 따로 고르는 걸 권해요.</source>
+            <translation>Works in the whole home folder. The employee can write files anywhere in it. Better choose a folder of its own to work in.</translation>
+        </message>
+        <message>
+            <source>이 대화를 다른 창에서 열어 두었다면 먼저 닫아 주세요. 같은 대화를 두 곳에서 쓰면 기록이 꼬여요.</source>
+            <translation>If this conversation is open in another window, close it first. Using one conversation in two places tangles its record.</translation>
+        </message>
+        <message>
+            <source>방금(%1초 전)까지 쓰이던 대화입니다. 지금 열려 있을 가능성이 높습니다.</source>
+            <translation>This conversation was in use until just now (%1 s ago). It is probably still open.</translation>
+        </message>
+        <message>
+            <source>%1 직원은 열어 둔 작업 창에서 일할 수 없어요. 작업 폴더를 새 폴더나 기존 폴더로 골라 주세요</source>
+            <translation>A %1 employee cannot work in an open terminal window. Choose a new or an existing folder as the work folder</translation>
         </message>
     </context>
     <context>

@@ -1,16 +1,22 @@
 #include "shell/hire_dialog.h"
 
 #include "core/bridge_client.h"
+#include "core/clock.h"
 #include "core/failure.h"
+#include "core/home_path.h"
 #include "core/json_text.h"
 #include "core/markers.h"
+#include "core/peer_text.h"
 #include "core/states.h"
 #include "core/team_colors.h"
 #include "core/ui_kit.h"
+#include "setup/folder_picker.h"
 #include "world/look_picker.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -20,6 +26,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -95,6 +103,14 @@ QFont sized(QFont font, int px) {
 
 QString work(const char* text) { return Markers::work(QString::fromUtf8(text), QString::fromLatin1(CONTEXT)); }
 
+const QString KIND_NEW = QStringLiteral("new");
+const QString KIND_TMUX = QStringLiteral("tmux");
+const QString KIND_DIR = QStringLiteral("dir");
+const QString KIND_PICK = QStringLiteral("pick");
+
+// A peer's text on one line of a choice list.
+QString one_line(const QString& text) { return PeerText::cut(text.left(4 * PeerText::LINE).simplified()); }
+
 } // namespace
 
 const QList<HireDialog::Preset> HireDialog::PRESETS = {
@@ -125,8 +141,19 @@ HireDialog::HireDialog(QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("#hire_dialog { background: rgba(20,23,31,245); border: 2px solid rgba(255,217,115,200);"
-                                 " border-radius: 10px; } QLabel { color: white; } ") +
+                                 " border-radius: 10px; } QLabel { color: white; }"
+                                 " QCheckBox { color: white; spacing: 8px; }"
+                                 " QCheckBox::indicator { width: 18px; height: 18px; border: 1px solid rgba(255,255,255,110);"
+                                 " border-radius: 4px; background: rgba(255,255,255,20); }"
+                                 " QCheckBox::indicator:checked { background: rgb(64,128,242); border-color: rgb(150,185,255); }"
+                                 " QComboBox QAbstractItemView { background: rgb(32,35,43); color: white;"
+                                 " selection-background-color: rgb(51,107,217); selection-color: white; }"
+                                 " QComboBox QAbstractItemView::item { min-height: 26px; padding: 0 4px; }"
+                                 " QComboBox QAbstractItemView::item:selected { background: rgb(51,107,217); }"
+                                 " QComboBox QAbstractItemView::item:disabled { color: rgba(255,255,255,115); } ") +
                   UiKit::button_rules() + UiKit::field_rules());
+    if (!clock)
+        clock = &Clock::system();
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(14, 12, 14, 12);
     box->setSpacing(8);
@@ -172,6 +199,17 @@ HireDialog::HireDialog(QWidget* parent) : QFrame(parent) {
     connect(ok_button, &QPushButton::clicked, this, [this] {
         _hire_login_ok = false;
         _on_hire_confirmed();
+    });
+    connect(hire_name, &QLineEdit::textChanged, this, [this] {
+        _update_hire_team_ws();
+        _update_hire_warn();
+    });
+
+    hire_picker = new FolderPicker(nullptr, this);
+    hire_picker->setObjectName(QStringLiteral("hire_picker"));
+    connect(hire_picker, &FolderPicker::picked, this, [this](const QString& dir) {
+        _hire_picked = dir;
+        _fill_hire_folders();
     });
     hide();
 }
@@ -245,6 +283,18 @@ QWidget* HireDialog::_build_form() {
     hire_team->setFixedHeight(40);
     _add_titled(box, tr("팀"), QStringLiteral("team"),
                 tr("팀을 고르면 그 팀 프로젝트 안에서 자기 작업 공간을 받아 일해요.\n팀은 사장 랩탑의 팀 앱에서 만들어요."), hire_team);
+    hire_team_ws = plain_label(QString(), form);
+    hire_team_ws->setObjectName(QStringLiteral("hire_team_ws"));
+    hire_team_ws->setFont(sized(hire_team_ws->font(), 13));
+    hire_team_ws->setStyleSheet(QStringLiteral("QLabel { color: rgb(179,217,255); }"));
+    hire_team_ws->hide();
+    box->addWidget(hire_team_ws);
+    connect(hire_team, &QComboBox::currentIndexChanged, this, [this] {
+        // A new team starts from its own workspace.
+        const QSignalBlocker quiet(hire_team_other);
+        hire_team_other->setChecked(false);
+        _fill_hire_folders();
+    });
 
     // The details.
     hire_adv_btn = new QPushButton(form);
@@ -283,7 +333,49 @@ QWidget* HireDialog::_build_form() {
     hire_model->setObjectName(QStringLiteral("hire_model"));
     hire_model->setFixedHeight(40);
     _add_titled(adv, tr("모델"), QStringLiteral("model"), QString(), hire_model);
+
+    // The work place.
+    hire_team_other = new QCheckBox(tr("다른 폴더에서 일하기"), _adv);
+    hire_team_other->setObjectName(QStringLiteral("hire_team_other"));
+    hire_team_other->setToolTip(tr("팀원이지만 기존 폴더나 열어 둔 작업 창에서 일해요 (드문 경우)"));
+    hire_team_other->setMinimumHeight(32);
+    connect(hire_team_other, &QCheckBox::toggled, this, [this] { _fill_hire_folders(); });
+    adv->addWidget(hire_team_other);
+    _place_rows = new QWidget(_adv);
+    _place_rows->setObjectName(QStringLiteral("hire_place_rows"));
+    auto* rows = new QVBoxLayout(_place_rows);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(6);
+    hire_folder = UiKit::combo(nullptr);
+    hire_folder->setParent(_place_rows);
+    hire_folder->setObjectName(QStringLiteral("hire_folder"));
+    hire_folder->setFixedHeight(40);
+    _folder_model = new QStandardItemModel(hire_folder);
+    hire_folder->setModel(_folder_model);
+    // A styled delegate, so that the list's style rules dim an entry that cannot be chosen.
+    hire_folder->setItemDelegate(new QStyledItemDelegate(hire_folder));
+    _add_titled(rows, tr("작업 폴더"), QStringLiteral("folder"), QString(), hire_folder);
+    hire_folder_help = info(QStringLiteral("folder"));
+    hire_folder_help->setObjectName(QStringLiteral("hire_folder_help"));
+    connect(hire_folder, &QComboBox::activated, this, &HireDialog::_on_hire_folder_selected);
+    hire_session = UiKit::combo(nullptr);
+    hire_session->setParent(_place_rows);
+    hire_session->setObjectName(QStringLiteral("hire_session"));
+    hire_session->setFixedHeight(40);
+    _add_titled(rows, tr("이어받을 대화"), QStringLiteral("session"),
+                tr("기존 폴더나 열어 둔 작업 창을 고르면, 그 폴더에서 하던 Claude 대화를 이어받을 수 있어요.\n새 폴더에서는 항상 새 "
+                   "대화로 시작해요."),
+                hire_session);
+    connect(hire_session, &QComboBox::currentIndexChanged, this, [this] { _update_hire_warn(); });
+    adv->addWidget(_place_rows);
     box->addWidget(_adv);
+
+    hire_warn = plain_label(QString(), form);
+    hire_warn->setObjectName(QStringLiteral("hire_warn"));
+    hire_warn->setFont(sized(hire_warn->font(), 12));
+    hire_warn->setStyleSheet(QStringLiteral("QLabel { color: rgb(255,204,128); }"));
+    hire_warn->hide();
+    box->addWidget(hire_warn);
     box->addStretch(1);
     return form;
 }
@@ -339,8 +431,17 @@ bool HireDialog::open(const QString& team) {
     hire_look->randomize_look();
     _set_hire_adv(false);
 
-    // 3-4. The team entries: an executive's own teams, else "팀 없음" and every team of the floor.
+    // 3. No lists, no teams, no picked folder yet.
+    _hire_projects = QJsonArray();
+    _hire_tmux = QJsonArray();
+    _hire_picked.clear();
+    hire_picker->hide();
+    const QSignalBlocker quiet_team(hire_team);
+    const QSignalBlocker quiet_other(hire_team_other);
     hire_team->clear();
+    hire_team_other->setChecked(false);
+
+    // 4. The team entries: an executive's own teams, else "팀 없음" and every team of the floor.
     _hire_teams = QJsonArray();
     const QJsonArray floor_teams = teams ? teams() : QJsonArray();
     const QJsonObject role = _role_record();
@@ -390,11 +491,37 @@ bool HireDialog::open(const QString& team) {
     }
     hire_team->setCurrentIndex(chosen);
 
-    // 7-8. The developer preset, then up.
+    // 7-8. The work place, the developer preset, then up.
+    _fill_hire_folders();
     _apply_hire_preset(0);
     scroll->verticalScrollBar()->setValue(0);
     _pop();
+    // 9. The home PC's folders and windows, for the owner.
+    if (role.isEmpty())
+        _request_places();
     return true;
+}
+
+void HireDialog::_request_places() {
+    if (!bridge)
+        return;
+    const quint64 tag = ++_places_tag;
+    QPointer<HireDialog> self(this);
+    const auto take = [self, tag](QJsonArray HireDialog::*list, const char* key) {
+        return [self, tag, list, key](const QJsonObject& res) {
+            // An answer for an earlier opening is dropped with it.
+            if (!self || self->_places_tag != tag || !res.value(QStringLiteral("ok")).toBool())
+                return;
+            const QJsonArray records =
+                json_records(res.value(QStringLiteral("result")).toObject().value(QLatin1String(key)));
+            self->*list = records;
+            while ((self->*list).size() > MAX_LISTED)
+                (self->*list).removeLast();
+            self->_fill_hire_folders();
+        };
+    };
+    bridge->request(QStringLiteral("projects.list"), {}, take(&HireDialog::_hire_projects, "projects"));
+    bridge->request(QStringLiteral("tmux.sessions"), {}, take(&HireDialog::_hire_tmux, "sessions"));
 }
 
 QJsonObject HireDialog::_role_record() const {
@@ -403,17 +530,7 @@ QJsonObject HireDialog::_role_record() const {
     return exec_role();
 }
 
-QString HireDialog::short_path(const QString& path) {
-    for (const QString& root : {QStringLiteral("/Users/"), QStringLiteral("/home/")}) {
-        if (!path.startsWith(root))
-            continue;
-        const qsizetype end = path.indexOf(QLatin1Char('/'), root.size());
-        if (end < 0)
-            return QStringLiteral("~");
-        return QStringLiteral("~") + path.mid(end);
-    }
-    return path;
-}
+QString HireDialog::short_path(const QString& path) { return short_home_path(path); }
 
 QString HireDialog::team_entry(const QJsonObject& team, const QJsonArray& teams) {
     const QString name = json_text(team, "name");
@@ -448,6 +565,12 @@ void HireDialog::_set_hire_engine(const QString& engine) {
         it.value()->setChecked(it.key() == hire_engine);
     _fill_hire_models();
     _update_hire_model_help();
+    if (hire_session) {
+        if (hire_engine != QLatin1String("claude"))
+            hire_session->setCurrentIndex(hire_session->count() > 0 ? 0 : -1);
+        hire_session->setEnabled(hire_engine == QLatin1String("claude") && hire_folder->currentIndex() > 0);
+        _update_hire_warn();
+    }
     if (!bridge)
         return;
     QPointer<HireDialog> self(this);
@@ -494,6 +617,8 @@ void HireDialog::_apply_hire_preset(int index) {
     // The fields show the boss's own language; what goes to the server is what they show.
     hire_role->setText(tr(p.role));
     hire_persona->setPlainText(tr(p.persona));
+    _update_hire_team_ws();
+    _update_hire_warn();
 }
 
 void HireDialog::_set_hire_adv(bool open) {
@@ -600,6 +725,24 @@ void HireDialog::_on_hire_confirmed() {
     if (!team.isEmpty())
         args.insert(QStringLiteral("team"), team);
 
+    // 11. The work place.
+    const QJsonObject source = _chosen_source();
+    const QString kind = json_text(source, "kind");
+    const bool claude = hire_engine == QLatin1String("claude");
+    if (kind == KIND_TMUX && !claude) {
+        _set_hire_adv(true);
+        _hire_status(tr("%1 직원은 열어 둔 작업 창에서 일할 수 없어요. 작업 폴더를 새 폴더나 기존 폴더로 골라 주세요")
+                         .arg(States::engine_label(hire_engine)));
+        return;
+    }
+    if (kind == KIND_TMUX)
+        args.insert(QStringLiteral("tmux"), json_text(source, "tmux"));
+    else if (kind == KIND_DIR)
+        args.insert(QStringLiteral("dir"), json_text(source, "dir"));
+    const QString resume = json_text(_chosen_session(), "id");
+    if ((kind == KIND_TMUX || kind == KIND_DIR) && claude && !resume.isEmpty())
+        args.insert(QStringLiteral("resume"), resume);
+
     // 12-13. The request.
     if (!bridge) {
         _hire_status(Failure::of(Failure::answer(Failure::tr(Failure::NOT_CONNECTED)), tr("채용하지 못했습니다")));
@@ -660,3 +803,290 @@ void HireDialog::_on_gate_cancelled() {
     _hire_hidden_for_login = false;
     _pop();
 }
+
+// ---------------------------------------------------------------------------------------------------
+// The work place
+
+QJsonObject HireDialog::_chosen_team() const {
+    const int i = hire_team->currentIndex();
+    return i >= 0 && i < _hire_teams.size() ? _hire_teams.at(i).toObject() : QJsonObject();
+}
+
+bool HireDialog::_automatic_workspace() const {
+    return !json_text(_chosen_team(), "name").isEmpty() && !hire_team_other->isChecked();
+}
+
+QString HireDialog::_name_or_hint() const {
+    const QString id = hire_name->text().trimmed();
+    return id.isEmpty() ? tr("<영문 이름>") : id;
+}
+
+void HireDialog::_update_hire_team_ws() {
+    const QJsonObject team = _chosen_team();
+    const QString name = json_text(team, "name");
+    const bool app = team.value(QStringLiteral("app")).isObject();
+    // 1. An office app's team works only in the app's workspace.
+    if (app && hire_team_other->isChecked()) {
+        const QSignalBlocker quiet(hire_team_other);
+        hire_team_other->setChecked(false);
+    }
+    // 2-3. The automatic workspace hides the work place rows; the checkbox offers the way out.
+    const bool automatic = _automatic_workspace();
+    hire_team_ws->setVisible(automatic);
+    _place_rows->setVisible(!automatic);
+    hire_team_other->setVisible(!name.isEmpty() && _role_record().isEmpty() && !app);
+    // 4. The line.
+    if (name.isEmpty()) {
+        hire_team_ws->clear();
+        return;
+    }
+    const QString where = tr("작업 공간: ~/work/teams/%1/%2").arg(name, _name_or_hint());
+    if (app)
+        hire_team_ws->setText(where + QLatin1Char('\n') +
+                              tr("'%1' 앱 저장소 안의 자기 작업 공간에서 일해요. 무엇을 시키든 이 앱을 만들고 고치는 일이 돼요.")
+                                  .arg(json_text(team.value(QStringLiteral("app")).toObject(), "name")));
+    else
+        hire_team_ws->setText(where + QLatin1Char('\n') +
+                              tr("%1 팀 프로젝트 안의 자기 작업 공간에서 일해요. 다른 팀원과 파일이 섞이지 않아요.").arg(name));
+}
+
+void HireDialog::_fill_hire_folders() {
+    // 1. The workspace line (and which rows show).
+    _update_hire_team_ws();
+    _hire_sources = QJsonArray();
+    _folder_model->clear();
+    const auto add = [this](const QString& text, const QJsonObject& source, bool enabled = true) {
+        auto* item = new QStandardItem(text);
+        if (!enabled)
+            item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+        _folder_model->appendRow(item);
+        _hire_sources.append(source);
+    };
+    // 2. The new folder, or the team's workspace.
+    const bool team = !json_text(_chosen_team(), "name").isEmpty();
+    add(team ? tr("팀 프로젝트의 내 작업 공간") : tr("새 폴더 (~/work/%1)").arg(_name_or_hint()),
+        QJsonObject{{QStringLiteral("kind"), KIND_NEW}});
+    // 3. The terminal windows.
+    for (const QJsonValue& v : std::as_const(_hire_tmux)) {
+        const QJsonObject t = v.toObject();
+        const QString name = json_text(t, "name");
+        if (name.isEmpty())
+            continue;
+        const QString dir = json_text(t, "cwd");
+        const bool claude = t.value(QStringLiteral("claude")).toBool();
+        const QString shown = one_line(short_home_path(dir));
+        add(claude ? tr("열어 둔 작업 창 · %1  (%2, Claude 켜져 있음)").arg(one_line(name), shown)
+                   : tr("열어 둔 작업 창 · %1  (%2)").arg(one_line(name), shown),
+            QJsonObject{{QStringLiteral("kind"), KIND_TMUX},
+                        {QStringLiteral("tmux"), name},
+                        {QStringLiteral("dir"), dir},
+                        {QStringLiteral("attached"), t.value(QStringLiteral("attached")).toBool()},
+                        {QStringLiteral("claude"), claude}});
+    }
+    // 4. The project folders; one a working employee uses cannot be chosen.
+    const QJsonArray staff = employees ? employees() : QJsonArray();
+    const auto user_of = [&staff](const QString& dir) {
+        QString who;
+        for (const QJsonValue& v : staff) {
+            const QJsonObject e = v.toObject();
+            if (e.value(QStringLiteral("fired")).toBool() || json_text(e, "state") == QLatin1String("offline") ||
+                json_text(e, "dir") != dir)
+                continue;
+            who = json_text(e, "displayName");
+            if (who.isEmpty())
+                who = json_text(e, "name");
+        }
+        return who;
+    };
+    // A folder entry: `free_text` with the shortened path, unless a working employee uses the folder.
+    const auto add_dir = [&](const QString& dir, const QString& free_text) {
+        const QString shown = one_line(short_home_path(dir));
+        const QString who = user_of(dir);
+        const QJsonObject source{{QStringLiteral("kind"), KIND_DIR}, {QStringLiteral("dir"), dir}};
+        if (who.isEmpty())
+            add(free_text.arg(shown), source);
+        else
+            add(tr("폴더 · %1  (%2 사용 중)").arg(shown, one_line(who)), source, false);
+    };
+    int picked = -1;
+    for (const QJsonValue& v : std::as_const(_hire_projects)) {
+        const QJsonObject p = v.toObject();
+        const QString dir = json_text(p, "dir");
+        if (dir.isEmpty())
+            continue;
+        const int count = p.value(QStringLiteral("sessions")).toInt();
+        add_dir(dir, tr("폴더 · %1  (대화 %2)").replace(QStringLiteral("%2"), QString::number(count)));
+        if (dir == _hire_picked)
+            picked = int(_hire_sources.size()) - 1;
+    }
+    // 5. The folder picked with the picker, listed or added.
+    if (!_hire_picked.isEmpty() && picked < 0) {
+        add_dir(_hire_picked, tr("폴더 · %1  (직접 고름)"));
+        picked = int(_hire_sources.size()) - 1;
+    }
+    if (picked >= 0 && !(_folder_model->item(picked)->flags() & Qt::ItemIsEnabled))
+        picked = -1; // a working employee's folder is not chosen for the boss
+    // 6. The picker.
+    if (_role_record().isEmpty())
+        add(tr("다른 폴더 고르기…"), QJsonObject{{QStringLiteral("kind"), KIND_PICK}});
+    // 7. The choice; the team's own workspace ignores a folder picked before.
+    const int index = picked >= 0 && !_automatic_workspace() ? picked : 0;
+    {
+        const QSignalBlocker quiet(hire_folder);
+        hire_folder->setCurrentIndex(index);
+    }
+    _on_hire_folder_selected(index);
+}
+
+void HireDialog::_open_picker() {
+    hire_picker->bridge = bridge;
+    if (popup)
+        popup(hire_picker, FolderPicker::SIZE);
+    else {
+        hire_picker->resize(FolderPicker::SIZE);
+        hire_picker->show();
+    }
+    hire_picker->raise();
+    hire_picker->open_dir(_hire_picked);
+}
+
+void HireDialog::_on_hire_folder_selected(int index) {
+    if (index < 0 || index >= _hire_sources.size())
+        return;
+    const QJsonObject source = _hire_sources.at(index).toObject();
+    // 1. The picker entry opens the picker; the choice stays as it was until a folder is picked.
+    if (json_text(source, "kind") == KIND_PICK) {
+        {
+            const QSignalBlocker quiet(hire_folder);
+            hire_folder->setCurrentIndex(qBound(0, _hire_folder_last, int(_hire_sources.size()) - 1));
+        }
+        _open_picker();
+        return;
+    }
+    // 2. A new choice starts with a new conversation.
+    _hire_folder_last = index;
+    _hire_sessions = QJsonArray();
+    const quint64 tag = ++_sessions_tag;
+    {
+        const QSignalBlocker quiet(hire_session);
+        hire_session->clear();
+        hire_session->addItem(tr("새 대화로 시작"));
+        hire_session->setCurrentIndex(0);
+    }
+    hire_session->setEnabled(index > 0 && hire_engine == QLatin1String("claude"));
+    _update_hire_warn();
+    // 3. The earlier conversations of its folder.
+    const QString dir = json_text(source, "dir");
+    if (index <= 0 || dir.isEmpty() || !bridge)
+        return;
+    const bool take_first = json_text(source, "kind") == KIND_TMUX && source.value(QStringLiteral("claude")).toBool();
+    QPointer<HireDialog> self(this);
+    bridge->request(QStringLiteral("sessions.list"), {{QStringLiteral("dir"), dir}},
+                    [self, tag, index, take_first](const QJsonObject& res) {
+        // Another entry was chosen meanwhile (or the list rebuilt): not this folder's conversations.
+        if (!self || self->_sessions_tag != tag || self->hire_folder->currentIndex() != index ||
+            !res.value(QStringLiteral("ok")).toBool())
+            return;
+        const QSignalBlocker quiet(self->hire_session);
+        for (const QJsonValue& v : json_records(res.value(QStringLiteral("result")).toObject().value(QStringLiteral("sessions")))) {
+            const QJsonObject session = v.toObject();
+            if (json_text(session, "id").isEmpty())
+                continue;
+            if (self->_hire_sessions.size() >= MAX_LISTED)
+                break;
+            self->_hire_sessions.append(session);
+            self->hire_session->addItem(session_entry(session));
+        }
+        if (take_first && !self->_hire_sessions.isEmpty())
+            self->hire_session->setCurrentIndex(1);
+        self->_update_hire_warn();
+    });
+}
+
+QString HireDialog::session_entry(const QJsonObject& session) {
+    QString first = one_line(json_text(session, "first"));
+    if (first.isEmpty())
+        first = tr("(내용 없음)");
+    const QJsonValue mtime = session.value(QStringLiteral("mtime"));
+    if (!mtime.isDouble() || mtime.toDouble() <= 0)
+        return first;
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(qint64(mtime.toDouble())).toLocalTime();
+    return at.toString(QStringLiteral("MM-dd HH:mm")) + QStringLiteral(" · ") + first;
+}
+
+QJsonObject HireDialog::_chosen_source() const {
+    const int i = hire_folder->currentIndex();
+    if (i < 0 || i >= _hire_sources.size() || _automatic_workspace() || !_role_record().isEmpty())
+        return QJsonObject{{QStringLiteral("kind"), KIND_NEW}};
+    return _hire_sources.at(i).toObject();
+}
+
+QJsonObject HireDialog::_chosen_session() const {
+    const int k = hire_session->currentIndex();
+    return k >= 1 && k - 1 < _hire_sessions.size() ? _hire_sessions.at(k - 1).toObject() : QJsonObject();
+}
+
+void HireDialog::_update_hire_warn() {
+    if (!hire_warn)
+        return;
+    const QJsonObject source = _chosen_source();
+    const QString kind = json_text(source, "kind");
+    const bool fresh = kind == KIND_NEW || kind == KIND_PICK;
+    const QJsonObject team = _chosen_team();
+    const QString team_name = json_text(team, "name");
+    const QString id = _name_or_hint();
+    QStringList infos;
+    QStringList warns;
+    if (team.value(QStringLiteral("app")).isObject()) {
+        infos << tr("'%1' 앱 팀으로 들어가 앱 저장소 안의 자기 작업 공간에서 일해요. 이 직원에게 무엇을 시키든 이 앱을 만들고 "
+                    "고치는 일이 돼요.")
+                     .arg(json_text(team.value(QStringLiteral("app")).toObject(), "name"));
+        if (!fresh)
+            warns << tr("사무실 앱 팀은 앱 작업 공간에서만 일해요. 폴더나 작업 창을 고르지 마세요.");
+    } else if (!team_name.isEmpty() && fresh) {
+        infos << tr("%1 팀 프로젝트(%2) 안의 자기 작업 공간에서 일해요.\n폴더: ~/work/teams/%1/%3\n다른 팀원과 파일이 섞이지 않고, "
+                    "팀원들 결과를 합치는 건 사장님이 시킬 때만 해요.")
+                     .arg(team_name, short_home_path(json_text(team, "project")), id);
+    } else if (!team_name.isEmpty()) {
+        infos << tr("%1 팀 소속으로만 등록해요. 작업 폴더는 고른 곳 그대로예요.").arg(team_name);
+    } else if (fresh) {
+        infos << tr("새 폴더 ~/work/%1 를 만들어 거기서 일해요.").arg(id);
+    }
+    if (kind == KIND_TMUX) {
+        if (source.value(QStringLiteral("claude")).toBool())
+            warns << tr("이 창에서 켜져 있는 Claude를 끄고 직원으로 다시 켜요. 하던 일은 멈춰요.");
+        else
+            infos << tr("이 창에서 Claude를 직원으로 켜요.");
+        if (source.value(QStringLiteral("attached")).toBool())
+            warns << tr("지금 화면에 열려 있는 창이에요. 이 창에서 대화 중이라면 그 대화가 끊겨요.");
+        infos << tr("해고하면 창은 그대로 두고 놓아주기만 해요. 폴더에 따로 설정을 남기지 않아요.");
+    }
+    if (kind == KIND_DIR) {
+        infos << tr("기존 프로젝트 폴더에서 일해요. 폴더에 따로 설정을 남기지 않아요.");
+        if (short_home_path(json_text(source, "dir")) == QLatin1String("~"))
+            warns << tr("홈 폴더 전체에서 일해요. 직원이 홈 폴더 어디에나 파일을 쓸 수 있어요. 일할 폴더를 따로 고르는 걸 권해요.");
+        const QJsonObject session = _chosen_session();
+        if (!session.isEmpty()) {
+            warns << tr("이 대화를 다른 창에서 열어 두었다면 먼저 닫아 주세요. 같은 대화를 두 곳에서 쓰면 기록이 꼬여요.");
+            const QJsonValue mtime = session.value(QStringLiteral("mtime"));
+            if (mtime.isDouble() && mtime.toDouble() > 0) {
+                const qint64 ago = qMax<qint64>(0, clock->now().toMSecsSinceEpoch() - qint64(mtime.toDouble()));
+                if (ago < RECENT_MS)
+                    warns << tr("방금(%1초 전)까지 쓰이던 대화입니다. 지금 열려 있을 가능성이 높습니다.").arg(ago / 1000);
+            }
+        }
+    }
+    hire_folder_help->setText(infos.join(QLatin1Char('\n')));
+    hire_warn->setText(warns.join(QLatin1Char('\n')));
+    hire_warn->setVisible(!warns.isEmpty());
+    // The warning in view once the form has its new height.
+    if (!warns.isEmpty() && isVisible()) {
+        QPointer<QScrollArea> area(scroll);
+        QTimer::singleShot(0, this, [area] {
+            if (area)
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        });
+    }
+}
+
+QString HireDialog::warning_text() const { return hire_warn->text(); }

@@ -12,8 +12,12 @@
 #include <functional>
 
 class BridgeClient;
+class Clock;
+class FolderPicker;
 class LookPicker;
+class QCheckBox;
 class QComboBox;
+class QStandardItemModel;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -23,7 +27,10 @@ class QVBoxLayout;
 class QWidget;
 
 // The dialog through which the boss hires a new employee: the engine, one of four preset roles, the
-// display name, a look, a team and, in a details section, the English name, role, persona and model.
+// display name, a look, a team and, in a details section, the English name, role, persona, model and the
+// work place: the team workspace or a new folder, an existing folder of the home PC (listed, or picked
+// with the folder picker), or a terminal window open there, and for those an earlier conversation to
+// continue.
 // Before the `hire` request goes out, the chosen engine's gate checks the home PC (install and sign-in);
 // while a gate shows its own dialog this one steps aside and comes back as it was.
 //
@@ -71,6 +78,8 @@ public:
     std::function<void(const QString& engine, std::function<void()> then)> gate;
     // Milliseconds until the engine check after a hire (tests shorten it).
     int engine_check_ms = ENGINE_CHECK_MS;
+    // The wall clock the age of a conversation is read against.
+    const Clock* clock = nullptr;
 
     // Resets the dialog, preselects `team` (empty: no team) and pops it up. False when the caller may
     // not hire (a toast says why) and the dialog stays closed.
@@ -105,6 +114,28 @@ public:
     // After a hire: toasts when the employee records hold `name` with another engine than `want`.
     void _check_hire_engine(const QString& name, const QString& display, const QString& want);
 
+    // --- the work place -----------------------------------------------------------------------------
+    // The most entries one list from the home PC adds to a choice.
+    static constexpr int MAX_LISTED = 200;
+    // A conversation written less than this long ago is probably still open somewhere.
+    static constexpr qint64 RECENT_MS = 180 * 1000;
+    // Rebuilds the entries of `hire_folder` (and `_hire_sources` beside them) and chooses one.
+    void _fill_hire_folders();
+    // Choosing an entry of `hire_folder`: the picker entry opens the folder picker, any other asks for
+    // the conversations of its folder.
+    void _on_hire_folder_selected(int index);
+    // The workspace line under the team choice and which work place rows show.
+    void _update_hire_team_ws();
+    // The info text of the work folder row and the warning line.
+    void _update_hire_warn();
+    // The source record of the chosen entry; a new folder when none is chosen.
+    [[nodiscard]] QJsonObject _chosen_source() const;
+    // The chosen conversation's record; empty for "새 대화로 시작".
+    [[nodiscard]] QJsonObject _chosen_session() const;
+    // An entry of the conversation choice: "MM-dd hh:mm · first", without a date when `mtime` is missing.
+    [[nodiscard]] static QString session_entry(const QJsonObject& session);
+    [[nodiscard]] QString warning_text() const;
+
     // --- the form -----------------------------------------------------------------------------------
     QHash<QString, QPushButton*> engine_buttons;
     QList<QPushButton*> preset_buttons;
@@ -116,6 +147,13 @@ public:
     QLineEdit* hire_role = nullptr;
     QPlainTextEdit* hire_persona = nullptr;
     QComboBox* hire_model = nullptr;
+    QLabel* hire_team_ws = nullptr;
+    QCheckBox* hire_team_other = nullptr;
+    QComboBox* hire_folder = nullptr;
+    QLabel* hire_folder_help = nullptr;
+    QComboBox* hire_session = nullptr;
+    FolderPicker* hire_picker = nullptr;
+    QLabel* hire_warn = nullptr;
     QLabel* hire_error = nullptr;
     QPushButton* ok_button = nullptr;
     QPushButton* cancel_button = nullptr;
@@ -126,6 +164,12 @@ public:
     QJsonArray _hire_teams; // the records behind hire_team's entries; an empty record is "팀 없음"
     bool _hire_hidden_for_login = false;
     bool _hire_login_ok = false;
+    QJsonArray _hire_sources;  // one record per entry of hire_folder: {kind, tmux?, dir?, attached?, claude?}
+    QJsonArray _hire_projects; // from projects.list; always empty for an executive
+    QJsonArray _hire_tmux;     // from tmux.sessions; always empty for an executive
+    QJsonArray _hire_sessions; // the conversations of the chosen entry's folder
+    QString _hire_picked;      // the folder last picked with the picker in this opening
+    int _hire_folder_last = 0; // the entry chosen before the picker entry was pressed
 
     [[nodiscard]] bool details_open() const;
     [[nodiscard]] QString status_text() const;
@@ -141,8 +185,23 @@ private:
     void _pop();
     [[nodiscard]] QJsonObject _role_record() const;
 
+    // The chosen team's record; empty for "팀 없음".
+    [[nodiscard]] QJsonObject _chosen_team() const;
+    // The workspace is the team's own: a team is chosen and "다른 폴더에서 일하기" is not checked.
+    [[nodiscard]] bool _automatic_workspace() const;
+    // {id}: the trimmed English name, or "<영문 이름>" while it is empty.
+    [[nodiscard]] QString _name_or_hint() const;
+    // Asks for the lists of projects and terminal windows of the home PC.
+    void _request_places();
+    // Opens the folder picker at the folder picked last.
+    void _open_picker();
+
     QString _team;
     QWidget* _adv = nullptr;
+    QWidget* _place_rows = nullptr; // the rows "작업 폴더" and "이어받을 대화"
+    QStandardItemModel* _folder_model = nullptr;
+    quint64 _sessions_tag = 0; // the number of the newest sessions.list asked for
+    quint64 _places_tag = 0;   // the opening the lists are asked for
     bool _status_error = true;
     QHash<QString, QLabel*> _infos;
 };

@@ -251,6 +251,19 @@ public:
     // The largest picture `files.read` sends inline in Base64; a larger one is answered `large`.
     static constexpr qint64 MAX_INLINE_PICTURE = 3 * 1000 * 1000;
 
+    // --- the home PC's folders, terminal windows and earlier conversations ----------------------------
+    // The home folder as the stand-in's clients see it; behind it lies home_folder().
+    static inline const QString HOME_DIR = QStringLiteral("/home/boss");
+    // The most sub-folders one `dirs.list` answer lists; a larger folder is answered `more`.
+    static constexpr int MAX_DIRS = 200;
+    // The real folder that stands for HOME_DIR: <data folder>/home, made on first use with the folder
+    // tree of <fixtures>/places.json. `dirs.list`, `sessions.list` and `hire` with `dir` never leave it.
+    [[nodiscard]] QString home_folder() const;
+    // The folder a client names (HOME_DIR or a path under it), as the canonical path under HOME_DIR of an
+    // existing folder inside home_folder(), reached without leaving it by ".." or a symbolic link; empty
+    // with *error and *code set otherwise.
+    [[nodiscard]] QString home_dir_of(const QJsonValue& dir, QString* error, QString* code) const;
+
     // --- the employees' work ------------------------------------------------------------------------
     // Ends the employee's running piece of work now, as if its time had passed: the reply, then idle
     // (or its follow-up question), then the next queued instruction. False when it is not working.
@@ -442,6 +455,16 @@ private:
     [[nodiscard]] QString _read_image_fixtures(const QString& dir);
     void _install_image_handlers();
     void _install_hire_handlers();
+    // `dirs.list`, `projects.list`, `tmux.sessions` and `sessions.list`.
+    void _install_dirs_handlers();
+    // Where a hire works from its `tmux`, `dir` and `resume`: the folder (empty: the default one), or
+    // false with *error and *code set.
+    [[nodiscard]] bool _hire_place(const QJsonObject& req, const QString& engine, bool exec, QString* dir,
+                                   QString* error, QString* code) const;
+    // The folder tree, terminal windows and conversations of places.json (read on first use).
+    struct Places;
+    [[nodiscard]] const Places& _places() const;
+    mutable std::shared_ptr<Places> _places_data;
     void _install_upload_handlers();
     void _install_file_handlers();
     // Copies the demo project into a new work folder and adds its picture and sound.

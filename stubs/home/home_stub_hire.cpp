@@ -1,4 +1,5 @@
-// HomeStub: hiring a new employee. The stand-in checks every field, adds the employee as "starting"
+// HomeStub: hiring a new employee. The stand-in checks every field and where it is to work (a folder or
+// an open terminal window of its home folder, see home_stub_dirs.cpp), adds the employee as "starting"
 // (pushing the new list, so the office shows it walking in) and lets it turn idle a moment later.
 #include "home/home_stub.h"
 
@@ -140,16 +141,14 @@ void HomeStub::_install_hire_handlers()
             }
             role_card = card.toObject();
         }
-        // Where it works: the team workspace, else a folder of its own. Other work places are not
-        // offered by this stand-in.
-        for (const QString& key : {u"tmux"_s, u"dir"_s, u"resume"_s}) {
-            if (req.contains(key)) {
-                refuse(error, code, u"`%1` is not supported here"_s.arg(key), u"unsupported"_s);
-                return QJsonObject();
-            }
-        }
-        const QString dir = team.isEmpty() ? u"%1/%2"_s.arg(WORK_ROOT, name)
-                                           : u"%1/teams/%2/%3"_s.arg(WORK_ROOT, team, name);
+        // Where it works: a folder or terminal window of the home PC it was given, else the team
+        // workspace, else a folder of its own.
+        QString place;
+        if (!_hire_place(req, engine, exec, &place, error, code))
+            return QJsonObject();
+        const QString dir = !place.isEmpty() ? place
+                            : team.isEmpty() ? u"%1/%2"_s.arg(WORK_ROOT, name)
+                                             : u"%1/teams/%2/%3"_s.arg(WORK_ROOT, team, name);
 
         QJsonObject e{
             {u"name"_s, name},          {u"displayName"_s, display}, {u"role"_s, role},

@@ -2,17 +2,27 @@
 // the stand-in home server (the gate before it, its fields, a failed answer, a successful hire).
 #include "shell/shell_fixture.h"
 
+#include "core/clock.h"
 #include "core/lang.h"
 #include "core/markers.h"
 #include "core/states.h"
 #include "core/text_contrast.h"
 #include "setup/engine_gate.h"
+#include "setup/folder_picker.h"
 #include "shell/hire_dialog.h"
+#include "stubs/scripted_home.h"
 #include "world/character_frames.h"
 #include "world/look_picker.h"
 #include "world/world_view.h"
 
+#include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
+#include <QStandardItemModel>
+#include <QLayout>
+#include <QPainter>
+#include <QStyleHints>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,6 +44,8 @@ QJsonObject emp(const QString& name, bool fired = false) {
 QJsonObject team(const QString& name, const QString& project = QString()) {
     return {{u"name"_s, name}, {u"project"_s, project}};
 }
+// The same, where a test's own `team` hides it.
+QJsonObject team_record(const QString& name, const QString& project) { return team(name, project); }
 
 // A dialog on its own, with recording hooks.
 struct Standalone {
@@ -53,8 +65,11 @@ struct Standalone {
         d.exec_role = [this] { return exec; };
         d.toast = [this](const QString& t) { toasts << t; };
         d.select = [this](const QString& n) { selected << n; };
-        d.popup = [this](QWidget* w, QSize) {
-            ++popups;
+        d.popup = [this](QWidget* w, QSize size) {
+            popups += w == &d ? 1 : 0;
+            w->resize(size);
+            if (QWidget* area = w->parentWidget())
+                w->move((area->width() - size.width()) / 2, (area->height() - size.height()) / 2);
             w->show();
         };
     }
@@ -86,6 +101,80 @@ QJsonObject hire_args(const HomeStub& stub) {
 
 bool sent_hire(const HomeStub& stub) { return stub.received_types().contains(u"hire"_s); }
 
+// Chooses an entry of a choice list as the boss does: opens its list and clicks the entry. An entry that
+// cannot be chosen leaves the list open, which Escape closes. (A list just opened ignores a release for
+// the double-click time, so the tests set that time to 0.)
+void choose(QComboBox* box, int row) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    QAbstractItemView* view = box->view();
+    QVERIFY(QTest::qWaitFor([view] { return view->isVisible(); }, 2000));
+    QTest::qWait(0);
+    const QRect at = view->visualRect(box->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at.center());
+    if (view->isVisible())
+        QTest::keyClick(view, Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([view] { return !view->isVisible(); }, 2000));
+}
+
+// The entries of a choice list; one that cannot be chosen is marked "✗ ".
+QStringList choices(const QComboBox* box) {
+    QStringList out;
+    const auto* model = qobject_cast<const QStandardItemModel*>(box->model());
+    for (int i = 0; i < box->count(); ++i) {
+        const bool off = model && !(model->item(i)->flags() & Qt::ItemIsEnabled);
+        out << (off ? u"✗ "_s : QString()) + box->itemText(i);
+    }
+    return out;
+}
+
+const QString S1 = u"s-recent"_s;
+const QString S2 = u"s-untimed"_s;
+const QString BLOG = u"/home/boss/projects/blog"_s;
+
+// The home PC of the work place tests: two terminal windows, a project folder and one a working
+// employee uses, and two conversations (one 42 s old, one without a time).
+QJsonArray place_projects() {
+    return {QJsonObject{{u"dir"_s, BLOG}, {u"sessions"_s, 2}},
+            QJsonObject{{u"dir"_s, u"/home/boss/work/alice"_s}, {u"sessions"_s, 1}}};
+}
+QJsonArray place_windows() {
+    return {QJsonObject{{u"name"_s, u"main"_s}, {u"cwd"_s, BLOG}, {u"attached"_s, true}, {u"claude"_s, true}},
+            QJsonObject{{u"name"_s, u"build"_s}, {u"cwd"_s, u"/home/boss/work/shop"_s}, {u"attached"_s, false},
+                        {u"claude"_s, false}}};
+}
+QJsonArray place_sessions(const Clock& clock) {
+    return {QJsonObject{{u"id"_s, S1}, {u"mtime"_s, double(clock.now().toMSecsSinceEpoch() - 42'000)},
+                        {u"first"_s, u"태그 모아 보기"_s}},
+            QJsonObject{{u"id"_s, S2}, {u"first"_s, QString()}}};
+}
+// Opens the dialog against `home` for `team`, answers its two lists with the ones above and opens the
+// details; false when a step fails.
+[[nodiscard]] bool open_with_places(Standalone& s, ScriptedHome& home, const QString& team = QString()) {
+    s.d.bridge = &home.bridge;
+    if (!s.d.open(team) || !home.wait_for(QStringLiteral("projects.list")) || !home.wait_for(QStringLiteral("tmux.sessions")))
+        return false;
+    home.answer(home.of(QStringLiteral("projects.list")).at(0), {{QStringLiteral("projects"), place_projects()}});
+    home.answer(home.of(QStringLiteral("tmux.sessions")).at(0), {{QStringLiteral("sessions"), place_windows()}});
+    QTest::mouseClick(s.d.hire_adv_btn, Qt::LeftButton);
+    return QTest::qWaitForWindowExposed(&s.d);
+}
+
+const QStringList PLACE_ENTRIES = {
+    u"새 폴더 (~/work/dev)"_s,
+    u"열어 둔 작업 창 · main  (~/projects/blog, Claude 켜져 있음)"_s,
+    u"열어 둔 작업 창 · build  (~/work/shop)"_s,
+    u"폴더 · ~/projects/blog  (대화 2)"_s,
+    u"✗ 폴더 · ~/work/alice  (민지 사용 중)"_s,
+    u"다른 폴더 고르기…"_s,
+};
+const QString W_CLAUDE_ON = u"이 창에서 켜져 있는 Claude를 끄고 직원으로 다시 켜요. 하던 일은 멈춰요."_s;
+const QString W_ATTACHED = u"지금 화면에 열려 있는 창이에요. 이 창에서 대화 중이라면 그 대화가 끊겨요."_s;
+const QString W_CLOSE = u"이 대화를 다른 창에서 열어 두었다면 먼저 닫아 주세요. 같은 대화를 두 곳에서 쓰면 기록이 꼬여요."_s;
+const QString W_RECENT = u"방금(42초 전)까지 쓰이던 대화입니다. 지금 열려 있을 가능성이 높습니다."_s;
+const QString W_HOME = u"홈 폴더 전체에서 일해요. 직원이 홈 폴더 어디에나 파일을 쓸 수 있어요. 일할 폴더를 따로 고르는 걸 권해요."_s;
+const QString I_RELEASE = u"해고하면 창은 그대로 두고 놓아주기만 해요. 폴더에 따로 설정을 남기지 않아요."_s;
+const QString I_FOLDER = u"기존 프로젝트 폴더에서 일해요. 폴더에 따로 설정을 남기지 않아요."_s;
+
 } // namespace
 
 class TestHireDialog : public QObject {
@@ -94,7 +183,10 @@ class TestHireDialog : public QObject {
     HomeFixture _home;
 
 private slots:
-    void initTestCase() { use_test_credentials(); }
+    void initTestCase() {
+        use_test_credentials();
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
+    }
     void init() {
         States::forget_models();
         Markers::work_lang = u"ko"_s;
@@ -492,6 +584,283 @@ private slots:
         QCOMPARE(s.toasts, toast.isEmpty() ? QStringList() : QStringList{toast});
     }
 
+    // --- the work place ------------------------------------------------------------------------------
+
+    void the_work_place_data() {
+        QTest::addColumn<QString>("team");      // opened for this team
+        QTest::addColumn<bool>("other");        // "다른 폴더에서 일하기" checked
+        QTest::addColumn<int>("entry");         // the entry chosen; -1 none
+        QTest::addColumn<QString>("picked");    // the folder picked with the picker; empty none
+        QTest::addColumn<int>("conversation");  // the conversation chosen; -1 as it comes
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QJsonObject>("sent");  // the work place in `hire` (team, tmux, dir, resume)
+        QTest::addColumn<QStringList>("infos");
+        QTest::addColumn<QStringList>("warnings");
+
+        QTest::newRow("new folder") << QString() << false << 0 << QString() << -1 << PLACE_ENTRIES << QJsonObject()
+                                    << QStringList{u"새 폴더 ~/work/dev 를 만들어 거기서 일해요."_s} << QStringList();
+        QStringList team_entries = PLACE_ENTRIES;
+        team_entries[0] = u"팀 프로젝트의 내 작업 공간"_s;
+        QTest::newRow("team workspace")
+            << u"web"_s << false << -1 << QString() << -1 << team_entries << QJsonObject{{u"team"_s, u"web"_s}}
+            << QStringList{u"web 팀 프로젝트(~/work/shop) 안의 자기 작업 공간에서 일해요.\n폴더: ~/work/teams/web/dev\n다른 팀원과 "
+                           "파일이 섞이지 않고, 팀원들 결과를 합치는 건 사장님이 시킬 때만 해요."_s}
+            << QStringList();
+        QTest::newRow("a window Claude runs in: its latest conversation")
+            << QString() << false << 1 << QString() << -1 << PLACE_ENTRIES
+            << QJsonObject{{u"tmux"_s, u"main"_s}, {u"resume"_s, S1}} << QStringList{I_RELEASE}
+            << QStringList{W_CLAUDE_ON, W_ATTACHED};
+        QTest::newRow("a window without the engine")
+            << QString() << false << 2 << QString() << -1 << PLACE_ENTRIES << QJsonObject{{u"tmux"_s, u"build"_s}}
+            << QStringList{u"이 창에서 Claude를 직원으로 켜요."_s, I_RELEASE} << QStringList();
+        QTest::newRow("a folder a working employee uses cannot be chosen")
+            << QString() << false << 4 << QString() << -1 << PLACE_ENTRIES << QJsonObject()
+            << QStringList{u"새 폴더 ~/work/dev 를 만들어 거기서 일해요."_s} << QStringList();
+        QTest::newRow("a listed folder, continuing a fresh conversation")
+            << QString() << false << 3 << QString() << 1 << PLACE_ENTRIES
+            << QJsonObject{{u"dir"_s, BLOG}, {u"resume"_s, S1}} << QStringList{I_FOLDER} << QStringList{W_CLOSE, W_RECENT};
+        QTest::newRow("a listed folder, a conversation without a time")
+            << QString() << false << 3 << QString() << 2 << PLACE_ENTRIES
+            << QJsonObject{{u"dir"_s, BLOG}, {u"resume"_s, S2}} << QStringList{I_FOLDER} << QStringList{W_CLOSE};
+        QStringList with_picked = PLACE_ENTRIES;
+        with_picked.insert(5, u"폴더 · ~/Documents/taxes  (직접 고름)"_s);
+        QTest::newRow("a picked folder") << QString() << false << -1 << u"/home/boss/Documents/taxes"_s << -1
+                                         << with_picked << QJsonObject{{u"dir"_s, u"/home/boss/Documents/taxes"_s}}
+                                         << QStringList{I_FOLDER} << QStringList();
+        QTest::newRow("a picked folder that is listed") << QString() << false << -1 << BLOG << -1 << PLACE_ENTRIES
+                                                        << QJsonObject{{u"dir"_s, BLOG}} << QStringList{I_FOLDER}
+                                                        << QStringList();
+        QStringList with_home = PLACE_ENTRIES;
+        with_home.insert(5, u"폴더 · ~  (직접 고름)"_s);
+        QTest::newRow("the whole home folder picked")
+            << QString() << false << -1 << u"/home/boss"_s << -1 << with_home << QJsonObject{{u"dir"_s, u"/home/boss"_s}}
+            << QStringList{I_FOLDER} << QStringList{W_HOME};
+        QTest::newRow("a team member in a folder of its own")
+            << u"web"_s << true << 3 << QString() << 0 << team_entries
+            << QJsonObject{{u"team"_s, u"web"_s}, {u"dir"_s, BLOG}}
+            << QStringList{u"web 팀 소속으로만 등록해요. 작업 폴더는 고른 곳 그대로예요."_s, I_FOLDER} << QStringList();
+    }
+    void the_work_place() {
+        QFETCH(QString, team);
+        QFETCH(bool, other);
+        QFETCH(int, entry);
+        QFETCH(QString, picked);
+        QFETCH(int, conversation);
+        QFETCH(QStringList, entries);
+        QFETCH(QJsonObject, sent);
+        QFETCH(QStringList, infos);
+        QFETCH(QStringList, warnings);
+
+        ScriptedHome home;
+        QVERIFY(home.start());
+        FakeClock clock;
+        Standalone s;
+        s.d.clock = &clock;
+        s.teams = {team_record(u"web"_s, u"/home/boss/work/shop"_s)};
+        s.staff = {QJsonObject{{u"name"_s, u"alice"_s}, {u"displayName"_s, u"민지"_s}, {u"state"_s, u"working"_s},
+                               {u"dir"_s, u"/home/boss/work/alice"_s}}};
+        QVERIFY(open_with_places(s, home, team));
+        if (other) {
+            QVERIFY(s.d.hire_team_other->isVisible());
+            QTest::mouseClick(s.d.hire_team_other, Qt::LeftButton, {}, QPoint(9, s.d.hire_team_other->height() / 2));
+            QVERIFY(s.d.hire_team_other->isChecked());
+        }
+        // The team's own workspace hides the work place rows and says where it is.
+        QCOMPARE(s.d.hire_folder->isVisible(), team.isEmpty() || other);
+        QCOMPARE(s.d.hire_team_ws->isVisible(), !team.isEmpty() && !other);
+        if (!team.isEmpty() && !other)
+            QCOMPARE(s.d.hire_team_ws->text(), u"작업 공간: ~/work/teams/web/dev\nweb 팀 프로젝트 안의 자기 작업 공간에서 일해요. "
+                                               "다른 팀원과 파일이 섞이지 않아요."_s);
+
+        const int asked = int(home.of(u"sessions.list"_s).size());
+        if (entry >= 0)
+            choose(s.d.hire_folder, entry);
+        if (!picked.isEmpty()) {
+            choose(s.d.hire_folder, s.d.hire_folder->count() - 1);
+            FolderPicker* picker = s.d.hire_picker;
+            QVERIFY(picker->isVisible());
+            QCOMPARE(picker->size(), FolderPicker::SIZE);
+            QCOMPARE(s.d.hire_folder->currentIndex(), 0); // nothing changes until a folder is picked
+            QVERIFY(home.wait_for(u"dirs.list"_s));
+            QVERIFY(!home.of(u"dirs.list"_s).at(0).contains(u"dir"_s)); // nothing picked before: the start folder
+            home.answer(home.of(u"dirs.list"_s).at(0), {{u"dir"_s, picked}, {u"parent"_s, u"/home"_s}, {u"dirs"_s, QJsonArray()}});
+            QTest::mouseClick(picker->ok_button, Qt::LeftButton);
+            QVERIFY(picker->isHidden());
+        }
+        QCOMPARE(choices(s.d.hire_folder), entries);
+        // The conversations of the chosen folder.
+        if (s.d.hire_folder->currentIndex() > 0) {
+            QVERIFY(home.wait_for(u"sessions.list"_s, asked + 1));
+            const QJsonObject req = home.of(u"sessions.list"_s).constLast();
+            home.answer(req, {{u"sessions"_s, place_sessions(clock)}});
+            QCOMPARE(s.d.hire_session->count(), 3);
+            QVERIFY(s.d.hire_session->isEnabled());
+            if (conversation >= 0)
+                choose(s.d.hire_session, conversation);
+        } else {
+            QCOMPARE(home.of(u"sessions.list"_s).size(), asked);
+            QCOMPARE(s.d.hire_session->count(), 1);
+            QVERIFY(!s.d.hire_session->isEnabled());
+        }
+        QCOMPARE(s.d.hire_folder_help->text(), infos.join(u'\n'));
+        QCOMPARE(s.d.warning_text(), warnings.join(u'\n'));
+        QCOMPARE(s.d.hire_warn->isVisible(), !warnings.isEmpty());
+
+        s.d.hire_label->setText(u"홍길동"_s);
+        QTest::mouseClick(s.d.ok_button, Qt::LeftButton);
+        QVERIFY(home.wait_for(u"hire"_s));
+        QJsonObject place;
+        const QJsonObject hire = home.of(u"hire"_s).at(0);
+        for (const QString& key : {u"team"_s, u"tmux"_s, u"dir"_s, u"resume"_s}) {
+            if (hire.contains(key))
+                place.insert(key, hire.value(key));
+        }
+        QCOMPARE(place, sent);
+    }
+
+    void conversation_entries_data() {
+        QTest::addColumn<QJsonObject>("session");
+        QTest::addColumn<QString>("text");
+        const double march = double(QDateTime(QDate(2026, 3, 7), QTime(9, 5)).toMSecsSinceEpoch());
+        QTest::newRow("dated") << QJsonObject{{u"mtime"_s, march}, {u"first"_s, u"로그인 고쳐 줘"_s}}
+                               << u"03-07 09:05 · 로그인 고쳐 줘"_s;
+        QTest::newRow("empty first message") << QJsonObject{{u"mtime"_s, march}, {u"first"_s, u""_s}}
+                                             << u"03-07 09:05 · (내용 없음)"_s;
+        QTest::newRow("no time: no date") << QJsonObject{{u"first"_s, u"a"_s}} << u"a"_s;
+        QTest::newRow("a time that is no number") << QJsonObject{{u"mtime"_s, u"yesterday"_s}, {u"first"_s, u"a"_s}}
+                                                  << u"a"_s;
+        QTest::newRow("lines become one") << QJsonObject{{u"first"_s, u"첫 줄\n둘째 줄"_s}} << u"첫 줄 둘째 줄"_s;
+    }
+    void conversation_entries() {
+        QFETCH(QJsonObject, session);
+        QFETCH(QString, text);
+        QCOMPARE(HireDialog::session_entry(session), text);
+    }
+
+    // Quick choices: the conversations of an entry left meanwhile never land under another.
+    void conversations_of_an_entry_left_meanwhile_are_dropped() {
+        ScriptedHome home;
+        QVERIFY(home.start());
+        Standalone s;
+        QVERIFY(open_with_places(s, home));
+        choose(s.d.hire_folder, 3);
+        choose(s.d.hire_folder, 2);
+        QVERIFY(home.wait_for(u"sessions.list"_s, 2));
+        const QList<QJsonObject> asked = home.of(u"sessions.list"_s);
+        QCOMPARE(asked.at(0).value(u"dir"_s).toString(), BLOG);
+        QCOMPARE(asked.at(1).value(u"dir"_s).toString(), u"/home/boss/work/shop"_s);
+        home.answer(asked.at(0), {{u"sessions"_s, place_sessions(Clock::system())}});
+        QCOMPARE(s.d.hire_session->count(), 1);
+        home.fail(asked.at(1), u"목록을 못 읽었어요"_s);
+        QCOMPARE(s.d.hire_session->count(), 1); // a failure leaves only "새 대화로 시작"
+        QCOMPARE(s.d.hire_session->itemText(0), u"새 대화로 시작"_s);
+
+        // Another engine goes back to a new conversation and may not choose one.
+        choose(s.d.hire_folder, 3);
+        QVERIFY(home.wait_for(u"sessions.list"_s, 3));
+        home.answer(home.of(u"sessions.list"_s).at(2), {{u"sessions"_s, place_sessions(Clock::system())}});
+        choose(s.d.hire_session, 1);
+        QTest::mouseClick(s.d.engine_buttons.value(u"agy"_s), Qt::LeftButton);
+        QCOMPARE(s.d.hire_session->currentIndex(), 0);
+        QVERIFY(!s.d.hire_session->isEnabled());
+    }
+
+    void a_terminal_window_is_only_for_claude() {
+        ScriptedHome home;
+        QVERIFY(home.start());
+        Standalone s;
+        QVERIFY(open_with_places(s, home));
+        choose(s.d.hire_folder, 2);
+        QTest::mouseClick(s.d.engine_buttons.value(u"codex"_s), Qt::LeftButton);
+        s.d.hire_label->setText(u"홍길동"_s);
+        s.d._set_hire_adv(false);
+        QTest::mouseClick(s.d.ok_button, Qt::LeftButton);
+        QCOMPARE(s.d.status_text(), u"Codex 직원은 열어 둔 작업 창에서 일할 수 없어요. 작업 폴더를 새 폴더나 기존 폴더로 골라 주세요"_s);
+        QVERIFY(s.d.details_open());
+        QVERIFY(s.d.ok_button->isEnabled()); // no request on its way
+    }
+
+    void the_picker_entry_cancelled_keeps_the_choice_and_executives_get_no_places() {
+        ScriptedHome home;
+        QVERIFY(home.start());
+        Standalone s;
+        QVERIFY(open_with_places(s, home));
+        choose(s.d.hire_folder, 1);
+        choose(s.d.hire_folder, s.d.hire_folder->count() - 1);
+        QVERIFY(s.d.hire_picker->isVisible());
+        QTest::mouseClick(s.d.hire_picker->cancel_button, Qt::LeftButton);
+        QCOMPARE(s.d.hire_folder->currentIndex(), 1);
+        QCOMPARE(s.d.hire_folder->count(), PLACE_ENTRIES.size());
+
+        // An executive: no lists asked for, no picker entry, and the hire goes to the team workspace.
+        s.exec = {{u"role"_s, u"exec"_s}, {u"perms"_s, QJsonArray{u"hire"_s}}, {u"teams"_s, QJsonArray{u"web"_s}}};
+        s.teams = {team(u"web"_s, u"/home/boss/work/shop"_s)};
+        QVERIFY(s.d.open());
+        // The model lists of this opening went out; the lists of places would have followed them.
+        QVERIFY(home.wait_for(u"codex.models"_s, 2));
+        QCOMPARE(home.of(u"projects.list"_s).size(), 1);
+        QVERIFY(s.d.hire_team_other->isHidden());
+        QCOMPARE(choices(s.d.hire_folder), QStringList{u"팀 프로젝트의 내 작업 공간"_s});
+    }
+
+    // Offscreen pictures of the work place, in Korean and English, into the folder QUORVEL_SHOT names:
+    // the list of sources open, the folder picker, and the warning lines of an open terminal window.
+    void shots() {
+        const QString dir = qEnvironmentVariable("QUORVEL_SHOT");
+        if (dir.isEmpty() || !QDir().mkpath(dir))
+            QSKIP("QUORVEL_SHOT names no folder for the pictures");
+        const auto back = qScopeGuard([] { Lang::choose(u"ko"_s); });
+        for (const QString& lang : {u"ko"_s, u"en"_s}) {
+            Lang::choose(lang);
+            ScriptedHome home;
+            QVERIFY(home.start());
+            Standalone s;
+            s.staff = {QJsonObject{{u"name"_s, u"alice"_s}, {u"displayName"_s, u"민지"_s}, {u"state"_s, u"working"_s},
+                                   {u"dir"_s, u"/home/boss/work/alice"_s}}};
+            QVERIFY(open_with_places(s, home));
+            s.d.hire_label->setText(u"홍길동"_s);
+            s.d.resize(HireDialog::SIZE);
+            QWidget* form = s.d.scroll->widget();
+            QVERIFY(QTest::qWaitFor([form] { return form->height() >= form->minimumSizeHint().height(); }, 2000));
+            s.d.scroll->ensureWidgetVisible(s.d.hire_session);
+
+            // The sources, their list open over the dialog.
+            QTest::mouseClick(s.d.hire_folder, Qt::LeftButton);
+            QWidget* popup = s.d.hire_folder->view()->window();
+            QVERIFY(QTest::qWaitFor([popup] { return popup->isVisible(); }, 2000));
+            QImage sources = s.d.grab().toImage();
+            {
+                QPainter painter(&sources);
+                painter.drawPixmap(s.d.mapFromGlobal(popup->mapToGlobal(QPoint())), popup->grab());
+            }
+            QVERIFY(sources.save(dir + u"/hire_sources_%1.png"_s.arg(lang)));
+            QTest::keyClick(s.d.hire_folder->view(), Qt::Key_Escape);
+            QVERIFY(QTest::qWaitFor([popup] { return !popup->isVisible(); }, 2000));
+
+            // The folder picker.
+            choose(s.d.hire_folder, s.d.hire_folder->count() - 1);
+            QVERIFY(home.wait_for(u"dirs.list"_s));
+            QJsonArray dirs;
+            for (const QString& n : {u"Documents"_s, u"Downloads"_s, u"Pictures"_s, u"projects"_s, u"work"_s})
+                dirs.append(QJsonObject{{u"name"_s, n}, {u"path"_s, QString(u"/home/boss/"_s + n)}});
+            home.answer(home.of(u"dirs.list"_s).at(0), {{u"dir"_s, u"/home/boss"_s}, {u"parent"_s, QString()},
+                                                        {u"dirs"_s, dirs}, {u"home"_s, true}});
+            QCoreApplication::processEvents(); // the note's new height
+            QVERIFY(s.d.grab().save(dir + u"/hire_picker_%1.png"_s.arg(lang)));
+            QTest::mouseClick(s.d.hire_picker->cancel_button, Qt::LeftButton);
+
+            // An open terminal window with Claude running: its warnings at the end of the form.
+            choose(s.d.hire_folder, 1);
+            QVERIFY(home.wait_for(u"sessions.list"_s));
+            home.answer(home.of(u"sessions.list"_s).constLast(), {{u"sessions"_s, place_sessions(Clock::system())}});
+            QVERIFY(!s.d.hire_warn->isHidden());
+            QTest::mouseClick(s.d.findChild<QPushButton*>(u"hire_info_folder"_s), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            s.d.scroll->verticalScrollBar()->setValue(s.d.scroll->verticalScrollBar()->maximum());
+            QVERIFY(s.d.grab().save(dir + u"/hire_warning_%1.png"_s.arg(lang)));
+        }
+    }
+
     // --- through the shell, against the stand-in ----------------------------------------------------
 
     void a_preset_hire_sends_its_fields_and_the_employee_walks_in() {
@@ -606,6 +975,55 @@ private slots:
         QVERIFY(!d.ok_button->isEnabled());
         QVERIFY(QTest::qWaitFor([&] { return sent_hire(*_home.stub); }, 5000));
         QVERIFY(QTest::qWaitFor([&] { return m->staff.is_active(u"dev"_s); }, 5000));
+    }
+
+    // The stand-in's own home folder: into an open terminal window continuing its latest conversation,
+    // and into a folder picked two levels down that no list offered.
+    void a_hire_into_the_home_pcs_places() {
+        auto m = connected_main(*_home.stub);
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        m->_open_hire_dialog();
+        HireDialog& d = *m->hire_dialog;
+        QTest::mouseClick(d.hire_adv_btn, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return d.hire_folder->count() > 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return d.hire_folder->findText(u"폴더 · ~/projects/blog  (대화 3)"_s) >= 0; }, 5000));
+        choose(d.hire_folder, d.hire_folder->findText(u"열어 둔 작업 창 · main  (~/projects/blog, Claude 켜져 있음)"_s));
+        QVERIFY(QTest::qWaitFor([&] { return d.hire_session->count() == 4; }, 5000));
+        QCOMPARE(d.hire_session->currentIndex(), 1);
+        d.hire_label->setText(u"홍길동"_s);
+        QTest::mouseClick(d.ok_button, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return m->staff.is_active(u"dev"_s); }, 5000));
+        QJsonObject args = hire_args(*_home.stub);
+        QCOMPARE(args.value(u"tmux"_s).toString(), u"main"_s);
+        QCOMPARE(args.value(u"resume"_s).toString(), u"5d0c1f2e-7a41-4e3b-9c55-0b8f3a6d2e11"_s);
+        QCOMPARE(_home.stub->employee(u"dev"_s).value(u"dir"_s).toString(), BLOG);
+
+        _home.stub->clear_received();
+        m->_open_hire_dialog();
+        QTest::mouseClick(d.hire_adv_btn, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return d.hire_folder->count() > 2; }, 5000));
+        choose(d.hire_folder, d.hire_folder->count() - 1);
+        FolderPicker* picker = d.hire_picker;
+        QVERIFY(picker->isVisible());
+        QCOMPARE(picker->size(), FolderPicker::SIZE);
+        for (const QString& name : {u"work"_s, u"insight"_s}) {
+            QListWidgetItem* item = nullptr;
+            QVERIFY(QTest::qWaitFor([&] {
+                const QList<QListWidgetItem*> found = picker->list->findItems(u"▸  "_s + name, Qt::MatchExactly);
+                item = found.value(0);
+                return item != nullptr;
+            }, 5000));
+            QTest::mouseClick(picker->list->viewport(), Qt::LeftButton, {}, picker->list->visualItemRect(item).center());
+        }
+        QVERIFY(QTest::qWaitFor([&] { return picker->shown_path() == u"~/work/insight"_s && picker->ok_button->isEnabled(); }, 5000));
+        QTest::mouseClick(picker->ok_button, Qt::LeftButton);
+        QCOMPARE(d.hire_folder->currentText(), u"폴더 · ~/work/insight  (직접 고름)"_s);
+        d.hire_label->setText(u"김철수"_s);
+        QTest::mouseClick(d.ok_button, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return m->staff.is_active(u"dev2"_s); }, 5000));
+        QCOMPARE(hire_args(*_home.stub).value(u"dir"_s).toString(), u"/home/boss/work/insight"_s);
+        QCOMPARE(_home.stub->employee(u"dev2"_s).value(u"dir"_s).toString(), u"/home/boss/work/insight"_s);
     }
 
     void a_failed_hire_keeps_the_dialog_open_with_the_reason() {

@@ -162,7 +162,7 @@ private slots:
         QTest::newRow("role card not a record") << u"roleCard"_s << QJsonValue(u"x"_s) << u"bad_request"_s;
         QTest::newRow("role card of numbers") << u"roleCard"_s << QJsonValue(QJsonObject{{u"owns"_s, 1}})
                                               << u"bad_request"_s;
-        QTest::newRow("terminal window") << u"tmux"_s << QJsonValue(u"main"_s) << u"unsupported"_s;
+        QTest::newRow("unknown terminal window") << u"tmux"_s << QJsonValue(u"ghost"_s) << u"not_found"_s;
     }
 
     void bad_hires_are_refused()
