@@ -2,6 +2,7 @@
 
 #include "core/bridge_client.h"
 #include "core/failure.h"
+#include "core/home_path.h"
 #include "core/json_text.h"
 #include "core/states.h"
 #include "core/ui_kit.h"
@@ -705,12 +706,7 @@ QJsonObject BossLaptop::_find_team(const QString& name) const {
     return {};
 }
 
-QString BossLaptop::_short_path(const QString& path) {
-    // Only a leading home folder of the home PC: /Users/<name> or /home/<name>.
-    static const QRegularExpression home(QStringLiteral("^/(?:Users|home)/[^/]+(?=/|$)"));
-    QString out = path;
-    return out.replace(home, QStringLiteral("~"));
-}
+QString BossLaptop::_short_path(const QString& path) { return short_home_path(path); }
 
 namespace {
 // The first 19 characters of an ISO time as UTC, in the local zone of its own date.
