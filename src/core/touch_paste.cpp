@@ -80,14 +80,16 @@ QPushButton* make_button(QWidget* parent) {
 // as the platform hands them to a window and before any control gets them, passed to every node.
 class PasteInput : public QObject {
 public:
+    // Made with the first node; it ends with the application.
     static PasteInput& get() {
-        static QPointer<PasteInput> input;
-        if (!input) {
-            input = new PasteInput(QCoreApplication::instance());
-            QCoreApplication::instance()->installEventFilter(input);
+        if (!_instance) {
+            _instance = new PasteInput(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(_instance);
         }
-        return *input;
+        return *_instance;
     }
+    // Null once the application has taken it down.
+    static PasteInput* existing() { return _instance; }
 
     void add(TouchPaste* node) { _nodes.append(node); }
     void remove(TouchPaste* node) { _nodes.removeAll(node); }
@@ -175,6 +177,7 @@ private:
         }
     }
 
+    static inline QPointer<PasteInput> _instance;
     QList<QPointer<TouchPaste>> _nodes;
 };
 
@@ -232,7 +235,8 @@ TouchPaste::TouchPaste(QWidget* field) : QObject(field), _field(field) {
 }
 
 TouchPaste::~TouchPaste() {
-    PasteInput::get().remove(this);
+    if (PasteInput* input = PasteInput::existing())
+        input->remove(this);
     delete _button.data();
 }
 
