@@ -39,9 +39,8 @@ bool is_field(const QWidget* w) {
 // The widget of the application's top-level windows that window shows.
 QWidget* widget_of(const QWindow* window) {
     const auto tops = QApplication::topLevelWidgets();
-    const auto it = std::find_if(tops.begin(), tops.end(), [window](const QWidget* w) {
-        return w->windowHandle() == window;
-    });
+    const auto it = std::find_if(tops.begin(), tops.end(),
+                                 [window](const QWidget* w) { return w->windowHandle() == window; });
     return it == tops.end() ? nullptr : *it;
 }
 
@@ -60,8 +59,9 @@ QPushButton* make_button(QWidget* parent) {
     button->setObjectName(QStringLiteral("touch_paste_button"));
     button->setFocusPolicy(Qt::NoFocus);
     button->setMinimumSize(MIN_SIZE);
-    const QString box = QStringLiteral("border: 1px solid %1; border-radius: 10px; padding: 8px; color: white;")
-                            .arg(UiKit::css(BORDER));
+    const QString box =
+        QStringLiteral("border: 1px solid %1; border-radius: 10px; padding: 8px; color: white;")
+            .arg(UiKit::css(BORDER));
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; %3 }"
                                          "QPushButton:pressed { background: %2; %3 }")
                               .arg(UiKit::css(FILL), UiKit::css(PRESSED), box));
@@ -120,8 +120,7 @@ private:
     using QObject::QObject;
 
     // Every node sees the event; a node whose field is off the screen only hides its button.
-    template <typename Fn>
-    void _each(Fn fn) {
+    template <typename Fn> void _each(Fn fn) {
         const QList<QPointer<TouchPaste>> nodes = _nodes;
         for (const QPointer<TouchPaste>& node : nodes) {
             if (!node)
@@ -187,7 +186,9 @@ namespace {
 // shows, when the widget is whole.
 class PasteHook : public QObject {
 public:
-    explicit PasteHook(QObject* owner) : QObject(owner) { QCoreApplication::instance()->installEventFilter(this); }
+    explicit PasteHook(QObject* owner) : QObject(owner) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {

@@ -25,10 +25,10 @@ class TouchPaste : public QObject {
 
 public:
     static constexpr int LONG_PRESS_MS = 450;
-    static constexpr int SLOP = 12;    // a touch that moved farther than this from its press shows nothing
-    static constexpr int KEEP = 8;     // a touch this close around the shown button neither hides nor pastes
-    static constexpr int LIFT = 56;    // the button's distance above the finger (below it near the top)
-    static constexpr int INSET = 4;    // the button's least distance from the window's edges
+    static constexpr int SLOP = 12; // a touch that moved farther than this from its press shows nothing
+    static constexpr int KEEP = 8;  // a touch this close around the shown button neither hides nor pastes
+    static constexpr int LIFT = 56; // the button's distance above the finger (below it near the top)
+    static constexpr int INSET = 4; // the button's least distance from the window's edges
     static constexpr int FRAME_MS = 16;
     static constexpr const char* MARK = "touch_paste";
 

@@ -29,7 +29,9 @@ struct TouchKit {
 
     void press(QPoint at, int finger = 0) const { QTest::touchEvent(window, device.get()).press(finger, at); }
     void move(QPoint at, int finger = 0) const { QTest::touchEvent(window, device.get()).move(finger, at); }
-    void release(QPoint at, int finger = 0) const { QTest::touchEvent(window, device.get()).release(finger, at); }
+    void release(QPoint at, int finger = 0) const {
+        QTest::touchEvent(window, device.get()).release(finger, at);
+    }
     void tap(QPoint at) const {
         press(at);
         release(at);

@@ -3,9 +3,9 @@
 #include "core/clock.h"
 #include "core/touch_kit.h"
 #include "core/touch_paste.h"
+#include "setup/connect_panel.h"
 #include "shell/main.h"
 #include "shell/shell_fixture.h"
-#include "setup/connect_panel.h"
 
 #include <QClipboard>
 #include <QLineEdit>

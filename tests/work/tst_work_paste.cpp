@@ -4,8 +4,8 @@
 #include "core/drafts.h"
 #include "core/touch_kit.h"
 #include "core/touch_paste.h"
-#include "work_fixture.h"
 #include "work/work_window.h"
+#include "work_fixture.h"
 
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -52,7 +52,8 @@ private slots:
         TouchKit kit{w.get(), &_clock};
         QVERIFY(kit.paste_into(input(*w)));
         QCOMPARE(input(*w)->toPlainText(), QStringLiteral("첫 줄\n둘째 줄\n"));
-        QCOMPARE(Drafts::get_value(QStringLiteral("input:alice")).toString(), QStringLiteral("첫 줄\n둘째 줄\n"));
+        QCOMPARE(Drafts::get_value(QStringLiteral("input:alice")).toString(),
+                 QStringLiteral("첫 줄\n둘째 줄\n"));
         QVERIFY(!kit.paste_button());
     }
 
