@@ -49,7 +49,7 @@ struct Screen {
                 node->frame();
         }
     }
-    [[nodiscard]] QPoint centre(const QWidget* w) const { return w->geometry().center(); }
+    [[nodiscard]] QPoint centre(const QWidget* w) const { return w->mapTo(&window, w->rect().center()); }
 };
 
 QString text_of(const QWidget* field) {
@@ -376,6 +376,23 @@ private slots:
             QCOMPARE(r.right() + 1, _s->window.width() - TouchPaste::INSET);
         else
             QCOMPARE(r.left(), p.x() - r.width() / 2);
+    }
+
+    // A panel laid over the field (a dialog over the screen) takes the touch: nothing shows for the
+    // field beneath, and the panel's own field gets its button.
+    void covered_field() {
+        auto* panel = new QFrame(&_s->window);
+        panel->setGeometry(0, 100, 400, 100);
+        auto* own = new QLineEdit(panel);
+        own->setGeometry(20, 50, 200, 30);
+        TouchPaste::attach(own);
+        panel->show();
+        panel->raise();
+        QVERIFY(!hold(_s->line, QPoint(100, 0)));
+        QVERIFY(!_s->line->hasFocus());
+        QPushButton* button = hold(own);
+        QVERIFY(button);
+        QVERIFY(own->hasFocus());
     }
 
     // A second finger while one is held starts nothing; the first one still shows the button.
