@@ -3479,6 +3479,13 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
         </message>
     </context>
     <context>
+        <name>TouchPaste</name>
+        <message>
+            <source>붙여넣기</source>
+            <translation>Paste</translation>
+        </message>
+    </context>
+    <context>
         <name>Uploader</name>
         <message>
             <source>고른 파일을 읽지 못했습니다</source>

@@ -24,6 +24,7 @@
 #include "core/presence_sync.h"
 #include "core/server_events.h"
 #include "core/states.h"
+#include "core/touch_paste.h"
 #include "laptop/avatar.h"
 #include "laptop/boss_laptop.h"
 #include "setup/connect_panel.h"
@@ -119,6 +120,9 @@ Main::Main(QWidget* parent) : QWidget(parent) {
     // 1. Language, walking speeds.
     Lang::setup();
     States::load_walk();
+    // 2. Paste buttons for every text input that is made from now on.
+    if (TouchPaste::wanted())
+        _paste_hook = TouchPaste::watch(this);
     // 3. An older data folder of this app, on desktops.
     if (!is_phone())
         _migrate_user_dir(AppPaths::user_dir());
@@ -179,6 +183,9 @@ Main::Main(QWidget* parent) : QWidget(parent) {
     _build_dialogs();
     connect_panel->show();
     _layout_hud();
+    // 11. And for those made before the hook, whether shown yet or not.
+    if (_paste_hook)
+        TouchPaste::attach_tree(this);
 
     // 12. Server events (they reach the engine gates).
     _listen_to_server();

@@ -97,6 +97,7 @@ public:
     QString _switching;
     bool _resuming = false;
     bool _rebuilding = false;
+    QObject* _paste_hook = nullptr; // gives text inputs made later their paste button (touch screens)
     bool _work_lang_known = false;
     bool _old_server = false;
     bool _names_asked = false;

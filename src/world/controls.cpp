@@ -1,12 +1,12 @@
 #include "world/controls.h"
 
+#include "core/touch_input.h"
+
 #include <QEasingCurve>
 #include <QFontMetricsF>
 #include <QHideEvent>
-#include <QInputDevice>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointingDevice>
 #include <QPolygonF>
 #include <QTouchEvent>
 #include <QVariantAnimation>
@@ -121,19 +121,11 @@ bool TouchControl::hits(QPointF p) const {
 }
 
 bool TouchControl::has_touch_screen() {
-    const auto devices = QInputDevice::devices();
-    return std::any_of(devices.begin(), devices.end(), [](const QInputDevice* d) {
-        return d && d->type() == QInputDevice::DeviceType::TouchScreen;
-    });
+    return TouchInput::touch_screen();
 }
 
 bool TouchControl::is_touch_mouse(const QMouseEvent* event) {
-    if (event->source() != Qt::MouseEventNotSynthesized)
-        return true;
-    const QPointingDevice* device = event->pointingDevice();
-    if (device && device->type() == QInputDevice::DeviceType::TouchScreen)
-        return true;
-    return has_touch_screen();
+    return TouchInput::from_touch(event) || has_touch_screen();
 }
 
 void TouchControl::press(QPointF, bool) {
