@@ -89,6 +89,7 @@ HomeStub::HomeStub(Options options, QObject* parent)
     _install_file_handlers();
     _install_presence_handlers();
     _install_messenger_handlers();
+    _install_sheet_handlers();
 }
 
 HomeStub::~HomeStub()

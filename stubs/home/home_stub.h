@@ -185,6 +185,14 @@ public:
     // How an employee record is shown: its display name, or its name when it has none.
     [[nodiscard]] static QString shown_name(const QJsonObject& e);
 
+    // --- the employees' records --------------------------------------------------------------------
+    // The longest texts a hire or a change of an employee may give.
+    static constexpr int MAX_DISPLAY_NAME = 40;
+    static constexpr int MAX_ROLE = 100;
+    static constexpr int MAX_PERSONA = 4000;
+    static constexpr int MAX_CARD_TEXT = 1000;
+    static constexpr int MAX_MODEL = 100;
+
     // --- the work folders and uploads -----------------------------------------------------------------
     // The largest chunk one PUT of an upload may carry.
     static constexpr qint64 MAX_CHUNK = 4 * 1024 * 1024;
@@ -407,6 +415,12 @@ private:
     [[nodiscard]] QString _read_image_fixtures(const QString& dir);
     void _install_image_handlers();
     void _install_hire_handlers();
+    // The employee sheet's changes to one employee, `fire`, `rehire` and `employee.remove`.
+    void _install_sheet_handlers();
+    // Deletes the employee's work folder when it is one of the stand-in's employee folders (no symbolic
+    // link, right under <data>/work); false with *error when it is not or could not be deleted whole.
+    // *deleted tells whether there was a folder.
+    bool _delete_work_folder(const QString& name, bool* deleted, QString* error) const;
     void _install_upload_handlers();
     void _install_file_handlers();
     // Copies the demo project into a new work folder and adds its picture and sound.
