@@ -209,13 +209,13 @@ private slots:
         QTest::newRow("fire") << "carol" << false << "detail_fire"
                               << "fire_dialog"
                               << "fire" << name("carol");
-        QTest::newRow("rehire") << "gina" << true << "detail_rehire"
+        QTest::newRow("rehire") << "nora" << true << "detail_rehire"
                                 << ""
-                                << "rehire" << name("gina");
+                                << "rehire" << name("nora");
         QTest::newRow("delete, folder kept")
-            << "gina" << true << "detail_remove"
+            << "nora" << true << "detail_remove"
             << "remove_dialog"
-            << "employee.remove" << name("gina", {{QStringLiteral("folder"), false}});
+            << "employee.remove" << name("nora", {{QStringLiteral("folder"), false}});
     }
     void controls_send_their_arguments() {
         QFETCH(QString, employee);
@@ -403,12 +403,12 @@ private slots:
         QTest::addColumn<bool>("kept_line");
         QTest::addColumn<bool>("folder");
         const auto fired = [](const char* kind, const char* team) {
-            return emp(QStringLiteral("gina"),
+            return emp(QStringLiteral("nora"),
                        {{QStringLiteral("fired"), true},
                         {QStringLiteral("kind"), QLatin1String(kind)},
                         {QStringLiteral("team"), QLatin1String(team)},
-                        {QStringLiteral("displayName"), QStringLiteral("가은")},
-                        {QStringLiteral("dir"), QStringLiteral("/home/boss/work/gina")}});
+                        {QStringLiteral("displayName"), QStringLiteral("나래")},
+                        {QStringLiteral("dir"), QStringLiteral("/home/boss/work/nora")}});
         };
         QTest::newRow("own folder, left unchecked")
             << fired("internal", "") << false << true << false << false;
@@ -430,7 +430,7 @@ private slots:
                                                     req.value(QStringLiteral("folder")).toBool()}};
                             });
         s.laptop.set_employees({e});
-        QVERIFY(s.open_page(QStringLiteral("gina"), true));
+        QVERIFY(s.open_page(QStringLiteral("nora"), true));
         s.click(QStringLiteral("detail_remove"));
         auto* dialog = s.sheet()->findChild<QDialog*>(QStringLiteral("remove_dialog"));
         QTRY_VERIFY(dialog->isVisible());
@@ -441,9 +441,9 @@ private slots:
         for (QLabel* l : dialog->findChildren<QLabel*>())
             if (l->wordWrap())
                 body = l->text();
-        QVERIFY(body.startsWith(QStringLiteral("가은님을 완전히 삭제할까요?\n")));
-        QVERIFY(body.contains(QStringLiteral("같은 영문 이름(gina)으로")));
-        QCOMPARE(body.remove(QChar(0x200B)).contains(QStringLiteral("\n\n작업 폴더: ~/work/gina")), true);
+        QVERIFY(body.startsWith(QStringLiteral("나래님을 완전히 삭제할까요?\n")));
+        QVERIFY(body.contains(QStringLiteral("같은 영문 이름(nora)으로")));
+        QCOMPARE(body.remove(QChar(0x200B)).contains(QStringLiteral("\n\n작업 폴더: ~/work/nora")), true);
         QCOMPARE(body.endsWith(QStringLiteral("\n(사장님 프로젝트 폴더라 그대로 둡니다)")), kept_line);
         QCOMPARE(dialog->width(), 380);
         if (check && box)
@@ -451,11 +451,11 @@ private slots:
         s.accept(QStringLiteral("remove_dialog"));
         QTRY_COMPARE_WITH_TIMEOUT(s.sent(QStringLiteral("employee.remove")).size(), 1, WAIT);
         QCOMPARE(s.sent(QStringLiteral("employee.remove")).first(),
-                 (QJsonObject{{QStringLiteral("name"), QStringLiteral("gina")},
+                 (QJsonObject{{QStringLiteral("name"), QStringLiteral("nora")},
                               {QStringLiteral("folder"), folder}}));
         QTRY_COMPARE_WITH_TIMEOUT(s.message(),
-                                  folder ? QStringLiteral("gina 삭제했습니다 (작업 폴더 포함)")
-                                         : QStringLiteral("gina 삭제했습니다"),
+                                  folder ? QStringLiteral("nora 삭제했습니다 (작업 폴더 포함)")
+                                         : QStringLiteral("nora 삭제했습니다"),
                                   WAIT);
         QVERIFY(s.sheet()->selected.isEmpty());
     }
@@ -696,9 +696,9 @@ private slots:
         Sheet s(true);
         s.stub->set_handler(QStringLiteral("rehire"), [](const QJsonObject&, HomeStub::Session&, QString*,
                                                          QString*) { return QJsonObject(); });
-        QVERIFY(s.open_page(QStringLiteral("gina"), true));
+        QVERIFY(s.open_page(QStringLiteral("nora"), true));
         s.click(QStringLiteral("detail_rehire"));
-        QTRY_COMPARE_WITH_TIMEOUT(s.message(), QStringLiteral("가은님이 다시 출근합니다"), WAIT);
+        QTRY_COMPARE_WITH_TIMEOUT(s.message(), QStringLiteral("나래님이 다시 출근합니다"), WAIT);
         QCOMPARE(s.sheet()->filter, QStringLiteral("current"));
         QVERIFY(s.part<QPushButton>(QStringLiteral("sheet_filter_current"))->isChecked());
         QVERIFY(s.sheet()->selected.isEmpty());
@@ -777,7 +777,7 @@ private slots:
                 off->reject();
                 s.click(QStringLiteral("detail_back"));
                 QTRY_VERIFY(!s.page());
-                QVERIFY(s.open_page(QStringLiteral("gina"), true));
+                QVERIFY(s.open_page(QStringLiteral("nora"), true));
                 settle(s);
                 s.click(QStringLiteral("detail_remove"));
                 auto* remove = s.sheet()->findChild<QDialog*>(QStringLiteral("remove_dialog"));

@@ -76,7 +76,7 @@ private slots:
                                    << u"roleCard"_s << QJsonValue(QJsonObject{{u"owns"_s, u"화면"_s}, {u"deliverable"_s, u""_s}})
                                    << QJsonValue(true);
         QTest::newRow("fire") << u"fire"_s << QJsonObject{{u"name"_s, u"alice"_s}} << u"fired"_s << QJsonValue(true) << none;
-        QTest::newRow("rehire the fired") << u"rehire"_s << QJsonObject{{u"name"_s, u"gina"_s}} << u"fired"_s << QJsonValue(false) << none;
+        QTest::newRow("rehire the fired") << u"rehire"_s << QJsonObject{{u"name"_s, u"nora"_s}} << u"fired"_s << QJsonValue(false) << none;
     }
     void changes_land_in_the_record()
     {
@@ -119,15 +119,15 @@ private slots:
         QTest::newRow("command asks with safe mode off") << owner << u"employee.askCommands"_s << QJsonObject{{u"name"_s, u"bob"_s}, {u"on"_s, false}}
                                                          << u"safe_mode_off"_s;
         QTest::newRow("persona of the fired") << owner << u"employee.persona"_s
-                                              << QJsonObject{{u"name"_s, u"gina"_s}, {u"persona"_s, u""_s}, {u"role"_s, u""_s}} << u"fired"_s;
+                                              << QJsonObject{{u"name"_s, u"nora"_s}, {u"persona"_s, u""_s}, {u"role"_s, u""_s}} << u"fired"_s;
         QTest::newRow("persona without a role") << owner << u"employee.persona"_s << QJsonObject{{u"name"_s, u"carol"_s}, {u"persona"_s, u""_s}} << bad;
         QTest::newRow("role card a text") << owner << u"employee.rolecard"_s << QJsonObject{{u"name"_s, u"carol"_s}, {u"roleCard"_s, u"x"_s}} << bad;
-        QTest::newRow("fire the fired") << owner << u"fire"_s << QJsonObject{{u"name"_s, u"gina"_s}} << u"fired"_s;
+        QTest::newRow("fire the fired") << owner << u"fire"_s << QJsonObject{{u"name"_s, u"nora"_s}} << u"fired"_s;
         QTest::newRow("delete the current") << owner << u"employee.remove"_s << QJsonObject{{u"name"_s, u"carol"_s}, {u"folder"_s, false}}
                                             << u"not_fired"_s;
-        QTest::newRow("delete by an executive") << exec << u"employee.remove"_s << QJsonObject{{u"name"_s, u"gina"_s}, {u"folder"_s, false}}
+        QTest::newRow("delete by an executive") << exec << u"employee.remove"_s << QJsonObject{{u"name"_s, u"nora"_s}, {u"folder"_s, false}}
                                                 << u"forbidden"_s;
-        QTest::newRow("delete, folder as a text") << owner << u"employee.remove"_s << QJsonObject{{u"name"_s, u"gina"_s}, {u"folder"_s, u"1"_s}} << bad;
+        QTest::newRow("delete, folder as a text") << owner << u"employee.remove"_s << QJsonObject{{u"name"_s, u"nora"_s}, {u"folder"_s, u"1"_s}} << bad;
     }
     void refuses()
     {
@@ -153,10 +153,10 @@ private slots:
         QTest::addColumn<bool>("folder");
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("own folder, deleted") << u"gina"_s << u"made"_s << true << QString() << true;
-        QTest::newRow("own folder, kept") << u"gina"_s << u"made"_s << false << QString() << false;
-        QTest::newRow("never made") << u"gina"_s << u"none"_s << true << QString() << false;
-        QTest::newRow("a link outside") << u"gina"_s << u"link"_s << true << u"folder_refused"_s << false;
+        QTest::newRow("own folder, deleted") << u"nora"_s << u"made"_s << true << QString() << true;
+        QTest::newRow("own folder, kept") << u"nora"_s << u"made"_s << false << QString() << false;
+        QTest::newRow("never made") << u"nora"_s << u"none"_s << true << QString() << false;
+        QTest::newRow("a link outside") << u"nora"_s << u"link"_s << true << u"folder_refused"_s << false;
         QTest::newRow("a team's workspace") << u"alice"_s << u"made"_s << true << u"not_own_folder"_s << false;
     }
     void remove_keeps_to_its_own_folders()
@@ -166,7 +166,7 @@ private slots:
         QFETCH(bool, folder);
         QFETCH(QString, code);
         QFETCH(bool, deleted);
-        if (name != u"gina"_s)
+        if (name != u"nora"_s)
             QCOMPARE(_owner->ask(u"fire"_s, {{u"name"_s, name}}).value(u"ok"_s), QJsonValue(true));
         QTemporaryDir outside;
         QFile keep(outside.path() + u"/keep.txt"_s);
