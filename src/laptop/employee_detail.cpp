@@ -185,14 +185,13 @@ QWidget* EmployeeSheet::_employee_detail(const QJsonObject& e) {
 
     auto* page = new QWidget(_body);
     page->setObjectName(QStringLiteral("detail_page"));
-    // 1. and 2.
     QVBoxLayout* column = _page_top(page, e);
 
-    // 3. Coming back to work.
+    // Coming back to work.
     if (!fired && json_text(e, "state") == QLatin1String("offline"))
         _offline_section(column, e);
 
-    // 4. and 5. Chat, look, name.
+    // Chat, look, name.
     auto* chips = chip_row();
     UiKit::chip(chips, tr("대화"), [this, n] {
         ui->open_chat(n);
@@ -207,7 +206,6 @@ QWidget* EmployeeSheet::_employee_detail(const QJsonObject& e) {
     column->addLayout(chips);
     _rename_row(column, e, rename);
 
-    // 6. to 9.
     _model_section(column, e);
     if (!fired) {
         _safe_mode_section(column, e);
@@ -223,14 +221,13 @@ QWidget* EmployeeSheet::_employee_detail(const QJsonObject& e) {
         }
     }
 
-    // 10. What the home PC says about the employee.
-    // One short line each, so the label needs no wrapping (a wrapped label may be measured short).
+    // What the home PC says about the employee, one short line each.
     QLabel* details = text_label(_employee_details(e), 13);
     details->setWordWrap(false);
     details->setObjectName(QStringLiteral("detail_info"));
     section(column, tr("정보"), "info")->addWidget(details);
 
-    // 11. Letting go, and after that coming back or going for good.
+    // Letting go, and after that coming back or going for good.
     auto* bottom = chip_row();
     const auto add = [bottom](QPushButton* b, const char* name) {
         b->setObjectName(QLatin1String(name));
@@ -252,7 +249,6 @@ QWidget* EmployeeSheet::_employee_detail(const QJsonObject& e) {
     column->addLayout(bottom);
     column->addStretch(1);
 
-    // 12.
     new ScrollKeeper(page);
     return page;
 }
