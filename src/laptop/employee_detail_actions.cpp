@@ -55,15 +55,19 @@ struct SheetDialog {
         body->setSpacing(8);
         column->addLayout(body, 1);
         auto* buttons = new QDialogButtonBox(dialog);
-        QPushButton* cancel = buttons->addButton(EmployeeSheet::tr("취소"), QDialogButtonBox::RejectRole);
-        cancel->setObjectName(QStringLiteral("dialog_cancel"));
-        QPushButton* ok = buttons->addButton(ok_text, QDialogButtonBox::AcceptRole);
-        ok->setObjectName(QStringLiteral("dialog_ok"));
-        ok->setProperty(UiKit::LOOK, QLatin1String(ok_look));
-        for (QPushButton* b : {cancel, ok}) {
+        // Made with their look before the box takes them, since a button is styled once it is measured.
+        const auto add = [buttons](const QString& text, const char* name, const char* look,
+                                   QDialogButtonBox::ButtonRole role) {
+            auto* b = new QPushButton(text);
+            b->setObjectName(QLatin1String(name));
+            if (look)
+                b->setProperty(UiKit::LOOK, QLatin1String(look));
             b->setMinimumHeight(34);
             b->setAutoDefault(false);
-        }
+            buttons->addButton(b, role);
+        };
+        add(EmployeeSheet::tr("취소"), "dialog_cancel", nullptr, QDialogButtonBox::RejectRole);
+        add(ok_text, "dialog_ok", ok_look, QDialogButtonBox::AcceptRole);
         QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
         QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
         column->addWidget(buttons);
