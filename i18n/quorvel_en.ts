@@ -661,6 +661,408 @@ Install quorvel on another PC and sign in with the same account to add this floo
             <source>%1 로그인 필요</source>
             <translation>%1 login needed</translation>
         </message>
+        <message>
+            <source>자기 폴더</source>
+            <translation>Its own folder</translation>
+        </message>
+        <message>
+            <source>기존 폴더</source>
+            <translation>An existing folder</translation>
+        </message>
+        <message>
+            <source>열어 둔 작업 창</source>
+            <translation>An open work window</translation>
+        </message>
+        <message>
+            <source>안전 모드 켜짐 · 다음에 다시 출근하면 꺼져요</source>
+            <translation>Safe mode on · goes off when it next comes back to work</translation>
+        </message>
+        <message>
+            <source>안전 모드 켜짐</source>
+            <translation>Safe mode on</translation>
+        </message>
+        <message>
+            <source>안전 모드 꺼짐 (사장님이 끔)</source>
+            <translation>Safe mode off (turned off by the boss)</translation>
+        </message>
+        <message>
+            <source>안전 모드 꺼짐 · 다음에 다시 출근하면 안전 모드가 켜져요</source>
+            <translation>Safe mode off · comes on when it next comes back to work</translation>
+        </message>
+        <message>
+            <source>안전 모드 꺼짐</source>
+            <translation>Safe mode off</translation>
+        </message>
+        <message>
+            <source>안전 모드 꺼짐 · %1</source>
+            <translation>Safe mode off · %1</translation>
+        </message>
+        <message>
+            <source>영문 이름  %1</source>
+            <translation>English name  %1</translation>
+        </message>
+        <message>
+            <source>상태  %1</source>
+            <translation>Status  %1</translation>
+        </message>
+        <message>
+            <source>폴더  %1</source>
+            <translation>Folder  %1</translation>
+        </message>
+        <message>
+            <source>방식  %1</source>
+            <translation>Kind  %1</translation>
+        </message>
+        <message>
+            <source>채용  %1</source>
+            <translation>Hired  %1</translation>
+        </message>
+        <message>
+            <source>작업 창  %1</source>
+            <translation>Work window  %1</translation>
+        </message>
+        <message>
+            <source>AI  %1 · %2</source>
+            <translation>AI  %1 · %2</translation>
+        </message>
+        <message>
+            <source>← 직원 목록</source>
+            <translation>← Employees</translation>
+        </message>
+        <message>
+            <source>대화</source>
+            <translation>Chat</translation>
+        </message>
+        <message>
+            <source>외관</source>
+            <translation>Look</translation>
+        </message>
+        <message>
+            <source>이름 바꾸기</source>
+            <translation>Rename</translation>
+        </message>
+        <message>
+            <source>도구 (팩토리·마켓에서 받은 것)</source>
+            <translation>Tools (from the factory and the market)</translation>
+        </message>
+        <message>
+            <source>연결 (외부 서비스 상태와 로그인)</source>
+            <translation>Connections (outside services and their logins)</translation>
+        </message>
+        <message>
+            <source>정보</source>
+            <translation>Information</translation>
+        </message>
+        <message>
+            <source>해고</source>
+            <translation>Fire</translation>
+        </message>
+        <message>
+            <source>재고용</source>
+            <translation>Rehire</translation>
+        </message>
+        <message>
+            <source>삭제</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>퇴근 상태</source>
+            <translation>Gone home</translation>
+        </message>
+        <message>
+            <source>다시 출근시키면 하던 대화를 이어받아요.</source>
+            <translation>Bring it back to work and it carries on the conversation it had.</translation>
+        </message>
+        <message>
+            <source>%1. 다시 출근시키면 하던 대화를 이어받아요.</source>
+            <translation>%1. Bring it back to work and it carries on the conversation it had.</translation>
+        </message>
+        <message>
+            <source>다시 출근</source>
+            <translation>Back to work</translation>
+        </message>
+        <message>
+            <source>%1 다시 출근하는 중...</source>
+            <translation>Bringing %1 back to work...</translation>
+        </message>
+        <message>
+            <source>다시 출근시키지 못했습니다</source>
+            <translation>Could not bring the employee back to work</translation>
+        </message>
+        <message>
+            <source>%1이(가) 다시 출근했어요.</source>
+            <translation>%1 is back at work.</translation>
+        </message>
+        <message>
+            <source>새 이름</source>
+            <translation>New name</translation>
+        </message>
+        <message>
+            <source>이름을 바꾸지 못했습니다</source>
+            <translation>Could not rename</translation>
+        </message>
+        <message>
+            <source>저장</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>AI와 모델</source>
+            <translation>AI and model</translation>
+        </message>
+        <message>
+            <source>모델 바꾸기</source>
+            <translation>Change model</translation>
+        </message>
+        <message>
+            <source>안전 모드</source>
+            <translation>Safe mode</translation>
+        </message>
+        <message>
+            <source>끄기</source>
+            <translation>Turn off</translation>
+        </message>
+        <message>
+            <source>켜기</source>
+            <translation>Turn on</translation>
+        </message>
+        <message>
+            <source>이 직원은 맡은 일 폴더 안에서만 일하고, 사장님 PC의 비밀번호·열쇠 같은 정보는 볼 수 없어요. 처음 가는 사이트나 되돌릴 수 없는 일은 사장님께 먼저 물어봐요.</source>
+            <translation>This employee works only inside its work folder and cannot see passwords, keys and the like on the boss&apos;s PC. It asks the boss first before visiting a new site or doing anything that cannot be undone.</translation>
+        </message>
+        <message>
+            <source>안전 모드가 꺼져 있어서 명령을 실행할 때마다 사장님께 물어봐요</source>
+            <translation>Safe mode is off, so it asks the boss before every command</translation>
+        </message>
+        <message>
+            <source>명령은 묻지 않고 실행해요 (되돌리기 어려운 것만 물어봐요)</source>
+            <translation>Runs commands without asking (asks only for those hard to undo)</translation>
+        </message>
+        <message>
+            <source>명령을 실행할 때마다 사장님께 물어봐요</source>
+            <translation>Asks the boss before every command</translation>
+        </message>
+        <message>
+            <source>매번 묻기</source>
+            <translation>Ask every time</translation>
+        </message>
+        <message>
+            <source>묻지 않기</source>
+            <translation>Stop asking</translation>
+        </message>
+        <message>
+            <source>저장했습니다. 직원이 다시 떠서 바로 적용됩니다.</source>
+            <translation>Saved. The employee restarts and it applies right away.</translation>
+        </message>
+        <message>
+            <source>저장했습니다. 직원이 지금 일을 끝내면 적용됩니다.</source>
+            <translation>Saved. It applies once the employee finishes its current work.</translation>
+        </message>
+        <message>
+            <source>페르소나</source>
+            <translation>Persona</translation>
+        </message>
+        <message>
+            <source>직무 (예: 디자이너)</source>
+            <translation>Job (e.g. designer)</translation>
+        </message>
+        <message>
+            <source>성격, 말투, 일하는 방식 (예: 꼼꼼한 리뷰어. 근거를 먼저 말한다.)</source>
+            <translation>Character, tone, way of working (e.g. a careful reviewer who gives reasons first.)</translation>
+        </message>
+        <message>
+            <source>저장하는 중...</source>
+            <translation>Saving...</translation>
+        </message>
+        <message>
+            <source>저장하지 못했습니다</source>
+            <translation>Could not save</translation>
+        </message>
+        <message>
+            <source>맡는 일</source>
+            <translation>Takes on</translation>
+        </message>
+        <message>
+            <source>예: 데이터를 보고 마케팅 방향안을 만든다</source>
+            <translation>e.g. reads the data and drafts a marketing direction</translation>
+        </message>
+        <message>
+            <source>결과물</source>
+            <translation>Hands over</translation>
+        </message>
+        <message>
+            <source>예: out/brief-날짜.md (목표, 타깃, 근거, 제안 2~3개)</source>
+            <translation>e.g. out/brief-date.md (goal, audience, reasons, 2 or 3 proposals)</translation>
+        </message>
+        <message>
+            <source>맡은 일</source>
+            <translation>Role card</translation>
+        </message>
+        <message>
+            <source>아직 정하지 않았어요. 정해 두면 팀원끼리 일을 넘길 때 누구에게 줄지 고르는 기준이 돼요.</source>
+            <translation>Not set yet. Once set, it tells teammates whom to hand work to.</translation>
+        </message>
+        <message>
+            <source>취소</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>고치기</source>
+            <translation>Edit</translation>
+        </message>
+        <message>
+            <source>승인</source>
+            <translation>Approval</translation>
+        </message>
+        <message>
+            <source>%1 · 승인은 사장님이 합니다.</source>
+            <translation>%1 · the boss approves.</translation>
+        </message>
+        <message>
+            <source>사장 승인 대기</source>
+            <translation>Waiting for the boss&apos;s approval</translation>
+        </message>
+        <message>
+            <source>팀  %1</source>
+            <translation>Team  %1</translation>
+        </message>
+        <message>
+            <source>이름·외관·모델·페르소나·도구는 사장님이 바꿉니다.</source>
+            <translation>The boss changes the name, look, model, persona and tools.</translation>
+        </message>
+        <message>
+            <source>외관을 바꾸지 못했습니다</source>
+            <translation>Could not change the look</translation>
+        </message>
+        <message>
+            <source>직원 해고</source>
+            <translation>Fire employee</translation>
+        </message>
+        <message>
+            <source>해고하지 못했습니다</source>
+            <translation>Could not fire</translation>
+        </message>
+        <message>
+            <source>%1님을 해고했습니다 ([퇴사]에서 재고용할 수 있습니다)</source>
+            <translation>%1 was fired (you can rehire under [Fired])</translation>
+        </message>
+        <message>
+            <source>직원 삭제</source>
+            <translation>Delete employee</translation>
+        </message>
+        <message>
+            <source>작업 폴더도 지우기</source>
+            <translation>Also delete the work folder</translation>
+        </message>
+        <message>
+            <source>%1 외관 바꾸기</source>
+            <translation>Change the look of %1</translation>
+        </message>
+        <message>
+            <source>%1 모델 목록을 받지 못했습니다</source>
+            <translation>Could not get the %1 model list</translation>
+        </message>
+        <message>
+            <source>%1 모델을 바꾸는 중...</source>
+            <translation>Changing the model of %1...</translation>
+        </message>
+        <message>
+            <source>모델을 바꾸지 못했습니다</source>
+            <translation>Could not change the model</translation>
+        </message>
+        <message>
+            <source>%1님이 %2(으)로 다시 시작합니다 (대화는 이어집니다)</source>
+            <translation>%1 restarts with %2 (the conversation carries on)</translation>
+        </message>
+        <message>
+            <source>%1님이 하던 일을 끝내면 %2(으)로 바꿉니다</source>
+            <translation>%1 switches to %2 after finishing the current work</translation>
+        </message>
+        <message>
+            <source>%1님을 해고할까요?
+일만 멈추고 작업 폴더와 기록은 남아요. [퇴사]에서 다시 고용하거나 삭제할 수 있어요.</source>
+            <translation>Fire %1?
+Only the work stops; the work folder and records stay. You can rehire or delete under [Fired].</translation>
+        </message>
+        <message>
+            <source>%1님을 완전히 삭제할까요?
+직원 기록과 설정, 메신저 대화가 지워지고 되돌릴 수 없습니다. 같은 영문 이름(%2)으로 다시 채용할 수 있게 됩니다.
+
+작업 폴더: %3</source>
+            <translation>Delete %1 for good?
+The employee&apos;s records, settings and messenger chats are erased; this cannot be undone. The same English name (%2) can be hired again.
+
+Work folder: %3</translation>
+        </message>
+        <message>
+            <source>(사장님 프로젝트 폴더라 그대로 둡니다)</source>
+            <translation>(it is the boss&apos;s project folder, so it stays)</translation>
+        </message>
+        <message>
+            <source>삭제하지 못했습니다</source>
+            <translation>Could not delete</translation>
+        </message>
+        <message>
+            <source>%1 삭제했습니다 (작업 폴더 포함)</source>
+            <translation>Deleted %1 (with the work folder)</translation>
+        </message>
+        <message>
+            <source>%1 삭제했습니다</source>
+            <translation>Deleted %1</translation>
+        </message>
+        <message>
+            <source>%1 다시 고용하는 중...</source>
+            <translation>Rehiring %1...</translation>
+        </message>
+        <message>
+            <source>다시 고용하지 못했습니다</source>
+            <translation>Could not rehire</translation>
+        </message>
+        <message>
+            <source>%1님이 다시 출근합니다</source>
+            <translation>%1 is coming back to work</translation>
+        </message>
+        <message>
+            <source>안전 모드 끄기</source>
+            <translation>Turn off safe mode</translation>
+        </message>
+        <message>
+            <source>%1님의 안전 모드를 끌까요?
+안전 모드를 끄면 이 직원이 사장님 PC 전체를 볼 수 있어요. 믿을 수 있는 일에만 잠깐 끄세요.</source>
+            <translation>Turn off safe mode for %1?
+With safe mode off this employee can see your whole PC. Turn it off only briefly, for work you trust.</translation>
+        </message>
+        <message>
+            <source>%1님 안전 모드를 켜는 중...</source>
+            <translation>Turning on safe mode for %1...</translation>
+        </message>
+        <message>
+            <source>%1님 안전 모드를 끄는 중...</source>
+            <translation>Turning off safe mode for %1...</translation>
+        </message>
+        <message>
+            <source>안전 모드를 바꾸지 못했어요</source>
+            <translation>Could not change safe mode</translation>
+        </message>
+        <message>
+            <source>%1님이 다시 시작합니다 (대화는 이어집니다)</source>
+            <translation>%1 restarts (the conversation carries on)</translation>
+        </message>
+        <message>
+            <source>%1님이 하던 일을 끝내면 적용합니다</source>
+            <translation>It applies once %1 finishes the current work</translation>
+        </message>
+        <message>
+            <source>바꾸지 못했어요</source>
+            <translation>Could not change it</translation>
+        </message>
+        <message>
+            <source>%1님은 이제 명령마다 물어봐요</source>
+            <translation>%1 now asks before every command</translation>
+        </message>
+        <message>
+            <source>%1님은 이제 명령을 묻지 않고 실행해요</source>
+            <translation>%1 now runs commands without asking</translation>
+        </message>
     </context>
     <context>
         <name>EngineGate</name>

@@ -7,6 +7,7 @@
 #include "core/ui_kit.h"
 #include "laptop/avatar.h"
 #include "laptop/boss_laptop.h"
+#include "laptop/elided_label.h"
 #include "work/viewer/tap_row.h"
 
 #include <QButtonGroup>
@@ -17,60 +18,23 @@
 #include <QVBoxLayout>
 
 namespace {
-bool is_fired(const QJsonObject& e) { return e.value(QStringLiteral("fired")).toBool(); }
-
-QString engine_of(const QJsonObject& e) {
-    const QString engine = json_text(e, "engine");
-    return engine.isEmpty() ? QStringLiteral("claude") : engine;
-}
-
 QColor lighter(const QColor& c, double f) {
     auto up = [f](float v) { return float(v + (1 - v) * f); };
     return QColor::fromRgbF(up(c.redF()), up(c.greenF()), up(c.blueF()));
 }
-
-QLabel* plain(QWidget* parent, int size, const QColor& color) {
-    auto* l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setStyleSheet(QStringLiteral("font-size: %1px; color: %2; background: transparent;").arg(size).arg(UiKit::css(color)));
-    return l;
-}
-
-// Shows text cut with an ellipsis to the label's width; the label keeps the full text for resizing.
-void set_elided(QLabel* l, const QString& peer_text) {
-    const QString text = PeerText::cut(peer_text);
-    l->setProperty("full_text", text);
-    const int room = std::max(40, l->width());
-    l->setText(l->fontMetrics().elidedText(text, Qt::ElideRight, room));
-}
-
-// A label that keeps its text cut to its width as it is resized.
-class ElidedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void resizeEvent(QResizeEvent* e) override {
-        QLabel::resizeEvent(e);
-        const QString full = property("full_text").toString();
-        setText(fontMetrics().elidedText(full, Qt::ElideRight, width()));
-    }
-};
-
-ElidedLabel* elided(QWidget* parent, int size, const QColor& color) {
-    auto* l = new ElidedLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setMinimumWidth(40);
-    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    l->setStyleSheet(QStringLiteral("font-size: %1px; color: %2; background: transparent;").arg(size).arg(UiKit::css(color)));
-    return l;
-}
 } // namespace
+
+bool EmployeeSheet::fired_of(const QJsonObject& e) { return e.value(QStringLiteral("fired")).toBool(); }
+
+QString EmployeeSheet::engine_of(const QJsonObject& e) {
+    const QString engine = json_text(e, "engine");
+    return engine.isEmpty() ? QStringLiteral("claude") : engine;
+}
 
 EmployeeSheet::EmployeeSheet(BossLaptop* host, QWidget* parent) : BossApp(host, parent) {
     setObjectName(QStringLiteral("employee_sheet"));
     // The list shows the window behind it; only the cards have a fill.
-    setStyleSheet(UiKit::button_rules() + UiKit::scroll_bar_rules() +
+    setStyleSheet(UiKit::button_rules() + UiKit::field_rules() + UiKit::scroll_bar_rules() +
                   QStringLiteral(" #sheet_list, #sheet_list > QWidget, #sheet_body { background: transparent; }"));
 
     auto* top = new QHBoxLayout;
@@ -102,6 +66,7 @@ EmployeeSheet::EmployeeSheet(BossLaptop* host, QWidget* parent) : BossApp(host, 
     _add_body(8);
     _scroll->setObjectName(QStringLiteral("sheet_list"));
     _body->setObjectName(QStringLiteral("sheet_body"));
+    _build_dialogs();
 }
 
 void EmployeeSheet::role_changed() {
@@ -116,11 +81,16 @@ void EmployeeSheet::_set_filter(const QString& f) {
     _refresh_sheet();
 }
 
+void EmployeeSheet::_select_later(const QString& name) {
+    selected = name;
+    QMetaObject::invokeMethod(this, &EmployeeSheet::_refresh_sheet, Qt::QueuedConnection);
+}
+
 QJsonArray EmployeeSheet::_sheet_visible_employees() const {
     const bool want_fired = filter == QLatin1String("fired");
     QJsonArray out;
     for (const QJsonValue& v : std::as_const(ui->employees))
-        if (is_fired(v.toObject()) == want_fired)
+        if (fired_of(v.toObject()) == want_fired)
             out.append(v);
     return out;
 }
@@ -129,7 +99,7 @@ void EmployeeSheet::_refresh_sheet() {
     int current = 0;
     int fired = 0;
     for (const QJsonValue& v : std::as_const(ui->employees))
-        ++(is_fired(v.toObject()) ? fired : current);
+        ++(fired_of(v.toObject()) ? fired : current);
     _current_btn->setText(QStringLiteral("%1 %2").arg(tr("현재")).arg(current));
     _fired_btn->setText(QStringLiteral("%1 %2").arg(tr("퇴사")).arg(fired));
     (filter == QLatin1String("fired") ? _fired_btn : _current_btn)->setChecked(true);
@@ -156,7 +126,7 @@ void EmployeeSheet::_refresh_sheet() {
     }
     _cards.clear();
     if (shown.isEmpty()) {
-        auto* empty = plain(_body, 14, C_DIM);
+        auto* empty = plain_sheet_label(_body, 14, C_DIM);
         empty->setObjectName(QStringLiteral("sheet_empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setMinimumHeight(120);
@@ -164,6 +134,10 @@ void EmployeeSheet::_refresh_sheet() {
                            ? tr("퇴사한 직원이 없습니다")
                            : tr("아직 직원이 없습니다") + QLatin1Char('\n') + tr("[+ 채용]으로 첫 직원을 뽑아 보세요"));
         column->addWidget(empty);
+    } else if (!selected.isEmpty()) {
+        for (const QJsonValue& v : shown)
+            if (json_text(v.toObject(), "name") == selected)
+                column->addWidget(_employee_detail(v.toObject()));
     } else {
         for (const QJsonValue& v : shown)
             column->addWidget(_employee_card(v.toObject()));
@@ -179,11 +153,14 @@ QWidget* EmployeeSheet::_employee_card(const QJsonObject& e) {
     card->setObjectName(QStringLiteral("sheet_card"));
     card->setProperty("employee", name);
     card->scroll = _scroll;
-    // A card opens nothing yet, so it does not light up under the pointer as if it did.
-    const QString rest = UiKit::card_box(QColor(255, 255, 255, chosen ? 26 : 14), chosen);
-    card->set_rest(rest);
-    card->hover_style = rest;
-    card->press_style = rest;
+    card->set_rest(UiKit::card_box(QColor(255, 255, 255, chosen ? 26 : 14), chosen));
+    card->hover_style = UiKit::card_box(QColor(255, 255, 255, 26), chosen);
+    card->press_style = UiKit::card_box(QColor(255, 255, 255, 36), chosen);
+    connect(card, &TapRow::tapped, this, [this, name] {
+        info = false;
+        _sheet_say({});
+        _select_later(name);
+    });
     auto* row = new QHBoxLayout(card);
     row->setSpacing(10);
 
@@ -193,14 +170,14 @@ QWidget* EmployeeSheet::_employee_card(const QJsonObject& e) {
     row->addWidget(parts.avatar);
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
-    parts.name = elided(card, 16, Qt::white);
+    parts.name = new ElidedLabel(card, 16, Qt::white);
     parts.name->setObjectName(QStringLiteral("card_name"));
-    parts.tags = elided(card, 12, C_DIM);
+    parts.tags = new ElidedLabel(card, 12, C_DIM);
     parts.tags->setObjectName(QStringLiteral("card_tags"));
     text->addWidget(parts.name);
     text->addWidget(parts.tags);
     row->addLayout(text, 1);
-    parts.pill = plain(card, 12, Qt::white);
+    parts.pill = plain_sheet_label(card, 12, Qt::white);
     parts.pill->setObjectName(QStringLiteral("card_pill"));
     row->addWidget(parts.pill);
     for (QWidget* w : card->findChildren<QWidget*>())
@@ -221,7 +198,7 @@ QString EmployeeSheet::tag_line(const QJsonObject& e, const QJsonArray& teams) {
         tags.append(States::engine_label(engine));
     if (const QString model = json_text(e, "model"); !model.isEmpty())
         tags.append(States::model_label(model, engine).remove(QStringLiteral("Gemini ")));
-    if (!is_fired(e)) {
+    if (!fired_of(e)) {
         QStringList servers;
         for (const QJsonValue& v : e.value(QStringLiteral("mcpNeedsLogin")).toArray()) {
             QString s = v.toString();
@@ -241,7 +218,7 @@ void EmployeeSheet::_fill_card(const QJsonObject& e) {
     const auto it = _cards.constFind(name);
     if (it == _cards.cend() || !it->avatar)
         return;
-    const bool fired = is_fired(e);
+    const bool fired = fired_of(e);
     const QString team = json_text(e, "team");
     const QColor tint = team.isEmpty() ? Avatar::DEFAULT_TINT : TeamColors::color(team);
     const QString look = Avatar::faces.look_for
@@ -250,8 +227,8 @@ void EmployeeSheet::_fill_card(const QJsonObject& e) {
     const QString state = json_text(e, "state");
     it->avatar->opacity = fired ? 0.5 : 1.0;
     it->avatar->setup(look, fired ? QString() : state, tint);
-    set_elided(it->name, ui->_dn(name));
-    set_elided(it->tags, tag_line(e, ui->teams));
+    static_cast<ElidedLabel*>(it->name.data())->set_full(ui->_dn(name));
+    static_cast<ElidedLabel*>(it->tags.data())->set_full(tag_line(e, ui->teams));
     const QColor color = fired ? QColor::fromRgbF(0.6f, 0.6f, 0.66f) : States::color(state);
     QColor fill = color;
     fill.setAlphaF(0.28f);

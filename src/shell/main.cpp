@@ -27,10 +27,12 @@
 #include "core/touch_paste.h"
 #include "laptop/avatar.h"
 #include "laptop/boss_laptop.h"
+#include "laptop/employee_sheet.h"
 #include "setup/connect_panel.h"
 #include "setup/engine_gate.h"
 #include "world/boss.h"
 #include "world/character_frames.h"
+#include "world/look_picker.h"
 #include "world/controls.h"
 #include "world/office_world.h"
 #include "world/world_view.h"
@@ -297,6 +299,18 @@ void Main::_build_office_screen() {
                      [](const QString& name, const QString& role, const QString& look) {
                          return CharacterFrames::look_for(name, role, look);
                      }};
+    EmployeeSheet::looks = {[](QWidget* parent) -> QWidget* { return new LookPicker(parent); },
+                            [](QWidget* picker) {
+                                auto* p = qobject_cast<LookPicker*>(picker);
+                                return p ? p->look() : QString();
+                            },
+                            [](QWidget* picker, const QString& code) {
+                                if (auto* p = qobject_cast<LookPicker*>(picker))
+                                    p->set_look(code);
+                            },
+                            [](const QString& name, const QString& role, const QString& look) {
+                                return CharacterFrames::picker_look(name, role, look);
+                            }};
     boss_laptop = new BossLaptop(office_screen);
     boss_laptop->bridge = bridge;
     boss_laptop->floors = floors;

@@ -93,6 +93,7 @@ HomeStub::HomeStub(Options options, QObject* parent)
     _install_presence_handlers();
     _install_messenger_handlers();
     _install_usage_handlers();
+    _install_sheet_handlers();
 }
 
 HomeStub::~HomeStub()

@@ -210,6 +210,13 @@ public:
     // The employee's server (one that logs in) loses its login: it needs one again, and the clients
     // hear `employees` and `mcp.alert`. False for an unknown employee or server.
     bool lose_mcp_login(const QString& name, const QString& server);
+    // --- the employees' records --------------------------------------------------------------------
+    // The longest texts a hire or a change of an employee may give.
+    static constexpr int MAX_DISPLAY_NAME = 40;
+    static constexpr int MAX_ROLE = 100;
+    static constexpr int MAX_PERSONA = 4000;
+    static constexpr int MAX_CARD_TEXT = 1000;
+    static constexpr int MAX_MODEL = 100;
 
     // --- the work folders and uploads -----------------------------------------------------------------
     // The largest chunk one PUT of an upload may carry.
@@ -465,6 +472,12 @@ private:
     struct Places;
     [[nodiscard]] const Places& _places() const;
     mutable std::shared_ptr<Places> _places_data;
+    // The employee sheet's changes to one employee, `fire`, `rehire` and `employee.remove`.
+    void _install_sheet_handlers();
+    // Deletes the employee's work folder when it is one of the stand-in's employee folders (no symbolic
+    // link, right under <data>/work); false with *error when it is not or could not be deleted whole.
+    // *deleted tells whether there was a folder.
+    bool _delete_work_folder(const QString& name, bool* deleted, QString* error) const;
     void _install_upload_handlers();
     void _install_file_handlers();
     // Copies the demo project into a new work folder and adds its picture and sound.

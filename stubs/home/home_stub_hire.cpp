@@ -12,11 +12,6 @@ namespace {
 
 // How long a new employee takes to start up before it is idle.
 constexpr int START_MS = 400;
-constexpr int MAX_DISPLAY_NAME = 40;
-constexpr int MAX_ROLE = 100;
-constexpr int MAX_PERSONA = 4000;
-constexpr int MAX_CARD_TEXT = 1000;
-constexpr int MAX_MODEL = 100;
 // Where the home PC keeps its employees' folders.
 const QString WORK_ROOT = u"/home/boss/work"_s;
 const QStringList ENGINES = {u"claude"_s, u"agy"_s, u"codex"_s};

@@ -716,26 +716,6 @@ void HomeStub::_install_work_handlers()
         return QJsonObject();
     });
 
-    // An employee that went home comes back to work: offline turns idle.
-    _handlers.insert(u"rehire"_s, [this](const QJsonObject& req, Session& session, QString* error, QString* code) {
-        const int i = _reach(req, session, true, error, code);
-        if (i < 0)
-            return QJsonObject();
-        const QString role = _role_of(session);
-        if (role == u"guest"_s
-            || (role == u"exec"_s && !session.me.value(u"perms"_s).toArray().contains(u"hire"_s))) {
-            fail(error, code, u"rehiring needs the hire permission"_s, u"forbidden"_s);
-            return QJsonObject();
-        }
-        const QString name = _employees.at(i).toObject().value(u"name"_s).toString();
-        if (_employees.at(i).toObject().value(u"state"_s).toString() != u"offline"_s) {
-            fail(error, code, u"%1 is not offline"_s.arg(quoted(name)), u"not_offline"_s);
-            return QJsonObject();
-        }
-        _become_idle(name, false);
-        return QJsonObject();
-    });
-
     _handlers.insert(u"instructions.list"_s,
                      [this](const QJsonObject& req, Session& session, QString* error, QString* code) {
         const int i = _reach(req, session, false, error, code);

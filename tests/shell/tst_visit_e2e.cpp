@@ -118,7 +118,11 @@ private slots:
         QTest::mouseClick(button_with(m.connect_panel, u"출근하기"_s), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(m.office_shown() && m.bridge->is_open(), WAIT_MS);
         QCOMPARE(ReadyLink::target.toLower(), HOME_NODE);
-        const QStringList own_staff = names_of(_home->employees());
+        QJsonArray at_work; // the fired are not in the office
+        for (const QJsonValue& v : _home->employees())
+            if (!v.toObject().value(u"fired"_s).toBool())
+                at_work.append(v);
+        const QStringList own_staff = names_of(at_work);
         QTRY_COMPARE_WITH_TIMEOUT(names_of(m.employees()), own_staff, WAIT_MS);
         QVERIFY(!m.is_guest());
 

@@ -101,7 +101,10 @@ private slots:
         QVERIFY(guest.open_and_wait(*_stub, u"guest-key"_s));
         const QJsonObject seen = guest.result(u"list"_s);
         const QJsonArray figures = seen.value(u"employees"_s).toArray();
-        QCOMPARE(figures.size(), _stub->employees().size());
+        qsizetype current = 0;
+        for (const QJsonValue& v : _stub->employees())
+            current += v.toObject().value(u"fired"_s).toBool() ? 0 : 1;
+        QCOMPARE(figures.size(), current); // the fired are not in the office
         for (qsizetype i = 0; i < figures.size(); ++i) {
             const QJsonObject f = figures.at(i).toObject();
             QCOMPARE(f.value(u"name"_s).toString(), u"#%1"_s.arg(i + 1));

@@ -78,7 +78,7 @@ private slots:
             const QJsonObject report = peer.result(u"usage.report"_s, {{u"days"_s, days}});
             QVERIFY(!report.value(u"priceNote"_s).toString().isEmpty());
             const QJsonArray employees = report.value(u"employees"_s).toArray();
-            QCOMPARE(names_of(employees), (QStringList{u"alice"_s, u"dave"_s}));
+            QCOMPARE(names_of(employees), (QStringList{u"alice"_s, u"dave"_s, u"nora"_s}));
             for (const QJsonValue& v : employees) {
                 const QJsonObject e = v.toObject();
                 const QString who = e.value(u"name"_s).toString() + u" over %1 days"_s.arg(days);
@@ -90,6 +90,12 @@ private slots:
                 wanted.sort();
                 QCOMPARE(kinds, wanted);
                 const QJsonObject by_day = e.value(u"byDay"_s).toObject();
+                if (e.value(u"name"_s).toString() == u"nora"_s) {
+                    // A fired employee with no records is listed, with nothing used.
+                    QVERIFY2(by_day.isEmpty(), qPrintable(who));
+                    QCOMPARE(total.value(u"cost"_s).toDouble(), 0.0);
+                    continue;
+                }
                 QVERIFY2(by_day.contains(today.toString(u"yyyy-MM-dd"_s)), qPrintable(who)); // today always has some
                 for (const QString& key : by_day.keys()) {
                     const QDate day = QDate::fromString(key, u"yyyy-MM-dd"_s);
