@@ -1,5 +1,7 @@
 #include "world/controls.h"
 
+#include "core/touch_text.h"
+
 #include <QEasingCurve>
 #include <QFontMetricsF>
 #include <QHideEvent>
@@ -121,10 +123,7 @@ bool TouchControl::hits(QPointF p) const {
 }
 
 bool TouchControl::has_touch_screen() {
-    const auto devices = QInputDevice::devices();
-    return std::any_of(devices.begin(), devices.end(), [](const QInputDevice* d) {
-        return d && d->type() == QInputDevice::DeviceType::TouchScreen;
-    });
+    return TouchText::touch_ui();
 }
 
 bool TouchControl::is_touch_mouse(const QMouseEvent* event) {
