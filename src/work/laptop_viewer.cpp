@@ -7,6 +7,7 @@
 #include "core/failure.h"
 #include "core/json_text.h"
 #include "core/peer_text.h"
+#include "core/touch_text.h"
 #include "core/ui_kit.h"
 #include "work/chat/chat_text.h"
 #include "work/chat/rich_text.h"
@@ -264,6 +265,7 @@ void LaptopViewer::_build_term_page() {
     _term_box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     _term_box->setFont(sized(mono_font(), _term_size));
     _term_box->installEventFilter(this);
+    TouchText::attach(_term_box);
     column->addWidget(_term_box, 1);
 }
 
@@ -553,7 +555,8 @@ void LaptopViewer::_show_content(const QJsonObject& record) {
             if (!note.isEmpty())
                 bb += QStringLiteral("[color=#8a93a6]%1[/color]").arg(QString(note).replace(u'[', u"[lb]"_s));
             label->set_markup(bb);
-            connect(label, &ChatText::link_activated, this, [](const QString& target) { RichText::open_link(target, {}); });
+            TouchText* touch = TouchText::attach(label, {label->surface(), [label](bool on) { label->set_touch(!on); }});
+            connect(label, &ChatText::link_activated, touch, &TouchText::link);
             auto* scroll = new QScrollArea;
             scroll->setWidgetResizable(true);
             scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -573,6 +576,7 @@ void LaptopViewer::_show_content(const QJsonObject& record) {
             box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
             box->setFont(sized(mono_font(), 12));
             box->setPlainText(text + note);
+            TouchText::attach(box);
             _set_preview(box);
         }
     } else if (VIDEO_EXT.contains(ext)) {

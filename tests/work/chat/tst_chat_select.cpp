@@ -1,0 +1,215 @@
+// Selecting across the conversation's bubbles by touch, driven by touch events on an offscreen window:
+// a long press and the same finger moving on into later bubbles, copying, tables as block lines, a
+// rebuilt bubble, and a drag that scrolls instead of selecting.
+#include "core/clock.h"
+#include "work/chat/chat_select.h"
+#include "work/chat/chat_text.h"
+#include "work/chat/chat_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+QJsonObject item(const QString& text, const QString& side = QStringLiteral("them")) {
+    return {{QStringLiteral("side"), side}, {QStringLiteral("bb"), text}, {QStringLiteral("plain"), text}};
+}
+
+struct Conversation {
+    ChatView view{true};
+    FakeClock clock;
+    std::unique_ptr<QPointingDevice> device{QTest::createTouchDevice()};
+
+    QJsonArray items;
+
+    explicit Conversation(const QJsonArray& items, QSize size = {480, 640}) : items(items) {
+        view.resize(size);
+        view.selection()->clock = &clock;
+    }
+    // Shows the view, then the items, all of their rows laid out.
+    [[nodiscard]] bool shown() {
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            return false;
+        view.set_items(items);
+        view.rows();
+        for (int turn = 0; turn < 4; ++turn)
+            QCoreApplication::processEvents();
+        return true;
+    }
+    [[nodiscard]] ChatSelect* select() const { return view.selection(); }
+    [[nodiscard]] ChatText* bubble(int i) const { return view.bubble_texts().at(i); }
+    // Inside the character at offset of bubble i, in the view's coordinates.
+    [[nodiscard]] QPoint at(int i, int offset) const {
+        ChatText* b = bubble(i);
+        const QRectF c = b->surface()->caret(offset, false);
+        return b->mapTo(&view, (c.topLeft() + QPointF(2, c.height() / 3)).toPoint());
+    }
+    // Past the end of bubble i's last line.
+    [[nodiscard]] QPoint after_end(int i) const {
+        ChatText* b = bubble(i);
+        const QRectF c = b->surface()->caret(int(b->surface()->plain().size()), true);
+        return b->mapTo(&view, (c.topLeft() + QPointF(4, c.height() / 2)).toPoint());
+    }
+    void press(QPoint p) { QTest::touchEvent(&view, device.get()).press(0, p); }
+    void move(QPoint p) { QTest::touchEvent(&view, device.get()).move(0, p); }
+    void release(QPoint p) { QTest::touchEvent(&view, device.get()).release(0, p); }
+    void hold(int ms) {
+        clock.advance(ms);
+        select()->tick();
+    }
+    // A long press at p, then the same finger through the given points, lifted at the last.
+    void select_from(QPoint p, const QList<QPoint>& through) {
+        press(p);
+        hold(TouchText::LONG_PRESS_MS);
+        QPoint last = p;
+        for (const QPoint& q : through) {
+            move(q);
+            last = q;
+        }
+        release(last);
+    }
+};
+} // namespace
+
+class TestChatSelect : public QObject {
+    Q_OBJECT
+
+private slots:
+    void a_selection_over_three_bubbles_copies_them_in_order() {
+        Conversation c({item(QStringLiteral("alpha one")), item(QStringLiteral("beta two"), QStringLiteral("me")),
+                        item(QStringLiteral("gamma three"))});
+        QVERIFY(c.shown());
+        c.press(c.at(0, 1));
+        c.hold(TouchText::LONG_PRESS_MS);
+        QCOMPARE(c.select()->selected_text(), QStringLiteral("alpha"));
+        c.move(c.at(1, 2));
+        QCOMPARE(c.select()->selected_text(), QStringLiteral("alpha one\nbe"));
+        c.move(c.after_end(2));
+        c.release(c.after_end(2));
+        QCOMPARE(c.select()->selected_text(), QStringLiteral("alpha one\nbeta two\ngamma three"));
+        // Every bubble is marked; the middle one wholly.
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!c.select()->rects_for(c.bubble(i)).isEmpty());
+
+        QPushButton* copy = c.select()->copy_button();
+        QVERIFY(copy->isVisible());
+        QVERIFY(c.view.window()->rect().contains(copy->geometry()));
+        QGuiApplication::clipboard()->clear();
+        const QPoint on_copy = c.view.mapFrom(c.view.window(), copy->geometry().center());
+        c.press(on_copy);
+        c.release(on_copy);
+        QCoreApplication::processEvents();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("alpha one\nbeta two\ngamma three"));
+        QVERIFY(!c.select()->active());
+        QVERIFY(c.select()->rects_for(c.bubble(1)).isEmpty());
+    }
+
+    void moving_above_the_word_extends_backwards_keeping_it() {
+        Conversation c({item(QStringLiteral("first reply")), item(QStringLiteral("second reply here"))});
+        QVERIFY(c.shown());
+        c.select_from(c.at(1, 8), {c.at(0, 6)});
+        QCOMPARE(c.select()->selected_text(), QStringLiteral("reply\nsecond reply"));
+    }
+
+    void a_start_handle_dragged_past_the_end_turns_it_around() {
+        // Below another bubble, so that the copy button goes above the line and clear of the knobs.
+        Conversation c({item(QStringLiteral("intro")), item(QStringLiteral("one two three four"))});
+        QVERIFY(c.shown());
+        c.select_from(c.at(1, 4), {});
+        QCOMPARE(c.select()->selected_text(), QStringLiteral("two"));
+        auto* start = static_cast<TouchText::Handle*>(c.select()->handle(0));
+        QVERIFY(start->isVisible());
+        const QPoint knob = c.view.mapFrom(c.view.window(), start->knob_global().toPoint());
+        const QPoint to = knob + (c.at(1, 16) - c.at(1, 4));
+        c.press(knob);
+        c.move(to);
+        c.release(to);
+        QCOMPARE(c.select()->selected_text(), QStringLiteral(" three fo"));
+    }
+
+    void a_table_row_is_one_block_line() {
+        const QString table = QStringLiteral("[table=2][cell]a1[/cell][cell]b1[/cell][cell]a2[/cell][cell]b2[/cell][/table]");
+        Conversation c({item(QStringLiteral("before")), item(table), item(QStringLiteral("after"))});
+        QVERIFY(c.shown());
+        c.select_from(c.at(0, 1), {c.after_end(2)});
+        QCOMPARE(c.select()->selected_text(), QStringLiteral("before\na1\tb1\na2\tb2\nafter"));
+
+        // The whole of each row is marked, 4 px larger on every side than its cells.
+        ChatText* t = c.bubble(1);
+        const QList<QRectF> rows = c.select()->rects_for(t);
+        QCOMPARE(rows.size(), 2);
+        const QString& plain = t->surface()->plain();
+        const QRectF a1 = t->surface()->caret(int(plain.indexOf(QStringLiteral("a1"))), false);
+        const QRectF b1 = t->surface()->caret(int(plain.indexOf(QStringLiteral("b1"))) + 2, true);
+        QVERIFY(rows.first().left() <= a1.left() - 4);
+        QVERIFY(rows.first().right() >= b1.left() + 4);
+        QVERIFY(rows.first().top() <= a1.top() - 4);
+        QVERIFY(rows.first().bottom() < rows.last().bottom());
+
+        // A long press inside the table gives its row whole when the finger moves on.
+        c.select()->clear();
+        c.select_from(c.at(1, int(plain.indexOf(QStringLiteral("b2")))), {c.after_end(2)});
+        QCOMPARE(c.select()->selected_text(), QStringLiteral("a2\tb2\nafter"));
+    }
+
+    void a_rebuilt_bubble_clears_the_selection_on_the_next_frame() {
+        Conversation c({item(QStringLiteral("kept words")), item(QStringLiteral("old words"))});
+        QVERIFY(c.shown());
+        c.select_from(c.at(1, 1), {});
+        QCOMPARE(c.select()->selected_text(), QStringLiteral("old"));
+        c.view.set_items({item(QStringLiteral("kept words")), item(QStringLiteral("new words"))});
+        QCoreApplication::processEvents();
+        c.hold(16);
+        QVERIFY(!c.select()->active());
+        QVERIFY(!c.select()->copy_button()->isVisible());
+        QVERIFY(!c.select()->handle(0)->isVisible());
+    }
+
+    void a_drag_scrolls_the_conversation_and_selects_nothing() {
+        QJsonArray items;
+        for (int i = 0; i < 30; ++i)
+            items.append(item(QStringLiteral("reply number %1 with some words").arg(i)));
+        Conversation c(items, {420, 300});
+        QVERIFY(c.shown());
+        QScrollBar* bar = c.view.get_v_scroll_bar();
+        bar->setValue(bar->maximum() / 2);
+        const int before = bar->value();
+        QVERIFY2(before > 60, qPrintable(QString::number(bar->maximum())));
+        const QPoint p(120, 150);
+        c.press(p);
+        for (int dy = 6; dy <= 60; dy += 6)
+            c.move(p + QPoint(0, dy));
+        c.hold(TouchText::LONG_PRESS_MS);
+        c.release(p + QPoint(0, 60));
+        QCoreApplication::processEvents();
+        QVERIFY(!c.select()->active());
+        QCOMPARE(bar->value(), before - 60);
+    }
+
+    void a_link_tap_opens_nothing_while_text_is_selected() {
+        Conversation c({item(QStringLiteral("see [url=https://example.com]example[/url] now"))});
+        QVERIFY(c.shown());
+        QSignalSpy webs(&c.view, &ChatView::web_open);
+        c.select_from(c.at(0, 0), {});
+        QCOMPARE(c.select()->selected_text(), QStringLiteral("see"));
+        const QPoint link = c.at(0, 6);
+        c.press(link);
+        c.release(link); // a tap: it clears the selection and follows nothing
+        QCoreApplication::processEvents();
+        QVERIFY(!c.select()->active());
+        QCOMPARE(webs.size(), 0);
+        // The next tap follows it, also as quick as a double tap.
+        c.press(link);
+        c.release(link);
+        QTRY_COMPARE(webs.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestChatSelect)
+#include "tst_chat_select.moc"
