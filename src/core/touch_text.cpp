@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsDropShadowEffect>
 #include <QInputDevice>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -79,6 +80,53 @@ private:
     QPlainTextEdit* _box;
     QString _plain;
     int _revision = -1;
+};
+
+// The document a QLabel lays its text out in (it keeps one while its text is selectable), where the
+// label draws it, and the label's own selection to show the marks.
+QTextDocument* label_document(const QLabel* label) {
+    return label->findChild<QTextDocument*>();
+}
+
+QPointF label_origin(const QLabel* label) {
+    const int m = label->margin();
+    const QRectF box = QRectF(label->contentsRect()).adjusted(m, m, -m, -m);
+    qreal y = 0;
+    if (const QTextDocument* doc = label_document(label)) {
+        const qreal h = doc->documentLayout()->documentSize().height();
+        if (label->alignment() & Qt::AlignVCenter)
+            y = std::max<qreal>(0, (box.height() - h) / 2);
+        else if (label->alignment() & Qt::AlignBottom)
+            y = std::max<qreal>(0, box.height() - h);
+    }
+    return {box.x(), box.y() + y};
+}
+
+class LabelSurface : public DocSurface {
+public:
+    explicit LabelSurface(QLabel* label)
+        : DocSurface(
+              label, [label] { return label_document(label); }, [label] { return label_origin(label); }),
+          _label(label) {
+        selection = [this](int from, int to) {
+            if (to > from)
+                _label->setSelection(from, to - from);
+            else if (_label->hasSelectedText())
+                _label->setSelection(0, 0);
+        };
+    }
+    [[nodiscard]] const QString& plain() override {
+        // The label made its document again for a new text.
+        if (_label->text() != _text) {
+            _text = _label->text();
+            reset();
+        }
+        return DocSurface::plain();
+    }
+
+private:
+    QLabel* _label;
+    QString _text;
 };
 } // namespace
 
@@ -409,6 +457,31 @@ TouchText* TouchText::attach(QPlainTextEdit* box) {
     return node;
 }
 
+TouchText* TouchText::attach(QLabel* label) {
+    if (TouchText* node = of(label))
+        return node;
+    const bool touch = touch_ui();
+    const Qt::TextInteractionFlags links = label->textInteractionFlags() & Qt::LinksAccessibleByMouse;
+    if (!touch) {
+        label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse);
+        label->setContextMenuPolicy(Qt::DefaultContextMenu);
+        return new TouchText(label, false);
+    }
+    // Selectable by keys only, so that the label keeps its document and shows the selection while the
+    // finger, not the mouse the platform makes of it, selects. It never takes the focus.
+    label->setTextInteractionFlags(links | Qt::TextSelectableByKeyboard);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setContextMenuPolicy(Qt::NoContextMenu);
+    auto* node = new TouchText(label, true);
+    if (!label_document(label))
+        return node;
+    node->_own_surface = std::make_unique<LabelSurface>(label);
+    TouchSurface* surface = node->_own_surface.get();
+    node->_select = new TouchSelect(label, [surface] { return QList<TouchSurface*>{surface}; });
+    node->_select->copy_above = 44;
+    return node;
+}
+
 TouchText* TouchText::attach(QWidget* label, const Rich& rich) {
     if (TouchText* node = of(label))
         return node;
@@ -424,14 +497,18 @@ TouchText* TouchText::attach(QWidget* label, const Rich& rich) {
 }
 
 void TouchText::link(const QString& target) {
+    tap([this, target] { _follow(target); });
+}
+
+void TouchText::tap(const std::function<void()>& act) {
     if (!_touch || !_select) {
-        _follow(target);
+        act();
         return;
     }
     // The selection learns of the same touch; give it that turn first.
-    QTimer::singleShot(0, this, [this, target] {
+    QTimer::singleShot(0, this, [this, act] {
         if (!_select->busy())
-            _follow(target);
+            act();
     });
 }
 

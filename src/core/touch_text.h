@@ -14,6 +14,7 @@
 #include <optional>
 
 class Clock;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTextDocument;
@@ -147,6 +148,8 @@ public:
 
     // Adds a node to a read-only QPlainTextEdit.
     static TouchText* attach(QPlainTextEdit* box);
+    // Adds a node to a QLabel (plain or rich text); its link presses come through linkActivated.
+    static TouchText* attach(QLabel* label);
     // Adds a node to a rich label.
     static TouchText* attach(QWidget* label, const Rich& rich);
     // The node of a widget, if it has one.
@@ -162,6 +165,9 @@ public:
 
     // A rich label's link was pressed: follow it now (no touch screen) or when the touch was a tap.
     void link(const QString& target);
+    // Runs act for a link press the owner handles itself: at once without a touch screen, else one turn
+    // later unless the touch moved or text is selected.
+    void tap(const std::function<void()>& act);
     // For file links: takes the path after "file:".
     std::function<void(const QString&)> file_open;
 

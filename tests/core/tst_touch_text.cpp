@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -200,6 +201,49 @@ private slots:
         QVERIFY(bar->value() > before);
         QVERIFY(b.select()->selected_text().size() > chosen); // the selection grows with the text
         b.release(low);
+    }
+
+    void a_label_selects_the_word_and_shows_it_as_its_own_selection_data() {
+        QTest::addColumn<Qt::TextFormat>("format");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << Qt::PlainText << QStringLiteral("the quick <b>brown</b> fox");
+        QTest::newRow("rich") << Qt::RichText << QStringLiteral("the quick <a href=\"file:a.md\">brown</a> fox");
+    }
+    void a_label_selects_the_word_and_shows_it_as_its_own_selection() {
+        QFETCH(Qt::TextFormat, format);
+        QFETCH(QString, text);
+        TouchText::touch_override = true;
+        QWidget window;
+        auto* v = new QVBoxLayout(&window);
+        v->setContentsMargins(30, 60, 30, 30);
+        auto* label = new QLabel(text);
+        label->setTextFormat(format);
+        label->setWordWrap(true);
+        label->setStyleSheet(QStringLiteral("padding: 6px 3px;"));
+        label->setTextInteractionFlags(format == Qt::RichText ? Qt::LinksAccessibleByMouse : Qt::TextSelectableByMouse);
+        v->addWidget(label);
+        v->addStretch(1);
+        TouchText* node = TouchText::attach(label);
+        QVERIFY(node->selection());
+        FakeClock clock;
+        node->selection()->clock = &clock;
+        window.resize(360, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        // Inside "quick", measured from where the label draws its text.
+        const QFontMetrics fm(label->font());
+        const QPoint p = label->mapTo(&window, label->contentsRect().topLeft() +
+                                                   QPoint(fm.horizontalAdvance(QStringLiteral("the qu")), fm.height() / 2));
+        const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+        QTest::touchEvent(&window, device.get()).press(0, p);
+        clock.advance(TouchText::LONG_PRESS_MS);
+        node->selection()->tick();
+        QTest::touchEvent(&window, device.get()).release(0, p);
+        QCOMPARE(node->selection()->selected_text(), QStringLiteral("quick"));
+        QCOMPARE(label->selectedText(), QStringLiteral("quick"));
+        QVERIFY(node->selection()->copy_button()->isVisible());
+        QVERIFY(!(label->textInteractionFlags() & Qt::TextSelectableByMouse)); // the finger selects, not the mouse
     }
 
     void without_a_touch_screen_the_box_keeps_its_own_selection() {

@@ -7,6 +7,9 @@
 #include "work/chat/chat_view.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTranslator>
+#include <QVBoxLayout>
 #include <QClipboard>
 #include <QPushButton>
 #include <QScrollBar>
@@ -208,6 +211,61 @@ private slots:
         c.press(link);
         c.release(link);
         QTRY_COMPARE(webs.size(), 1);
+    }
+
+    // Offscreen pictures of a selection over two bubbles with its handles and the copy button, in
+    // Korean and English, into the folder QUORVEL_SHOT names.
+    void shots() {
+        const QString dir = qEnvironmentVariable("QUORVEL_SHOT");
+        if (dir.isEmpty() || !QDir().mkpath(dir))
+            QSKIP("QUORVEL_SHOT names no folder for the pictures");
+        for (const QString& lang : {QStringLiteral("ko"), QStringLiteral("en")}) {
+            QTranslator english;
+            if (lang == QLatin1String("en")) {
+                QVERIFY(english.load(QStringLiteral(":/i18n/quorvel_en.qm")));
+                QCoreApplication::installTranslator(&english);
+            }
+            const bool ko = lang == QLatin1String("ko");
+            QWidget panel;
+            panel.setStyleSheet(QStringLiteral("background: rgb(18,22,32);"));
+            auto* box = new QVBoxLayout(&panel);
+            box->setContentsMargins(10, 10, 10, 10);
+            auto* view = new ChatView(true);
+            view->setStyleSheet(QStringLiteral("background: transparent;"));
+            box->addWidget(view);
+            panel.resize(460, 520);
+            panel.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&panel));
+            FakeClock clock;
+            view->selection()->clock = &clock;
+            view->set_items(
+                {item(ko ? QStringLiteral("로그인 화면의 오류를 고쳐 주세요") : QStringLiteral("Please fix the error on the login screen"),
+                      QStringLiteral("me")),
+                 item(ko ? QStringLiteral("네, 원인을 찾았습니다.\n세션 토큰이 만료된 뒤에 새로 고치지 않았어요.")
+                         : QStringLiteral("Found it.\nThe session token was not refreshed after it expired.")),
+                 item(ko ? QStringLiteral("고친 내용은 [url=file:src/login.cpp]src/login.cpp[/url]에 있습니다.")
+                         : QStringLiteral("The fix is in [url=file:src/login.cpp]src/login.cpp[/url]."))});
+            view->rows();
+            for (int turn = 0; turn < 4; ++turn)
+                QCoreApplication::processEvents();
+            const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+            const QList<ChatText*> bubbles = view->bubble_texts();
+            const auto at = [&](int i, int offset) {
+                const QRectF c = bubbles.at(i)->surface()->caret(offset, false);
+                return bubbles.at(i)->mapTo(&panel, (c.topLeft() + QPointF(2, c.height() / 3)).toPoint());
+            };
+            const QPoint from = at(1, ko ? 14 : 14), to = at(2, ko ? 6 : 7);
+            QTest::touchEvent(&panel, device.get()).press(0, from);
+            clock.advance(TouchText::LONG_PRESS_MS);
+            view->selection()->tick();
+            QTest::touchEvent(&panel, device.get()).move(0, to);
+            QTest::touchEvent(&panel, device.get()).release(0, to);
+            QVERIFY(view->selection()->copy_button()->isVisible());
+            QCoreApplication::processEvents();
+            QVERIFY(panel.grab().save(QDir(dir).filePath(QStringLiteral("chat_select_%1.png").arg(lang))));
+            if (!ko)
+                QCoreApplication::removeTranslator(&english);
+        }
     }
 };
 
