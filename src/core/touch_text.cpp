@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -89,8 +90,24 @@ QTextDocument* label_document(const QLabel* label) {
 }
 
 QPointF label_origin(const QLabel* label) {
+    // As the label places its text: inside its margin, and inside an indent, half an "x" when it is not
+    // set and the label has a frame.
     const int m = label->margin();
-    const QRectF box = QRectF(label->contentsRect()).adjusted(m, m, -m, -m);
+    QRectF box = QRectF(label->contentsRect()).adjusted(m, m, -m, -m);
+    int indent = label->indent();
+    if (indent < 0 && label->frameWidth())
+        indent = label->fontMetrics().horizontalAdvance(u'x') / 2 - m;
+    if (indent > 0) {
+        const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+        if (align & Qt::AlignLeft)
+            box.setLeft(box.left() + indent);
+        if (align & Qt::AlignRight)
+            box.setRight(box.right() - indent);
+        if (align & Qt::AlignTop)
+            box.setTop(box.top() + indent);
+        if (align & Qt::AlignBottom)
+            box.setBottom(box.bottom() - indent);
+    }
     qreal y = 0;
     if (const QTextDocument* doc = label_document(label)) {
         const qreal h = doc->documentLayout()->documentSize().height();
