@@ -513,6 +513,10 @@ TouchText* TouchText::attach(QWidget* label, const Rich& rich) {
     return node;
 }
 
+bool TouchText::selecting() const {
+    return _select && _select->active();
+}
+
 void TouchText::link(const QString& target) {
     tap([this, target] { _follow(target); });
 }

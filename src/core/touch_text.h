@@ -172,6 +172,8 @@ public:
     std::function<void(const QString&)> file_open;
 
     [[nodiscard]] TouchSelect* selection() const { return _select; }
+    // Text is selected by touch.
+    [[nodiscard]] bool selecting() const;
 
 private:
     TouchText(QWidget* label, bool touch);

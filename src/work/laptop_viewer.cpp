@@ -663,7 +663,9 @@ std::pair<int, int> LaptopViewer::_term_columns() const {
 }
 
 void LaptopViewer::_render_terminal(bool to_bottom) {
-    if (_term_raw.isEmpty() || _term_box->textCursor().hasSelection())
+    // Text being selected, by mouse or by touch, stays as it is until the selection goes.
+    const TouchText* touch = TouchText::of(_term_box);
+    if (_term_raw.isEmpty() || _term_box->textCursor().hasSelection() || (touch && touch->selecting()))
         return;
     QScrollBar* bar = _term_box->verticalScrollBar();
     const bool at_bottom = to_bottom || bar->value() >= bar->maximum() - 2;
