@@ -92,7 +92,11 @@ QRectF TouchSelect::_area_rect() const {
     QWidget* host = _host();
     if (!host)
         return {};
-    return {QPointF(_area->mapTo(host, QPoint(0, 0))), QSizeF(_area->size())};
+    // The part of the area that shows: a label taller than the scroll area it lies in shows a slice.
+    QRectF r(QPointF(_area->mapTo(host, QPoint(0, 0))), QSizeF(_area->size()));
+    for (QWidget* p = _area->parentWidget(); p && p != host; p = p->parentWidget())
+        r &= QRectF(QPointF(p->mapTo(host, QPoint(0, 0))), QSizeF(p->size()));
+    return r;
 }
 
 void TouchSelect::_run() {

@@ -2,6 +2,7 @@
 // a long press and the same finger moving on into later bubbles, copying, tables as block lines, a
 // rebuilt bubble, and a drag that scrolls instead of selecting.
 #include "core/clock.h"
+#include "core/web_link.h"
 #include "work/chat/chat_select.h"
 #include "work/chat/chat_text.h"
 #include "work/chat/chat_view.h"
@@ -84,6 +85,11 @@ class TestChatSelect : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() {
+        TouchText::touch_override.reset();
+        WebLink::opener = {};
+    }
+
     void a_selection_over_three_bubbles_copies_them_in_order() {
         Conversation c({item(QStringLiteral("alpha one")), item(QStringLiteral("beta two"), QStringLiteral("me")),
                         item(QStringLiteral("gamma three"))});
@@ -211,6 +217,56 @@ private slots:
         c.press(link);
         c.release(link);
         QTRY_COMPARE(webs.size(), 1);
+    }
+
+    // One rich label on its own (the viewer's rendered text): its own selection shows the word, and a
+    // link opens on a tap only, never at the end of a long press.
+    void a_rich_label_alone_selects_and_opens_links_on_a_tap_only() {
+        TouchText::touch_override = true;
+        QList<QUrl> opened;
+        WebLink::opener = [&opened](const QUrl& url) { opened.append(url); };
+        QWidget window;
+        auto* v = new QVBoxLayout(&window);
+        v->setContentsMargins(20, 80, 20, 20);
+        ChatText::Look look;
+        look.ink = Qt::white;
+        look.picked = QColor(80, 140, 255, 128);
+        look.normal = look.mono = look.bold = QApplication::font();
+        auto* label = new ChatText(look);
+        label->set_markup(QStringLiteral("read [url=https://example.com/docs]the docs[/url] first"));
+        TouchText* node = TouchText::attach(label, {label->surface(), [label](bool on) { label->set_touch(!on); }});
+        connect(label, &ChatText::link_activated, node, &TouchText::link);
+        QVERIFY(label->touch()); // the label's own mouse selection is off
+        v->addWidget(label);
+        v->addStretch(1);
+        window.resize(360, 240);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        FakeClock clock;
+        node->selection()->clock = &clock;
+        const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+        const auto at = [&](int offset) {
+            const QRectF c = label->surface()->caret(offset, false);
+            return label->mapTo(&window, (c.topLeft() + QPointF(2, c.height() / 3)).toPoint());
+        };
+        const QPoint link = at(10); // inside "docs"
+        QTest::touchEvent(&window, device.get()).press(0, link);
+        clock.advance(TouchText::LONG_PRESS_MS);
+        node->selection()->tick();
+        QTest::touchEvent(&window, device.get()).release(0, link);
+        QCOMPARE(label->selected_text(), QStringLiteral("docs"));
+        QCoreApplication::processEvents();
+        QVERIFY(opened.isEmpty());
+
+        QTest::touchEvent(&window, device.get()).press(0, link);
+        QTest::touchEvent(&window, device.get()).release(0, link); // ends the selection, opens nothing
+        QCoreApplication::processEvents();
+        QVERIFY(label->selected_text().isEmpty());
+        QVERIFY(opened.isEmpty());
+        QTest::touchEvent(&window, device.get()).press(0, link);
+        QTest::touchEvent(&window, device.get()).release(0, link);
+        QTRY_COMPARE(opened.size(), 1);
+        QCOMPARE(opened.first(), QUrl(QStringLiteral("https://example.com/docs")));
     }
 
     // Offscreen pictures of a selection over two bubbles with its handles and the copy button, in
