@@ -37,18 +37,14 @@ TouchSelect::TouchSelect(QWidget* area, std::function<QList<TouchSurface*>()> te
     _timer = new QTimer(this);
     _timer->setInterval(FRAME_MS);
     connect(_timer, &QTimer::timeout, this, &TouchSelect::tick);
-    _copy = TouchText::copy_button(nullptr);
-    connect(_copy, &QPushButton::clicked, this, &TouchSelect::_copy_now);
-    _handles[0] = new Handle(true);
-    _handles[1] = new Handle(false);
     qApp->installEventFilter(this);
 }
 
 TouchSelect::~TouchSelect() {
     // The overlays belong to the window, which may outlive the area.
-    delete _copy;
-    delete _handles[0];
-    delete _handles[1];
+    delete _copy.data();
+    delete _handles[0].data();
+    delete _handles[1].data();
 }
 
 std::function<bool(qreal)> TouchSelect::bar_scroller(QScrollBar* bar, std::function<qreal()> unit) {
@@ -65,8 +61,14 @@ std::function<bool(qreal)> TouchSelect::bar_scroller(QScrollBar* bar, std::funct
     };
 }
 
+QPushButton* TouchSelect::copy_button() const {
+    _make_overlays();
+    return _copy;
+}
+
 QWidget* TouchSelect::handle(int i) const {
-    return i == 0 || i == 1 ? _handles[i] : nullptr;
+    _make_overlays();
+    return i == 0 || i == 1 ? _handles[i].data() : nullptr;
 }
 
 QWidget* TouchSelect::_host() const {
@@ -74,14 +76,35 @@ QWidget* TouchSelect::_host() const {
     if (!host)
         return nullptr;
     // The overlays live in the area's window, above its other children.
-    for (QWidget* w : {static_cast<QWidget*>(_handles[0]), static_cast<QWidget*>(_handles[1]),
-                       static_cast<QWidget*>(_copy)}) {
-        if (w->parentWidget() != host) {
+    for (QWidget* w : {static_cast<QWidget*>(_handles[0].data()), static_cast<QWidget*>(_handles[1].data()), static_cast<QWidget*>(_copy.data())}) {
+        if (w && w->parentWidget() != host) {
             w->setParent(host);
             w->hide();
         }
     }
     return host;
+}
+
+void TouchSelect::_make_overlays() const {
+    // Made when first needed, so that a label that is never long-pressed costs nothing.
+    QWidget* host = _host();
+    if (!host)
+        return;
+    if (!_copy) {
+        _copy = TouchText::copy_button(host);
+        connect(_copy, &QPushButton::clicked, this, &TouchSelect::_copy_now);
+    }
+    for (int h = 0; h < 2; ++h) {
+        if (!_handles[h])
+            _handles[h] = new Handle(h == 0, host);
+    }
+}
+
+void TouchSelect::_hide_overlays() {
+    for (QWidget* w : {static_cast<QWidget*>(_handles[0].data()), static_cast<QWidget*>(_handles[1].data()), static_cast<QWidget*>(_copy.data())}) {
+        if (w)
+            w->hide();
+    }
 }
 
 qint64 TouchSelect::_now() const {
@@ -136,8 +159,8 @@ bool TouchSelect::eventFilter(QObject* watched, QEvent* event) {
         return _dragging >= 0 || _extending;
     if (active()) {
         const QPointF at = host->mapFromGlobal(m->globalPosition());
-        for (QWidget* h : _handles) {
-            if (h->isVisible() && QLineF(static_cast<Handle*>(h)->knob_global(), at).length() < TouchText::HANDLE_HIT)
+        for (const QPointer<Handle>& h : _handles) {
+            if (h && h->isVisible() && QLineF(h->knob_global(), at).length() < TouchText::HANDLE_HIT)
                 return true;
         }
     }
@@ -177,15 +200,15 @@ bool TouchSelect::_touch(QTouchEvent* event) {
 }
 
 bool TouchSelect::_pressed(int id, const QPointF& at) {
-    if (_copy->isVisible() && QRectF(_copy->geometry()).adjusted(-4, -4, 4, 4).contains(at))
+    if (_copy && _copy->isVisible() && QRectF(_copy->geometry()).adjusted(-4, -4, 4, 4).contains(at))
         return false;
     if (active() && _dragging < 0) {
         int best = -1;
         qreal nearest = TouchText::HANDLE_HIT;
         for (int h = 0; h < 2; ++h) {
-            if (!_handles[h]->isVisible())
+            if (!_handles[h] || !_handles[h]->isVisible())
                 continue;
-            const qreal d = QLineF(static_cast<Handle*>(_handles[h])->knob_global(), at).length();
+            const qreal d = QLineF(_handles[h]->knob_global(), at).length();
             if (d < nearest) {
                 nearest = d;
                 best = h;
@@ -208,7 +231,8 @@ bool TouchSelect::_pressed(int id, const QPointF& at) {
     _down_ms = _now();
     _moved = false;
     _on_selection = active();
-    _copy->hide();
+    if (_copy)
+        _copy->hide();
     _run();
     return false;
 }
@@ -261,6 +285,8 @@ bool TouchSelect::_dragged(int id, const QPointF& at) {
 // -- Frames --------------------------------------------------------------------------------------------
 
 void TouchSelect::tick() {
+    if (!_host())
+        return;
     const qint64 now = _now();
     const qreal dt = _last_tick < 0 ? 0 : qreal(now - _last_tick) / 1000.0;
     _last_tick = now;
@@ -271,7 +297,7 @@ void TouchSelect::tick() {
         } else {
             _edge_scroll(dt);
             _place_handles();
-            if (_dragging < 0 && _copy->isVisible())
+            if (_dragging < 0 && _copy && _copy->isVisible())
                 _place_copy();
         }
     }
@@ -282,6 +308,9 @@ void TouchSelect::tick() {
 }
 
 void TouchSelect::_long_press() {
+    _make_overlays();
+    if (!_copy)
+        return;
     _fetch();
     const End at = _strict(_down_at);
     if (!at.set()) {
@@ -321,7 +350,8 @@ void TouchSelect::_extend() {
 }
 
 void TouchSelect::_drag_start(int h, int id, const QPointF& at) {
-    if (!active())
+    _make_overlays();
+    if (!active() || !_copy)
         return;
     _dragging = h;
     _drag_finger = id;
@@ -344,7 +374,7 @@ void TouchSelect::_drag_move() {
         else if (_before(_fixed, p))
             _select(_fixed, p);
     }
-    static_cast<Handle*>(_handles[_dragging])->set_caret(target - QPointF(0, 8), 16);
+    _handles[_dragging]->set_caret(target - QPointF(0, 8), 16);
 }
 
 void TouchSelect::_edge_scroll(qreal dt) {
@@ -389,17 +419,14 @@ void TouchSelect::clear() {
     _dragging = -1;
     _drag_finger = -1;
     _extending = false;
-    _copy->hide();
-    _handles[0]->hide();
-    _handles[1]->hide();
+    _hide_overlays();
     _notify();
 }
 
 void TouchSelect::_notify() {
-    const QList<TouchSurface*> before = _labels;
     _fetch();
     for (TouchSurface* s : std::as_const(_labels)) {
-        if (!s->widget())
+        if (!own_marks || !s->widget())
             continue;
         int from = 0, to = 0;
         if (active() && _ends_alive()) {
@@ -522,9 +549,12 @@ void TouchSelect::_settle() {
 }
 
 void TouchSelect::_place_handles() {
+    _make_overlays();
+    if (!_copy)
+        return;
     const QRectF area = _area_rect();
     for (int h = 0; h < 2; ++h) {
-        auto* handle = static_cast<Handle*>(_handles[h]);
+        Handle* handle = _handles[h];
         if (!active()) {
             handle->hide();
             continue;
@@ -546,8 +576,11 @@ void TouchSelect::_place_handles() {
 }
 
 void TouchSelect::_place_copy() {
+    _make_overlays();
     QWidget* host = _host();
-    if (!active() || !host) {
+    if (!host || !_copy)
+        return;
+    if (!active()) {
         _copy->hide();
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/touch_text.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -68,8 +70,13 @@ public:
     [[nodiscard]] End start() const { return _start; }
     [[nodiscard]] End end() const { return _end; }
 
-    [[nodiscard]] QPushButton* copy_button() const { return _copy; }
+    // The copy button and the handles (0 the start, 1 the end), made in the area's window when first
+    // needed; null while the area is in none.
+    [[nodiscard]] QPushButton* copy_button() const;
     [[nodiscard]] QWidget* handle(int i) const;
+    // Whether the surfaces show the selection themselves (show_selection); else the owner draws the
+    // marks from rects_for() on every change.
+    bool own_marks = true;
 
     // One frame: the long press, edge scrolling and the handles following the text. The frame timer
     // calls it; tests that drive the clock call it too.
@@ -125,8 +132,10 @@ private:
     End _fixed;
     QPointF _drag_latest;
 
-    QPushButton* _copy = nullptr;
-    QWidget* _handles[2] = {nullptr, nullptr};
+    void _hide_overlays();
+    void _make_overlays() const;
+    mutable QPointer<QPushButton> _copy;
+    mutable QPointer<TouchText::Handle> _handles[2];
     QTimer* _timer = nullptr;
     qint64 _last_tick = -1;
     qreal _scroll_rest = 0;

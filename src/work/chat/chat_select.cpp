@@ -17,6 +17,8 @@ ChatSelect::ChatSelect(ChatView* view)
           },
           QStringLiteral("\n")) {
     scroll_by = bar_scroller(view->get_v_scroll_bar());
+    own_marks = false; // the bubbles draw the marks, table rows whole
+    copy_above = 0;
     changed = [v = QPointer<ChatView>(view)] {
         if (v)
             v->redraw_bubbles();
