@@ -269,14 +269,16 @@ bool TouchSelect::_dragged(int id, const QPointF& at) {
     }
     if (id != _finger)
         return false;
-    const qreal dy = at.y() - _latest.y();
+    qreal dy = at.y() - _latest.y();
     _latest = at;
     if (_extending) {
         _extend();
         return true;
     }
-    if (!_moved && QLineF(at, _down_at).length() > TouchText::SLOP)
+    if (!_moved && QLineF(at, _down_at).length() > TouchText::SLOP) {
         _moved = true;
+        dy = at.y() - _down_at.y(); // the text follows the finger from where it went down
+    }
     if (_moved && drag_scrolls && scroll_by)
         scroll_by(-dy);
     return false;

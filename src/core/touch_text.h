@@ -92,10 +92,10 @@ private:
     qreal _lines_width = -1;
 };
 
-// Touch selection and copy of read-only text: rich labels (formatted text with links) and text boxes
-// used read-only (QPlainTextEdit). attach() adds one node as the label's child.
+// Touch selection and copy of read-only text: rich labels (formatted text with links), QLabels and text
+// boxes used read-only (QPlainTextEdit). attach() adds one node as the label's child.
 //
-// On a touch screen a long press of LONG_PRESS selects the word under the finger, moving that finger
+// On a touch screen a long press of LONG_PRESS_MS selects the word under the finger, moving that finger
 // before lifting it extends the selection, two handles below the selection's ends can then be dragged,
 // dragging near the top or bottom edge of a text box scrolls it, and a floating "복사" button copies the
 // selection. A finger that moves more than SLOP first selects nothing (on a text box it scrolls the
@@ -103,7 +103,10 @@ private:
 //
 // Link taps: a rich label reports them to the node through link(); on a touch screen a link is followed
 // only when the touch was a tap and no selection shows. A "file:" target goes, without the prefix, to
-// file_open when set; every other target goes to WebLink::open (http and https only).
+// file_open when set (none for a path that leaves its folder, see WebLink::file_path); every other
+// target goes to WebLink::open (http and https only).
+//
+// touch_ui() says whether the device has a touch screen; the node reads it once, when it is attached.
 class TouchText : public QObject {
     Q_OBJECT
 
@@ -139,8 +142,8 @@ public:
         qreal _knob_dx = 0;
     };
 
-    // A rich label's side of the node: the widget, its document and where the document starts in it,
-    // its own selection (set and read), and switching its own mouse selection and context menu.
+    // A rich label's side of the node: its text (a surface that shows the selection as the label's own,
+    // see DocSurface::selection), and switching its own mouse selection and context menu.
     struct Rich {
         TouchSurface* surface = nullptr;
         std::function<void(bool on)> own_selection;

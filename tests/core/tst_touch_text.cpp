@@ -246,6 +246,25 @@ private slots:
         QVERIFY(!(label->textInteractionFlags() & Qt::TextSelectableByMouse)); // the finger selects, not the mouse
     }
 
+    void a_drag_scrolls_the_box_with_the_finger() {
+        QStringList lines;
+        for (int i = 0; i < 80; ++i)
+            lines << QStringLiteral("line%1").arg(i);
+        Box b(lines.join(u'\n'));
+        QVERIFY(QTest::qWaitForWindowExposed(&b.window));
+        QScrollBar* bar = b.box->verticalScrollBar();
+        bar->setValue(40);
+        const qreal line = QFontMetricsF(b.box->font()).lineSpacing();
+        const QPoint p = b.box->mapTo(&b.window, b.box->rect().center());
+        b.press(p);
+        for (int dy = 5; dy <= 100; dy += 5)
+            b.move(p + QPoint(0, dy));
+        b.hold(TouchText::LONG_PRESS_MS);
+        b.release(p + QPoint(0, 100));
+        QVERIFY(!b.select()->active());
+        QCOMPARE(bar->value(), 40 - int(100 / line)); // the text followed the finger down
+    }
+
     void without_a_touch_screen_the_box_keeps_its_own_selection() {
         TouchText::touch_override = false;
         QPlainTextEdit box;

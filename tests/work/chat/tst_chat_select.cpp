@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QClipboard>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
@@ -165,6 +166,38 @@ private slots:
         c.select()->clear();
         c.select_from(c.at(1, int(plain.indexOf(QStringLiteral("b2")))), {c.after_end(2)});
         QCOMPARE(c.select()->selected_text(), QStringLiteral("a2\tb2\nafter"));
+    }
+
+    void the_copy_button_follows_what_shows_of_the_selection() {
+        QStringList middle, after;
+        for (int i = 0; i < 8; ++i)
+            middle << QStringLiteral("middle line %1").arg(i);
+        for (int i = 0; i < 12; ++i)
+            after << QStringLiteral("later line %1").arg(i);
+        Conversation c({item(QStringLiteral("start here")), item(middle.join(u'\n')), item(QStringLiteral("end here")),
+                        item(after.join(u'\n'))});
+        QVERIFY(c.shown());
+        c.select_from(c.at(0, 1), {c.after_end(2)});
+        QCOMPARE(c.select()->selected_text(), QStringLiteral("start here\n") + middle.join(u'\n') + QStringLiteral("\nend here"));
+        QPushButton* copy = c.select()->copy_button();
+        QVERIFY(copy->isVisible());
+
+        // Both ends out of sight, the selection over the whole view: at the top, in the middle.
+        c.view.resize(480, 80);
+        QCoreApplication::processEvents();
+        auto* scroll = c.view.findChild<QScrollArea*>();
+        QScrollBar* bar = c.view.get_v_scroll_bar();
+        bar->setValue(c.bubble(1)->mapTo(scroll->widget(), QPoint(0, 0)).y() + 30);
+        c.hold(16);
+        QVERIFY(copy->isVisible());
+        QCOMPARE(copy->pos(), QPoint(c.view.width() / 2 - 32, 8));
+        // The whole selection above the view: no button.
+        bar->setValue(bar->maximum());
+        c.hold(16);
+        QVERIFY(!copy->isVisible());
+        QVERIFY(!c.select()->handle(0)->isVisible());
+        QVERIFY(!c.select()->handle(1)->isVisible());
+        QVERIFY(c.select()->active()); // still selected, only out of sight
     }
 
     void a_rebuilt_bubble_clears_the_selection_on_the_next_frame() {
