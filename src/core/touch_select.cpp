@@ -421,14 +421,18 @@ void TouchSelect::clear() {
     _dragging = -1;
     _drag_finger = -1;
     _extending = false;
+    // A finger still down has had its long press: held on, it selects nothing more.
+    if (_finger >= 0)
+        _moved = true;
     _hide_overlays();
     _notify();
 }
 
 void TouchSelect::_notify() {
     _fetch();
-    for (TouchSurface* s : std::as_const(_labels)) {
-        if (!own_marks || !s->widget())
+    for (qsizetype k = 0; k < _labels.size(); ++k) {
+        TouchSurface* s = _labels.at(k);
+        if (!own_marks || !_alive.at(k))
             continue;
         int from = 0, to = 0;
         if (active() && _ends_alive()) {
@@ -447,6 +451,11 @@ void TouchSelect::_notify() {
 
 void TouchSelect::_fetch() {
     _labels = _texts ? _texts() : QList<TouchSurface*>{};
+    // Each surface belongs to its widget: a widget freed since the fetch leaves a null here, and its
+    // surface is never touched again.
+    _alive.clear();
+    for (TouchSurface* s : std::as_const(_labels))
+        _alive.append(s->widget());
 }
 
 bool TouchSelect::_ends_alive() const {
@@ -465,8 +474,9 @@ bool TouchSelect::_before(const End& a, const End& b) const {
 
 TouchSelect::End TouchSelect::_strict(const QPointF& at) const {
     QWidget* host = _host();
-    for (TouchSurface* s : _labels) {
-        QWidget* w = s->widget();
+    for (qsizetype k = 0; k < _labels.size(); ++k) {
+        TouchSurface* s = _labels.at(k);
+        QWidget* w = _alive.at(k);
         if (!w || !w->isVisible())
             continue;
         const QRectF r(QPointF(w->mapTo(host, QPoint(0, 0))), QSizeF(w->size()));
@@ -481,16 +491,19 @@ TouchSelect::End TouchSelect::_loose(const QPointF& at) const {
     const QRectF area = _area_rect();
     const QPointF p(at.x(), std::clamp(at.y(), area.top() + 1, std::max(area.top() + 1, area.bottom() - 1)));
     TouchSurface* best = nullptr;
+    QWidget* best_w = nullptr;
     QRectF best_r;
     qreal nearest = 0;
-    for (TouchSurface* s : _labels) {
-        QWidget* w = s->widget();
+    for (qsizetype k = 0; k < _labels.size(); ++k) {
+        TouchSurface* s = _labels.at(k);
+        QWidget* w = _alive.at(k);
         if (!w || !w->isVisible())
             continue;
         const QRectF r(QPointF(w->mapTo(host, QPoint(0, 0))), QSizeF(w->size()));
         const qreal d = p.y() < r.top() ? r.top() - p.y() : p.y() > r.bottom() ? p.y() - r.bottom() : 0;
         if (!best || d < nearest) {
             best = s;
+            best_w = w;
             best_r = r;
             nearest = d;
         }
@@ -498,10 +511,10 @@ TouchSelect::End TouchSelect::_loose(const QPointF& at) const {
     if (!best)
         return {};
     if (p.y() < best_r.top())
-        return End{best->widget(), best, 0};
+        return End{best_w, best, 0};
     if (p.y() >= best_r.bottom())
-        return End{best->widget(), best, int(best->plain().size())};
-    return End{best->widget(), best, best->offset_at(p - best_r.topLeft())};
+        return End{best_w, best, int(best->plain().size())};
+    return End{best_w, best, best->offset_at(p - best_r.topLeft())};
 }
 
 QRectF TouchSelect::_caret(const End& e, bool is_end) const {
@@ -518,6 +531,8 @@ QString TouchSelect::selected_text() const {
     QStringList parts;
     for (qsizetype i = first; i <= last; ++i) {
         TouchSurface* s = _labels.at(i);
+        if (!_alive.at(i))
+            continue;
         const int from = i == first ? _start.offset : 0;
         const int to = i == last ? _end.offset : int(s->plain().size());
         const QString part = s->text(from, to);
@@ -533,7 +548,7 @@ QList<QRectF> TouchSelect::rects_for(const QWidget* widget) const {
     const qsizetype first = _labels.indexOf(_start.surface), last = _labels.indexOf(_end.surface);
     for (qsizetype i = first; i <= last; ++i) {
         TouchSurface* s = _labels.at(i);
-        if (s->widget() != widget)
+        if (!_alive.at(i) || _alive.at(i) != widget)
             continue;
         const int from = i == first ? _start.offset : 0;
         const int to = i == last ? _end.offset : int(s->plain().size());

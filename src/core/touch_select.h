@@ -116,6 +116,7 @@ private:
     std::function<QList<TouchSurface*>()> _texts;
     QString _gap;
     QList<TouchSurface*> _labels;
+    QList<QPointer<QWidget>> _alive; // the widget of each of _labels
     End _start, _end;
     End _word_a, _word_b;
     // The tracked finger.

@@ -171,8 +171,12 @@ void DocSurface::reset() {
 const QString& DocSurface::plain() {
     if (_have_plain)
         return _plain;
-    _have_plain = true;
     const QTextDocument* doc = _document();
+    if (!doc) {
+        _plain.clear();
+        return _plain;
+    }
+    _have_plain = true;
     // One character per document position, so that offsets are positions.
     _plain = QString(std::max(0, doc->characterCount() - 1), u'\n');
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
@@ -219,6 +223,11 @@ QString DocSurface::text(int from, int to) {
 
 const QList<DocSurface::Line>& DocSurface::lines() {
     const QTextDocument* doc = _document();
+    if (!doc) {
+        _lines.clear();
+        _lines_revision = -1;
+        return _lines;
+    }
     if (doc->revision() == _lines_revision && doc->textWidth() == _lines_width)
         return _lines;
     _lines_revision = doc->revision();

@@ -211,6 +211,19 @@ private slots:
         QVERIFY(!c.select()->active());
         QVERIFY(!c.select()->copy_button()->isVisible());
         QVERIFY(!c.select()->handle(0)->isVisible());
+
+        // Rebuilt and freed while the finger still extends the selection: the next move and frame
+        // find it gone.
+        c.press(c.at(1, 1));
+        c.hold(TouchText::LONG_PRESS_MS);
+        QCOMPARE(c.select()->selected_text(), QStringLiteral("new"));
+        c.view.set_items({item(QStringLiteral("kept words")), item(QStringLiteral("newer words"))});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        c.move(c.at(0, 3));
+        c.hold(16);
+        c.release(c.at(0, 3));
+        QVERIFY(!c.select()->active());
+        QVERIFY(c.select()->selected_text().isEmpty());
     }
 
     void a_drag_scrolls_the_conversation_and_selects_nothing() {
