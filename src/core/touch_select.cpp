@@ -13,7 +13,6 @@
 #include <QTouchEvent>
 #include <QWidget>
 #include <QWindow>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -76,7 +75,8 @@ QWidget* TouchSelect::_host() const {
     if (!host)
         return nullptr;
     // The overlays live in the area's window, above its other children.
-    for (QWidget* w : {static_cast<QWidget*>(_handles[0].data()), static_cast<QWidget*>(_handles[1].data()), static_cast<QWidget*>(_copy.data())}) {
+    for (QWidget* w : {static_cast<QWidget*>(_handles[0].data()), static_cast<QWidget*>(_handles[1].data()),
+                       static_cast<QWidget*>(_copy.data())}) {
         if (w && w->parentWidget() != host) {
             w->setParent(host);
             w->hide();
@@ -101,7 +101,8 @@ void TouchSelect::_make_overlays() const {
 }
 
 void TouchSelect::_hide_overlays() {
-    for (QWidget* w : {static_cast<QWidget*>(_handles[0].data()), static_cast<QWidget*>(_handles[1].data()), static_cast<QWidget*>(_copy.data())}) {
+    for (QWidget* w : {static_cast<QWidget*>(_handles[0].data()), static_cast<QWidget*>(_handles[1].data()),
+                       static_cast<QWidget*>(_copy.data())}) {
         if (w)
             w->hide();
     }
@@ -135,8 +136,8 @@ bool TouchSelect::eventFilter(QObject* watched, QEvent* event) {
     if (!watched->isWindowType() || !_area)
         return false;
     const QEvent::Type type = event->type();
-    const bool touch = type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd ||
-                       type == QEvent::TouchCancel;
+    const bool touch = type == QEvent::TouchBegin || type == QEvent::TouchUpdate ||
+                       type == QEvent::TouchEnd || type == QEvent::TouchCancel;
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove;
     if (!touch && !mouse)
         return false;
@@ -618,7 +619,8 @@ void TouchSelect::_place_copy() {
     _copy->adjustSize();
     const qreal x = std::clamp<qreal>(at.x(), 4, std::max<qreal>(4, host->width() - _copy->width() - 4));
     const qreal y_min = std::max<qreal>(4, area.top() + 4 - copy_above);
-    const qreal y = std::clamp<qreal>(at.y(), y_min, std::max(y_min, qreal(host->height() - _copy->height() - 4)));
+    const qreal y =
+        std::clamp<qreal>(at.y(), y_min, std::max(y_min, qreal(host->height() - _copy->height() - 4)));
     _copy->move(int(std::lround(x)), int(std::lround(y)));
     _copy->show();
     _copy->raise();

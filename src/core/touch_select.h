@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QRectF>
 #include <QString>
-
 #include <functional>
 
 class Clock;
@@ -40,7 +39,8 @@ public:
         bool operator==(const End& o) const { return surface == o.surface && offset == o.offset; }
     };
 
-    explicit TouchSelect(QWidget* area, std::function<QList<TouchSurface*>()> texts, QString gap = QStringLiteral("\n"));
+    explicit TouchSelect(QWidget* area, std::function<QList<TouchSurface*>()> texts,
+                         QString gap = QStringLiteral("\n"));
     ~TouchSelect() override;
 
     // Scrolls the content by dy pixels (positive: towards later text) and tells whether it moved; given

@@ -21,7 +21,6 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <QTimer>
-
 #include <algorithm>
 #include <cmath>
 
@@ -158,7 +157,8 @@ QString TouchSurface::text(int from, int to) {
 
 void TouchSurface::show_selection(int, int) {}
 
-DocSurface::DocSurface(QWidget* widget, std::function<const QTextDocument*()> document, std::function<QPointF()> origin)
+DocSurface::DocSurface(QWidget* widget, std::function<const QTextDocument*()> document,
+                       std::function<QPointF()> origin)
     : _widget(widget), _document(std::move(document)), _origin(std::move(origin)) {}
 
 void DocSurface::reset() {
@@ -262,7 +262,8 @@ const QList<DocSurface::Line>& DocSurface::lines() {
         }
         // The empty paragraphs that the document keeps around a table show nothing.
         const int at = b.position();
-        if (b.length() == 1 && ((at > 0 && text.at(at - 1) == FRAME_MARK) || (at < text.size() && text.at(at) == FRAME_MARK)))
+        if (b.length() == 1 &&
+            ((at > 0 && text.at(at - 1) == FRAME_MARK) || (at < text.size() && text.at(at) == FRAME_MARK)))
             continue;
         const QRectF br = layout->blockBoundingRect(b);
         const QTextLayout* tl = b.layout();
@@ -289,7 +290,8 @@ const QList<DocSurface::Line>& DocSurface::lines() {
 int DocSurface::_line_of(int offset) {
     const QList<Line>& all = lines();
     // The last line that starts at or before the offset.
-    auto it = std::upper_bound(all.begin(), all.end(), offset, [](int o, const Line& l) { return o < l.from; });
+    auto it =
+        std::upper_bound(all.begin(), all.end(), offset, [](int o, const Line& l) { return o < l.from; });
     return it == all.begin() ? 0 : int(it - all.begin()) - 1;
 }
 
@@ -307,7 +309,8 @@ int DocSurface::offset_at(const QPointF& at) {
     if (all.isEmpty())
         return 0;
     const QPointF p = at - _origin();
-    auto it = std::upper_bound(all.begin(), all.end(), p.y(), [](qreal y, const Line& l) { return y < l.box.top(); });
+    auto it = std::upper_bound(all.begin(), all.end(), p.y(),
+                               [](qreal y, const Line& l) { return y < l.box.top(); });
     const Line& line = it == all.begin() ? all.first() : *(it - 1);
     if (line.block)
         return p.y() < line.box.center().y() ? line.from : line.to;
@@ -354,7 +357,8 @@ QList<QRectF> DocSurface::rects(int from, int to) {
         }
         const qreal left = from > line.from ? _x(line, from) : line.box.left();
         const qreal right = to < line.to ? _x(line, to) : line.box.right();
-        out.append(QRectF(o.x() + left, o.y() + line.box.top(), std::max<qreal>(6, right - left), line.box.height()));
+        out.append(QRectF(o.x() + left, o.y() + line.box.top(), std::max<qreal>(6, right - left),
+                          line.box.height()));
     }
     return out;
 }
@@ -383,7 +387,8 @@ void TouchText::Handle::set_caret(const QPointF& top, qreal line_h) {
 #ifdef Q_OS_ANDROID
     if (const QScreen* s = screen()) {
         const qreal window_w = std::max(1, window()->width());
-        margin = 32.0 * s->logicalDotsPerInch() / 160.0 * (parentWidget() ? parentWidget()->width() : window_w) / window_w;
+        margin = 32.0 * s->logicalDotsPerInch() / 160.0 *
+                 (parentWidget() ? parentWidget()->width() : window_w) / window_w;
     }
 #endif
     const qreal w = parentWidget() ? parentWidget()->width() : 1e9;
@@ -437,11 +442,13 @@ QPushButton* TouchText::copy_button(QWidget* parent) {
     button->setObjectName(QStringLiteral("touch_copy"));
     button->setFocusPolicy(Qt::NoFocus);
     button->setMinimumSize(64, 36);
-    const QString box = QStringLiteral("border: 1px solid rgba(255,255,255,64); border-radius: 10px; padding: 6px;");
-    button->setStyleSheet(QStringLiteral("QPushButton { background: rgb(41,46,61); color: white; font-size: 14px; %1 }"
-                                         "QPushButton:hover { background: rgb(41,46,61); }"
-                                         "QPushButton:pressed { background: %2; }")
-                              .arg(box, ACCENT.name()));
+    const QString box =
+        QStringLiteral("border: 1px solid rgba(255,255,255,64); border-radius: 10px; padding: 6px;");
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: rgb(41,46,61); color: white; font-size: 14px; %1 }"
+                       "QPushButton:hover { background: rgb(41,46,61); }"
+                       "QPushButton:pressed { background: %2; }")
+            .arg(box, ACCENT.name()));
     auto* shadow = new QGraphicsDropShadowEffect(button);
     shadow->setBlurRadius(6);
     shadow->setOffset(0, 0);
@@ -477,9 +484,8 @@ TouchText* TouchText::attach(QPlainTextEdit* box) {
     node->_select->drag_scrolls = true;
     node->_select->copy_above = 44;
     QScrollBar* bar = box->verticalScrollBar();
-    node->_select->scroll_by = TouchSelect::bar_scroller(bar, [box] {
-        return std::max<qreal>(1, QFontMetricsF(box->font()).lineSpacing());
-    });
+    node->_select->scroll_by = TouchSelect::bar_scroller(
+        bar, [box] { return std::max<qreal>(1, QFontMetricsF(box->font()).lineSpacing()); });
     return node;
 }
 

@@ -8,7 +8,6 @@
 #include <QRectF>
 #include <QString>
 #include <QWidget>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,7 +50,8 @@ class DocSurface : public TouchSurface {
 public:
     static constexpr double BLOCK_RATIO = 1.7;
 
-    DocSurface(QWidget* widget, std::function<const QTextDocument*()> document, std::function<QPointF()> origin);
+    DocSurface(QWidget* widget, std::function<const QTextDocument*()> document,
+               std::function<QPointF()> origin);
 
     [[nodiscard]] QWidget* widget() const override { return _widget; }
     [[nodiscard]] const QString& plain() override;

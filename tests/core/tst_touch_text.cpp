@@ -13,7 +13,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
-
 #include <memory>
 
 namespace {
@@ -174,10 +173,10 @@ private slots:
         QVERIFY(copy->isVisible());
         const QRect inside = b.window.rect().adjusted(4, 4, -4, -4);
         QVERIFY2(inside.contains(copy->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                  .arg(copy->x())
-                                                                  .arg(copy->y())
-                                                                  .arg(copy->width())
-                                                                  .arg(copy->height())));
+                                                                   .arg(copy->x())
+                                                                   .arg(copy->y())
+                                                                   .arg(copy->width())
+                                                                   .arg(copy->height())));
     }
 
     void a_handle_dragged_below_the_box_scrolls_it() {
@@ -207,7 +206,8 @@ private slots:
         QTest::addColumn<Qt::TextFormat>("format");
         QTest::addColumn<QString>("text");
         QTest::newRow("plain") << Qt::PlainText << QStringLiteral("the quick <b>brown</b> fox");
-        QTest::newRow("rich") << Qt::RichText << QStringLiteral("the quick <a href=\"file:a.md\">brown</a> fox");
+        QTest::newRow("rich") << Qt::RichText
+                              << QStringLiteral("the quick <a href=\"file:a.md\">brown</a> fox");
     }
     void a_label_selects_the_word_and_shows_it_as_its_own_selection() {
         QFETCH(Qt::TextFormat, format);
@@ -220,7 +220,8 @@ private slots:
         label->setTextFormat(format);
         label->setWordWrap(true);
         label->setStyleSheet(QStringLiteral("padding: 6px 3px;"));
-        label->setTextInteractionFlags(format == Qt::RichText ? Qt::LinksAccessibleByMouse : Qt::TextSelectableByMouse);
+        label->setTextInteractionFlags(format == Qt::RichText ? Qt::LinksAccessibleByMouse
+                                                              : Qt::TextSelectableByMouse);
         v->addWidget(label);
         v->addStretch(1);
         TouchText* node = TouchText::attach(label);
@@ -233,8 +234,9 @@ private slots:
         QCoreApplication::processEvents();
         // Inside "quick", measured from where the label draws its text.
         const QFontMetrics fm(label->font());
-        const QPoint p = label->mapTo(&window, label->contentsRect().topLeft() +
-                                                   QPoint(fm.horizontalAdvance(QStringLiteral("the qu")), fm.height() / 2));
+        const QPoint p = label->mapTo(
+            &window, label->contentsRect().topLeft() +
+                         QPoint(fm.horizontalAdvance(QStringLiteral("the qu")), fm.height() / 2));
         const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
         QTest::touchEvent(&window, device.get()).press(0, p);
         clock.advance(TouchText::LONG_PRESS_MS);
@@ -243,7 +245,8 @@ private slots:
         QCOMPARE(node->selection()->selected_text(), QStringLiteral("quick"));
         QCOMPARE(label->selectedText(), QStringLiteral("quick"));
         QVERIFY(node->selection()->copy_button()->isVisible());
-        QVERIFY(!(label->textInteractionFlags() & Qt::TextSelectableByMouse)); // the finger selects, not the mouse
+        QVERIFY(!(label->textInteractionFlags() &
+                  Qt::TextSelectableByMouse)); // the finger selects, not the mouse
     }
 
     void a_drag_scrolls_the_box_with_the_finger() {

@@ -1,9 +1,9 @@
 #include "work/chat/chat_view.h"
 
 #include "core/peer_text.h"
+#include "core/ui_kit.h"
 #include "core/web_link.h"
 #include "work/chat/chat_select.h"
-#include "core/ui_kit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,16 +8,15 @@
 #include "work/chat/chat_view.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTranslator>
-#include <QVBoxLayout>
 #include <QClipboard>
+#include <QDir>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTranslator>
+#include <QVBoxLayout>
 #include <QtTest>
-
 #include <memory>
 
 namespace {
@@ -92,7 +91,8 @@ private slots:
     }
 
     void a_selection_over_three_bubbles_copies_them_in_order() {
-        Conversation c({item(QStringLiteral("alpha one")), item(QStringLiteral("beta two"), QStringLiteral("me")),
+        Conversation c({item(QStringLiteral("alpha one")),
+                        item(QStringLiteral("beta two"), QStringLiteral("me")),
                         item(QStringLiteral("gamma three"))});
         QVERIFY(c.shown());
         c.press(c.at(0, 1));
@@ -144,7 +144,8 @@ private slots:
     }
 
     void a_table_row_is_one_block_line() {
-        const QString table = QStringLiteral("[table=2][cell]a1[/cell][cell]b1[/cell][cell]a2[/cell][cell]b2[/cell][/table]");
+        const QString table =
+            QStringLiteral("[table=2][cell]a1[/cell][cell]b1[/cell][cell]a2[/cell][cell]b2[/cell][/table]");
         Conversation c({item(QStringLiteral("before")), item(table), item(QStringLiteral("after"))});
         QVERIFY(c.shown());
         c.select_from(c.at(0, 1), {c.after_end(2)});
@@ -174,11 +175,12 @@ private slots:
             middle << QStringLiteral("middle line %1").arg(i);
         for (int i = 0; i < 12; ++i)
             after << QStringLiteral("later line %1").arg(i);
-        Conversation c({item(QStringLiteral("start here")), item(middle.join(u'\n')), item(QStringLiteral("end here")),
-                        item(after.join(u'\n'))});
+        Conversation c({item(QStringLiteral("start here")), item(middle.join(u'\n')),
+                        item(QStringLiteral("end here")), item(after.join(u'\n'))});
         QVERIFY(c.shown());
         c.select_from(c.at(0, 1), {c.after_end(2)});
-        QCOMPARE(c.select()->selected_text(), QStringLiteral("start here\n") + middle.join(u'\n') + QStringLiteral("\nend here"));
+        QCOMPARE(c.select()->selected_text(),
+                 QStringLiteral("start here\n") + middle.join(u'\n') + QStringLiteral("\nend here"));
         QPushButton* copy = c.select()->copy_button();
         QVERIFY(copy->isVisible());
 
@@ -280,7 +282,8 @@ private slots:
         look.normal = look.mono = look.bold = QApplication::font();
         auto* label = new ChatText(look);
         label->set_markup(QStringLiteral("read [url=https://example.com/docs]the docs[/url] first"));
-        TouchText* node = TouchText::attach(label, {label->surface(), [label](bool on) { label->set_touch(!on); }});
+        TouchText* node =
+            TouchText::attach(label, {label->surface(), [label](bool on) { label->set_touch(!on); }});
         connect(label, &ChatText::link_activated, node, &TouchText::link);
         QVERIFY(label->touch()); // the label's own mouse selection is off
         v->addWidget(label);
@@ -341,11 +344,15 @@ private slots:
             FakeClock clock;
             view->selection()->clock = &clock;
             view->set_items(
-                {item(ko ? QStringLiteral("로그인 화면의 오류를 고쳐 주세요") : QStringLiteral("Please fix the error on the login screen"),
+                {item(ko ? QStringLiteral("로그인 화면의 오류를 고쳐 주세요")
+                         : QStringLiteral("Please fix the error on the login screen"),
                       QStringLiteral("me")),
-                 item(ko ? QStringLiteral("네, 원인을 찾았습니다.\n세션 토큰이 만료된 뒤에 새로 고치지 않았어요.")
-                         : QStringLiteral("Found it.\nThe session token was not refreshed after it expired.")),
-                 item(ko ? QStringLiteral("고친 내용은 [url=file:src/login.cpp]src/login.cpp[/url]에 있습니다.")
+                 item(
+                     ko ? QStringLiteral(
+                              "네, 원인을 찾았습니다.\n세션 토큰이 만료된 뒤에 새로 고치지 않았어요.")
+                        : QStringLiteral("Found it.\nThe session token was not refreshed after it expired.")),
+                 item(ko ? QStringLiteral(
+                               "고친 내용은 [url=file:src/login.cpp]src/login.cpp[/url]에 있습니다.")
                          : QStringLiteral("The fix is in [url=file:src/login.cpp]src/login.cpp[/url]."))});
             view->rows();
             for (int turn = 0; turn < 4; ++turn)
