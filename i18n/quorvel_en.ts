@@ -3888,6 +3888,13 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
         </message>
     </context>
     <context>
+        <name>TouchText</name>
+        <message>
+            <source>복사</source>
+            <translation>Copy</translation>
+        </message>
+    </context>
+    <context>
         <name>Uploader</name>
         <message>
             <source>고른 파일을 읽지 못했습니다</source>

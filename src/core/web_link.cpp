@@ -8,6 +8,21 @@ using namespace Qt::StringLiterals;
 
 std::function<void(const QUrl&)> WebLink::opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
+QString WebLink::file_path(const QString& target) {
+    if (!target.startsWith(u"file:"_s))
+        return {};
+    const QString path = target.mid(5);
+    if (path.isEmpty() || path.startsWith(u'/') || path.startsWith(u'\\'))
+        return {};
+    if (path.size() >= 2 && path.at(1) == u':' && path.at(0).isLetter())
+        return {};
+    const QString slashed = QString(path).replace(u'\\', u'/');
+    for (QStringView segment : QStringView(slashed).split(u'/'))
+        if (segment == u".."_s)
+            return {};
+    return path;
+}
+
 void WebLink::open(const QString& url) {
     const QString address = url.trimmed();
     if (!address.startsWith(u"https://"_s) && !address.startsWith(u"http://"_s))

@@ -15,6 +15,11 @@ public:
     // empty) it prints "[link] open " and the address on standard output instead.
     static void open(const QString& url);
 
+    // The path of a "file:" link target from peer text: the rest after "file:", or empty when the target
+    // is no file link, names nothing, or leaves the folder it is relative to (an absolute path, a drive
+    // letter, or a ".." segment).
+    [[nodiscard]] static QString file_path(const QString& target);
+
     // Hands an accepted address to the platform; by default the operating system's browser. Tests put a
     // recorder here.
     static std::function<void(const QUrl&)> opener;

@@ -6,6 +6,7 @@
 #include "core/peer_text.h"
 #include "core/states.h"
 #include "core/team_colors.h"
+#include "core/touch_text.h"
 #include "core/ui_kit.h"
 #include "laptop/avatar.h"
 #include "laptop/boss_laptop.h"
@@ -409,6 +410,7 @@ void Messenger::_add_bubble(const QString& text, bool boss, const QString& ts) {
     bubble->setTextFormat(Qt::PlainText);
     bubble->setWordWrap(true);
     bubble->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    TouchText::attach(bubble);
     bubble->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
     const QString corner = boss ? QStringLiteral("border-top-right-radius: 4px;") : QStringLiteral("border-top-left-radius: 4px;");
     bubble->setStyleSheet(QStringLiteral("font-size: 14px; color: %1; background: %2; border-radius: 12px; %3 padding: 6px 3px;")
@@ -574,6 +576,7 @@ void Messenger::_add_handoff_card(const QJsonObject& rec) {
     auto* text = plain(PeerText::cut(h.text(), LINE_CHARS), 13, Qt::white);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    TouchText::attach(text);
     v->addWidget(text);
     auto* status = plain(QString(), 12, UiKit::C_DIM);
     status->setObjectName(QStringLiteral("messenger_collab_status"));

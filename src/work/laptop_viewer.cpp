@@ -7,6 +7,7 @@
 #include "core/failure.h"
 #include "core/json_text.h"
 #include "core/peer_text.h"
+#include "core/touch_text.h"
 #include "core/ui_kit.h"
 #include "work/chat/chat_text.h"
 #include "work/chat/rich_text.h"
@@ -264,6 +265,7 @@ void LaptopViewer::_build_term_page() {
     _term_box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     _term_box->setFont(sized(mono_font(), _term_size));
     _term_box->installEventFilter(this);
+    TouchText::attach(_term_box);
     column->addWidget(_term_box, 1);
 }
 
@@ -553,7 +555,8 @@ void LaptopViewer::_show_content(const QJsonObject& record) {
             if (!note.isEmpty())
                 bb += QStringLiteral("[color=#8a93a6]%1[/color]").arg(QString(note).replace(u'[', u"[lb]"_s));
             label->set_markup(bb);
-            connect(label, &ChatText::link_activated, this, [](const QString& target) { RichText::open_link(target, {}); });
+            TouchText* touch = TouchText::attach(label, {label->surface(), [label](bool on) { label->set_touch(!on); }});
+            connect(label, &ChatText::link_activated, touch, &TouchText::link);
             auto* scroll = new QScrollArea;
             scroll->setWidgetResizable(true);
             scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -573,6 +576,7 @@ void LaptopViewer::_show_content(const QJsonObject& record) {
             box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
             box->setFont(sized(mono_font(), 12));
             box->setPlainText(text + note);
+            TouchText::attach(box);
             _set_preview(box);
         }
     } else if (VIDEO_EXT.contains(ext)) {
@@ -659,7 +663,9 @@ std::pair<int, int> LaptopViewer::_term_columns() const {
 }
 
 void LaptopViewer::_render_terminal(bool to_bottom) {
-    if (_term_raw.isEmpty() || _term_box->textCursor().hasSelection())
+    // Text being selected, by mouse or by touch, stays as it is until the selection goes.
+    const TouchText* touch = TouchText::of(_term_box);
+    if (_term_raw.isEmpty() || _term_box->textCursor().hasSelection() || (touch && touch->selecting()))
         return;
     QScrollBar* bar = _term_box->verticalScrollBar();
     const bool at_bottom = to_bottom || bar->value() >= bar->maximum() - 2;

@@ -12,6 +12,7 @@
 #include "core/peer_text.h"
 #include "core/states.h"
 #include "core/text_hash.h"
+#include "core/touch_text.h"
 #include "core/ui_kit.h"
 #include "core/web_link.h"
 #include "work/chat/chat_images.h"
@@ -317,7 +318,7 @@ WorkWindow::WorkWindow(QWidget* parent) : QFrame(parent), clock(&Clock::system()
     _build_head();
     _build_chips();
 
-    _view = new ChatView(false, this);
+    _view = new ChatView(TouchText::touch_ui(), this);
     _view->setMinimumHeight(80);
     // The conversation lies on the panel's own fill.
     if (auto* scroll = _view->findChild<QScrollArea*>())

@@ -66,6 +66,30 @@ private slots:
         }
     }
 
+    void file_path_keeps_to_the_folder_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("path"); // empty: refused
+        QTest::newRow("relative") << u"file:src/a.md"_s << u"src/a.md"_s;
+        QTest::newRow("kept undecoded") << u"file:a%2F..%2Fb"_s << u"a%2F..%2Fb"_s;
+        QTest::newRow("dots inside a name") << u"file:v1..2/notes..md"_s << u"v1..2/notes..md"_s;
+        QTest::newRow("current folder") << u"file:./a.md"_s << u"./a.md"_s;
+        QTest::newRow("absolute") << u"file:/etc/passwd"_s << QString();
+        QTest::newRow("host form") << u"file:///etc/passwd"_s << QString();
+        QTest::newRow("backslash root") << u"file:\\server\\share"_s << QString();
+        QTest::newRow("drive letter") << u"file:C:/Windows/win.ini"_s << QString();
+        QTest::newRow("parent first") << u"file:../x"_s << QString();
+        QTest::newRow("parent inside") << u"file:src/../../x"_s << QString();
+        QTest::newRow("parent last") << u"file:src/.."_s << QString();
+        QTest::newRow("parent with backslashes") << u"file:src\\..\\..\\x"_s << QString();
+        QTest::newRow("nothing named") << u"file:"_s << QString();
+        QTest::newRow("web address") << u"https://example.com"_s << QString();
+    }
+    void file_path_keeps_to_the_folder() {
+        QFETCH(QString, target);
+        QFETCH(QString, path);
+        QCOMPARE(WebLink::file_path(target), path);
+    }
+
     void no_shell_open_prints_instead() {
         qputenv("OFFICE_NO_SHELL_OPEN", "1");
         QCOMPARE(stdout_of([] { WebLink::open(u" https://example.com/docs "_s); }),

@@ -44,15 +44,20 @@ QString family_css(const QFont& f) {
 } // namespace
 
 ChatText::ChatText(const Look& look, bool touch, QWidget* parent)
-    : QWidget(parent), _look(look), _touch(touch), _cursor(&_doc) {
+    : QWidget(parent), _look(look), _cursor(&_doc),
+      _surface(
+          this,
+          [this]() -> const QTextDocument* {
+              _lay_out(width());
+              return &_doc;
+          },
+          [this] { return text_origin(); }) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    if (!_touch) {
-        setFocusPolicy(Qt::ClickFocus);
-        setCursor(Qt::IBeamCursor);
-    }
+    set_touch(touch);
     setMouseTracking(true);
+    _surface.selection = [this](int from, int to) { select_range(from, to); };
 
     _doc.setUndoRedoEnabled(false);
     _doc.setDocumentMargin(0);
@@ -82,6 +87,7 @@ void ChatText::set_markup(const QString& bb) {
     _cursor = QTextCursor();
     _doc.setHtml(html);
     _cursor = QTextCursor(&_doc);
+    _surface.reset();
     _laid_width = -1;
     updateGeometry();
     update();
@@ -134,6 +140,27 @@ QString ChatText::selected_text() const {
     QString text = _cursor.selectedText();
     text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
     return text;
+}
+
+void ChatText::set_touch(bool touch) {
+    _touch = touch;
+    setFocusPolicy(_touch ? Qt::NoFocus : Qt::ClickFocus);
+    if (_touch)
+        unsetCursor();
+    else
+        setCursor(Qt::IBeamCursor);
+    _selecting = false;
+}
+
+void ChatText::select_range(int from, int to) {
+    const int last = std::max(0, _doc.characterCount() - 1);
+    from = std::clamp(from, 0, last);
+    to = std::clamp(to, 0, last);
+    if (_cursor.anchor() == from && _cursor.position() == to)
+        return;
+    _cursor.setPosition(from);
+    _cursor.setPosition(to, QTextCursor::KeepAnchor);
+    update();
 }
 
 void ChatText::clear_selection() {
@@ -242,6 +269,13 @@ void ChatText::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ChatText::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (_touch && event->button() == Qt::LeftButton) {
+        // A second quick tap is a tap too: on a link it keeps the press.
+        _press_pos = event->position();
+        _press_anchor = _anchor_at(_press_pos);
+        event->setAccepted(!_press_anchor.isEmpty());
+        return;
+    }
     if (_touch || event->button() != Qt::LeftButton) {
         event->ignore();
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/touch_text.h"
+
 #include <QColor>
 #include <QList>
 #include <QRectF>
@@ -60,8 +62,14 @@ public:
     [[nodiscard]] int text_width() const { return contentsRect().width(); }
     [[nodiscard]] const Look& look() const { return _look; }
     [[nodiscard]] bool touch() const { return _touch; }
+    // Touch mode: no selection of its own by mouse, presses pass on except on a link.
+    void set_touch(bool touch);
     [[nodiscard]] QString selected_text() const;
     void clear_selection();
+    // Selects the document's positions from `from` to `to` (equal: nothing).
+    void select_range(int from, int to);
+    // The label's text as the touch selection sees it (its lines, laid out at the label's width).
+    [[nodiscard]] DocSurface* surface() { return &_surface; }
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -103,4 +111,5 @@ private:
     bool _right = false;
     int _round = 0;
     int _tail = 0;
+    DocSurface _surface;
 };

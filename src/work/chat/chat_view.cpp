@@ -2,6 +2,8 @@
 
 #include "core/peer_text.h"
 #include "core/ui_kit.h"
+#include "core/web_link.h"
+#include "work/chat/chat_select.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -237,6 +239,14 @@ ChatView::ChatView(bool touch, QWidget* parent) : QWidget(parent), _touch(touch)
     _later_timer = new QTimer(this);
     _later_timer->setSingleShot(true);
     connect(_later_timer, &QTimer::timeout, this, [this] { _build_later(LATER_BUDGET_NS); });
+
+    if (_touch) {
+        // A finger drags the conversation; a long press selects across the bubbles.
+        UiKit::drag_scroll(_scroll);
+        _select = new ChatSelect(this);
+        selection_busy = [this] { return _select->busy(); };
+        picked_rects = [this](const ChatText* label) { return _select->rects_for(label); };
+    }
 }
 
 QScrollBar* ChatView::get_v_scroll_bar() const {
@@ -604,10 +614,13 @@ void ChatView::resizeEvent(QResizeEvent* event) {
 
 void ChatView::_on_link(const QString& target) {
     const auto open = [this, target] {
-        if (target.startsWith(QLatin1String("file:")))
-            emit file_open(target.mid(5));
-        else
+        if (!target.startsWith(QLatin1String("file:"))) {
             emit web_open(target);
+            return;
+        }
+        // Agent text names files of the work folder; nothing outside it goes to the viewer.
+        if (const QString path = WebLink::file_path(target); !path.isEmpty())
+            emit file_open(path);
     };
     if (!_touch) {
         open();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+class ChatSelect;
 class QLabel;
 class QScrollArea;
 class QScrollBar;
@@ -40,8 +41,13 @@ class QVBoxLayout;
 // position's distance from the end. rows() and bubble_texts() finish them first; a further change drops
 // those it rebuilds anyway and finishes the others first.
 //
-// Links in bubbles and notes open nothing by themselves: a "file:" target emits file_open with the rest,
-// any other target web_open (whose receiver opens http and https addresses only).
+// Links in bubbles and notes open nothing by themselves: a "file:" target emits file_open with the rest
+// (none for an absolute path or one with a ".." segment), any other target web_open (whose receiver
+// opens http and https addresses only). On touch screens a link opens only on a tap: not at the end of
+// a drag, nor while text is selected.
+//
+// On touch screens text is selected across the bubbles by ChatSelect; elsewhere every bubble has its
+// own mouse selection and context menu.
 class ChatView : public QWidget {
     Q_OBJECT
 
@@ -104,6 +110,8 @@ public:
     std::function<QList<QRectF>(const ChatText* label)> picked_rects;
 
     [[nodiscard]] bool touch() const { return _touch; }
+    // The selection across bubbles on touch screens; null elsewhere.
+    [[nodiscard]] ChatSelect* selection() const { return _select; }
     // The box at the end of the conversation, which the host fills.
     [[nodiscard]] QWidget* tail() const { return _tail; }
     [[nodiscard]] QScrollBar* get_v_scroll_bar() const;
@@ -157,6 +165,7 @@ private:
     void _on_link(const QString& target);
 
     bool _touch = false;
+    ChatSelect* _select = nullptr;
     int _text_size = TEXT_SIZE;
     bool _resized = false; // the rows were built at another size and wait for set_items
     QScrollArea* _scroll = nullptr;

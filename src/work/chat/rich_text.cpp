@@ -391,8 +391,8 @@ QString RichText::to_html(const QString& bb) {
 
 void RichText::open_link(const QString& target, const std::function<void(const QString&)>& file_open) {
     if (target.startsWith(u"file:"_s)) {
-        if (file_open)
-            file_open(target.mid(5));
+        if (const QString path = WebLink::file_path(target); file_open && !path.isEmpty())
+            file_open(path);
         return;
     }
     WebLink::open(target);

@@ -30,8 +30,9 @@ namespace RichText {
 [[nodiscard]] QString to_html(const QString& bb);
 
 // The one link handler of every rich text: a target beginning with "file:" goes, without that prefix and
-// without any decoding, to `file_open` (nothing when it is empty); every other target to WebLink::open,
-// which opens only http and https addresses.
+// without any decoding, to `file_open` (nothing when it is empty, or when the path is absolute or has a
+// ".." segment: see WebLink::file_path); every other target to WebLink::open, which opens only http and
+// https addresses.
 void open_link(const QString& target, const std::function<void(const QString&)>& file_open);
 
 } // namespace RichText

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/drafts.h"
 #include "core/failure.h"
+#include "core/touch_text.h"
 #include "core/ui_kit.h"
 #include "work/handoff/handoff_requests.h"
 #include "work/handoff/step_card_logic.h"
@@ -157,12 +158,13 @@ void add_lines(QVBoxLayout* v, Card* card) {
             l->setMinimumWidth(120);
             l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
             l->setStyleSheet(text_rule(line.color, line.size));
-            QObject::connect(l, &QLabel::linkActivated, l,
-                             [open = card->host.open_file, from = h.from(), fallback = card->host.employee](
+            TouchText* touch = TouchText::attach(l);
+            QObject::connect(l, &QLabel::linkActivated, touch,
+                             [touch, open = card->host.open_file, from = h.from(), fallback = card->host.employee](
                                  const QString& href) {
                                  const QString path = L::linked_path(href);
                                  if (!path.isEmpty())
-                                     open(from.isEmpty() ? fallback : from, path);
+                                     touch->tap([=] { open(from.isEmpty() ? fallback : from, path); });
                              });
             v->addWidget(l);
             continue;

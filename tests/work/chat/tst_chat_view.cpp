@@ -431,6 +431,9 @@ private slots:
         QTest::newRow("file") << QStringLiteral("file:src/app%20main.cpp") << QStringLiteral("src/app%20main.cpp") << QString();
         QTest::newRow("web") << QStringLiteral("https://example.com/a?b=1") << QString() << QStringLiteral("https://example.com/a?b=1");
         QTest::newRow("other scheme") << QStringLiteral("javascript:alert(1)") << QString() << QStringLiteral("javascript:alert(1)");
+        // Agent text names files of its work folder only: the rest never reaches the viewer.
+        QTest::newRow("absolute file") << QStringLiteral("file:/etc/passwd") << QString() << QString();
+        QTest::newRow("file above the folder") << QStringLiteral("file:src/../../secret") << QString() << QString();
     }
     void a_click_on_a_link_hands_its_target_over() {
         QFETCH(QString, target);
@@ -459,7 +462,7 @@ private slots:
         QTest::mousePress(label, Qt::LeftButton, {}, at->toPoint());
         QTest::mouseMove(label, QPoint(2, 2));
         QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(2, 2));
-        QCOMPARE(files.size() + webs.size(), 1);
+        QCOMPARE(files.size() + webs.size(), file.isEmpty() && web.isEmpty() ? 0 : 1);
         QVERIFY(!label->selected_text().isEmpty());
     }
 

@@ -4,6 +4,8 @@
 #include "core/app_paths.h"
 #include "core/clock.h"
 #include "core/config_file.h"
+#include "core/touch_select.h"
+#include "core/touch_text.h"
 #include "core/ui_kit.h"
 #include "work/chat/chat_text.h"
 #include "work/laptop_viewer.h"
@@ -62,6 +64,7 @@ private slots:
     void cleanup() {
         _v.reset();
         _f.stop();
+        TouchText::touch_override.reset();
     }
 
     // -- The folder tab ---------------------------------------------------------------------------
@@ -450,6 +453,36 @@ private slots:
         script((lines << u"line 203"_s).join(u'\n'));
         later(2000);
         QTRY_VERIFY(v._term_box->toPlainText().endsWith(u"line 203"_s));
+    }
+
+    void a_touch_selection_holds_the_capture_back() {
+        TouchText::touch_override = true;
+        LaptopViewer& v = viewer();
+        script(u"first line of the screen\nsecond line"_s);
+        tap(v._tab_term);
+        later(0);
+        QTRY_VERIFY(v._term_box->toPlainText().startsWith(u"first line"_s));
+        TouchSelect* select = TouchText::of(v._term_box)->selection();
+        QVERIFY(select);
+        FakeClock touch_clock;
+        select->clock = &touch_clock;
+        const QPoint at = v._term_box->viewport()->mapTo(v._term_box->window(), QPoint(20, 8));
+        const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+        QTest::touchEvent(v._term_box->window(), device.get()).press(0, at);
+        touch_clock.advance(TouchText::LONG_PRESS_MS);
+        select->tick();
+        QTest::touchEvent(v._term_box->window(), device.get()).release(0, at);
+        QCOMPARE(select->selected_text(), u"first"_s);
+
+        script(u"first line of the screen\nsecond line\nthird line"_s);
+        later(2000);
+        _f.sync();
+        QTRY_VERIFY(v._term_raw.endsWith(u"third line"_s));
+        QVERIFY(!v._term_box->toPlainText().endsWith(u"third line"_s)); // the selected text stays
+        select->clear();
+        script(u"first line of the screen\nsecond line\nthird line\nfourth line"_s);
+        later(2000);
+        QTRY_VERIFY(v._term_box->toPlainText().endsWith(u"fourth line"_s));
     }
 
     void the_text_size_steps_and_is_kept_data() {
