@@ -83,6 +83,9 @@ void ChatText::set_markup(const QString& bb) {
                      .arg(std::max(1, _look.size - 2));
     if (bold)
         sheet += QStringLiteral(" b { font-family: %1; font-weight: 700; }").arg(family_css(_look.bold));
+    // Links in a colour that reads on the bubble: light on a dark bubble (light ink), deep on a light one.
+    if (html.contains(u"<a "))
+        sheet += QStringLiteral(" a { color: %1; }").arg(_look.ink.lightness() > 128 ? QStringLiteral("#9cc9ff") : QStringLiteral("#1747a6"));
     _doc.setDefaultStyleSheet(sheet);
     _cursor = QTextCursor();
     _doc.setHtml(html);
