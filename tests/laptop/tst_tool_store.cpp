@@ -73,8 +73,13 @@ class TestToolStore : public QObject {
                 return w;
         return nullptr;
     }
-    static QPushButton* chip(QWidget* card) { return card->findChild<QPushButton*>(QStringLiteral("store_action")); }
+    // Both take the null card of a list that is being drawn again.
+    static QPushButton* chip(QWidget* card) {
+        return card ? card->findChild<QPushButton*>(QStringLiteral("store_action")) : nullptr;
+    }
     static QString tags(QWidget* card) {
+        if (!card)
+            return {};
         const QStringList t = StoreHome::texts(card, "store_tags");
         return t.isEmpty() ? QString() : t.first();
     }
