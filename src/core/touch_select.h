@@ -67,8 +67,6 @@ public:
     [[nodiscard]] QString selected_text() const;
     // The rectangles to mark in one surface's widget.
     [[nodiscard]] QList<QRectF> rects_for(const QWidget* widget) const;
-    [[nodiscard]] End start() const { return _start; }
-    [[nodiscard]] End end() const { return _end; }
 
     // The copy button and the handles (0 the start, 1 the end), made in the area's window when first
     // needed; null while the area is in none.
@@ -139,5 +137,4 @@ private:
     mutable QPointer<TouchText::Handle> _handles[2];
     QTimer* _timer = nullptr;
     qint64 _last_tick = -1;
-    qreal _scroll_rest = 0;
 };

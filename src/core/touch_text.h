@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 
-class Clock;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -130,8 +129,6 @@ public:
         void set_caret(const QPointF& top, qreal line_h);
         // The knob's centre in the parent's coordinates.
         [[nodiscard]] QPointF knob_global() const;
-        [[nodiscard]] bool is_start() const { return _start; }
-        [[nodiscard]] qreal line_height() const { return _line_h; }
 
     protected:
         void paintEvent(QPaintEvent* event) override;

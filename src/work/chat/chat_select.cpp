@@ -18,7 +18,6 @@ ChatSelect::ChatSelect(ChatView* view)
           QStringLiteral("\n\n")) { // a blank line between bubbles
     scroll_by = bar_scroller(view->get_v_scroll_bar());
     own_marks = false; // the bubbles draw the marks, table rows whole
-    copy_above = 0;
     changed = [v = QPointer<ChatView>(view)] {
         if (v)
             v->redraw_bubbles();
