@@ -398,8 +398,13 @@ void TouchText::Handle::set_caret(const QPointF& top, qreal line_h) {
         _knob_dx = margin + R - top.x();
     else if (top.x() + _knob_dx + R > w - margin)
         _knob_dx = w - margin - R - top.x();
-    setGeometry(int(std::lround(top.x())) - HANDLE_W / 2, int(std::lround(top.y())), HANDLE_W,
-                int(std::ceil(_line_h)) + HANDLE_W);
+    // Placed every frame while a selection shows: only a real change moves or repaints it.
+    const QRect place(int(std::lround(top.x())) - HANDLE_W / 2, int(std::lround(top.y())), HANDLE_W,
+                      int(std::ceil(_line_h)) + HANDLE_W);
+    if (place == geometry() && _knob_dx == _drawn_dx)
+        return;
+    _drawn_dx = _knob_dx;
+    setGeometry(place);
     update();
 }
 

@@ -137,6 +137,7 @@ public:
         bool _start = true;
         qreal _line_h = 16;
         qreal _knob_dx = 0;
+        qreal _drawn_dx = 0; // the knob offset last drawn
     };
 
     // A rich label's side of the node: its text (a surface that shows the selection as the label's own,
