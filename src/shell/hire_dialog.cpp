@@ -201,6 +201,9 @@ HireDialog::HireDialog(QWidget* parent) : QFrame(parent) {
         _on_hire_confirmed();
     });
     connect(hire_name, &QLineEdit::textChanged, this, [this] {
+        // The new folder's entry names the folder after the English name as it is typed.
+        if (QStandardItem* first = _folder_model->item(0))
+            first->setText(_new_place_text());
         _update_hire_team_ws();
         _update_hire_warn();
     });
@@ -530,8 +533,6 @@ QJsonObject HireDialog::_role_record() const {
     return exec_role();
 }
 
-QString HireDialog::short_path(const QString& path) { return short_home_path(path); }
-
 QString HireDialog::team_entry(const QJsonObject& team, const QJsonArray& teams) {
     const QString name = json_text(team, "name");
     if (team.value(QStringLiteral("app")).isObject()) {
@@ -546,7 +547,7 @@ QString HireDialog::team_entry(const QJsonObject& team, const QJsonArray& teams)
     const QString project = json_text(team, "project");
     if (project.isEmpty())
         return tr("%1 팀").arg(name);
-    return tr("%1 팀 · %2").arg(name, short_path(project));
+    return tr("%1 팀 · %2").arg(name, short_home_path(project));
 }
 
 void HireDialog::_pop() {
@@ -816,6 +817,11 @@ bool HireDialog::_automatic_workspace() const {
     return !json_text(_chosen_team(), "name").isEmpty() && !hire_team_other->isChecked();
 }
 
+QString HireDialog::_new_place_text() const {
+    return json_text(_chosen_team(), "name").isEmpty() ? tr("새 폴더 (~/work/%1)").arg(_name_or_hint())
+                                                       : tr("팀 프로젝트의 내 작업 공간");
+}
+
 QString HireDialog::_name_or_hint() const {
     const QString id = hire_name->text().trimmed();
     return id.isEmpty() ? tr("<영문 이름>") : id;
@@ -863,9 +869,7 @@ void HireDialog::_fill_hire_folders() {
         _hire_sources.append(source);
     };
     // 2. The new folder, or the team's workspace.
-    const bool team = !json_text(_chosen_team(), "name").isEmpty();
-    add(team ? tr("팀 프로젝트의 내 작업 공간") : tr("새 폴더 (~/work/%1)").arg(_name_or_hint()),
-        QJsonObject{{QStringLiteral("kind"), KIND_NEW}});
+    add(_new_place_text(), QJsonObject{{QStringLiteral("kind"), KIND_NEW}});
     // 3. The terminal windows.
     for (const QJsonValue& v : std::as_const(_hire_tmux)) {
         const QJsonObject t = v.toObject();

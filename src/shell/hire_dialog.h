@@ -109,8 +109,6 @@ public:
     void _hire_status(const QString& text, bool error = true);
     // A team entry's text: an app team's label, "{team} 팀 · {project}" or "{team} 팀".
     [[nodiscard]] static QString team_entry(const QJsonObject& team, const QJsonArray& teams);
-    // A leading "/Users/" or "/home/" and one more path element become "~".
-    [[nodiscard]] static QString short_path(const QString& path);
     // After a hire: toasts when the employee records hold `name` with another engine than `want`.
     void _check_hire_engine(const QString& name, const QString& display, const QString& want);
 
@@ -190,6 +188,8 @@ private:
     // The workspace is the team's own: a team is chosen and "다른 폴더에서 일하기" is not checked.
     [[nodiscard]] bool _automatic_workspace() const;
     // {id}: the trimmed English name, or "<영문 이름>" while it is empty.
+    // The first entry of the work places: the new folder, or the team's workspace.
+    [[nodiscard]] QString _new_place_text() const;
     [[nodiscard]] QString _name_or_hint() const;
     // Asks for the lists of projects and terminal windows of the home PC.
     void _request_places();

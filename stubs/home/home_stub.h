@@ -514,6 +514,8 @@ private:
     // One login of a connection between `employee.mcp.login` and its end.
     struct McpLogin;
     void _set_server_status(const QString& name, const QString& server, const QString& status);
+    // Forgets the logins under way of an employee that is gone, so that none of them can end later.
+    void _forget_mcp_logins(const QString& name);
     // Ends the login of that state with the `mcp.login` event; nothing when it has ended already.
     void _end_mcp_login(const QString& state, bool ok);
     [[nodiscard]] StubHttpReply _serve_sign_in(const StubHttpRequest& request);

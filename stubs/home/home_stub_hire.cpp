@@ -3,6 +3,7 @@
 // (pushing the new list, so the office shows it walking in) and lets it turn idle a moment later.
 #include "home/home_stub.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -154,6 +155,12 @@ void HomeStub::_install_hire_handlers()
             {u"engine"_s, engine},      {u"dir"_s, dir},             {u"look"_s, look},
             {u"team"_s, team},          {u"mcpNeedsLogin"_s, QJsonArray()}, {u"guest"_s, false},
         };
+        // How its folder came about: a terminal window it was given, an existing folder, or its own.
+        const QString window = req.value(u"tmux"_s).toString();
+        e.insert(u"kind"_s, place.isEmpty() ? u"internal"_s : window.isEmpty() ? u"external"_s : u"tmux"_s);
+        if (!place.isEmpty() && !window.isEmpty())
+            e.insert(u"session"_s, window);
+        e.insert(u"hiredAt"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
         if (!model.isEmpty())
             e.insert(u"model"_s, model);
         if (!role_card.isEmpty())

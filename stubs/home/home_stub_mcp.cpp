@@ -49,7 +49,6 @@ struct HomeStub::McpLogin {
     QString server;
     int port = 0;
     QString code;
-    int run = 0;
 };
 
 QString HomeStub::mcp_login_state(const QString& name) const
@@ -89,8 +88,16 @@ bool HomeStub::lose_mcp_login(const QString& name, const QString& server)
     return false;
 }
 
+void HomeStub::_forget_mcp_logins(const QString& name)
+{
+    for (auto it = _mcp_logins.begin(); it != _mcp_logins.end();)
+        it = it.value()->name == name ? _mcp_logins.erase(it) : std::next(it);
+}
+
 void HomeStub::_set_server_status(const QString& name, const QString& server, const QString& status)
 {
+    if (!_servers.contains(name))
+        return; // an employee that is gone keeps no servers
     QJsonArray servers = _servers.value(name);
     for (qsizetype k = 0; k < servers.size(); ++k) {
         QJsonObject s = servers.at(k).toObject();
@@ -193,7 +200,7 @@ void HomeStub::_install_mcp_handlers()
             *error = u"no free port for the login"_s;
             return QJsonObject();
         }
-        auto login = std::make_shared<McpLogin>(McpLogin{name, server, port, random_hex(12), 0});
+        auto login = std::make_shared<McpLogin>(McpLogin{name, server, port, random_hex(12)});
         const QString state = random_hex(16);
         _mcp_logins.insert(state, login);
         if (_options.mcp_login_ms > 0) {

@@ -313,6 +313,7 @@ void HomeStub::_install_sheet_handlers()
         _handed.remove(name);
         _tools_on.remove(name);
         _servers.remove(name);
+        _forget_mcp_logins(name);
         _images.remove(name);
         _pictures.remove(name);
         _broadcast(QJsonObject{{u"event"_s, u"employees"_s}, {u"employees"_s, _employees}, {u"teams"_s, _teams}});

@@ -803,6 +803,23 @@ private slots:
         QCOMPARE(choices(s.d.hire_folder), QStringList{u"팀 프로젝트의 내 작업 공간"_s});
     }
 
+    // The new folder's entry is named after the English name as it stands: on opening, before any list
+    // has come, and while the boss types it.
+    void the_new_folder_follows_the_english_name() {
+        ScriptedHome home;
+        QVERIFY(home.start());
+        Standalone s;
+        QVERIFY(open_with_places(s, home));
+        QCOMPARE(choices(s.d.hire_folder).first(), u"새 폴더 (~/work/dev)"_s);
+        s.d.hire_name->selectAll();
+        s.d.hire_name->setFocus();
+        QTest::keyClicks(s.d.hire_name, u"mina"_s);
+        QCOMPARE(choices(s.d.hire_folder).first(), u"새 폴더 (~/work/mina)"_s);
+        s.d.hide();
+        QVERIFY(s.d.open()); // its lists are not answered this time
+        QCOMPARE(choices(s.d.hire_folder).first(), u"새 폴더 (~/work/%1)"_s.arg(s.d.hire_name->text()));
+    }
+
     // Offscreen pictures of the work place, in Korean and English, into the folder QUORVEL_SHOT names:
     // the list of sources open, the folder picker, and the warning lines of an open terminal window.
     void shots() {

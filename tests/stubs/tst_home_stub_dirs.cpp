@@ -163,35 +163,38 @@ private slots:
         QTest::addColumn<QJsonObject>("place");
         QTest::addColumn<QString>("code"); // empty: hired
         QTest::addColumn<QString>("dir");
+        QTest::addColumn<QString>("kind"); // how the record says its folder came about
+        QTest::newRow("a folder of its own") << QJsonObject{} << QString() << u"/home/boss/work/dev"_s << u"internal"_s;
         QTest::newRow("a folder") << QJsonObject{{u"dir"_s, u"/home/boss/work/shop"_s}} << QString()
-                                  << u"/home/boss/work/shop"_s;
-        QTest::newRow("the home folder") << QJsonObject{{u"dir"_s, u"/home/boss"_s}} << QString() << u"/home/boss"_s;
-        QTest::newRow("a window") << QJsonObject{{u"tmux"_s, u"build"_s}} << QString() << u"/home/boss/work/shop"_s;
+                                  << u"/home/boss/work/shop"_s << u"external"_s;
+        QTest::newRow("the home folder") << QJsonObject{{u"dir"_s, u"/home/boss"_s}} << QString() << u"/home/boss"_s << u"external"_s;
+        QTest::newRow("a window") << QJsonObject{{u"tmux"_s, u"build"_s}} << QString() << u"/home/boss/work/shop"_s << u"tmux"_s;
         QTest::newRow("a folder and its conversation")
-            << QJsonObject{{u"dir"_s, BLOG}, {u"resume"_s, BLOG_FIRST}} << QString() << BLOG;
+            << QJsonObject{{u"dir"_s, BLOG}, {u"resume"_s, BLOG_FIRST}} << QString() << BLOG << u"external"_s;
         QTest::newRow("a window and its conversation")
-            << QJsonObject{{u"tmux"_s, u"main"_s}, {u"resume"_s, BLOG_FIRST}} << QString() << BLOG;
-        QTest::newRow("a folder elsewhere") << QJsonObject{{u"dir"_s, u"/etc"_s}} << u"forbidden"_s << QString();
-        QTest::newRow("up and out") << QJsonObject{{u"dir"_s, u"/home/boss/../../tmp"_s}} << u"forbidden"_s << QString();
+            << QJsonObject{{u"tmux"_s, u"main"_s}, {u"resume"_s, BLOG_FIRST}} << QString() << BLOG << u"tmux"_s;
+        QTest::newRow("a folder elsewhere") << QJsonObject{{u"dir"_s, u"/etc"_s}} << u"forbidden"_s << QString() << QString();
+        QTest::newRow("up and out") << QJsonObject{{u"dir"_s, u"/home/boss/../../tmp"_s}} << u"forbidden"_s << QString() << QString();
         QTest::newRow("through a link out") << QJsonObject{{u"dir"_s, u"/home/boss/link-out/secret"_s}} << u"forbidden"_s
-                                            << QString();
-        QTest::newRow("no such folder") << QJsonObject{{u"dir"_s, u"/home/boss/nothing"_s}} << u"not_found"_s << QString();
-        QTest::newRow("no such window") << QJsonObject{{u"tmux"_s, u"ghost"_s}} << u"not_found"_s << QString();
+                                            << QString() << QString();
+        QTest::newRow("no such folder") << QJsonObject{{u"dir"_s, u"/home/boss/nothing"_s}} << u"not_found"_s << QString() << QString();
+        QTest::newRow("no such window") << QJsonObject{{u"tmux"_s, u"ghost"_s}} << u"not_found"_s << QString() << QString();
         QTest::newRow("a window for codex") << QJsonObject{{u"tmux"_s, u"main"_s}, {u"engine"_s, u"codex"_s}}
-                                            << u"unsupported"_s << QString();
-        QTest::newRow("both") << QJsonObject{{u"tmux"_s, u"main"_s}, {u"dir"_s, BLOG}} << u"bad_request"_s << QString();
-        QTest::newRow("a conversation alone") << QJsonObject{{u"resume"_s, BLOG_FIRST}} << u"bad_request"_s << QString();
+                                            << u"unsupported"_s << QString() << QString();
+        QTest::newRow("both") << QJsonObject{{u"tmux"_s, u"main"_s}, {u"dir"_s, BLOG}} << u"bad_request"_s << QString() << QString();
+        QTest::newRow("a conversation alone") << QJsonObject{{u"resume"_s, BLOG_FIRST}} << u"bad_request"_s << QString() << QString();
         QTest::newRow("another folder's conversation")
             << QJsonObject{{u"dir"_s, u"/home/boss/work/shop"_s}, {u"resume"_s, BLOG_FIRST}} << u"not_found"_s
-            << QString();
+            << QString() << QString();
         QTest::newRow("a conversation for agy")
             << QJsonObject{{u"dir"_s, BLOG}, {u"resume"_s, BLOG_FIRST}, {u"engine"_s, u"agy"_s}} << u"unsupported"_s
-            << QString();
+            << QString() << QString();
     }
     void hire_into_a_place() {
         QFETCH(QJsonObject, place);
         QFETCH(QString, code);
         QFETCH(QString, dir);
+        QFETCH(QString, kind);
         Peer peer;
         QVERIFY(peer.open_and_wait(*_stub));
         QJsonObject args{{u"name"_s, u"dev"_s}, {u"displayName"_s, u"홍길동"_s}};
@@ -201,6 +204,7 @@ private slots:
         QCOMPARE(answer.value(u"code"_s).toString(), code);
         QCOMPARE(answer.value(u"ok"_s).toBool(), code.isEmpty());
         QCOMPARE(_stub->employee(u"dev"_s).value(u"dir"_s).toString(), dir);
+        QCOMPARE(_stub->employee(u"dev"_s).value(u"kind"_s).toString(), kind);
     }
 
     void an_executive_hires_only_into_the_team_workspace() {

@@ -145,6 +145,26 @@ private slots:
         QVERIFY(stub.mcp_login_state(u"alice"_s).isEmpty());
     }
 
+    // An employee deleted while its login is under way takes the login with it: it never ends later.
+    void a_removed_employee_leaves_no_login()
+    {
+        HomeStub::Options o;
+        o.mcp_login_ms = 100;
+        o.work_ms = 0;
+        HomeStub stub(o);
+        QVERIFY(stub.listen());
+        Peer peer;
+        QVERIFY(peer.open_and_wait(stub));
+        QVERIFY(!peer.result(u"employee.mcp.login"_s, {{u"name"_s, u"alice"_s}, {u"server"_s, u"notion"_s}}).isEmpty());
+        QVERIFY(!stub.mcp_login_state(u"alice"_s).isEmpty());
+        peer.result(u"fire"_s, {{u"name"_s, u"alice"_s}});
+        peer.result(u"employee.remove"_s, {{u"name"_s, u"alice"_s}, {u"folder"_s, false}});
+        QVERIFY(stub.employee(u"alice"_s).isEmpty());
+        QVERIFY(stub.mcp_login_state(u"alice"_s).isEmpty());
+        QTest::qWait(300); // past the login's own deadline
+        QVERIFY(peer.events_named(u"mcp.login"_s).isEmpty());
+    }
+
     void what_logs_in_data()
     {
         QTest::addColumn<QString>("key");
