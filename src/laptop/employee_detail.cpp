@@ -15,6 +15,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QChildEvent>
 #include <QHBoxLayout>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -156,6 +157,28 @@ QString EmployeeSheet::_employee_details(const QJsonObject& e) const {
     return lines.join(QLatin1Char('\n'));
 }
 
+QString EmployeeSheet::_page_signature(const QJsonObject& e) const {
+    static const char* const DRAWN[] = {"model",     "engine", "fired", "team",    "commands",
+                                        "isolation", "dir",    "kind",  "session", "hiredAt"};
+    QJsonObject drawn;
+    for (const char* key : DRAWN)
+        if (const QString k = QLatin1String(key); e.contains(k))
+            drawn.insert(k, e.value(k));
+    // Work coming and going must not rebuild the page: it shows only the way back from going home,
+    // with its reason, and on an executive's page the wait for the boss's approval.
+    const bool boss = ui->_me.isEmpty();
+    const QString state = json_text(e, "state");
+    if (state == QLatin1String("offline")) {
+        drawn.insert(QStringLiteral("state"), state);
+        if (boss)
+            drawn.insert(QStringLiteral("offlineReason"), States::offline_reason(e));
+    } else if (!boss && state == QLatin1String("needs_approval")) {
+        drawn.insert(QStringLiteral("state"), state);
+        drawn.insert(QStringLiteral("waitingLabel"), e.value(QStringLiteral("waitingLabel")));
+    }
+    return QString::fromUtf8(QJsonDocument(drawn).toJson(QJsonDocument::Compact));
+}
+
 QVBoxLayout* EmployeeSheet::_page_top(QWidget* page, const QJsonObject& e) {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
@@ -282,6 +305,7 @@ void EmployeeSheet::_offline_section(QVBoxLayout* page, const QJsonObject& e) {
                       return;
                   }
                   _sheet_say(tr("%1이(가) 다시 출근했어요.").arg(PeerText::cut(dn)));
+                  // The employee list can go on saying offline for a while; the section goes now.
                   delete panel.data();
               });
     });

@@ -110,9 +110,16 @@ void EmployeeSheet::_refresh_sheet() {
         names.append(json_text(v.toObject(), "name"));
     if (!names.contains(selected))
         selected.clear();
-    const QString signature = QStringList{filter, selected, info ? QStringLiteral("1") : QStringLiteral("0"),
-                                          names.join(QLatin1Char(','))}
-                                  .join(QLatin1Char('|'));
+    // The card list depends on the names shown; a detail page only on what it draws of its own record,
+    // so that no other employee's change rebuilds it while the boss types into it.
+    QString content = names.join(QLatin1Char(','));
+    if (!selected.isEmpty())
+        for (const QJsonValue& v : shown)
+            if (json_text(v.toObject(), "name") == selected)
+                content = _page_signature(v.toObject());
+    const QString signature =
+        QStringList{filter, selected, info ? QStringLiteral("1") : QStringLiteral("0"), content}.join(
+            QLatin1Char('|'));
     if (signature == _signature) {
         for (const QJsonValue& v : shown)
             _fill_card(v.toObject());

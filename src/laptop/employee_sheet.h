@@ -19,8 +19,9 @@ class QVBoxLayout;
 
 // The laptop's employee sheet: the floor's employees as cards, split by a filter into current and
 // fired ones, with the hire button. It keeps no employees of its own; every refresh reads the
-// laptop's list. The list is rebuilt only when its signature (filter, selection, information flag,
-// shown names) changes; otherwise the cards on screen are filled again in place.
+// laptop's list. The list is rebuilt only when its signature (filter, selection, information flag, and
+// the shown names, or with a selection what the detail page draws of its record) changes; otherwise the
+// cards on screen are filled again in place.
 //
 // A tapped card turns the list into that employee's detail page (employee_detail*.cpp): for the boss
 // everything that can be changed about the employee, for an executive a reduced page. Every request's
@@ -106,6 +107,10 @@ private:
     void _sheet_fail(const QJsonObject& res, const QString& what);
     // Sends a sheet request; done gets the answer unless the bridge is gone.
     void _send(const QString& type, const QJsonObject& args, std::function<void(const QJsonObject&)> done);
+    // What the detail page of e draws of it beyond its head card, as text: when this changes, the page
+    // is built again. The persona and role card are left out, so that a refresh keeps the boss's typing
+    // in their forms, and of the state only what the page shows of it.
+    [[nodiscard]] QString _page_signature(const QJsonObject& e) const;
     // The boss page's sections.
     // The column of a new page with its first rows: the way back to the list and the head card.
     QVBoxLayout* _page_top(QWidget* page, const QJsonObject& e);

@@ -320,6 +320,103 @@ private slots:
         QCOMPARE(text_of(s.part(QStringLiteral("ask_toggle"))), ask_chip);
     }
 
+    // Safe mode switched off through the chip and its question, then on again: each new employee list
+    // redraws the status, the chip and the command row.
+    void safe_mode_follows_the_list() {
+        Sheet s(true);
+        QVERIFY(s.stub->finish_work(QStringLiteral("alice"))); // idle, so the switch applies at once
+        QVERIFY(s.open_page(QStringLiteral("alice")));
+        QCOMPARE(text_of(s.part(QStringLiteral("safe_toggle"))), QStringLiteral("끄기"));
+        s.click(QStringLiteral("safe_toggle"));
+        s.accept(QStringLiteral("safe_off_dialog"));
+        QTRY_COMPARE_WITH_TIMEOUT(text_of(s.part(QStringLiteral("safe_status"))),
+                                  QStringLiteral("안전 모드 꺼짐 (사장님이 끔)"), WAIT);
+        QCOMPARE(text_of(s.part(QStringLiteral("safe_toggle"))), QStringLiteral("켜기"));
+        QCOMPARE(text_of(s.part(QStringLiteral("ask_status"))),
+                 QStringLiteral("안전 모드가 꺼져 있어서 명령을 실행할 때마다 사장님께 물어봐요"));
+        QVERIFY(!s.part(QStringLiteral("ask_toggle")));
+
+        s.click(QStringLiteral("safe_toggle"));
+        QTRY_COMPARE_WITH_TIMEOUT(text_of(s.part(QStringLiteral("safe_status"))), QStringLiteral("안전 모드 켜짐"),
+                                  WAIT);
+        QCOMPARE(text_of(s.part(QStringLiteral("safe_toggle"))), QStringLiteral("끄기"));
+        QCOMPARE(text_of(s.part(QStringLiteral("ask_status"))),
+                 QStringLiteral("명령을 실행할 때마다 사장님께 물어봐요"));
+        QCOMPARE(text_of(s.part(QStringLiteral("ask_toggle"))), QStringLiteral("묻지 않기"));
+    }
+
+    // A new employee list builds the page again only when what the page draws of its own employee
+    // changed; anything else leaves the boss's half-typed persona and name where they are.
+    void page_rebuilds_only_for_what_it_draws_data() {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<bool>("rebuilt");
+        const QJsonObject off{{QStringLiteral("on"), false},
+                              {QStringLiteral("want"), false},
+                              {QStringLiteral("off"), QStringLiteral("boss")}};
+        QTest::newRow("another's safe mode") << "bob" << "isolation" << QJsonValue(off) << false;
+        QTest::newRow("another's model") << "bob" << "model" << QJsonValue(QStringLiteral("gpt-5")) << false;
+        QTest::newRow("a new colleague") << "carol" << "team" << QJsonValue(QStringLiteral("web")) << false;
+        QTest::newRow("its persona saved elsewhere")
+            << "alice" << "persona" << QJsonValue(QStringLiteral("다른 글")) << false;
+        QTest::newRow("its role card")
+            << "alice" << "roleCard" << QJsonValue(QJsonObject{{QStringLiteral("owns"), QStringLiteral("화면")}})
+            << false;
+        QTest::newRow("its work ending") << "alice" << "state" << QJsonValue(QStringLiteral("idle")) << false;
+        QTest::newRow("its display name")
+            << "alice" << "displayName" << QJsonValue(QStringLiteral("민지")) << false;
+        QTest::newRow("its safe mode") << "alice" << "isolation" << QJsonValue(off) << true;
+        QTest::newRow("its model") << "alice" << "model" << QJsonValue(QStringLiteral("sonnet")) << true;
+        QTest::newRow("its command asks") << "alice" << "commands" << QJsonValue(QStringLiteral("auto")) << true;
+        QTest::newRow("its going home") << "alice" << "state" << QJsonValue(QStringLiteral("offline")) << true;
+    }
+    void page_rebuilds_only_for_what_it_draws() {
+        QFETCH(QString, who);
+        QFETCH(QString, key);
+        QFETCH(QJsonValue, value);
+        QFETCH(bool, rebuilt);
+        Sheet s(false);
+        QJsonArray list{emp(QStringLiteral("alice"),
+                            {{QStringLiteral("state"), QStringLiteral("working")},
+                             {QStringLiteral("persona"), QStringLiteral("Calm")},
+                             {QStringLiteral("model"), QStringLiteral("opus")},
+                             {QStringLiteral("commands"), QStringLiteral("ask")},
+                             {QStringLiteral("isolation"),
+                              QJsonObject{{QStringLiteral("on"), true}, {QStringLiteral("want"), true}}}}),
+                        emp(QStringLiteral("bob"), {{QStringLiteral("engine"), QStringLiteral("codex")}})};
+        s.laptop.set_employees(list);
+        QVERIFY(s.open_page(QStringLiteral("alice")));
+        QPointer<QWidget> page = s.page();
+        auto* persona = s.part<QPlainTextEdit>(QStringLiteral("persona_text"));
+        persona->setFocus();
+        persona->moveCursor(QTextCursor::End);
+        QTest::keyClicks(persona, QStringLiteral(" and car"));
+        s.click(QStringLiteral("detail_rename"));
+        auto* field = s.part<QLineEdit>(QStringLiteral("rename_field"));
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("Min"));
+
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < list.size(); ++i)
+            if (list.at(i).toObject().value(QStringLiteral("name")).toString() == who)
+                at = i;
+        QJsonObject e = at < 0 ? emp(who) : list.at(at).toObject();
+        e.insert(key, value);
+        if (at < 0)
+            list.append(e);
+        else
+            list.replace(at, e);
+        s.laptop.set_employees(list);
+
+        QCOMPARE(!page, rebuilt);
+        if (rebuilt)
+            return;
+        QCOMPARE(persona->toPlainText(), QStringLiteral("Calm and car"));
+        QVERIFY(s.part(QStringLiteral("rename_row"))->isVisible());
+        QCOMPARE(field->text(), QStringLiteral("Min"));
+    }
+
     // The model list of an engine that comes from the boss's account is fetched once, and the menu opens
     // only with its answer; the model already in use sends nothing when chosen again.
     void model_menu() {
