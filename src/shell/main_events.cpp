@@ -233,6 +233,8 @@ void Main::_on_state_event(const QJsonObject& ev) {
     if (now == QLatin1String("working"))
         _suggestions.remove(name);
     work_window->update_employee(after);
+    if (boss_laptop->visible())
+        boss_laptop->set_employees(all_employees(), teams);
     if (now == before)
         return;
     if (now == QLatin1String("offline") || before == QLatin1String("offline"))

@@ -131,6 +131,13 @@ private slots:
         QCOMPARE(m->world_view->refreshes(), before + 1);
         QCOMPARE(m->world_view->employees().at(0).toObject().value(QStringLiteral("state")).toString(), QStringLiteral("needs_trust"));
 
+        // The open laptop hears the change too.
+        m->boss_laptop->open(m->all_employees(), m->teams);
+        m->_on_event({{QStringLiteral("event"), QStringLiteral("state")}, {QStringLiteral("name"), QStringLiteral("bob")},
+                      {QStringLiteral("state"), QStringLiteral("offline")}});
+        QCOMPARE(m->boss_laptop->_find(QStringLiteral("bob")).value(QStringLiteral("state")).toString(), QStringLiteral("offline"));
+        m->boss_laptop->close();
+
         // The same state again: the detail changes, no toast.
         m->toast_panel->hide();
         m->_on_event({{QStringLiteral("event"), QStringLiteral("state")}, {QStringLiteral("name"), QStringLiteral("alice")},
@@ -142,7 +149,7 @@ private slots:
         QVERIFY(m->toast_text().isEmpty());
         // An event without a listener refreshes the world too.
         m->_on_event({{QStringLiteral("event"), QStringLiteral("nobody.listens")}});
-        QCOMPARE(m->world_view->refreshes(), before + 4);
+        QCOMPARE(m->world_view->refreshes(), before + 5);
     }
 
     void approval_notices_by_role_data() {
