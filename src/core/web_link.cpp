@@ -23,18 +23,25 @@ QString WebLink::file_path(const QString& target) {
     return path;
 }
 
-void WebLink::open(const QString& url) {
+bool WebLink::is_web(const QString& url) {
     const QString address = url.trimmed();
     if (!address.startsWith(u"https://"_s) && !address.startsWith(u"http://"_s))
-        return;
+        return false;
     const QUrl parsed(address, QUrl::TolerantMode);
-    if (!parsed.isValid() || parsed.host().isEmpty())
+    return parsed.isValid() && !parsed.host().isEmpty();
+}
+
+bool WebLink::prints() { return !qEnvironmentVariableIsEmpty("OFFICE_NO_SHELL_OPEN"); }
+
+void WebLink::open(const QString& url, const char* words) {
+    if (!is_web(url))
         return;
-    if (!qEnvironmentVariableIsEmpty("OFFICE_NO_SHELL_OPEN")) {
-        std::printf("[link] open %s\n", address.toUtf8().constData());
+    const QString address = url.trimmed();
+    if (prints()) {
+        std::printf("%s %s\n", words, address.toUtf8().constData());
         std::fflush(stdout);
         return;
     }
     if (opener)
-        opener(parsed);
+        opener(QUrl(address, QUrl::TolerantMode));
 }

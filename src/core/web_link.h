@@ -10,10 +10,17 @@
 // their links themselves: their one link handler sends web links here.
 class WebLink {
 public:
-    // Trims the address and opens it when it begins with "https://" or "http://" (case-sensitive) and
-    // parses as an address with a host. With the environment variable OFFICE_NO_SHELL_OPEN set (not
-    // empty) it prints "[link] open " and the address on standard output instead.
-    static void open(const QString& url);
+    // Whether `url`, trimmed, begins with "https://" or "http://" (case-sensitive) and parses as an
+    // address with a host: the only addresses the app opens.
+    [[nodiscard]] static bool is_web(const QString& url);
+
+    // Trims the address and opens it when it is a web address (is_web). With the environment variable
+    // OFFICE_NO_SHELL_OPEN set (not empty) it prints `words`, a blank and the address on standard output
+    // instead.
+    static void open(const QString& url, const char* words = "[link] open");
+
+    // Whether OFFICE_NO_SHELL_OPEN is set (not empty), so that addresses are printed, not opened.
+    [[nodiscard]] static bool prints();
 
     // The path of a "file:" link target from peer text: the rest after "file:", or empty when the target
     // is no file link, names nothing, or leaves the folder it is relative to (an absolute path, a drive

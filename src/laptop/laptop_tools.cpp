@@ -1,6 +1,7 @@
 // The employees' tools: which installed store items each employee has switched on, in the tools
 // dialog or inline in a column of another screen (the employee's detail page). One list is current
-// at a time: the employee and the column set last receive the next reload.
+// at a time: the employee and the column set last, or the list a switch was changed in, receive the
+// next reload.
 #include "laptop/boss_laptop.h"
 
 #include "core/failure.h"
@@ -166,7 +167,11 @@ QWidget* BossLaptop::_tool_row(const QJsonObject& tool) {
     UiKit::let_scroll(row);
 
     const QString employee = _tools_name;
-    const auto change = [this, employee, id, on, hint] {
+    const QPointer<QVBoxLayout> column = _tools_column;
+    const auto change = [this, employee, column, id, on, hint] {
+        // The list this row is in becomes the current one again, so the answer draws it.
+        _tools_name = employee;
+        _tools_column = column;
         on->setEnabled(false);
         hint->setEnabled(false);
         QPointer<BossLaptop> self(this);

@@ -6,11 +6,11 @@
 #include "core/json_text.h"
 #include "core/peer_text.h"
 #include "core/ui_kit.h"
+#include "core/web_link.h"
 #include "laptop/boss_laptop.h"
 #include "laptop/mcp_phone.h"
 #include "laptop/oauth_relay.h"
 
-#include <QDesktopServices>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -20,7 +20,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <cstdio>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -56,10 +55,6 @@ bool has_hangul(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'가' && c <= u'힣'; });
 }
 
-bool web_address(const QUrl& url) {
-    return url.isValid() && (url.scheme() == u"https"_s || url.scheme() == u"http"_s) && !url.host().isEmpty();
-}
-
 void clear_layout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* w = item->widget()) {
@@ -73,8 +68,6 @@ void clear_layout(QLayout* layout) {
 }
 
 } // namespace
-
-std::function<void(const QUrl&)> McpView::opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
 McpView::McpView(BossLaptop* host) : QObject(host), _host(host) {}
 
@@ -138,6 +131,8 @@ void McpView::_show_popup(const QString& name) {
 }
 
 void McpView::_close() {
+    if (_box != _popup_box)
+        return; // the view moved to a page's section, which keeps it
     if (_relay)
         _relay->stop();
     if (McpPhone::shared().android())
@@ -149,6 +144,7 @@ void McpView::_close() {
 
 void McpView::_clear() {
     _status = nullptr;
+    _reopen = nullptr;
     if (_box)
         clear_layout(_box);
 }
@@ -222,20 +218,29 @@ void McpView::_list(const QString& name, const QJsonObject& res) {
         line->addWidget(state);
         if ((type == u"http"_s || type == u"sse"_s) && status != u"connected"_s) {
             auto chip = std::make_shared<QPointer<QPushButton>>();
-            *chip = UiKit::chip(line, tr("로그인"), [this, name, server, chip] {
+            *chip = UiKit::chip(line, tr("로그인"), [this, name, server, chip, box = _box] {
                 if (*chip)
                     (*chip)->setEnabled(false);
-                _login(name, server);
+                _login(name, server, box);
             });
             (*chip)->setObjectName(u"mcp_login"_s);
         }
         _box->addWidget(row);
     }
-    UiKit::chip(_box.data(), tr("상태 다시 보기"), [this, name] { open(name); })
-        ->setObjectName(u"mcp_recheck"_s);
+    _add_recheck(name);
 }
 
-void McpView::_login(const QString& name, const QString& server) {
+void McpView::_add_recheck(const QString& name) {
+    if (_box)
+        UiKit::chip(_box.data(), tr("상태 다시 보기"), [this, name] { open(name); })->setObjectName(u"mcp_recheck"_s);
+}
+
+void McpView::_login(const QString& name, const QString& server, QVBoxLayout* box) {
+    if (!box)
+        return; // the page that held the row is gone
+    // The row's box holds the view again, even when another box was shown since.
+    _target = name;
+    _box = box;
     // A new login replaces the one under way.
     if (_relay)
         _relay->stop();
@@ -261,9 +266,8 @@ void McpView::_started(const QString& name, const QString& server, const QJsonOb
         return;
     }
     const QJsonObject result = res.value(u"result"_s).toObject();
-    const QString address = json_text(result, "url");
-    const QUrl url(address, QUrl::StrictMode);
-    if (!web_address(url)) {
+    const QString address = json_text(result, "url").trimmed();
+    if (!WebLink::is_web(address)) {
         _status->setText(what + u": "_s + tr("로그인 주소가 웹 주소가 아닙니다"));
         return;
     }
@@ -278,7 +282,7 @@ void McpView::_started(const QString& name, const QString& server, const QJsonOb
     bool relayed = _window;
     if (!_window) {
         _relay->bridge = _host->bridge;
-        relayed = _relay->start(name, _port, url);
+        relayed = _relay->start(name, _port, QUrl(address, QUrl::TolerantMode));
     }
 
     _clear();
@@ -289,8 +293,8 @@ void McpView::_started(const QString& name, const QString& server, const QJsonOb
                               ? tr("1. 앱 위에 뜬 로그인 창에서 로그인하고 허용([계속])을 누르세요. 끝나면 quorvel 로 저절로 돌아옵니다.")
                               : tr("1. 브라우저에서 로그인하고 허용([계속])을 누르세요. 끝나면 quorvel 로 저절로 돌아옵니다.");
     _add_label(first + u'\n' + later, 13, u"white"_s)->setObjectName(u"mcp_steps"_s);
-    UiKit::button(_box.data(), tr("로그인 창 다시 열기"), [this] { _open_sign_in(); }, 40)
-        ->setObjectName(u"mcp_reopen"_s);
+    _reopen = UiKit::button(_box.data(), tr("로그인 창 다시 열기"), [this] { _open_sign_in(); }, 40);
+    _reopen->setObjectName(u"mcp_reopen"_s);
     _status = _add_label(relayed ? tr("허용을 기다리는 중...") : tr("허용을 기다리는 중... (이 PC의 브라우저가 바로 닿습니다)"),
                          13, UiKit::css(UiKit::C_DIM));
     _status->setObjectName(u"mcp_status"_s);
@@ -307,17 +311,12 @@ void McpView::_open_sign_in() {
 }
 
 void McpView::_open_url(const QString& address) {
-    if (qEnvironmentVariableIsSet("OFFICE_NO_SHELL_OPEN")) {
-        // A debug switch: standard output only, never the app log (the address carries the login's state).
-        std::printf("[mcp] url %s\n", address.toUtf8().constData());
-        std::fflush(stdout);
-        return;
-    }
+    // The debug print goes to standard output only, never the app log (the address carries the login's state).
     McpPhone& phone = McpPhone::shared();
-    if (phone.ios())
+    if (phone.ios() && !WebLink::prints())
         phone.open_web(address);
-    else if (opener)
-        opener(QUrl(address, QUrl::StrictMode));
+    else
+        WebLink::open(address, "[mcp] url");
 }
 
 void McpView::_on_window(const QString& target) {
@@ -369,6 +368,12 @@ void McpView::on_login(const QJsonObject& ev) {
     if (json_text(ev, "name") != _target || _target.isEmpty() || !_status)
         return;
     _address.clear();
+    // Nothing is left to open again; the connections can be shown again instead.
+    if (_reopen) {
+        _reopen->hide();
+        _reopen = nullptr;
+        _add_recheck(_target);
+    }
     if (ev.value(u"ok"_s).toBool()) {
         if (McpPhone::shared().ios())
             McpPhone::shared().close_web();

@@ -4,11 +4,9 @@
 #include <QLabel>
 #include <QObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
-#include <QUrl>
 #include <QVBoxLayout>
-
-#include <functional>
 
 class BossLaptop;
 class OAuthRelay;
@@ -34,9 +32,6 @@ public:
     // The end of a login, from the `mcp.login` event.
     void on_login(const QJsonObject& ev);
 
-    // Hands an accepted sign-in address to the operating system's browser; tests put a recorder here.
-    static std::function<void(const QUrl&)> opener;
-
     // What shows, for the laptop and tests.
     [[nodiscard]] QString target() const { return _target; }
     [[nodiscard]] QDialog* popup() const { return _popup; }
@@ -51,12 +46,15 @@ private:
     void _close();
     void _make_relay();
     void _list(const QString& name, const QJsonObject& res);
-    void _login(const QString& name, const QString& server);
+    // Starts the login of `server` from a row of `box`, which becomes the current box again.
+    void _login(const QString& name, const QString& server, QVBoxLayout* box);
     void _started(const QString& name, const QString& server, const QJsonObject& res);
     void _open_sign_in();
     void _open_url(const QString& address);
     void _on_window(const QString& target);
     void _on_relay(bool ok, const QString& message);
+    // "상태 다시 보기": shows `name`'s connections again, in the popup.
+    void _add_recheck(const QString& name);
     // Empties the current box; the widgets go once control returns to the event loop, so a button may
     // empty the box it sits in.
     void _clear();
@@ -67,6 +65,7 @@ private:
     QString _target;
     QPointer<QVBoxLayout> _box;
     QPointer<QLabel> _status;
+    QPointer<QPushButton> _reopen; // "로그인 창 다시 열기" of the login under way
     QString _address; // the sign-in page of the login under way
     int _port = 0;
     bool _window = false;     // the login under way uses the Android login window

@@ -72,12 +72,12 @@ public:
         setTextFormat(Qt::PlainText);
         setWordWrap(true);
         setMinimumWidth(60);
-        const bool web = ToolStore::opens(address);
+        const bool web = WebLink::is_web(address);
         setStyleSheet(label_css(12, web ? LINK_BLUE : UiKit::C_DIM));
         if (web)
             setCursor(Qt::PointingHandCursor);
     }
-    [[nodiscard]] bool web() const { return ToolStore::opens(_address); }
+    [[nodiscard]] bool web() const { return WebLink::is_web(_address); }
 
 protected:
     void mousePressEvent(QMouseEvent* e) override {
@@ -220,11 +220,6 @@ bool ToolStore::is_paid(const QJsonObject& item) {
         return paid.toBool();
     const QString cost = json_text(item, "cost");
     return !cost.isEmpty() && cost != NO_COST;
-}
-
-bool ToolStore::opens(const QString& homepage) {
-    const QString address = homepage.trimmed();
-    return address.startsWith(QLatin1String("https://")) || address.startsWith(QLatin1String("http://"));
 }
 
 QString ToolStore::tag_line(const QJsonObject& item) {

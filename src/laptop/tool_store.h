@@ -44,8 +44,6 @@ public:
     [[nodiscard]] static QStringList details(const QJsonObject& item);
     // `paid` when given; else whether the item has a cost other than "없음".
     [[nodiscard]] static bool is_paid(const QJsonObject& item);
-    // Whether a homepage opens on a tap: only web addresses do.
-    [[nodiscard]] static bool opens(const QString& homepage);
 
     // Shared with the employees' tools list, which draws into columns of other screens too.
     // Takes everything out of the column; its widgets are hidden, unparented and deleted later, so a

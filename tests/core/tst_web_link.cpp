@@ -57,6 +57,7 @@ private slots:
     void open() {
         QFETCH(QString, address);
         QFETCH(QString, opened);
+        QCOMPARE(WebLink::is_web(address), !opened.isEmpty());
         WebLink::open(address);
         if (opened.isEmpty()) {
             QVERIFY(_opened.isEmpty());

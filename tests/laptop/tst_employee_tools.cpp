@@ -216,6 +216,23 @@ private slots:
         QCOMPARE(rows(dialog()).size(), 5); // the dialog is not the current list any more
     }
 
+    // A switch in the dialog still works after a page's column became the current list: its answer
+    // draws the dialog again, the page is left alone.
+    void a_dialog_row_after_a_page_list() {
+        open(QStringLiteral("alice"));
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        home->laptop->_tools_inline(QStringLiteral("dave"), column);
+        QTRY_VERIFY(rows(&page).contains(QStringLiteral("xlsx:on")));
+        const QStringList daves = rows(&page);
+        QTest::mouseClick(row(dialog(), QStringLiteral("pdf"))->findChild<ToolSwitch*>(), Qt::LeftButton);
+        QTRY_VERIFY(rows(dialog()).contains(QStringLiteral("pdf:on+hint")));
+        QCOMPARE(home->last_args(QStringLiteral("employee.tools.set")).value(QStringLiteral("name")).toString(), QStringLiteral("alice"));
+        QVERIFY(row(dialog(), QStringLiteral("pdf"))->findChild<ToolSwitch*>()->isEnabled());
+        QCOMPARE(lines(), (QStringList{QStringLiteral("저장했습니다. 직원이 일을 끝내면 적용됩니다."), NOTE}));
+        QCOMPARE(rows(&page), daves);
+    }
+
     void a_long_name_is_cut_to_the_row() {
         home->stub.set_handler(QStringLiteral("employee.tools"), [](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
             const QJsonObject tool{{QStringLiteral("id"), QStringLiteral("long")},   {QStringLiteral("name"), QString(5000, u'가')},

@@ -8,6 +8,7 @@
 #include "laptop/mcp_phone.h"
 #include "laptop/mcp_view.h"
 #include "laptop/oauth_relay.h"
+#include "core/web_link.h"
 #include "work/viewer/stdout_capture.h"
 
 #include <QDialog>
@@ -128,7 +129,7 @@ private slots:
         phone = std::make_unique<FakePhone>();
         McpPhone::set_shared(phone.get());
         opened.clear();
-        McpView::opener = [this](const QUrl& url) { opened.append(url); };
+        WebLink::opener = [this](const QUrl& url) { opened.append(url); };
         laptop = std::make_unique<BossLaptop>();
         laptop->bridge = &home->bridge;
         laptop->employees = home->stub.employees();
@@ -139,6 +140,7 @@ private slots:
         });
     }
     void cleanup() {
+        WebLink::opener = {};
         laptop.reset();
         McpPhone::set_shared(nullptr);
         phone.reset();
@@ -247,6 +249,59 @@ private slots:
         QVERIFY(view()->popup() && view()->popup()->isVisible());
         QTRY_COMPARE(texts(box()), rows);
         QCOMPARE(texts(section), rows);
+    }
+
+    // A section's "로그인" chip still starts its login after the popup was opened from it, closed or not;
+    // closing the popup afterwards leaves the section's login running.
+    void a_page_row_after_the_popup_data() {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("popup closed") << true;
+        QTest::newRow("popup still open") << false;
+    }
+    void a_page_row_after_the_popup() {
+        QFETCH(bool, closed);
+        QWidget page;
+        auto* section = new QVBoxLayout(&page);
+        page.show();
+        laptop->_open_mcp(u"alice"_s, section);
+        QTRY_VERIFY(find<QPushButton>(section, u"mcp_login"_s));
+        QTest::mouseClick(find<QPushButton>(section, u"mcp_recheck"_s), Qt::LeftButton);
+        QTRY_VERIFY(find<QPushButton>(box(), u"mcp_login"_s));
+        QPushButton* close = view()->popup()->findChild<QPushButton*>(u"mcp_close"_s);
+        if (closed)
+            QTest::mouseClick(close, Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(section, u"mcp_login"_s), Qt::LeftButton);
+        QCOMPARE(box(), section);
+        QTRY_COMPARE(status(), WAITING);
+        QCOMPARE(find<QLabel>(section, u"mcp_login_title"_s)->text(), u"notion 로그인"_s);
+        QCOMPARE(opened.size(), 1);
+        if (!closed)
+            QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(view()->relay()->listening());
+        QCOMPARE(view()->target(), u"alice"_s);
+    }
+
+    // Once the login has ended nothing is left to open again: the list can be shown again instead.
+    void the_end_of_a_login_offers_the_list_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("done") << true;
+        QTest::newRow("failed") << false;
+    }
+    void the_end_of_a_login_offers_the_list() {
+        QFETCH(bool, ok);
+        QVERIFY(press_login());
+        auto* again = find<QPushButton>(box(), u"mcp_reopen"_s);
+        QTRY_VERIFY(again->isVisible());
+        QVERIFY(!find<QPushButton>(box(), u"mcp_recheck"_s));
+        laptop->on_mcp_login({{u"name"_s, u"alice"_s}, {u"server"_s, u"notion"_s}, {u"ok"_s, ok}});
+        laptop->on_mcp_login({{u"name"_s, u"alice"_s}, {u"server"_s, u"notion"_s}, {u"ok"_s, ok}}); // told twice
+        QTest::qWait(0); // the widgets a layout takes show on the next turn of the event loop
+        QVERIFY(!again->isVisible());
+        QCOMPARE(texts(box()).filter(u"상태 다시 보기"_s).size(), 1);
+        QCOMPARE(texts(box()).last(), u"상태 다시 보기"_s);
+        QTest::mouseClick(find<QPushButton>(box(), u"mcp_recheck"_s), Qt::LeftButton);
+        QTRY_VERIFY(find<QLabel>(box(), u"mcp_name"_s));
+        QCOMPARE(texts(box()).first(), u"notion"_s);
     }
 
     // The whole login: the chip, the stand-in's sign-in page followed to its redirect, the relay, the event.

@@ -227,6 +227,7 @@ private slots:
         QTest::newRow("a script") << QStringLiteral("javascript:alert(1)") << false;
         QTest::newRow("another scheme") << QStringLiteral("ftp://a.example/") << false;
         QTest::newRow("no scheme") << QStringLiteral("a.example") << false;
+        QTest::newRow("no host") << QStringLiteral("https://") << false;
     }
     // A tap on the homepage opens it only when it is a web address.
     void homepage() {
@@ -241,6 +242,7 @@ private slots:
         auto* line = c->findChild<QLabel*>(QStringLiteral("store_homepage"));
         QCOMPARE(line->text(), address);
         QCOMPARE(line->textFormat(), Qt::PlainText);
+        QCOMPARE(line->cursor().shape() == Qt::PointingHandCursor, opens); // drawn as a link only when it opens
         QTest::mouseClick(line, Qt::LeftButton);
         QCOMPARE(opened, opens ? QList<QUrl>{QUrl(address)} : QList<QUrl>());
     }
