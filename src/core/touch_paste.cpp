@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QGraphicsDropShadowEffect>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -23,11 +22,6 @@ namespace {
 // The finger id the left mouse button takes where it stands in for a finger.
 constexpr int MOUSE_FINGER = -2;
 
-const QColor FILL = QColor::fromRgbF(0.16f, 0.18f, 0.24f);
-const QColor PRESSED = QColor::fromRgbF(0.3f, 0.55f, 1.0f);
-const QColor BORDER = QColor::fromRgbF(1.0f, 1.0f, 1.0f, 0.3f);
-const QColor SHADOW = QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.45f);
-constexpr int SHADOW_SIZE = 6;
 constexpr int FONT_PX = 16;
 constexpr QSize MIN_SIZE{96, 44};
 
@@ -55,22 +49,8 @@ QWidget* widget_at(const QWindow* window, QPointF global) {
 }
 
 QPushButton* make_button(QWidget* parent) {
-    auto* button = new QPushButton(TouchPaste::tr("붙여넣기"), parent);
+    QPushButton* button = UiKit::floating_button(parent, TouchPaste::tr("붙여넣기"), MIN_SIZE);
     button->setObjectName(QStringLiteral("touch_paste_button"));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setMinimumSize(MIN_SIZE);
-    const QString box =
-        QStringLiteral("border: 1px solid %1; border-radius: 10px; padding: 8px; color: white;")
-            .arg(UiKit::css(BORDER));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; %3 }"
-                                         "QPushButton:pressed { background: %2; %3 }")
-                              .arg(UiKit::css(FILL), UiKit::css(PRESSED), box));
-    auto* shadow = new QGraphicsDropShadowEffect(button);
-    shadow->setColor(SHADOW);
-    shadow->setOffset(0, 0);
-    shadow->setBlurRadius(2 * SHADOW_SIZE);
-    button->setGraphicsEffect(shadow);
-    button->hide();
     return button;
 }
 

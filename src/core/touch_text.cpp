@@ -2,12 +2,11 @@
 
 #include "core/touch_input.h"
 #include "core/touch_select.h"
+#include "core/ui_kit.h"
 #include "core/web_link.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
-#include <QGraphicsDropShadowEffect>
-#include <QInputDevice>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -441,23 +440,11 @@ bool TouchText::touch_ui() {
 }
 
 QPushButton* TouchText::copy_button(QWidget* parent) {
-    auto* button = new QPushButton(tr("복사"), parent);
+    QPushButton* button = UiKit::floating_button(parent, tr("복사"), QSize(64, 36));
     button->setObjectName(QStringLiteral("touch_copy"));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setMinimumSize(64, 36);
-    const QString box =
-        QStringLiteral("border: 1px solid rgba(255,255,255,64); border-radius: 10px; padding: 6px;");
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: rgb(41,46,61); color: white; font-size: 14px; %1 }"
-                       "QPushButton:hover { background: rgb(41,46,61); }"
-                       "QPushButton:pressed { background: %2; }")
-            .arg(box, ACCENT.name()));
-    auto* shadow = new QGraphicsDropShadowEffect(button);
-    shadow->setBlurRadius(6);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(0, 0, 0, 115));
-    button->setGraphicsEffect(shadow);
-    button->hide();
+    QFont font = button->font();
+    font.setPixelSize(14);
+    button->setFont(font);
     return button;
 }
 
@@ -551,12 +538,4 @@ void TouchText::tap(const std::function<void()>& act) {
     });
 }
 
-void TouchText::_follow(const QString& target) {
-    if (target.startsWith(QLatin1String("file:"))) {
-        const QString path = WebLink::file_path(target);
-        if (file_open && !path.isEmpty())
-            file_open(path);
-        return;
-    }
-    WebLink::open(target);
-}
+void TouchText::_follow(const QString& target) { WebLink::follow(target, file_open); }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QGroupBox>
 #include <QLabel>
@@ -234,6 +235,22 @@ QPushButton* UiKit::button(Parent parent, const QString& text, std::function<voi
         QObject::connect(b, &QPushButton::clicked, b, [action = std::move(action)] { action(); });
     add_to(parent, b);
     return b;
+}
+
+QPushButton* UiKit::floating_button(QWidget* parent, const QString& text, QSize min_size) {
+    auto* button = new QPushButton(text, parent);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMinimumSize(min_size);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: rgb(41,46,61); color: white;"
+                                         " border: 1px solid rgba(255,255,255,77); border-radius: 10px; padding: 6px 8px; }"
+                                         "QPushButton:pressed { background: rgb(77,140,255); }"));
+    auto* shadow = new QGraphicsDropShadowEffect(button);
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 0);
+    shadow->setColor(QColor(0, 0, 0, 115));
+    button->setGraphicsEffect(shadow);
+    button->hide();
+    return button;
 }
 
 QPushButton* UiKit::chip(Parent parent, const QString& text, std::function<void()> action) {

@@ -73,6 +73,10 @@ public:
     // A chip: a pill-shaped button (white 10 %, radius 10, side 9; 17 % on hover, blue when pressed),
     // font size 13, at least 34 high, no keyboard focus; clicking calls action.
     static QPushButton* chip(Parent parent, const QString& text, std::function<void()> action);
+    // The floating button of the touch helpers (copy, paste): a dark rounded pill with a soft shadow,
+    // blue while pressed, no keyboard focus, at least min_size, in the font the caller sets; made hidden,
+    // outside any layout.
+    static QPushButton* floating_button(QWidget* parent, const QString& text, QSize min_size);
     // A choice list that takes the mouse wheel only while it has the keyboard focus, so that wheeling a
     // form scrolls the form instead of changing the choice under the pointer. It gets the focus by a
     // click or the Tab key.

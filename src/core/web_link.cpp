@@ -45,3 +45,12 @@ void WebLink::open(const QString& url, const char* words) {
     if (opener)
         opener(QUrl(address, QUrl::TolerantMode));
 }
+
+void WebLink::follow(const QString& target, const std::function<void(const QString&)>& file_open) {
+    if (target.startsWith(QLatin1String("file:"))) {
+        if (const QString path = file_path(target); file_open && !path.isEmpty())
+            file_open(path);
+        return;
+    }
+    open(target);
+}

@@ -27,6 +27,11 @@ public:
     // letter, or a ".." segment).
     [[nodiscard]] static QString file_path(const QString& target);
 
+    // The one link handler of every rich text: a target beginning with "file:" goes, without that prefix
+    // and without any decoding, to `file_open` (nothing when it is empty, or when file_path refuses the
+    // path); every other target to open, which opens only web addresses.
+    static void follow(const QString& target, const std::function<void(const QString&)>& file_open);
+
     // Hands an accepted address to the platform; by default the operating system's browser. Tests put a
     // recorder here.
     static std::function<void(const QUrl&)> opener;

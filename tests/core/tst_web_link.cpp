@@ -99,6 +99,29 @@ private slots:
         QCOMPARE(stdout_of([] { WebLink::open(u"https://"_s); }), QByteArray()); // no host: not opened either
         QVERIFY(_opened.isEmpty());
     }
+
+    void follow_routes_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("web");
+        QTest::newRow("file link, not decoded") << u"file:docs/a%20b%5D.md"_s << u"docs/a%20b%5D.md"_s << QString();
+        QTest::newRow("web link") << u"https://x.com/a"_s << QString() << u"https://x.com/a"_s;
+        QTest::newRow("other scheme opens nothing") << u"javascript:alert(1)"_s << QString() << QString();
+        QTest::newRow("file in capitals is no file link") << u"FILE:a.md"_s << QString() << QString();
+    }
+    void follow_routes() {
+        QFETCH(QString, target);
+        QFETCH(QString, file);
+        QFETCH(QString, web);
+        QStringList files;
+        QStringList webs;
+        WebLink::opener = [&webs](const QUrl& url) { webs << url.toString(QUrl::FullyEncoded); };
+        WebLink::follow(target, [&files](const QString& path) { files << path; });
+        WebLink::follow(target, {}); // without a file action a file link does nothing
+        QCOMPARE(files, file.isEmpty() ? QStringList() : QStringList{file});
+        QCOMPARE(webs, web.isEmpty() ? QStringList() : QStringList({web, web}));
+        WebLink::opener = {};
+    }
 };
 
 QTEST_MAIN(TestWebLink)

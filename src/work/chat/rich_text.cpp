@@ -1,6 +1,5 @@
 #include "work/chat/rich_text.h"
 
-#include "core/web_link.h"
 #include "work/viewer/markdown.h"
 
 #include <QList>
@@ -389,11 +388,3 @@ QString RichText::to_html(const QString& bb) {
     return out;
 }
 
-void RichText::open_link(const QString& target, const std::function<void(const QString&)>& file_open) {
-    if (target.startsWith(u"file:"_s)) {
-        if (const QString path = WebLink::file_path(target); file_open && !path.isEmpty())
-            file_open(path);
-        return;
-    }
-    WebLink::open(target);
-}

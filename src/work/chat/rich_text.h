@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
 // The rich-text labels' BBCode-style markup (what Markdown::markdown_to_bbcode writes, and the notes and
 // cards of the work views) as Qt rich text for a QTextDocument.
 namespace RichText {
@@ -17,7 +15,7 @@ namespace RichText {
 //   [color=#rgb|#rrggbb] [bgcolor=…]  text and background colour
 //   [font_size=N]                  N pixels (1 to 400)
 //   [url=target]                   a link, <a href="target">; nothing opens it by itself: the widget's
-//                                  link handler calls open_link
+//                                  link handler calls WebLink::follow
 //   [table=N] [cell padding=l,t,r,b bg=#…] … [/cell] [/table]
 //                                  a table of N columns (1 to 100), its cells in reading order; a table
 //                                  holds nothing but cells
@@ -28,11 +26,5 @@ namespace RichText {
 // still open inside its own closes them and opens them again after itself, so crossed emphasis still
 // shows. Linear in the length of the markup, whatever its shape.
 [[nodiscard]] QString to_html(const QString& bb);
-
-// The one link handler of every rich text: a target beginning with "file:" goes, without that prefix and
-// without any decoding, to `file_open` (nothing when it is empty, or when the path is absolute or has a
-// ".." segment: see WebLink::file_path); every other target to WebLink::open, which opens only http and
-// https addresses.
-void open_link(const QString& target, const std::function<void(const QString&)>& file_open);
 
 } // namespace RichText

@@ -1,4 +1,3 @@
-#include "core/web_link.h"
 #include "work/chat/rich_text.h"
 #include "work/laptop_viewer.h"
 
@@ -160,29 +159,6 @@ private slots:
         QCOMPARE(format_of(*doc, u"제목"_s).font().pixelSize(), 24);
         QVERIFY(format_of(*doc, u"제목"_s).font().bold());
         QVERIFY(!format_of(*doc, u"body"_s).font().bold());
-    }
-
-    void open_link_routes_data() {
-        QTest::addColumn<QString>("target");
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("web");
-        QTest::newRow("file link, not decoded") << u"file:docs/a%20b%5D.md"_s << u"docs/a%20b%5D.md"_s << QString();
-        QTest::newRow("web link") << u"https://x.com/a"_s << QString() << u"https://x.com/a"_s;
-        QTest::newRow("other scheme opens nothing") << u"javascript:alert(1)"_s << QString() << QString();
-        QTest::newRow("file in capitals is no file link") << u"FILE:a.md"_s << QString() << QString();
-    }
-    void open_link_routes() {
-        QFETCH(QString, target);
-        QFETCH(QString, file);
-        QFETCH(QString, web);
-        QStringList files;
-        QStringList webs;
-        WebLink::opener = [&webs](const QUrl& url) { webs << url.toString(QUrl::FullyEncoded); };
-        RichText::open_link(target, [&files](const QString& path) { files << path; });
-        RichText::open_link(target, {}); // without a file action a file link does nothing
-        QCOMPARE(files, file.isEmpty() ? QStringList() : QStringList{file});
-        QCOMPARE(webs, web.isEmpty() ? QStringList() : QStringList({web, web}));
-        WebLink::opener = {};
     }
 };
 
