@@ -237,6 +237,19 @@ QPushButton* UiKit::button(Parent parent, const QString& text, std::function<voi
     return b;
 }
 
+void UiKit::drop_children(QLayout* box) {
+    while (QLayoutItem* item = box->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        } else if (QLayout* inner = item->layout()) {
+            drop_children(inner);
+        }
+        delete item; // a layout item that is a layout is that layout
+    }
+}
+
 QPushButton* UiKit::floating_button(QWidget* parent, const QString& text, QSize min_size) {
     auto* button = new QPushButton(text, parent);
     button->setFocusPolicy(Qt::NoFocus);

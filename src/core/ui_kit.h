@@ -73,6 +73,9 @@ public:
     // A chip: a pill-shaped button (white 10 %, radius 10, side 9; 17 % on hover, blue when pressed),
     // font size 13, at least 34 high, no keyboard focus; clicking calls action.
     static QPushButton* chip(Parent parent, const QString& text, std::function<void()> action);
+    // Empties a box that is built anew: its widgets leave at once and are freed later, so that a button
+    // of the box may rebuild it from its own click; inner layouts go with their contents.
+    static void drop_children(QLayout* box);
     // The floating button of the touch helpers (copy, paste): a dark rounded pill with a soft shadow,
     // blue while pressed, no keyboard focus, at least min_size, in the font the caller sets; made hidden,
     // outside any layout.

@@ -55,17 +55,6 @@ bool has_hangul(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'가' && c <= u'힣'; });
 }
 
-void clear_layout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
-            clear_layout(inner);
-        }
-        delete item;
-    }
-}
 
 } // namespace
 
@@ -146,7 +135,7 @@ void McpView::_clear() {
     _status = nullptr;
     _reopen = nullptr;
     if (_box)
-        clear_layout(_box);
+        UiKit::drop_children(_box);
 }
 
 QLabel* McpView::_add_label(const QString& text, int px, const QString& color) {

@@ -138,24 +138,9 @@ void ToolStore::send(BridgeClient* bridge, const QString& type, const QJsonObjec
     bridge->request(type, args, std::move(done));
 }
 
-namespace {
-void clear_layout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
-            clear_layout(inner);
-        }
-        delete item; // a layout item that is a layout is that layout
-    }
-}
-} // namespace
-
 void ToolStore::clear_column(QVBoxLayout* column) {
     if (column)
-        clear_layout(column);
+        UiKit::drop_children(column);
 }
 
 QLabel* ToolStore::dim_line(QVBoxLayout* column, const QString& text) {

@@ -94,16 +94,8 @@ void UsagePage::_toggle(const QString& name) {
 }
 
 void UsagePage::_clear() {
-    auto* column = static_cast<QVBoxLayout*>(_body->layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            // Freed later: the press that asked for this reload may still be running in one of them.
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    // Freed later: the press that asked for this reload may still be running in one of them.
+    UiKit::drop_children(_body->layout());
 }
 
 QLabel* UsagePage::_line(const QString& text, int size, const QColor& color, const char* object_name) {

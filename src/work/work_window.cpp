@@ -226,21 +226,6 @@ QIcon compose_icon(const std::function<void(QPainter&)>& draw) {
     return icon;
 }
 
-void drop_children(QLayout* box) {
-    while (QLayoutItem* item = box->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
-            drop_children(inner);
-            delete inner;
-            continue;
-        }
-        delete item;
-    }
-}
-
 void write_cache(const QString& path, const QJsonDocument& doc) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile f(path);

@@ -186,7 +186,7 @@ void WorkWindow::_build_picture_button(QLayout* row) {
 
 void WorkWindow::_render_attach() {
     auto* row = qobject_cast<QHBoxLayout*>(_picture_row->layout());
-    drop_children(row);
+    UiKit::drop_children(row);
     for (const Attachment& a : std::as_const(_attach)) {
         const QString id = a.id;
         const bool retry = a.state == FAILED && !a.path.isEmpty() && QFileInfo::exists(a.path);

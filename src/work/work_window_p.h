@@ -38,9 +38,6 @@ void write_cache(const QString& path, const QJsonDocument& doc);
 // A 20 px white icon of the compose row, drawn by `draw`, and at 45 % for the disabled button.
 QIcon compose_icon(const std::function<void(QPainter&)>& draw);
 
-// Empties a box that is built anew: its widgets leave at once and are freed later, so a button of the
-// box may rebuild it from its own click.
-void drop_children(QLayout* box);
 
 } // namespace work_window_p
 

@@ -82,7 +82,7 @@ void WorkWindow::_build_queue(QLayout* column) {
 
 void WorkWindow::_render_queue() {
     QLayout* box = _queue_box->layout();
-    drop_children(box);
+    UiKit::drop_children(box);
     if (_queue.isEmpty())
         _queue_open = false; // also when the box hides: the next queued instruction starts folded
     const bool shown = !_queue.isEmpty() || !_queue_note.isEmpty();
