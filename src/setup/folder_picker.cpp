@@ -138,11 +138,10 @@ void FolderPicker::_on_listed(const QString& asked, const QJsonObject& res) {
     const QString listed = json_text(result, "dir");
     if (!res.value(QStringLiteral("ok")).toBool() || listed.isEmpty()) {
         _set_note(PeerText::cut(Failure::reason(res, tr("폴더를 열 수 없어요")), PeerText::BLOCK), true);
-        if (!_listed_once && !asked.isEmpty())
+        if (_dir.isEmpty() && !asked.isEmpty()) // nothing listed yet: the start folder instead
             open_dir();
         return;
     }
-    _listed_once = true;
     _dir = listed;
     _parent = json_text(result, "parent");
     _shown = PeerText::cut(short_home_path(_dir), PeerText::BLOCK);

@@ -59,7 +59,6 @@ private:
     QString _dir;
     QString _parent;
     QString _shown;
-    bool _listed_once = false;
     bool _note_warn = false;
     quint64 _tag = 0; // the number of the newest listing asked for
 };
