@@ -114,8 +114,9 @@ QString HomeStub::home_dir_of(const QJsonValue& dir, QString* error, QString* co
         refuse(error, code, u"%1 is outside the home folder %2"_s.arg(quoted(shown), HOME_DIR), u"forbidden"_s);
         return {};
     }
-    const QString root = QFileInfo(home_folder()).canonicalFilePath();
-    const QFileInfo info(home_folder() + shown.mid(HOME_DIR.size()));
+    const QString home = home_folder();
+    const QString root = QFileInfo(home).canonicalFilePath();
+    const QFileInfo info(home + shown.mid(HOME_DIR.size()));
     if (!info.isDir()) {
         refuse(error, code, u"no such folder: %1"_s.arg(quoted(shown)), u"not_found"_s);
         return {};
