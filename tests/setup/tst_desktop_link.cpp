@@ -35,6 +35,23 @@ class TestDesktopLink : public QObject {
         return probe.serverPort();
     }
 
+    // Starts a signed-in link and waits until it is up; returns its local port, or 0. A port found
+    // free can be taken by another test's listener before the program binds it: the program then
+    // reports the port taken, and a fresh one is tried.
+    static int start_up(DesktopLink& link) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const int port = free_port();
+            link.start(port);
+            QDeadlineTimer deadline(10000);
+            while (!deadline.hasExpired() && link.status() != u"up"_s && link.status() != u"error"_s)
+                QTest::qWait(20);
+            if (link.status() == u"up"_s)
+                return port;
+            qWarning("link not up on port %d: %s", port, qPrintable(link.lastError()));
+        }
+        return 0;
+    }
+
     // What the program wrote, including the keys only tests look at (commands, target, lang).
     static QJsonObject raw_state() {
         QFile file(DesktopLink::state_file());
@@ -323,8 +340,7 @@ private slots:
     void a_command_goes_out_before_the_call_returns() {
         qputenv("QUORVEL_LINK_AUTO_LOGIN", "1");
         DesktopLink link;
-        link.start(free_port());
-        QTRY_COMPARE(link.status(), u"up"_s);
+        QVERIFY(start_up(link) > 0);
         link.setTarget(u"quorvel-home-a"_s, 7780);
         QDeadlineTimer deadline(5000);
         while (count_starting(commands(), u"target"_s) == 0 && !deadline.hasExpired())
@@ -335,8 +351,7 @@ private slots:
     void reset_while_stopped_deletes_the_sign_in_folders() {
         qputenv("QUORVEL_LINK_AUTO_LOGIN", "1");
         DesktopLink link;
-        link.start(free_port());
-        QTRY_COMPARE(link.status(), u"up"_s);
+        QVERIFY(start_up(link) > 0);
         link.stop();
         const QDir dir(DesktopLink::link_dir());
         QVERIFY(dir.exists(u"ts-hs"_s));
@@ -357,8 +372,7 @@ private slots:
     void reset_while_running_only_writes_reset() {
         qputenv("QUORVEL_LINK_AUTO_LOGIN", "1");
         DesktopLink link;
-        link.start(free_port());
-        QTRY_COMPARE(link.status(), u"up"_s);
+        QVERIFY(start_up(link) > 0);
         link.reset();
         QTRY_COMPARE(count_starting(commands(), u"reset"_s), 1);
         QVERIFY(link.running());
@@ -372,8 +386,7 @@ private slots:
         FakeClock clock;
         DesktopLink link;
         link.set_clock(&clock);
-        link.start(free_port());
-        QTRY_COMPARE(link.status(), u"up"_s);
+        QVERIFY(start_up(link) > 0);
 
         // A node the link cannot reach: asked for once, then not again within 1500 ms.
         QCOMPARE(link.openFloor(u"quorvel-home-x"_s, 7780), 0);
@@ -560,10 +573,9 @@ private slots:
         QVERIFY(stub.listen());
         qputenv("QUORVEL_LINK_AUTO_LOGIN", "1");
         qputenv("QUORVEL_LINK_NODES", u"quorvel-home-test=127.0.0.1:%1"_s.arg(stub.port()).toUtf8());
-        const int local = free_port();
         DesktopLink link;
-        link.start(local);
-        QTRY_COMPARE(link.status(), u"up"_s);
+        const int local = start_up(link);
+        QVERIFY(local > 0);
         QCOMPARE(link.accessToken(), stub.token());
         QCOMPARE(link.lastError(), QString());
         const QString log = link.log();
