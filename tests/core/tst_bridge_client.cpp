@@ -2,12 +2,12 @@
 #include "core/bridge_client.h"
 #include "core/failure.h"
 #include "home/home_stub.h"
+#include "stubs/free_port.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QUrlQuery>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -350,10 +350,8 @@ private slots:
         BridgeClient client;
         QSignalSpy down(&client, &BridgeClient::disconnected);
         if (before_open) {
-            QTcpServer probe;
-            QVERIFY(probe.listen(QHostAddress::LocalHost));
-            const quint16 port = probe.serverPort();
-            probe.close();
+            const int port = test_ports::free_port();
+            QVERIFY(port > 0);
             QCOMPARE(client.open(QStringLiteral("127.0.0.1"), port, QStringLiteral("k")), BridgeClient::OpenError::Ok);
             QVERIFY(down.wait(5000));
             QCOMPARE(down[0][0].toString(), QStringLiteral("연결 실패"));

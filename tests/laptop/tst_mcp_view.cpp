@@ -10,6 +10,7 @@
 #include "laptop/oauth_relay.h"
 #include "core/web_link.h"
 #include "work/viewer/stdout_capture.h"
+#include "stubs/free_port.h"
 
 #include <QDialog>
 #include <QDir>
@@ -79,10 +80,7 @@ QString sign_in(int port, const QString& scheme = u"https"_s) {
     return scheme + u"://sign.example/authorize?redirect_uri="_s + back + u"&state=s-1"_s;
 }
 
-int free_port() {
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
-}
+using test_ports::free_port;
 
 } // namespace
 

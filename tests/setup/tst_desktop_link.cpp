@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "home/home_stub.h"
 #include "setup/desktop_link.h"
+#include "stubs/free_port.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -28,12 +28,7 @@ class TestDesktopLink : public QObject {
     std::unique_ptr<QTemporaryDir> _home;
     QStringList _log;
 
-    static int free_port() {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0))
-            return 0;
-        return probe.serverPort();
-    }
+    static int free_port() { return test_ports::free_port(); }
 
     // Starts a signed-in link and waits until it is up; returns its local port, or 0. A port found
     // free can be taken by another test's listener before the program binds it: the program then
