@@ -115,9 +115,11 @@ struct Sheet {
         QTest::mouseClick(card, Qt::LeftButton);
         return QTest::qWaitFor([&] { return page() && page()->isVisible(); }, WAIT);
     }
+    // Taps the button of that name once it shows: a page built anew shows from the event loop.
     void click(const QString& name) {
-        auto* b = part<QPushButton>(name);
-        QVERIFY2(b && b->isVisible(), qPrintable(name));
+        QPushButton* b = nullptr;
+        QVERIFY2(QTest::qWaitFor([&] { return (b = part<QPushButton>(name)) && b->isVisible(); }, WAIT),
+                 qPrintable(name));
         QTest::mouseClick(b, Qt::LeftButton);
     }
     // Presses OK in the dialog of that name once it shows.

@@ -108,8 +108,15 @@ class TestUsagePage : public QObject {
     }
     void click(const QString& object_name, QWidget* in = nullptr)
     {
-        auto* b = (in ? in : page())->findChild<QPushButton*>(object_name);
-        QVERIFY2(b && b->isVisible() && b->isEnabled(), qPrintable(object_name));
+        // A report drawn anew shows from the event loop.
+        QPushButton* b = nullptr;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         b = (in ? in : page())->findChild<QPushButton*>(object_name);
+                         return b && b->isVisible() && b->isEnabled();
+                     },
+                     5000),
+                 qPrintable(object_name));
         QTest::mouseClick(b, Qt::LeftButton);
         QTRY_VERIFY(!loading());
     }

@@ -107,6 +107,14 @@ public:
         socket->flush();
     }
 
+    // What "at once" allows for the answer to a ping; code built with the address sanitizer runs a few
+    // times slower.
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr int PING_BOUND_MS = 400;
+#else
+    static constexpr int PING_BOUND_MS = 100;
+#endif
+
     // Milliseconds until the shell's side answered a ping; -1 when it did not within `bound_ms`. The
     // event loop runs meanwhile, frames of the office included.
     qint64 ping(int bound_ms) {
@@ -359,7 +367,7 @@ private slots:
         }
         const qint64 pong = _peer.ping(5000);
         qInfo("ping answered in %lld ms", pong);
-        QVERIFY2(pong >= 0 && pong < 100, qPrintable(QString::number(pong)));
+        QVERIFY2(pong >= 0 && pong < HostilePeer::PING_BOUND_MS, qPrintable(QString::number(pong)));
         QVERIFY(_main->bridge->is_open());
         QCOMPARE(_peer.connections, 1);
         QVERIFY(_main->office_shown());
