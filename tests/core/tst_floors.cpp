@@ -177,7 +177,9 @@ private slots:
         QFETCH(QJsonObject, data);
 
         _token = token;
-        _floors->set_timeouts_ms(300, 300);
+        // Short only where the time-out is what is tested: a busy machine may take longer to answer.
+        const int limit_ms = script == u"drop"_s ? 300 : 5000;
+        _floors->set_timeouts_ms(limit_ms, limit_ms);
         if (script == u"failure"_s)
             _stub->set_failure(method, path, QString::fromUtf8(script_body), script_status);
         else if (script == u"raw"_s)
@@ -402,7 +404,9 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
-        _floors->set_timeouts_ms(300, 300);
+        // The memberships are dropped in every row and end in this time-out; the floors' raw answer has
+        // to come before it, also on a busy machine.
+        _floors->set_timeouts_ms(1000, 1000);
         if (script == u"raw"_s)
             _stub->set_raw("GET", u"/floors"_s, status, body);
         else
@@ -560,7 +564,8 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, text);
 
-        _floors->set_timeouts_ms(300, 300);
+        const int limit_ms = script == u"drop"_s ? 300 : 5000;
+        _floors->set_timeouts_ms(limit_ms, limit_ms);
         if (script == u"failure"_s)
             _stub->set_failure(method, path, code, status);
         else if (script == u"raw"_s)

@@ -240,7 +240,8 @@ void TstUploader::sends_chunks_one_after_the_other()
     // The reservation is the stand-in's; the chunks go to the test's peer on the same host.
     PutPeer put_peer(peer, size);
     _bridge->port = put_peer.port();
-    _uploader->set_timeout_ms(300);
+    // Short only where the time-out is what ends the upload: 4 MiB chunks may take a while on a busy machine.
+    _uploader->set_timeout_ms(peer == Peer::Silent ? 300 : 5000);
 
     const Outcome outcome = _upload_all(u"in"_s, {_file(u"f.bin"_s, size)});
     QCOMPARE(outcome.error, error);

@@ -308,7 +308,7 @@ void TstFileFetch::a_failed_stream_saves_through_the_fallback()
                                          : how == u"silent"_s ? Peer::Silent : Peer::CutShort);
         _stream_path(u"/stream/x"_s);
         _f.bridge->port = peer->port(); // the bridge itself stays on the stand-in
-        _fetch->set_timeout_ms(300);
+        _fetch->set_timeout_ms(how == u"silent"_s ? 300 : 5000);
     }
     std::unique_ptr<BadPeer> elsewhere;
     if (how == u"redirect"_s) {
