@@ -525,10 +525,12 @@ private slots:
         QTRY_VERIFY(bar->maximum() > 200);
         clock.advance(1000);
         w.frame(); // the end-keeping after the rows came is over
-        bar->setValue(0);
-        w.frame();
         field->setFocus();
         QTRY_VERIFY(field->hasFocus());
+        // The reader goes to the top once the tail has settled; a scroll made at the focus itself would
+        // use up the one that is due and fail the last check.
+        bar->setValue(0);
+        w.frame();
         clock.advance(300);
         w.frame();
         QCOMPARE(bar->value(), 0);
