@@ -9,6 +9,7 @@
 #include "shell/main.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,6 +30,20 @@ inline void use_test_credentials() {
 inline void connect_to(Main& m, const HomeStub& stub) {
     m.connect_panel->fill(QStringLiteral("127.0.0.1"), QString::number(stub.port()), QStringLiteral("demo-key"));
     m._on_connect_pressed(false);
+}
+
+// The shown button with that text, once it shows (rows built as a panel opens show from the event loop).
+inline QPushButton* button_with(const QWidget* root, const QString& text) {
+    QPushButton* found = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (QPushButton* b : root->findChildren<QPushButton*>())
+                if (b->text() == text && b->isVisible())
+                    return (found = b) != nullptr;
+            return false;
+        },
+        5000);
+    return found;
 }
 
 // A shell of desktop size connected to `stub`, back once the office shows and the server told its api.

@@ -25,20 +25,6 @@ const QString HOME_NODE = u"quorvel-home-homepc"_s;
 const QString HILL_NODE = u"quorvel-home-hillpc"_s;
 constexpr int WAIT_MS = 20000;
 
-// The shown button with that text, once it shows (rows built as a panel opens show from the event loop).
-QPushButton* button_with(const QWidget* root, const QString& text) {
-    QPushButton* found = nullptr;
-    (void)QTest::qWaitFor(
-        [&] {
-            for (QPushButton* b : root->findChildren<QPushButton*>())
-                if (b->text() == text && b->isVisible())
-                    return (found = b) != nullptr;
-            return false;
-        },
-        5000);
-    return found;
-}
-
 QStringList names_of(const QJsonArray& employees) {
     QStringList out;
     for (const QJsonValue& e : employees)

@@ -46,20 +46,6 @@ void open_the_door(Main& m, const QJsonObject& visit) {
     emit m.visits->visit_ready(visit);
 }
 
-// The shown button with that text, once it shows (rows built as a panel opens show from the event loop).
-QPushButton* button_with(const QWidget* root, const QString& text) {
-    QPushButton* found = nullptr;
-    (void)QTest::qWaitFor(
-        [&] {
-            for (QPushButton* b : root->findChildren<QPushButton*>())
-                if (b->text() == text && b->isVisible())
-                    return (found = b) != nullptr;
-            return false;
-        },
-        5000);
-    return found;
-}
-
 QList<QMessageBox*> app_requests(const Main& m) {
     QList<QMessageBox*> out;
     for (QMessageBox* box : m.findChildren<QMessageBox*>()) {

@@ -181,6 +181,9 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         _f.stub->set_failure(u"instructions.cancel"_s, u"잠시 후 다시 해 주세요"_s, u"busy"_s);
+        // Every history asked so far has come; a later one would draw the rows anew, without the note.
+        _f.sync();
+        _f.stub->set_hold(u"history"_s);
         QPushButton* b = cancel(rows(w).at(0));
         QTest::mouseClick(b, Qt::LeftButton);
         QTRY_VERIFY(w.conversation_text().contains(u"줄에서 빼지 못했습니다: 잠시 후 다시 해 주세요"_s));

@@ -524,13 +524,15 @@ private slots:
         QScrollBar* bar = w.chat_view()->get_v_scroll_bar();
         QTRY_VERIFY(bar->maximum() > 200);
         clock.advance(1000);
-        w.frame(); // the end-keeping after the rows came is over
         field->setFocus();
         QTRY_VERIFY(field->hasFocus());
-        // The reader goes to the top once the tail has settled; a scroll made at the focus itself would
-        // use up the one that is due and fail the last check.
+        // The end-keeping after the rows came is over; then the reader goes to the top. A scroll made at
+        // the focus itself would use up the one that is due and fail the last check.
+        for (int i = 0; i < WorkWindow::STICK_FRAMES; ++i)
+            w.frame();
         bar->setValue(0);
         w.frame();
+        QCOMPARE(bar->value(), 0);
         clock.advance(300);
         w.frame();
         QCOMPARE(bar->value(), 0);
@@ -586,6 +588,9 @@ private slots:
         w.open(_alice);
         // The conversation first: a history arriving after the failure builds the rows again, notes gone.
         QTRY_VERIFY(!w.conversation_text().isEmpty() && !w.conversation_text().contains(QStringLiteral("불러오는 중")));
+        // Every history asked so far has come; a later one would draw the rows anew, without the note.
+        _sync();
+        _stub->set_hold(QStringLiteral("history"));
         auto* input = w.findChild<QPlainTextEdit*>(QStringLiteral("instruction_input"));
         input->setPlainText(QStringLiteral("빌드해 줘"));
         w._send();
