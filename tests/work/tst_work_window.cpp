@@ -555,6 +555,7 @@ private slots:
         for (const char* type : {"history", "list", "employee.tools", "employee.mcp.list", "instructions.list"})
             QVERIFY2(types.contains(QString::fromLatin1(type)), type);
         w.close();
+        _sync(); // what the open window asked on the way is in
         _stub->clear_received();
         w.on_reconnected();
         _sync();
