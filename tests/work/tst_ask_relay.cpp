@@ -307,8 +307,8 @@ private slots:
                 u"ask.remote.get"_s, [](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
                     return QJsonObject{{u"status"_s, u"done"_s}, {u"text"_s, u"파란색이요"_s}};
                 });
-            _relay->poll();
-            QTRY_VERIFY(!_relay->is_waiting(u"f2"_s, id));
+            // A poll while the last one is still out asks nothing: polled until the answer is in.
+            QTRY_VERIFY((_relay->poll(), !_relay->is_waiting(u"f2"_s, id)));
         }
         QSignalSpy events(_floors.get(), &Floors::floor_event);
         QVERIFY(at(u"f2"_s).finish_remote_ask(id));
