@@ -517,6 +517,7 @@ private slots:
         link.start(free_port());
         QTRY_COMPARE(link.status(), u"login"_s);
         QVERIFY(!link.authUrl().isEmpty());
+        QVERIFY(sync(link, u"en"_s)); // it has taken every command and writes nothing more
         QFile file(DesktopLink::state_file());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("{\"status\": \"login\", \"authUrl\": \"file:///etc/passwd\"}");
