@@ -37,17 +37,15 @@ class UsagePage : public BossApp {
     Q_OBJECT
 
 public:
-    static constexpr int PERIODS[] = {1, 7, 30};
-
     explicit UsagePage(BossLaptop* host, QWidget* parent = nullptr);
 
     void refresh() override { _refresh_usage(); }
-    void _refresh_usage();
 
     [[nodiscard]] int days() const { return _days; }
     [[nodiscard]] bool is_open(const QString& name) const { return _open.contains(name); }
 
 private:
+    void _refresh_usage();
     void _set_days(int days);
     void _toggle(const QString& name);
     void _clear();
