@@ -1,5 +1,7 @@
 #include "laptop/boss_app.h"
 
+#include "core/bridge_client.h"
+#include "core/failure.h"
 #include "core/ui_kit.h"
 
 #include <QDialog>
@@ -93,6 +95,15 @@ void BossApp::_ask(const QString& title, const QString& text, const QString& ok,
     const QPoint centre = mapToGlobal(rect().center());
     _confirm->move(centre - QPoint(_confirm->width() / 2, _confirm->height() / 2));
     _confirm->open();
+}
+
+void BossApp::_request(BridgeClient* bridge, const QString& type, const QJsonObject& args,
+                       std::function<void(const QJsonObject&)> done) {
+    if (!bridge) {
+        done(Failure::answer(Failure::tr(Failure::NOT_CONNECTED)));
+        return;
+    }
+    bridge->request(type, args, std::move(done));
 }
 
 QVBoxLayout* BossApp::_section(const QString& title) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QColor>
+#include <QJsonObject>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class BossLaptop;
+class BridgeClient;
 class QDialog;
 class QLabel;
 class QPushButton;
@@ -38,12 +40,16 @@ public:
     void _say(const QString& text);
     void _ask(const QString& title, const QString& text, const QString& ok, std::function<void()> then);
 
+    // Sends a request through the bridge; without one, `done` gets the failure of not being connected.
+    static void _request(BridgeClient* bridge, const QString& type, const QJsonObject& args,
+                         std::function<void(const QJsonObject&)> done);
+
 protected:
     void _add_message();
     void _add_body(int gap = 10);
     void _add_confirm(int min_width = 320);
     QVBoxLayout* _section(const QString& title);
-    QLabel* _text(QWidget* parent, const QString& text, int size = 13, const QColor& color = Qt::white, int lines = 0);
+    static QLabel* _text(QWidget* parent, const QString& text, int size = 13, const QColor& color = Qt::white, int lines = 0);
     QLabel* _label(QWidget* parent, const QString& text, int size = 13, const QColor& color = QColor(255, 255, 255, 235));
     QPushButton* _pill_btn(QWidget* parent, const QString& text, std::function<void()> action, const QColor& color,
                            const QColor& font = Qt::white);

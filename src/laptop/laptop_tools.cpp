@@ -101,8 +101,8 @@ void BossLaptop::_reload_tools(const QString& message) {
     ToolStore::clear_column(_tools_column);
     const QString name = _tools_name;
     QPointer<BossLaptop> self(this);
-    ToolStore::send(bridge, QStringLiteral("employee.tools"), {{QStringLiteral("name"), name}},
-                    [self, name, message](const QJsonObject& res) {
+    BossApp::_request(bridge, QStringLiteral("employee.tools"), {{QStringLiteral("name"), name}},
+                      [self, name, message](const QJsonObject& res) {
         // An answer about an employee no longer listed, or for a column that is gone, is dropped.
         if (!self || self->_tools_name != name || !self->_tools_column)
             return;
@@ -175,12 +175,12 @@ QWidget* BossLaptop::_tool_row(const QJsonObject& tool) {
         on->setEnabled(false);
         hint->setEnabled(false);
         QPointer<BossLaptop> self(this);
-        ToolStore::send(bridge, QStringLiteral("employee.tools.set"),
-                        {{QStringLiteral("name"), employee},
-                         {QStringLiteral("item"), id},
-                         {QStringLiteral("enabled"), on->isChecked()},
-                         {QStringLiteral("hint"), hint->isChecked()}},
-                        [self, employee](const QJsonObject& res) {
+        BossApp::_request(bridge, QStringLiteral("employee.tools.set"),
+                          {{QStringLiteral("name"), employee},
+                           {QStringLiteral("item"), id},
+                           {QStringLiteral("enabled"), on->isChecked()},
+                           {QStringLiteral("hint"), hint->isChecked()}},
+                          [self, employee](const QJsonObject& res) {
             if (!self || self->_tools_name != employee)
                 return;
             if (!res.value(QStringLiteral("ok")).toBool())

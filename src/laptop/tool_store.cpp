@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -25,19 +24,6 @@ const QColor LINK_BLUE = QColor::fromRgbF(0.5f, 0.72f, 1.0f);
 const QString NO_COST = QStringLiteral("없음");
 // The tags of a tag line, and the permissions of the details, are joined with these.
 const QString TAG_JOIN = QStringLiteral("  ·  ");
-
-QString label_css(int size, const QColor& color) {
-    return QStringLiteral("font-size: %1px; color: %2; background: transparent;").arg(size).arg(UiKit::css(color));
-}
-
-QLabel* text_label(const QString& text, int size, const QColor& color, bool wrap = true) {
-    auto* l = new QLabel(text);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(wrap);
-    l->setMinimumWidth(60);
-    l->setStyleSheet(label_css(size, color));
-    return l;
-}
 
 QStringList texts_of(const QJsonValue& v) {
     QStringList out;
@@ -61,40 +47,23 @@ QPushButton* card_chip(const QString& text, const QColor& fill) {
     return b;
 }
 
-// The homepage line: a web address opens on a tap (through WebLink), anything else is only text.
-class HomepageLine : public QLabel {
-public:
-    // The object name of every homepage line, and of nothing else.
-    static inline const QString NAME = QStringLiteral("store_homepage");
-
-    explicit HomepageLine(const QString& address) : QLabel(PeerText::cut(address, PeerText::BLOCK)), _address(address) {
-        setObjectName(NAME);
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        setMinimumWidth(60);
-        const bool web = WebLink::is_web(address);
-        setStyleSheet(label_css(12, web ? LINK_BLUE : UiKit::C_DIM));
-        if (web)
-            setCursor(Qt::PointingHandCursor);
-    }
-    [[nodiscard]] bool web() const { return WebLink::is_web(_address); }
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override {
-        if (web() && e->button() == Qt::LeftButton)
-            e->accept();
-        else
-            QLabel::mousePressEvent(e);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && web())
-            WebLink::open(_address);
-        QLabel::mouseReleaseEvent(e);
-    }
-
-private:
-    QString _address;
-};
+// The homepage of a web address: a flat button drawn as a link, which opens it through WebLink.
+QPushButton* homepage_link(const QString& address) {
+    QString shown = PeerText::cut(address, PeerText::BLOCK);
+    // Doubled, an ampersand shows as itself rather than making a shortcut.
+    auto* b = new QPushButton(shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    b->setFlat(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setCursor(Qt::PointingHandCursor);
+    // A long address is cut at the card's edge instead of widening the card.
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    b->setMinimumWidth(60);
+    b->setStyleSheet(QStringLiteral("QPushButton, QPushButton:hover, QPushButton:pressed { font-size: 12px; color: %1;"
+                                    " background: transparent; border: none; padding: 0; text-align: left; }")
+                         .arg(UiKit::css(LINK_BLUE)));
+    QObject::connect(b, &QPushButton::clicked, b, [address] { WebLink::open(address); });
+    return b;
+}
 
 } // namespace
 
@@ -112,7 +81,7 @@ ToolStore::ToolStore(BossLaptop* host, const QString& kind, QWidget* parent) : B
         kind == QLatin1String("market")
             ? tr("외부 서비스에 연결합니다. 계정 로그인이 필요하고 쓸 때 비용이 들 수 있습니다. 받은 뒤 [도구]에서 켜고 [연결]에서 로그인하세요.")
             : tr("직원이 자기 폴더 안에서 쓰는 능력입니다. 받은 뒤 직원 앱 → 직원 카드 → [도구]에서 직원마다 켜세요.");
-    QLabel* intro_label = text_label(intro, 13, UiKit::C_DIM);
+    QLabel* intro_label = _text(nullptr, intro, 13, C_DIM);
     intro_label->setObjectName(QStringLiteral("store_intro"));
     body->insertWidget(0, intro_label);
     auto* list = new QWidget(_body);
@@ -129,24 +98,14 @@ void ToolStore::opened() {
     _refresh_store();
 }
 
-void ToolStore::send(BridgeClient* bridge, const QString& type, const QJsonObject& args,
-                     std::function<void(const QJsonObject&)> done) {
-    if (!bridge) {
-        done(Failure::answer(Failure::tr(Failure::NOT_CONNECTED)));
-        return;
-    }
-    bridge->request(type, args, std::move(done));
-}
-
 void ToolStore::clear_column(QVBoxLayout* column) {
     if (column)
         UiKit::drop_children(column);
 }
 
 QLabel* ToolStore::dim_line(QVBoxLayout* column, const QString& text) {
-    QLabel* l = text_label(PeerText::cut(text, PeerText::BLOCK), 13, UiKit::C_DIM);
+    QLabel* l = _text(nullptr, PeerText::cut(text, PeerText::BLOCK), 13, C_DIM);
     l->setObjectName(QStringLiteral("store_line"));
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(l);
     return l;
 }
@@ -157,35 +116,32 @@ void ToolStore::_refresh_store() {
     clear_column(_list);
     dim_line(_list, tr("목록을 받는 중..."));
     QPointer<ToolStore> self(this);
-    send(ui->bridge, QStringLiteral("store.list"), {{QStringLiteral("kind"), _kind}, {QStringLiteral("fresh"), false}},
-         [self](const QJsonObject& res) {
-             if (!self || !self->_list)
-                 return;
-             clear_column(self->_list);
-             if (!res.value(QStringLiteral("ok")).toBool()) {
-                 dim_line(self->_list, Failure::of(res, tr("목록을 받지 못했습니다")));
-                 return;
-             }
-             const QJsonObject result = res.value(QStringLiteral("result")).toObject();
-             QJsonArray items;
-             for (const QJsonValue& v : json_records(result.value(QStringLiteral("items"))))
-                 if (json_text(v.toObject(), "kind") == self->_kind)
-                     items.append(v);
-             if (result.contains(QStringLiteral("error"))) {
-                 const QString error = PeerText::cut(result.value(QStringLiteral("error")).toString(), PeerText::LINE);
-                 dim_line(self->_list, self->_kind == QLatin1String("market")
-                                           ? tr("마켓 목록을 받지 못해 받아 둔 것만 보입니다 (%1)").arg(error)
-                                           : tr("팩토리 목록을 받지 못해 받아 둔 것만 보입니다 (%1)").arg(error));
-             }
-             if (items.isEmpty())
-                 dim_line(self->_list, tr("아직 항목이 없습니다."));
-             for (const QJsonValue& v : std::as_const(items))
-                 self->_list->addWidget(self->_card(v.toObject()));
-             UiKit::let_scroll(self->_body);
-             // A homepage that opens takes the tap itself.
-             for (QLabel* line : self->_body->findChildren<QLabel*>(HomepageLine::NAME))
-                 line->setAttribute(Qt::WA_TransparentForMouseEvents, !static_cast<HomepageLine*>(line)->web());
-         });
+    _request(ui->bridge, QStringLiteral("store.list"), {{QStringLiteral("kind"), _kind}, {QStringLiteral("fresh"), false}},
+             [self](const QJsonObject& res) {
+                 if (!self || !self->_list)
+                     return;
+                 clear_column(self->_list);
+                 if (!res.value(QStringLiteral("ok")).toBool()) {
+                     dim_line(self->_list, Failure::of(res, tr("목록을 받지 못했습니다")));
+                     return;
+                 }
+                 const QJsonObject result = res.value(QStringLiteral("result")).toObject();
+                 QJsonArray items;
+                 for (const QJsonValue& v : json_records(result.value(QStringLiteral("items"))))
+                     if (json_text(v.toObject(), "kind") == self->_kind)
+                         items.append(v);
+                 if (result.contains(QStringLiteral("error"))) {
+                     const QString error = PeerText::cut(result.value(QStringLiteral("error")).toString(), PeerText::LINE);
+                     dim_line(self->_list, self->_kind == QLatin1String("market")
+                                               ? tr("마켓 목록을 받지 못해 받아 둔 것만 보입니다 (%1)").arg(error)
+                                               : tr("팩토리 목록을 받지 못해 받아 둔 것만 보입니다 (%1)").arg(error));
+                 }
+                 if (items.isEmpty())
+                     dim_line(self->_list, tr("아직 항목이 없습니다."));
+                 for (const QJsonValue& v : std::as_const(items))
+                     self->_list->addWidget(self->_card(v.toObject()));
+                 UiKit::let_scroll(self->_body);
+             });
 }
 
 ToolStore::Action ToolStore::action_of(const QJsonObject& item) {
@@ -256,7 +212,7 @@ QWidget* ToolStore::_card(const QJsonObject& item) {
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
     const QString name = json_text(item, "name");
-    QLabel* name_label = text_label(PeerText::cut(name.isEmpty() ? id : name), 15, Qt::white);
+    QLabel* name_label = _text(nullptr, PeerText::cut(name.isEmpty() ? id : name), 15, Qt::white);
     name_label->setObjectName(QStringLiteral("store_name"));
     top->addWidget(name_label, 1);
     const Action action = action_of(item);
@@ -278,12 +234,12 @@ QWidget* ToolStore::_card(const QJsonObject& item) {
 
     // 2. The summary, 3. the tags.
     if (const QString summary = json_text(item, "summary"); !summary.isEmpty()) {
-        QLabel* l = text_label(PeerText::cut(summary, PeerText::BLOCK), 13, QColor(255, 255, 255, 220));
+        QLabel* l = _text(nullptr, PeerText::cut(summary, PeerText::BLOCK), 13, QColor(255, 255, 255, 220));
         l->setObjectName(QStringLiteral("store_summary"));
         column->addWidget(l);
     }
     if (const QString tags = tag_line(item); !tags.isEmpty()) {
-        QLabel* l = text_label(tags, 12, AMBER);
+        QLabel* l = _text(nullptr, tags, 12, AMBER);
         l->setObjectName(QStringLiteral("store_tags"));
         column->addWidget(l);
     }
@@ -303,10 +259,15 @@ QWidget* ToolStore::_card(const QJsonObject& item) {
     const QString homepage = json_text(item, "homepage");
     for (qsizetype i = 0; i < texts.size(); ++i) {
         if (!homepage.isEmpty() && i == texts.size() - 1) {
-            lines->addWidget(new HomepageLine(homepage));
+            // A web address opens on a tap; anything else is only text.
+            const bool web = WebLink::is_web(homepage);
+            QWidget* line = web ? static_cast<QWidget*>(homepage_link(homepage))
+                                : _text(nullptr, PeerText::cut(homepage, PeerText::BLOCK), 12, C_DIM);
+            line->setObjectName(QStringLiteral("store_homepage"));
+            lines->addWidget(line, 0, web ? Qt::AlignLeft : Qt::Alignment());
             break;
         }
-        QLabel* l = text_label(PeerText::cut(texts.at(i), PeerText::BLOCK), 12, QColor(255, 255, 255, 200));
+        QLabel* l = _text(nullptr, PeerText::cut(texts.at(i), PeerText::BLOCK), 12, QColor(255, 255, 255, 200));
         l->setObjectName(QStringLiteral("store_detail"));
         lines->addWidget(l);
     }
@@ -321,25 +282,25 @@ void ToolStore::_store_install(QPushButton* chip, const QString& id) {
     chip->setEnabled(false);
     chip->setText(tr("받는 중..."));
     QPointer<ToolStore> self(this);
-    send(ui->bridge, QStringLiteral("store.install"), {{QStringLiteral("kind"), _kind}, {QStringLiteral("item"), id}},
-         [self](const QJsonObject& res) {
-             if (!self)
-                 return;
-             if (!res.value(QStringLiteral("ok")).toBool())
-                 self->_say(PeerText::cut(Failure::of(res, tr("받지 못했습니다")), PeerText::BLOCK));
-             self->_refresh_store();
-         });
+    _request(ui->bridge, QStringLiteral("store.install"), {{QStringLiteral("kind"), _kind}, {QStringLiteral("item"), id}},
+             [self](const QJsonObject& res) {
+                 if (!self)
+                     return;
+                 if (!res.value(QStringLiteral("ok")).toBool())
+                     self->_say(PeerText::cut(Failure::of(res, tr("받지 못했습니다")), PeerText::BLOCK));
+                 self->_refresh_store();
+             });
 }
 
 void ToolStore::_store_remove(const QString& id) {
     _say({});
     QPointer<ToolStore> self(this);
-    send(ui->bridge, QStringLiteral("store.remove"), {{QStringLiteral("kind"), _kind}, {QStringLiteral("item"), id}},
-         [self](const QJsonObject& res) {
-             if (!self)
-                 return;
-             if (!res.value(QStringLiteral("ok")).toBool())
-                 self->_say(PeerText::cut(Failure::reason(res), PeerText::BLOCK));
-             self->_refresh_store();
-         });
+    _request(ui->bridge, QStringLiteral("store.remove"), {{QStringLiteral("kind"), _kind}, {QStringLiteral("item"), id}},
+             [self](const QJsonObject& res) {
+                 if (!self)
+                     return;
+                 if (!res.value(QStringLiteral("ok")).toBool())
+                     self->_say(PeerText::cut(Failure::reason(res), PeerText::BLOCK));
+                 self->_refresh_store();
+             });
 }

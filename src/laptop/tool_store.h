@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-class BridgeClient;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -27,7 +26,6 @@ public:
 
     void opened() override;
     void refresh() override { _refresh_store(); }
-    void _refresh_store();
 
     // The action chip of an item's card, by the item's state.
     struct Action {
@@ -51,11 +49,9 @@ public:
     static void clear_column(QVBoxLayout* column);
     // A word-wrapping, slightly dimmed message line appended to the column.
     static QLabel* dim_line(QVBoxLayout* column, const QString& text);
-    // Sends a request through the bridge; without one, `done` gets the failure of not being connected.
-    static void send(BridgeClient* bridge, const QString& type, const QJsonObject& args,
-                     std::function<void(const QJsonObject&)> done);
 
 private:
+    void _refresh_store();
     QWidget* _card(const QJsonObject& item);
     void _store_install(QPushButton* chip, const QString& id);
     void _store_remove(const QString& id);

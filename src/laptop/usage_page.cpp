@@ -138,11 +138,7 @@ void UsagePage::_refresh_usage() {
         }
         self->_draw(res.value(QStringLiteral("result")).toObject());
     };
-    if (!ui->bridge) {
-        answered(Failure::answer(QCoreApplication::translate("Failure", Failure::NOT_CONNECTED)));
-        return;
-    }
-    ui->bridge->request(QStringLiteral("usage.report"), {{QStringLiteral("days"), _days}}, answered);
+    _request(ui->bridge, QStringLiteral("usage.report"), {{QStringLiteral("days"), _days}}, answered);
 }
 
 void UsagePage::_draw(const QJsonObject& report) {

@@ -83,6 +83,13 @@ class TestToolStore : public QObject {
         const QStringList t = StoreHome::texts(card, "store_tags");
         return t.isEmpty() ? QString() : t.first();
     }
+    // The text a detail line shows: a label's, or the homepage button's without its doubled ampersands.
+    static QString line_text(QWidget* w) {
+        if (auto* b = qobject_cast<QPushButton*>(w))
+            return b->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+        auto* l = qobject_cast<QLabel*>(w);
+        return l ? l->text() : QString();
+    }
     QString notice(const QString& kind) const {
         auto* msg = page(kind)->findChild<QLabel*>(QStringLiteral("store_message"));
         return StoreHome::shown_in(msg, page(kind)) ? msg->text() : QString();
@@ -211,8 +218,8 @@ private slots:
         QTest::mouseClick(c->findChild<QPushButton*>(QStringLiteral("store_more")), Qt::LeftButton);
         QVERIFY(StoreHome::shown_in(box, c));
         QStringList shown;
-        for (QLabel* l : box->findChildren<QLabel*>())
-            shown.append(l->text());
+        for (QWidget* w : box->findChildren<QWidget*>())
+            shown.append(line_text(w));
         QCOMPARE(shown, lines);
         QTest::mouseClick(c->findChild<QPushButton*>(QStringLiteral("store_more")), Qt::LeftButton);
         QVERIFY(!StoreHome::shown_in(box, c));
@@ -228,6 +235,7 @@ private slots:
         QTest::newRow("another scheme") << QStringLiteral("ftp://a.example/") << false;
         QTest::newRow("no scheme") << QStringLiteral("a.example") << false;
         QTest::newRow("no host") << QStringLiteral("https://") << false;
+        QTest::newRow("an ampersand") << QStringLiteral("https://a.example/?a=1&b=2") << true;
     }
     // A tap on the homepage opens it only when it is a web address.
     void homepage() {
@@ -239,9 +247,14 @@ private slots:
         open(QStringLiteral("factory"));
         QWidget* c = cards(QStringLiteral("factory")).first();
         QTest::mouseClick(c->findChild<QPushButton*>(QStringLiteral("store_more")), Qt::LeftButton);
-        auto* line = c->findChild<QLabel*>(QStringLiteral("store_homepage"));
-        QCOMPARE(line->text(), address);
-        QCOMPARE(line->textFormat(), Qt::PlainText);
+        auto* line = c->findChild<QWidget*>(QStringLiteral("store_homepage"));
+        QCOMPARE(line_text(line), address);
+        // A web address is a button, whose text is never markup; anything else a plain text line.
+        QCOMPARE(qobject_cast<QPushButton*>(line) != nullptr, opens);
+        if (auto* link = qobject_cast<QPushButton*>(line))
+            QVERIFY(link->shortcut().isEmpty()); // an ampersand of the address is shown, not a shortcut
+        if (auto* label = qobject_cast<QLabel*>(line))
+            QCOMPARE(label->textFormat(), Qt::PlainText);
         QCOMPARE(line->cursor().shape() == Qt::PointingHandCursor, opens); // drawn as a link only when it opens
         QTest::mouseClick(line, Qt::LeftButton);
         QCOMPARE(opened, opens ? QList<QUrl>{QUrl(address)} : QList<QUrl>());
