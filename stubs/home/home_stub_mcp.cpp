@@ -2,12 +2,11 @@
 // stand-in's own HTTP side whose "Allow" sends the browser to http://127.0.0.1:<port>/callback with a
 // code and the login's state; `oauth.callback` takes that request's target back (the app caught it on
 // that port) and ends the login with the `mcp.login` event.
+#include "common/free_port.h"
 #include "home/home_stub.h"
 #include "home/home_stub_http.h"
 
-#include <QHostAddress>
 #include <QRandomGenerator>
-#include <QTcpServer>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -23,17 +22,6 @@ QString random_hex(int bytes)
     for (char& c : raw)
         c = char(QRandomGenerator::global()->bounded(256));
     return QString::fromLatin1(raw.toHex());
-}
-
-// A loopback port nobody listens on now; the stand-in itself never listens there.
-int free_port()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    const int port = probe.serverPort();
-    probe.close();
-    return port;
 }
 
 bool logs_in(const QJsonObject& server)
@@ -195,7 +183,8 @@ void HomeStub::_install_mcp_handlers()
             else
                 ++it;
         }
-        const int port = free_port();
+        // The app listens there for the redirect; the stand-in itself never does.
+        const int port = StubCommon::free_port();
         if (port == 0) {
             *error = u"no free port for the login"_s;
             return QJsonObject();

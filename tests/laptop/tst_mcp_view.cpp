@@ -10,7 +10,7 @@
 #include "laptop/oauth_relay.h"
 #include "core/web_link.h"
 #include "work/viewer/stdout_capture.h"
-#include "stubs/free_port.h"
+#include "common/free_port.h"
 
 #include <QDialog>
 #include <QDir>
@@ -80,7 +80,7 @@ QString sign_in(int port, const QString& scheme = u"https"_s) {
     return scheme + u"://sign.example/authorize?redirect_uri="_s + back + u"&state=s-1"_s;
 }
 
-using test_ports::free_port;
+using StubCommon::free_port;
 
 } // namespace
 

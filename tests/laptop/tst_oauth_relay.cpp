@@ -2,7 +2,7 @@
 // home server: which requests it forwards, what each one is answered, its time limits.
 #include "laptop_kit.h"
 #include "laptop/oauth_relay.h"
-#include "stubs/free_port.h"
+#include "common/free_port.h"
 
 #include <QHostAddress>
 #include <QSignalSpy>
@@ -16,7 +16,7 @@ namespace {
 
 const QString STATE = u"st-42"_s;
 
-using test_ports::free_port;
+using StubCommon::free_port;
 
 QUrl sign_in(int port) {
     const QString back = QString::fromLatin1(QUrl::toPercentEncoding(u"http://127.0.0.1:"_s + QString::number(port) + u"/callback"_s));

@@ -4,7 +4,7 @@
 #include "core/clock.h"
 #include "home/home_stub.h"
 #include "setup/desktop_link.h"
-#include "stubs/free_port.h"
+#include "common/free_port.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -28,7 +28,7 @@ class TestDesktopLink : public QObject {
     std::unique_ptr<QTemporaryDir> _home;
     QStringList _log;
 
-    static int free_port() { return test_ports::free_port(); }
+    static int free_port() { return StubCommon::free_port(); }
 
     // Starts a signed-in link and waits until it is up; returns its local port, or 0. A port found
     // free can be taken by another test's listener before the program binds it: the program then
