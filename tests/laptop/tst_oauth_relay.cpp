@@ -226,6 +226,28 @@ private slots:
         QCOMPARE(w.finished.size(), 1);
     }
 
+    // A client that keeps sending after its head, while the answer is with the home PC, is not read into
+    // memory beyond the head's cap; the connection still ends once the answer is in.
+    void bytes_after_the_head_are_not_kept() {
+        home->stub.set_hold(u"oauth.callback"_s);
+        Waiting w(&home->bridge);
+        QVERIFY(w.start());
+        Raw client;
+        QVERIFY(client.open(w.port));
+        client.send(get("/callback?code=1&state=st-42", w.port));
+        QTRY_COMPARE(home->paths.size(), 1);
+        const QByteArray chunk(64 * 1024, 'x');
+        for (int i = 0; i < 64; ++i) // 4 MiB
+            client.socket.write(chunk);
+        QTest::qWait(300);
+        const QList<QTcpSocket*> held = w.relay.findChildren<QTcpSocket*>();
+        QCOMPARE(held.size(), 1);
+        QVERIFY2(held.first()->bytesAvailable() <= OAuthRelay::HEAD_CAP, qPrintable(QString::number(held.first()->bytesAvailable())));
+        QCOMPARE(home->stub.release_held(u"oauth.callback"_s), 1);
+        QVERIFY(client.closed_by_peer());
+        QCOMPARE(w.finished.size(), 1);
+    }
+
     // A browser's idle extra connection does not hold up the redirect that arrives on another.
     void serves_connections_side_by_side() {
         Waiting w(&home->bridge);
