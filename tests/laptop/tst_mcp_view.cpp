@@ -109,6 +109,19 @@ class TestMcpView : public QObject {
         });
     }
 
+    // An Android phone whose login answers with a sign-in address on a free port, and a home PC that answers
+    // every handed-on redirect with `home_status`, recording its path in `paths`; returns the port.
+    int android_login(QStringList* paths, int home_status) {
+        phone->set_android(true);
+        const int port = free_port();
+        login_answer(sign_in(port), port);
+        home->stub.set_handler(u"oauth.callback"_s, [paths, home_status](const QJsonObject& req, HomeStub::Session&, QString*, QString*) {
+            paths->append(req.value(u"path"_s).toString());
+            return QJsonObject{{u"status"_s, home_status}, {u"body"_s, u"그런 로그인은 없어요"_s}};
+        });
+        return port;
+    }
+
     // Presses the "로그인" chip of alice's first server and waits until the login has its steps or failed.
     bool press_login() {
         if (!show_list())
@@ -489,14 +502,8 @@ private slots:
         QFETCH(int, home_status);
         QFETCH(QString, line);
         QFETCH(bool, sent);
-        phone->set_android(true);
-        const int port = free_port();
-        login_answer(sign_in(port), port);
         QStringList paths;
-        home->stub.set_handler(u"oauth.callback"_s, [&](const QJsonObject& req, HomeStub::Session&, QString*, QString*) {
-            paths.append(req.value(u"path"_s).toString());
-            return QJsonObject{{u"status"_s, home_status}, {u"body"_s, u"그런 로그인은 없어요"_s}};
-        });
+        android_login(&paths, home_status);
         QStringList logged;
         AppLog::set_sink([&](const QString& l) { logged.append(l); });
         QVERIFY(press_login());
@@ -529,14 +536,8 @@ private slots:
     // A new login closes the login window of the one before it: what that window still catches is not
     // handed on as the new login's.
     void a_new_login_closes_the_earlier_window() {
-        phone->set_android(true);
-        const int port = free_port();
-        login_answer(sign_in(port), port);
         QStringList paths;
-        home->stub.set_handler(u"oauth.callback"_s, [&](const QJsonObject& req, HomeStub::Session&, QString*, QString*) {
-            paths.append(req.value(u"path"_s).toString());
-            return QJsonObject{{u"status"_s, 400}, {u"body"_s, u"그런 로그인은 없어요"_s}};
-        });
+        const int port = android_login(&paths, 400);
         QVERIFY(press_login());
         QCOMPARE(phone->calls(), (QList<FakePhone::Call>{{u"open_oauth"_s, {sign_in(port), port}}}));
         phone->clear();
