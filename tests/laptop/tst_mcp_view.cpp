@@ -551,7 +551,8 @@ private slots:
         QTest::qWait(50);
         QVERIFY(paths.isEmpty());
         QCOMPARE(status(), u"로그인 주소를 만드는 중..."_s);
-        QTRY_COMPARE(home->stub.release_held(u"employee.mcp.login"_s), 1);
+        QTRY_COMPARE(home->stub.received_types().count(u"employee.mcp.login"_s), 2);
+        QCOMPARE(home->stub.release_held(u"employee.mcp.login"_s), 1);
         QTRY_COMPARE(status(), WAITING);
         QCOMPARE(phone->calls().last().op, u"open_oauth"_s);
     }
