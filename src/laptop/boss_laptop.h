@@ -132,8 +132,6 @@ public:
     [[nodiscard]] bool hire_shown() const { return _can(QStringLiteral("hire")); }
     [[nodiscard]] int unread(const QString& name) const { return _unread.value(name); }
     [[nodiscard]] QString open_app_id() const { return _app; }
-    // The connections view's login status line, or "" when none shows.
-    [[nodiscard]] QString login_note() const;
     // The connections view, made on first use.
     [[nodiscard]] McpView* mcp_view();
     [[nodiscard]] DockIcon* dock_icon(const QString& id) const { return _dock_icons.value(id); }

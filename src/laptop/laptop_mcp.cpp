@@ -3,8 +3,6 @@
 
 #include "laptop/mcp_view.h"
 
-#include <QLabel>
-
 McpView* BossLaptop::mcp_view() {
     if (!_mcp)
         _mcp = new McpView(this);
@@ -16,9 +14,4 @@ void BossLaptop::_open_mcp(const QString& name, QVBoxLayout* inline_box) { mcp_v
 void BossLaptop::on_mcp_login(const QJsonObject& ev) {
     if (_mcp)
         _mcp->on_login(ev);
-}
-
-QString BossLaptop::login_note() const {
-    const QLabel* line = _mcp ? _mcp->status_line() : nullptr;
-    return line ? line->text() : QString();
 }

@@ -122,11 +122,19 @@ void McpView::_show_popup(const QString& name) {
 void McpView::_close() {
     if (_box != _popup_box)
         return; // the view moved to a page's section, which keeps it
+    _stop_login();
+    _target.clear();
+    // The hidden popup's lines are no longer on screen: nothing late writes into them.
+    _status = nullptr;
+    _reopen = nullptr;
+}
+
+void McpView::_stop_login() {
     if (_relay)
         _relay->stop();
-    if (McpPhone::shared().android())
+    if (_window)
         McpPhone::shared().stop_oauth();
-    _target.clear();
+    _window = false;
     _address.clear();
     _port = 0;
 }
@@ -231,10 +239,7 @@ void McpView::_login(const QString& name, const QString& server, QVBoxLayout* bo
     _target = name;
     _box = box;
     // A new login replaces the one under way.
-    if (_relay)
-        _relay->stop();
-    _address.clear();
-    _port = 0;
+    _stop_login();
     _clear();
     _status = _add_label(tr("로그인 주소를 만드는 중..."), 14, u"white"_s);
     const quint64 drawing = ++_drawing;

@@ -44,6 +44,9 @@ public:
 private:
     void _show_popup(const QString& name);
     void _close();
+    // Ends the login under way on this device: the relay stops, the login window closes, and nothing
+    // caught afterwards is handed on.
+    void _stop_login();
     void _make_relay();
     void _list(const QString& name, const QJsonObject& res);
     // Starts the login of `server` from a row of `box`, which becomes the current box again.

@@ -125,6 +125,9 @@ void OAuthRelay::_accept() {
     while (_server && _server->hasPendingConnections()) {
         QTcpSocket* socket = _server->nextPendingConnection();
         socket->setParent(this); // an answer in flight outlives the listener
+        // No more than a head is ever read; once it is taken, a client that keeps sending while its
+        // answer is on the way fills this much and no more.
+        socket->setReadBufferSize(HEAD_CAP);
         _readers.insert(socket, Reader{socket, {}, _clock->mono_ms() + READ_TIMEOUT_MS});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { _read(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {

@@ -513,7 +513,10 @@ private:
     int _reach_owner(const QJsonObject& req, const Session& session, QString* error, QString* code) const;
     // One login of a connection between `employee.mcp.login` and its end.
     struct McpLogin;
-    void _set_server_status(const QString& name, const QString& server, const QString& status);
+    // Sets the state of the employee's server (one that logs in) and keeps its mcpNeedsLogin in step:
+    // "needs_auth" adds the server, "connected" takes it out; `employees` goes out when that list
+    // changed. False for an unknown employee or server.
+    bool _set_server_status(const QString& name, const QString& server, const QString& status);
     // Forgets the logins under way of an employee that is gone, so that none of them can end later.
     void _forget_mcp_logins(const QString& name);
     // Ends the login of that state with the `mcp.login` event; nothing when it has ended already.

@@ -2,12 +2,11 @@
 // stand-in's own HTTP side whose "Allow" sends the browser to http://127.0.0.1:<port>/callback with a
 // code and the login's state; `oauth.callback` takes that request's target back (the app caught it on
 // that port) and ends the login with the `mcp.login` event.
+#include "common/free_port.h"
 #include "home/home_stub.h"
 #include "home/home_stub_http.h"
 
-#include <QHostAddress>
 #include <QRandomGenerator>
-#include <QTcpServer>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -23,17 +22,6 @@ QString random_hex(int bytes)
     for (char& c : raw)
         c = char(QRandomGenerator::global()->bounded(256));
     return QString::fromLatin1(raw.toHex());
-}
-
-// A loopback port nobody listens on now; the stand-in itself never listens there.
-int free_port()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    const int port = probe.serverPort();
-    probe.close();
-    return port;
 }
 
 bool logs_in(const QJsonObject& server)
@@ -61,31 +49,13 @@ QString HomeStub::mcp_login_state(const QString& name) const
 
 bool HomeStub::lose_mcp_login(const QString& name, const QString& server)
 {
-    const int i = _index_of(name);
-    if (i < 0)
+    if (!_set_server_status(name, server, u"needs_auth"_s))
         return false;
-    QJsonArray servers = _servers.value(name);
-    for (qsizetype k = 0; k < servers.size(); ++k) {
-        QJsonObject s = servers.at(k).toObject();
-        if (s.value(u"name"_s).toString() != server || !logs_in(s))
-            continue;
-        s.insert(u"status"_s, u"needs_auth"_s);
-        servers.replace(k, s);
-        _servers.insert(name, servers);
-        QJsonObject e = _employees.at(i).toObject();
-        QJsonArray needs = e.value(u"mcpNeedsLogin"_s).toArray();
-        if (!needs.contains(server))
-            needs.append(server);
-        e.insert(u"mcpNeedsLogin"_s, needs);
-        _employees.replace(i, e);
-        _broadcast(QJsonObject{{u"event"_s, u"employees"_s}, {u"employees"_s, _employees}, {u"teams"_s, _teams}});
-        _broadcast(QJsonObject{{u"event"_s, u"mcp.alert"_s},
-                               {u"name"_s, name},
-                               {u"displayName"_s, shown_name(e)},
-                               {u"server"_s, server}});
-        return true;
-    }
-    return false;
+    _broadcast(QJsonObject{{u"event"_s, u"mcp.alert"_s},
+                           {u"name"_s, name},
+                           {u"displayName"_s, shown_name(_employees.at(_index_of(name)).toObject())},
+                           {u"server"_s, server}});
+    return true;
 }
 
 void HomeStub::_forget_mcp_logins(const QString& name)
@@ -94,32 +64,40 @@ void HomeStub::_forget_mcp_logins(const QString& name)
         it = it.value()->name == name ? _mcp_logins.erase(it) : std::next(it);
 }
 
-void HomeStub::_set_server_status(const QString& name, const QString& server, const QString& status)
+bool HomeStub::_set_server_status(const QString& name, const QString& server, const QString& status)
 {
-    if (!_servers.contains(name))
-        return; // an employee that is gone keeps no servers
+    const int i = _index_of(name);
+    if (i < 0 || !_servers.contains(name))
+        return false; // an employee that is gone keeps no servers
     QJsonArray servers = _servers.value(name);
+    bool found = false;
     for (qsizetype k = 0; k < servers.size(); ++k) {
         QJsonObject s = servers.at(k).toObject();
-        if (s.value(u"name"_s).toString() == server) {
-            s.insert(u"status"_s, status);
-            servers.replace(k, s);
-        }
+        if (s.value(u"name"_s).toString() != server || !logs_in(s))
+            continue;
+        s.insert(u"status"_s, status);
+        servers.replace(k, s);
+        found = true;
     }
+    if (!found)
+        return false;
     _servers.insert(name, servers);
-    const int i = _index_of(name);
-    if (i < 0 || status != u"connected"_s)
-        return;
+    // The employee's list of servers that want a login follows: needs_auth joins it, connected leaves it.
     QJsonObject e = _employees.at(i).toObject();
+    const QJsonArray before = e.value(u"mcpNeedsLogin"_s).toArray();
+    const bool wants = status == u"needs_auth"_s;
+    if (before.contains(server) == wants)
+        return true;
     QJsonArray needs;
-    for (const QJsonValue& v : e.value(u"mcpNeedsLogin"_s).toArray())
+    for (const QJsonValue& v : before)
         if (v.toString() != server)
             needs.append(v);
-    if (needs.size() == e.value(u"mcpNeedsLogin"_s).toArray().size())
-        return;
+    if (wants)
+        needs.append(server);
     e.insert(u"mcpNeedsLogin"_s, needs);
     _employees.replace(i, e);
     _broadcast(QJsonObject{{u"event"_s, u"employees"_s}, {u"employees"_s, _employees}, {u"teams"_s, _teams}});
+    return true;
 }
 
 void HomeStub::_end_mcp_login(const QString& state, bool ok)
@@ -195,7 +173,8 @@ void HomeStub::_install_mcp_handlers()
             else
                 ++it;
         }
-        const int port = free_port();
+        // The app listens there for the redirect; the stand-in itself never does.
+        const int port = StubCommon::free_port();
         if (port == 0) {
             *error = u"no free port for the login"_s;
             return QJsonObject();
@@ -226,14 +205,13 @@ void HomeStub::_install_mcp_handlers()
         const int i = _reach_owner(req, session, error, code);
         if (i < 0)
             return QJsonObject();
-        const QJsonObject& args = req;
         const QString name = _employees.at(i).toObject().value(u"name"_s).toString();
-        const QUrl target = QUrl::fromEncoded(args.value(u"path"_s).toString().toUtf8(), QUrl::StrictMode);
+        const QUrl target = QUrl::fromEncoded(req.value(u"path"_s).toString().toUtf8(), QUrl::StrictMode);
         const QUrlQuery query(target);
         const QString state = query.queryItemValue(u"state"_s, QUrl::FullyDecoded);
         const std::shared_ptr<McpLogin> login = _mcp_logins.value(state);
         if (!target.isValid() || target.path() != CALLBACK_PATH || !login || login->name != name
-            || login->port != args.value(u"port"_s).toInt())
+            || login->port != req.value(u"port"_s).toInt())
             return QJsonObject{{u"status"_s, 400}, {u"body"_s, u"no login of this employee waits for that address"_s}};
         if (query.hasQueryItem(u"error"_s)) {
             const QString why = query.queryItemValue(u"error"_s, QUrl::FullyDecoded);

@@ -2,7 +2,7 @@
 #include "core/bridge_client.h"
 #include "core/failure.h"
 #include "home/home_stub.h"
-#include "stubs/free_port.h"
+#include "common/free_port.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -350,7 +350,7 @@ private slots:
         BridgeClient client;
         QSignalSpy down(&client, &BridgeClient::disconnected);
         if (before_open) {
-            const int port = test_ports::free_port();
+            const int port = StubCommon::free_port();
             QVERIFY(port > 0);
             QCOMPARE(client.open(QStringLiteral("127.0.0.1"), port, QStringLiteral("k")), BridgeClient::OpenError::Ok);
             QVERIFY(down.wait(5000));

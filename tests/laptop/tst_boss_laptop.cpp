@@ -1,7 +1,12 @@
 // The boss laptop's role handling and office-app gating.
 #include "laptop_kit.h"
+#include "core/web_link.h"
 #include "laptop/boss_laptop.h"
+#include "laptop/mcp_view.h"
 
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -57,14 +62,35 @@ private slots:
         laptop.mark_read(QStringLiteral("alice"));
         QCOMPARE(laptop.unread(QStringLiteral("alice")), 0);
 
+        // The end of a login only shows for the employee whose login is under way.
+        AppListHome home;
+        QVERIFY(home.start({}));
+        QList<QUrl> opened;
+        WebLink::opener = [&](const QUrl& url) { opened.append(url); };
+        laptop.bridge = &home.bridge;
+        laptop.employees = home.stub.employees();
         laptop.on_mcp_login({{QStringLiteral("name"), QStringLiteral("alice")}, {QStringLiteral("ok"), true}});
-        QVERIFY(laptop.login_note().isEmpty()); // no login under way
-        // Only a login under way for her gets a note (tst_mcp_view); her list alone does not.
-        laptop._open_mcp(QStringLiteral("alice"));
+        McpView* view = laptop.mcp_view();
+        QVERIFY(!view->status_line()); // no login under way
+        view->open(QStringLiteral("alice"));
+        QPushButton* chip = nullptr;
+        QTRY_VERIFY((chip = view->popup()->findChild<QPushButton*>(QStringLiteral("mcp_login"))));
+        laptop.on_mcp_login({{QStringLiteral("name"), QStringLiteral("alice")}, {QStringLiteral("ok"), true}});
+        QVERIFY(!view->status_line()); // her list alone gets no note
+        QTest::mouseClick(chip, Qt::LeftButton);
+        const QString waiting = QStringLiteral("허용을 기다리는 중...");
+        const auto note = [view] { return view->status_line() ? view->status_line()->text() : QString(); };
+        QTRY_COMPARE(note(), waiting);
+        QCOMPARE(opened.size(), 1);
+        laptop.on_mcp_login({{QStringLiteral("name"), QStringLiteral("bob")},
+                             {QStringLiteral("ok"), true},
+                             {QStringLiteral("server"), QStringLiteral("notion")}});
+        QCOMPARE(note(), waiting);
         laptop.on_mcp_login({{QStringLiteral("name"), QStringLiteral("alice")},
                              {QStringLiteral("ok"), true},
-                             {QStringLiteral("server"), QStringLiteral("github")}});
-        QVERIFY(laptop.login_note().isEmpty());
+                             {QStringLiteral("server"), QStringLiteral("notion")}});
+        QCOMPARE(note(), QStringLiteral("notion 로그인을 마쳤습니다. 이제 직원이 쓸 수 있습니다."));
+        WebLink::opener = {};
     }
 };
 

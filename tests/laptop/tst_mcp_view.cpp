@@ -10,7 +10,7 @@
 #include "laptop/oauth_relay.h"
 #include "core/web_link.h"
 #include "work/viewer/stdout_capture.h"
-#include "stubs/free_port.h"
+#include "common/free_port.h"
 
 #include <QDialog>
 #include <QDir>
@@ -80,7 +80,7 @@ QString sign_in(int port, const QString& scheme = u"https"_s) {
     return scheme + u"://sign.example/authorize?redirect_uri="_s + back + u"&state=s-1"_s;
 }
 
-using test_ports::free_port;
+using StubCommon::free_port;
 
 } // namespace
 
@@ -107,6 +107,19 @@ class TestMcpView : public QObject {
         home->stub.set_handler(u"employee.mcp.login"_s, [url, port](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
             return QJsonObject{{u"url"_s, url}, {u"port"_s, port}};
         });
+    }
+
+    // An Android phone whose login answers with a sign-in address on a free port, and a home PC that answers
+    // every handed-on redirect with `home_status`, recording its path in `paths`; returns the port.
+    int android_login(QStringList* paths, int home_status) {
+        phone->set_android(true);
+        const int port = free_port();
+        login_answer(sign_in(port), port);
+        home->stub.set_handler(u"oauth.callback"_s, [paths, home_status](const QJsonObject& req, HomeStub::Session&, QString*, QString*) {
+            paths->append(req.value(u"path"_s).toString());
+            return QJsonObject{{u"status"_s, home_status}, {u"body"_s, u"그런 로그인은 없어요"_s}};
+        });
+        return port;
     }
 
     // Presses the "로그인" chip of alice's first server and waits until the login has its steps or failed.
@@ -332,7 +345,6 @@ private slots:
         QVERIFY(QString::fromUtf8(back->readAll()).contains(u"로그인했습니다. quorvel 로 돌아가세요."_s));
 
         QTRY_COMPARE(status(), u"notion 로그인을 마쳤습니다. 이제 직원이 쓸 수 있습니다."_s);
-        QCOMPARE(laptop->login_note(), status());
         QVERIFY(view()->status_line()->styleSheet().contains(UiKit::css(QColor::fromRgbF(0.6f, 1, 0.7f))));
         QVERIFY(!view()->relay()->listening());
         QCOMPARE(home->stub.mcp_servers(u"alice"_s).first().toObject().value(u"status"_s).toString(), u"connected"_s);
@@ -490,14 +502,8 @@ private slots:
         QFETCH(int, home_status);
         QFETCH(QString, line);
         QFETCH(bool, sent);
-        phone->set_android(true);
-        const int port = free_port();
-        login_answer(sign_in(port), port);
         QStringList paths;
-        home->stub.set_handler(u"oauth.callback"_s, [&](const QJsonObject& req, HomeStub::Session&, QString*, QString*) {
-            paths.append(req.value(u"path"_s).toString());
-            return QJsonObject{{u"status"_s, home_status}, {u"body"_s, u"그런 로그인은 없어요"_s}};
-        });
+        android_login(&paths, home_status);
         QStringList logged;
         AppLog::set_sink([&](const QString& l) { logged.append(l); });
         QVERIFY(press_login());
@@ -511,12 +517,44 @@ private slots:
             return l.contains(u"level=WARN"_s) && l.contains(u"로그인 창 실패"_s) && l.contains(u"emp=alice"_s);
         });
         QCOMPARE(warned, caught.startsWith(u"ERROR:"_s));
-        // With the popup closed no login is under way: a late catch goes nowhere.
+        // With the popup closed no login is under way: a late catch goes nowhere, and a late failure
+        // neither writes into the hidden popup nor is logged.
         QTest::mouseClick(view()->popup()->findChild<QPushButton*>(u"mcp_close"_s), Qt::LeftButton);
         QCOMPARE(phone->calls().last().op, u"stop_oauth"_s);
+        QVERIFY(!view()->status_line());
+        logged.clear();
+        AppLog::set_sink([&](const QString& l) { logged.append(l); });
         emit phone->oauth_callback(u"/callback?code=2&state=s-1"_s);
+        emit phone->oauth_callback(u"ERROR:로그인 창이 닫혔어요"_s);
         QTest::qWait(50);
+        AppLog::set_sink({});
         QCOMPARE(paths.size(), sent ? 1 : 0);
+        QCOMPARE(view()->popup()->findChild<QLabel*>(u"mcp_status"_s)->text(), line);
+        QCOMPARE(logged.filter(u"로그인 창 실패"_s), QStringList());
+    }
+
+    // A new login closes the login window of the one before it: what that window still catches is not
+    // handed on as the new login's.
+    void a_new_login_closes_the_earlier_window() {
+        QStringList paths;
+        const int port = android_login(&paths, 400);
+        QVERIFY(press_login());
+        QCOMPARE(phone->calls(), (QList<FakePhone::Call>{{u"open_oauth"_s, {sign_in(port), port}}}));
+        phone->clear();
+        // The list again, and its chip: the second login waits for its address.
+        home->stub.set_hold(u"employee.mcp.login"_s);
+        QVERIFY(show_list());
+        QTest::mouseClick(find<QPushButton>(box(), u"mcp_login"_s), Qt::LeftButton);
+        QCOMPARE(phone->calls(), (QList<FakePhone::Call>{{u"stop_oauth"_s, {}}}));
+        QCOMPARE(status(), u"로그인 주소를 만드는 중..."_s);
+        emit phone->oauth_callback(u"/callback?code=1&state=s-1"_s);
+        QTest::qWait(50);
+        QVERIFY(paths.isEmpty());
+        QCOMPARE(status(), u"로그인 주소를 만드는 중..."_s);
+        QTRY_COMPARE(home->stub.received_types().count(u"employee.mcp.login"_s), 2);
+        QCOMPARE(home->stub.release_held(u"employee.mcp.login"_s), 1);
+        QTRY_COMPARE(status(), WAITING);
+        QCOMPARE(phone->calls().last().op, u"open_oauth"_s);
     }
 
     // Pictures of the popup with rows, of the login steps and of the finished line, in Korean and English,

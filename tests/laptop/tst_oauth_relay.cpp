@@ -2,7 +2,7 @@
 // home server: which requests it forwards, what each one is answered, its time limits.
 #include "laptop_kit.h"
 #include "laptop/oauth_relay.h"
-#include "stubs/free_port.h"
+#include "common/free_port.h"
 
 #include <QHostAddress>
 #include <QSignalSpy>
@@ -16,7 +16,7 @@ namespace {
 
 const QString STATE = u"st-42"_s;
 
-using test_ports::free_port;
+using StubCommon::free_port;
 
 QUrl sign_in(int port) {
     const QString back = QString::fromLatin1(QUrl::toPercentEncoding(u"http://127.0.0.1:"_s + QString::number(port) + u"/callback"_s));
@@ -223,6 +223,28 @@ private slots:
         QVERIFY(first.closed_by_peer());
         QCOMPARE(first.status_line(), QByteArray("HTTP/1.1 200 OK"));
         QCOMPARE(home->paths, QStringList{u"/callback?code=1&state=st-42"_s});
+        QCOMPARE(w.finished.size(), 1);
+    }
+
+    // A client that keeps sending after its head, while the answer is with the home PC, is not read into
+    // memory beyond the head's cap; the connection still ends once the answer is in.
+    void bytes_after_the_head_are_not_kept() {
+        home->stub.set_hold(u"oauth.callback"_s);
+        Waiting w(&home->bridge);
+        QVERIFY(w.start());
+        Raw client;
+        QVERIFY(client.open(w.port));
+        client.send(get("/callback?code=1&state=st-42", w.port));
+        QTRY_COMPARE(home->paths.size(), 1);
+        const QByteArray chunk(64 * 1024, 'x');
+        for (int i = 0; i < 64; ++i) // 4 MiB
+            client.socket.write(chunk);
+        QTest::qWait(300);
+        const QList<QTcpSocket*> held = w.relay.findChildren<QTcpSocket*>();
+        QCOMPARE(held.size(), 1);
+        QVERIFY2(held.first()->bytesAvailable() <= OAuthRelay::HEAD_CAP, qPrintable(QString::number(held.first()->bytesAvailable())));
+        QCOMPARE(home->stub.release_held(u"oauth.callback"_s), 1);
+        QVERIFY(client.closed_by_peer());
         QCOMPARE(w.finished.size(), 1);
     }
 

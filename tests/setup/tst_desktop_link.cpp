@@ -4,7 +4,7 @@
 #include "core/clock.h"
 #include "home/home_stub.h"
 #include "setup/desktop_link.h"
-#include "stubs/free_port.h"
+#include "common/free_port.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -28,22 +28,17 @@ class TestDesktopLink : public QObject {
     std::unique_ptr<QTemporaryDir> _home;
     QStringList _log;
 
-    static int free_port() { return test_ports::free_port(); }
+    static int free_port() { return StubCommon::free_port(); }
 
-    // Starts a signed-in link and waits until it is up; returns its local port, or 0. A port found
-    // free can be taken by another test's listener before the program binds it: the program then
-    // reports the port taken, and a fresh one is tried.
+    // Starts a signed-in link and waits until it is up; returns its local port, or 0.
     static int start_up(DesktopLink& link) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            const int port = free_port();
-            link.start(port);
-            QDeadlineTimer deadline(10000);
-            while (!deadline.hasExpired() && link.status() != u"up"_s && link.status() != u"error"_s)
-                QTest::qWait(20);
-            if (link.status() == u"up"_s)
-                return port;
-            qWarning("link not up on port %d: %s", port, qPrintable(link.lastError()));
-        }
+        const int port = free_port();
+        link.start(port);
+        // An error ends the wait early: the program does not come up after one.
+        if (QTest::qWaitFor([&] { return link.status() == u"up"_s || link.status() == u"error"_s; }, 10000)
+            && link.status() == u"up"_s)
+            return port;
+        qWarning("link not up on port %d: %s", port, qPrintable(link.lastError()));
         return 0;
     }
 

@@ -13,7 +13,7 @@
 #include "work/laptop_viewer.h"
 #include "work/handoff/step_card.h"
 #include "work/work_window.h"
-#include "stubs/free_port.h"
+#include "common/free_port.h"
 
 #include <QDir>
 #include <QLabel>
@@ -117,7 +117,7 @@ private slots:
 
     void first_connection_failure_goes_back_to_the_start_screen() {
         Main m;
-        const int dead = test_ports::free_port();
+        const int dead = StubCommon::free_port();
         QVERIFY(dead > 0);
         m._open_bridge(QStringLiteral("127.0.0.1"), dead, QStringLiteral("k"));
         QTRY_COMPARE_WITH_TIMEOUT(m.connect_panel->status_text(), QStringLiteral("연결 실패\n주소, 포트, 접속 키를 확인하세요."), 5000);
