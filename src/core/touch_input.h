@@ -5,6 +5,9 @@ class QMouseEvent;
 // What the device offers for touch, asked where a screen behaves differently under a finger.
 class TouchInput {
 public:
+    // How long a finger is held still before a long press counts.
+    static constexpr int LONG_PRESS_MS = 450;
+
     // Whether the platform knows a touch screen now (an input device of type TouchScreen). Devices can
     // come and go, so the answer is not kept.
     [[nodiscard]] static bool touch_screen();

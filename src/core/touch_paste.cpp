@@ -99,20 +99,20 @@ protected:
 private:
     using QObject::QObject;
 
-    // Every node sees the event; a node whose field is off the screen only hides its button.
+    // Every node sees the event (a field that left the screen has already hidden its button).
     template <typename Fn> void _each(Fn fn) {
         const QList<QPointer<TouchPaste>> nodes = _nodes;
         for (const QPointer<TouchPaste>& node : nodes) {
-            if (!node)
-                continue;
-            if (!node->_on_screen()) {
-                if (node->_button)
-                    node->_button->hide();
-                node->_drop_finger();
-                continue;
-            }
-            fn(node.data());
+            if (node)
+                fn(node.data());
         }
+    }
+
+    // Whether some node follows the left mouse button standing in for a finger.
+    [[nodiscard]] bool _mouse_tracked() const {
+        return std::any_of(_nodes.begin(), _nodes.end(), [](const QPointer<TouchPaste>& node) {
+            return node && node->_finger == MOUSE_FINGER;
+        });
     }
 
     void _touch(QWindow* window, QTouchEvent* touch) {
@@ -142,6 +142,8 @@ private:
 
     void _mouse(QWindow* window, QMouseEvent* e) {
         if (TouchInput::from_touch(e))
+            return;
+        if (e->type() != QEvent::MouseButtonPress && !_mouse_tracked())
             return;
         const QPointF at = e->globalPosition();
         if (e->type() == QEvent::MouseButtonPress) {
@@ -185,9 +187,8 @@ bool TouchPaste::wanted() {
 }
 
 void TouchPaste::attach(QWidget* field) {
-    if (!field || !is_field(field) || field->property(MARK).toBool())
+    if (!field || !is_field(field) || of(field))
         return;
-    field->setProperty(MARK, true);
     new TouchPaste(field);
 }
 
@@ -305,7 +306,7 @@ void TouchPaste::frame() {
         _drop_finger();
         return;
     }
-    if (_now() - _press_ms < LONG_PRESS_MS)
+    if (_now() - _press_ms < TouchInput::LONG_PRESS_MS)
         return;
     _drop_finger();
     _show_at(_press_point);

@@ -10,11 +10,11 @@
 class Clock;
 
 // The floating paste button of one text field or text box, for touch screens, where a field has no
-// context menu to paste from. Holding a finger still on an editable field for LONG_PRESS shows the
-// button above the finger (while the finger is still down); pressing it puts the clipboard's text into
-// the field. A single-line field gets the text as one line: every CR and LF becomes a blank and blanks
-// are trimmed at both ends. Any later touch outside the button and farther than KEEP from its edge hides
-// it, as does the field leaving the screen.
+// context menu to paste from. Holding a finger still on an editable field for
+// TouchInput::LONG_PRESS_MS shows the button above the finger (while the finger is still down);
+// pressing it puts the clipboard's text into the field. A single-line field gets the text as one line:
+// every CR and LF becomes a blank and blanks are trimmed at both ends. Any later touch outside the
+// button and farther than KEEP from its edge hides it, as does the field leaving the screen.
 //
 // Every node watches the touches of the whole application before the controls get them, and never
 // takes one: the field and the button get their touches (and the mouse events made up from them) as
@@ -24,18 +24,16 @@ class TouchPaste : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int LONG_PRESS_MS = 450;
     static constexpr int SLOP = 12; // a touch that moved farther than this from its press shows nothing
     static constexpr int KEEP = 8;  // a touch this close around the shown button neither hides nor pastes
     static constexpr int LIFT = 56; // the button's distance above the finger (below it near the top)
     static constexpr int INSET = 4; // the button's least distance from the window's edges
     static constexpr int FRAME_MS = 16;
-    static constexpr const char* MARK = "touch_paste";
 
     // Whether paste buttons are wanted: on a touch screen, or when OFFICE_TOUCH_PASTE is set.
     [[nodiscard]] static bool wanted();
-    // Gives field its paste node when it is a line edit or a text box that has none yet (the field then
-    // carries the property MARK); anything else, and a field that has its node, is left alone.
+    // Gives field its paste node when it is a line edit or a text box that has none yet; anything else,
+    // and a field that has its node, is left alone.
     static void attach(QWidget* field);
     // Attaches a node to every line edit and text box under root, root included.
     static void attach_tree(QWidget* root);
@@ -59,7 +57,7 @@ public:
     // as if it had been typed. An empty clipboard or a field that cannot be edited is left as it is.
     void paste();
     // One frame of the long press (what the frame timer calls): shows the button once the tracked
-    // finger has been held still for LONG_PRESS.
+    // finger has been held still for TouchInput::LONG_PRESS_MS.
     void frame();
 
 protected:

@@ -1,6 +1,7 @@
 #include "core/touch_select.h"
 
 #include "core/clock.h"
+#include "core/touch_input.h"
 #include "core/touch_text.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ constexpr qreal COPY_LEFT = 10;
 constexpr qreal COPY_UP = 46;
 
 bool blank(QChar c) {
-    return c == u' ' || c == u'\n' || c == u'\t' || c.unicode() == 0xFDD0;
+    return c == u' ' || c == u'\n' || c == u'\t' || c == DocSurface::FRAME_MARK;
 }
 
 using Handle = TouchText::Handle;
@@ -294,7 +295,6 @@ void TouchSelect::tick() {
     const qreal dt = _last_tick < 0 ? 0 : qreal(now - _last_tick) / 1000.0;
     _last_tick = now;
     if (active()) {
-        _fetch();
         if (!_ends_alive()) {
             clear();
         } else {
@@ -304,7 +304,8 @@ void TouchSelect::tick() {
                 _place_copy();
         }
     }
-    if (_finger >= 0 && !_moved && !_extending && _dragging < 0 && now - _down_ms >= TouchText::LONG_PRESS_MS)
+    if (_finger >= 0 && !_moved && !_extending && _dragging < 0 &&
+        now - _down_ms >= TouchInput::LONG_PRESS_MS)
         _long_press();
     if (_finger < 0 && _dragging < 0 && !active())
         _timer->stop();
@@ -341,6 +342,7 @@ void TouchSelect::_long_press() {
 }
 
 void TouchSelect::_extend() {
+    _fetch();
     const End p = _loose(_latest);
     if (!p.set())
         return;
@@ -369,6 +371,7 @@ void TouchSelect::_drag_start(int h, int id, const QPointF& at) {
 void TouchSelect::_drag_move() {
     if (_dragging < 0)
         return;
+    _fetch();
     const QPointF target = _drag_latest + _offset;
     const End p = _loose(target);
     if (p.set()) {
@@ -401,6 +404,14 @@ void TouchSelect::_edge_scroll(qreal dt) {
         _drag_move();
     else
         _extend();
+}
+
+void TouchSelect::after_tap(std::function<void()> act) {
+    // The selection learns of the same touch; give it that turn first.
+    QTimer::singleShot(0, this, [this, act = std::move(act)] {
+        if (!busy())
+            act();
+    });
 }
 
 // -- The selection -------------------------------------------------------------------------------------
@@ -436,7 +447,7 @@ void TouchSelect::_notify() {
         if (!own_marks || !_alive.at(k))
             continue;
         int from = 0, to = 0;
-        if (active() && _ends_alive()) {
+        if (active() && _ends_alive() && _ends_listed()) {
             const qsizetype i = _labels.indexOf(s), first = _labels.indexOf(_start.surface),
                             last = _labels.indexOf(_end.surface);
             if (i >= first && i <= last) {
@@ -450,7 +461,7 @@ void TouchSelect::_notify() {
         changed();
 }
 
-void TouchSelect::_fetch() {
+void TouchSelect::_fetch() const {
     _labels = _texts ? _texts() : QList<TouchSurface*>{};
     // Each surface belongs to its widget: a widget freed since the fetch leaves a null here, and its
     // surface is never touched again.
@@ -460,11 +471,12 @@ void TouchSelect::_fetch() {
 }
 
 bool TouchSelect::_ends_alive() const {
-    for (const End* e : {&_start, &_end}) {
-        if (!e->widget || !e->widget->isVisible() || !_labels.contains(e->surface))
-            return false;
-    }
-    return true;
+    // The widgets alone, so that the frame step asks the owner for nothing.
+    return _start.widget && _start.widget->isVisible() && _end.widget && _end.widget->isVisible();
+}
+
+bool TouchSelect::_ends_listed() const {
+    return _labels.contains(_start.surface) && _labels.contains(_end.surface);
 }
 
 bool TouchSelect::_before(const End& a, const End& b) const {
@@ -528,6 +540,9 @@ QRectF TouchSelect::_caret(const End& e, bool is_end) const {
 QString TouchSelect::selected_text() const {
     if (!active() || !_ends_alive())
         return {};
+    _fetch();
+    if (!_ends_listed())
+        return {};
     const qsizetype first = _labels.indexOf(_start.surface), last = _labels.indexOf(_end.surface);
     QStringList parts;
     for (qsizetype i = first; i <= last; ++i) {
@@ -545,6 +560,9 @@ QString TouchSelect::selected_text() const {
 
 QList<QRectF> TouchSelect::rects_for(const QWidget* widget) const {
     if (!active() || !_ends_alive())
+        return {};
+    _fetch();
+    if (!_ends_listed())
         return {};
     const qsizetype first = _labels.indexOf(_start.surface), last = _labels.indexOf(_end.surface);
     for (qsizetype i = first; i <= last; ++i) {

@@ -63,6 +63,9 @@ public:
     // The latest touch moved (or found no word), went down while text was selected, or a selection
     // exists: a link tap opens nothing then.
     [[nodiscard]] bool busy() const { return _moved || _on_selection || active(); }
+    // Runs act for a tap (a link's) one turn later, once the selection has seen the same touch, unless it
+    // is busy() then.
+    void after_tap(std::function<void()> act);
     void clear();
     [[nodiscard]] QString selected_text() const;
     // The rectangles to mark in one surface's widget.
@@ -99,7 +102,7 @@ private:
     void _copy_now();
     void _edge_scroll(qreal dt);
     void _notify();
-    void _fetch();
+    void _fetch() const;
     void _run();
     [[nodiscard]] QWidget* _host() const;
     [[nodiscard]] qint64 _now() const;
@@ -109,12 +112,14 @@ private:
     [[nodiscard]] QRectF _caret(const End& e, bool is_end) const;
     [[nodiscard]] QRectF _area_rect() const;
     [[nodiscard]] bool _ends_alive() const;
+    [[nodiscard]] bool _ends_listed() const;
 
     QPointer<QWidget> _area;
     std::function<QList<TouchSurface*>()> _texts;
     QString _gap;
-    QList<TouchSurface*> _labels;
-    QList<QPointer<QWidget>> _alive; // the widget of each of _labels
+    // The surfaces as last fetched: fetched again wherever they are read, never in the frame step.
+    mutable QList<TouchSurface*> _labels;
+    mutable QList<QPointer<QWidget>> _alive; // the widget of each of _labels
     End _start, _end;
     End _word_a, _word_b;
     // The tracked finger.

@@ -20,13 +20,10 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-// Stands for the document's frame marks in a plain text; copied text leaves it out.
-constexpr char16_t FRAME_MARK = 0xFDD0;
 const char* NODE = "touch_text_node";
 
 // The plain text of a read-only text box, made again whenever its document changes (a terminal capture
@@ -188,7 +185,7 @@ const QString& DocSurface::plain() {
         }
         const int end = at + b.length() - 1;
         const QChar mark = doc->characterAt(end);
-        if (end < _plain.size() && (mark.unicode() == 0xFDD0 || mark.unicode() == 0xFDD1))
+        if (end < _plain.size() && (mark == FRAME_MARK || mark.unicode() == 0xFDD1))
             _plain[end] = QChar(FRAME_MARK);
     }
     // Between the cells of a table row a tab, so that a copied row stays one line.
@@ -531,11 +528,7 @@ void TouchText::tap(const std::function<void()>& act) {
         act();
         return;
     }
-    // The selection learns of the same touch; give it that turn first.
-    QTimer::singleShot(0, this, [this, act] {
-        if (!_select->busy())
-            act();
-    });
+    _select->after_tap(act);
 }
 
 void TouchText::_follow(const QString& target) { WebLink::follow(target, file_open); }

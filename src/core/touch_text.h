@@ -48,6 +48,8 @@ public:
 class DocSurface : public TouchSurface {
 public:
     static constexpr double BLOCK_RATIO = 1.7;
+    // Stands for the document's frame marks in plain(); copied text leaves it out.
+    static constexpr char16_t FRAME_MARK = 0xFDD0;
 
     DocSurface(QWidget* widget, std::function<const QTextDocument*()> document,
                std::function<QPointF()> origin);
@@ -94,11 +96,11 @@ private:
 // Touch selection and copy of read-only text: rich labels (formatted text with links), QLabels and text
 // boxes used read-only (QPlainTextEdit). attach() adds one node as the label's child.
 //
-// On a touch screen a long press of LONG_PRESS_MS selects the word under the finger, moving that finger
-// before lifting it extends the selection, two handles below the selection's ends can then be dragged,
-// dragging near the top or bottom edge of a text box scrolls it, and a floating "복사" button copies the
-// selection. A finger that moves more than SLOP first selects nothing (on a text box it scrolls the
-// text). Elsewhere the node only switches the label's own mouse selection and context menu on.
+// On a touch screen a long press of TouchInput::LONG_PRESS_MS selects the word under the finger, moving
+// that finger before lifting it extends the selection, two handles below the selection's ends can then
+// be dragged, dragging near the top or bottom edge of a text box scrolls it, and a floating "복사" button
+// copies the selection. A finger that moves more than SLOP first selects nothing (on a text box it scrolls
+// the text). Elsewhere the node only switches the label's own mouse selection and context menu on.
 //
 // Link taps: a rich label reports them to the node through link(); on a touch screen a link is followed
 // only when the touch was a tap and no selection shows. A "file:" target goes, without the prefix, to
@@ -110,7 +112,6 @@ class TouchText : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int LONG_PRESS_MS = 450;
     static constexpr int SLOP = 10;
     static constexpr int HANDLE_HIT = 28;
     static constexpr int EDGE = 56;
@@ -149,7 +150,8 @@ public:
 
     // Adds a node to a read-only QPlainTextEdit.
     static TouchText* attach(QPlainTextEdit* box);
-    // Adds a node to a QLabel (plain or rich text); its link presses come through linkActivated.
+    // Adds a node to a QLabel (plain or rich text). The node connects none of the label's signals: the
+    // owner connects linkActivated, to link() or to its own handler through tap().
     static TouchText* attach(QLabel* label);
     // Adds a node to a rich label.
     static TouchText* attach(QWidget* label, const Rich& rich);

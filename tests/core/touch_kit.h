@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/clock.h"
+#include "core/touch_input.h"
 #include "core/touch_paste.h"
 
 #include <QPointingDevice>
@@ -43,7 +44,7 @@ struct TouchKit {
     // paste button shows (null when it does not); the finger stays down.
     QPushButton* hold(const QWidget* field) const {
         press(centre_of(field));
-        clock->advance(TouchPaste::LONG_PRESS_MS);
+        clock->advance(TouchInput::LONG_PRESS_MS);
         if (!QTest::qWaitFor([this] { return paste_button() != nullptr; }, 2000))
             return nullptr;
         return paste_button();

@@ -84,7 +84,7 @@ class TestTouchPaste : public QObject {
     QPushButton* hold(QWidget* field, QPoint offset = {}) {
         const QPoint at = _s->centre(field) + offset;
         press(at);
-        _clock.advance(TouchPaste::LONG_PRESS_MS);
+        _clock.advance(TouchInput::LONG_PRESS_MS);
         _s->frame();
         release(at);
         return _s->shown();
@@ -139,7 +139,7 @@ private slots:
         QVERIFY(TouchPaste::of(spin->findChild<QLineEdit*>()));
         const auto line = spin->findChild<QLineEdit*>();
         QCOMPARE(line->findChildren<TouchPaste*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
-        QVERIFY(line->property(TouchPaste::MARK).toBool());
+        QVERIFY(TouchPaste::of(line));
     }
 
     // The hook reaches fields made after it, until its owner goes.
@@ -323,7 +323,7 @@ private slots:
         // A finger held on a field that goes away shows nothing afterwards.
         press(_s->centre(_s->box));
         _s->box->hide();
-        _clock.advance(TouchPaste::LONG_PRESS_MS);
+        _clock.advance(TouchInput::LONG_PRESS_MS);
         _s->frame();
         QVERIFY(!_s->shown());
     }
@@ -338,12 +338,25 @@ private slots:
         QCOMPARE(_s->line->text(), QStringLiteral("그대로"));
     }
 
+    // A field that stops taking edits while its button shows: the button hides and pastes nothing.
+    void not_editable_data() {
+        QTest::addColumn<bool>("disable"); // else made read-only
+        QTest::newRow("read-only") << false;
+        QTest::newRow("disabled") << true;
+    }
     void not_editable() {
+        QFETCH(bool, disable);
         QGuiApplication::clipboard()->setText(QStringLiteral("x"));
-        TouchPaste::of(_s->locked)->paste();
-        TouchPaste::of(_s->off)->paste();
-        QCOMPARE(_s->locked->text(), QStringLiteral("읽기 전용"));
-        QCOMPARE(_s->off->text(), QString());
+        _s->line->setText(QStringLiteral("그대로"));
+        QPushButton* button = hold(_s->line);
+        QVERIFY(button);
+        if (disable)
+            _s->line->setEnabled(false);
+        else
+            _s->line->setReadOnly(true);
+        tap(button->geometry().center());
+        QVERIFY(!button->isVisible());
+        QCOMPARE(_s->line->text(), QStringLiteral("그대로"));
     }
 
     // Centred 56 above the finger; below it near the window's top; 4 inside the window's sides.
@@ -401,7 +414,7 @@ private slots:
         press(first, 0);
         _clock.advance(200);
         QTest::touchEvent(&_s->window, touch().device.get()).stationary(0).press(1, _s->centre(_s->box));
-        _clock.advance(TouchPaste::LONG_PRESS_MS - 200);
+        _clock.advance(TouchInput::LONG_PRESS_MS - 200);
         _s->frame();
         QPushButton* button = _s->shown();
         QVERIFY(button);
@@ -423,7 +436,7 @@ private slots:
         const QPoint at = _s->centre(_s->line);
         QWindow* window = _s->window.windowHandle();
         QTest::mousePress(window, Qt::LeftButton, {}, at);
-        _clock.advance(TouchPaste::LONG_PRESS_MS);
+        _clock.advance(TouchInput::LONG_PRESS_MS);
         if (!touch_screen) {
             QTRY_VERIFY(_s->shown());
             QTest::mouseRelease(window, Qt::LeftButton, {}, at);

@@ -2,6 +2,7 @@
 // long press, the slop, a handle drag, edge scrolling, where the copy button goes, and the handle's knob
 // at the sides.
 #include "core/clock.h"
+#include "core/touch_input.h"
 #include "core/touch_select.h"
 #include "core/touch_text.h"
 
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -60,12 +62,31 @@ struct Box {
     // A long press on the character at offset, lifted where it went down.
     void long_press(int offset) {
         press(at(offset));
-        hold(TouchText::LONG_PRESS_MS);
+        hold(TouchInput::LONG_PRESS_MS);
         release(at(offset));
     }
 };
 
 const QString TEXT = QStringLiteral("the quick brown fox\njumps over the lazy dog");
+
+// One line of text in a plain widget, every character 10 wide and the line 16 high.
+class GridSurface : public TouchSurface {
+public:
+    explicit GridSurface(QWidget* widget, QString text) : _widget(widget), _text(std::move(text)) {}
+    [[nodiscard]] QWidget* widget() const override { return _widget; }
+    [[nodiscard]] const QString& plain() override { return _text; }
+    [[nodiscard]] int offset_at(const QPointF& at) override {
+        return std::clamp(int(at.x() / 10), 0, int(_text.size()));
+    }
+    [[nodiscard]] QRectF caret(int offset, bool) override { return {offset * 10.0, 0, 1, 16}; }
+    [[nodiscard]] QList<QRectF> rects(int from, int to) override {
+        return {QRectF(from * 10.0, 0, (to - from) * 10.0, 16)};
+    }
+
+private:
+    QWidget* _widget;
+    QString _text;
+};
 } // namespace
 
 class TestTouchText : public QObject {
@@ -239,7 +260,7 @@ private slots:
                          QPoint(fm.horizontalAdvance(QStringLiteral("the qu")), fm.height() / 2));
         const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
         QTest::touchEvent(&window, device.get()).press(0, p);
-        clock.advance(TouchText::LONG_PRESS_MS);
+        clock.advance(TouchInput::LONG_PRESS_MS);
         node->selection()->tick();
         QTest::touchEvent(&window, device.get()).release(0, p);
         QCOMPARE(node->selection()->selected_text(), QStringLiteral("quick"));
@@ -262,7 +283,7 @@ private slots:
         b.press(p);
         for (int dy = 5; dy <= 100; dy += 5)
             b.move(p + QPoint(0, dy));
-        b.hold(TouchText::LONG_PRESS_MS);
+        b.hold(TouchInput::LONG_PRESS_MS);
         b.release(p + QPoint(0, 100));
         QVERIFY(!b.select()->active());
         QCOMPARE(bar->value(), 40 - int(100 / line)); // the text followed the finger down
@@ -277,6 +298,44 @@ private slots:
         QVERIFY(box.textInteractionFlags() & Qt::TextSelectableByMouse);
         QCOMPARE(box.contextMenuPolicy(), Qt::DefaultContextMenu);
         QCOMPARE(TouchText::attach(&box), node); // one node per box
+    }
+
+    // While a selection shows, frames follow the end widgets alone: the surfaces are asked for where the
+    // selection is read, never frame by frame.
+    void frames_ask_for_no_surfaces() {
+        QWidget window;
+        auto* text = new QWidget(&window);
+        text->setGeometry(20, 20, 300, 16);
+        GridSurface surface(text, QStringLiteral("alpha beta"));
+        int fetched = 0;
+        TouchSelect select(&window, [&] {
+            ++fetched;
+            return QList<TouchSurface*>{&surface};
+        });
+        FakeClock clock;
+        select.clock = &clock;
+        window.resize(340, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+        const QPoint p(20 + 72, 28); // in "beta"
+        QTest::touchEvent(&window, device.get()).press(0, p);
+        clock.advance(TouchInput::LONG_PRESS_MS);
+        select.tick();
+        QTest::touchEvent(&window, device.get()).release(0, p);
+        QCOMPARE(select.selected_text(), QStringLiteral("beta"));
+        const int before = fetched;
+        for (int i = 0; i < 20; ++i) {
+            clock.advance(16);
+            select.tick();
+        }
+        QCOMPARE(fetched, before);
+        QVERIFY(select.active());
+        QVERIFY(select.handle(1)->isVisible());
+        // An end whose widget goes away ends the selection at the next frame.
+        text->hide();
+        select.tick();
+        QVERIFY(!select.active());
     }
 
     void the_knob_stays_inside_the_sides_data() {

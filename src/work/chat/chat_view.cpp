@@ -622,12 +622,12 @@ void ChatView::_on_link(const QString& target) {
         if (const QString path = WebLink::file_path(target); !path.isEmpty())
             emit file_open(path);
     };
-    if (!_touch) {
+    if (!_touch || !_select) {
         open();
         return;
     }
-    // On a touch screen the selection learns of the same touch; give it that turn first.
-    QTimer::singleShot(0, this, [this, open] {
+    // The selection waits for its turn with the same touch; selection_busy, when replaced, is asked too.
+    _select->after_tap([this, open] {
         if (!selection_busy || !selection_busy())
             open();
     });

@@ -2,6 +2,7 @@
 // a long press and the same finger moving on into later bubbles, copying, tables as block lines, a
 // rebuilt bubble, and a drag that scrolls instead of selecting.
 #include "core/clock.h"
+#include "core/touch_input.h"
 #include "core/web_link.h"
 #include "work/chat/chat_select.h"
 #include "work/chat/chat_text.h"
@@ -70,7 +71,7 @@ struct Conversation {
     // A long press at p, then the same finger through the given points, lifted at the last.
     void select_from(QPoint p, const QList<QPoint>& through) {
         press(p);
-        hold(TouchText::LONG_PRESS_MS);
+        hold(TouchInput::LONG_PRESS_MS);
         QPoint last = p;
         for (const QPoint& q : through) {
             move(q);
@@ -96,7 +97,7 @@ private slots:
                         item(QStringLiteral("gamma three"))});
         QVERIFY(c.shown());
         c.press(c.at(0, 1));
-        c.hold(TouchText::LONG_PRESS_MS);
+        c.hold(TouchInput::LONG_PRESS_MS);
         QCOMPARE(c.select()->selected_text(), QStringLiteral("alpha"));
         c.move(c.at(1, 2));
         QCOMPARE(c.select()->selected_text(), QStringLiteral("alpha one\n\nbe"));
@@ -217,7 +218,7 @@ private slots:
         // Rebuilt and freed while the finger still extends the selection: the next move and frame
         // find it gone.
         c.press(c.at(1, 1));
-        c.hold(TouchText::LONG_PRESS_MS);
+        c.hold(TouchInput::LONG_PRESS_MS);
         QCOMPARE(c.select()->selected_text(), QStringLiteral("new"));
         c.view.set_items({item(QStringLiteral("kept words")), item(QStringLiteral("newer words"))});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -242,7 +243,7 @@ private slots:
         c.press(p);
         for (int dy = 6; dy <= 60; dy += 6)
             c.move(p + QPoint(0, dy));
-        c.hold(TouchText::LONG_PRESS_MS);
+        c.hold(TouchInput::LONG_PRESS_MS);
         c.release(p + QPoint(0, 60));
         QCoreApplication::processEvents();
         QVERIFY(!c.select()->active());
@@ -300,7 +301,7 @@ private slots:
         };
         const QPoint link = at(10); // inside "docs"
         QTest::touchEvent(&window, device.get()).press(0, link);
-        clock.advance(TouchText::LONG_PRESS_MS);
+        clock.advance(TouchInput::LONG_PRESS_MS);
         node->selection()->tick();
         QTest::touchEvent(&window, device.get()).release(0, link);
         QCOMPARE(label->selected_text(), QStringLiteral("docs"));
@@ -365,7 +366,7 @@ private slots:
             };
             const QPoint from = at(1, ko ? 14 : 14), to = at(2, ko ? 6 : 7);
             QTest::touchEvent(&panel, device.get()).press(0, from);
-            clock.advance(TouchText::LONG_PRESS_MS);
+            clock.advance(TouchInput::LONG_PRESS_MS);
             view->selection()->tick();
             QTest::touchEvent(&panel, device.get()).move(0, to);
             QTest::touchEvent(&panel, device.get()).release(0, to);

@@ -4,6 +4,7 @@
 #include "core/app_paths.h"
 #include "core/clock.h"
 #include "core/config_file.h"
+#include "core/touch_input.h"
 #include "core/touch_select.h"
 #include "core/touch_text.h"
 #include "core/ui_kit.h"
@@ -469,7 +470,7 @@ private slots:
         const QPoint at = v._term_box->viewport()->mapTo(v._term_box->window(), QPoint(20, 8));
         const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
         QTest::touchEvent(v._term_box->window(), device.get()).press(0, at);
-        touch_clock.advance(TouchText::LONG_PRESS_MS);
+        touch_clock.advance(TouchInput::LONG_PRESS_MS);
         select->tick();
         QTest::touchEvent(v._term_box->window(), device.get()).release(0, at);
         QCOMPARE(select->selected_text(), u"first"_s);
