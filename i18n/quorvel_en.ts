@@ -782,18 +782,6 @@ Install quorvel on another PC and sign in with the same account to add this floo
             <translation>Back to work</translation>
         </message>
         <message>
-            <source>%1 다시 출근하는 중...</source>
-            <translation>Bringing %1 back to work...</translation>
-        </message>
-        <message>
-            <source>다시 출근시키지 못했습니다</source>
-            <translation>Could not bring the employee back to work</translation>
-        </message>
-        <message>
-            <source>%1이(가) 다시 출근했어요.</source>
-            <translation>%1 is back at work.</translation>
-        </message>
-        <message>
             <source>새 이름</source>
             <translation>New name</translation>
         </message>

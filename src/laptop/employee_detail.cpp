@@ -10,7 +10,6 @@
 #include "laptop/boss_laptop.h"
 #include "laptop/elided_label.h"
 #include "laptop/employee_sheet.h"
-#include "work/viewer/tap_row.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QChildEvent>
@@ -110,32 +109,34 @@ QVBoxLayout* section(QVBoxLayout* page, const QString& title, const char* name) 
     box->parentWidget()->setProperty("section", QLatin1String(name));
     return box;
 }
-} // namespace
 
-const QList<std::pair<QString, const char*>> EmployeeSheet::KIND_LABELS = {
-    {QStringLiteral("internal"), QT_TR_NOOP("자기 폴더")},
-    {QStringLiteral("external"), QT_TR_NOOP("기존 폴더")},
-    {QStringLiteral("tmux"), QT_TR_NOOP("열어 둔 작업 창")},
+// The folder kinds' labels, translated under the sheet.
+const QList<std::pair<QString, const char*>> KIND_LABELS = {
+    {QStringLiteral("internal"), QT_TRANSLATE_NOOP("EmployeeSheet", "자기 폴더")},
+    {QStringLiteral("external"), QT_TRANSLATE_NOOP("EmployeeSheet", "기존 폴더")},
+    {QStringLiteral("tmux"), QT_TRANSLATE_NOOP("EmployeeSheet", "열어 둔 작업 창")},
 };
 
-QString EmployeeSheet::isolation_status(const QJsonObject& iso, bool* on_out) {
+// The safe mode status line of an isolation record, and whether it reads as on.
+QString isolation_status(const QJsonObject& iso, bool* on_out = nullptr) {
     const bool on = iso.value(QStringLiteral("on")).toBool();
     if (on_out)
         *on_out = on;
     if (on)
         return iso.value(QStringLiteral("pending")).toBool()
-                   ? tr("안전 모드 켜짐 · 다음에 다시 출근하면 꺼져요")
-                   : tr("안전 모드 켜짐");
+                   ? EmployeeSheet::tr("안전 모드 켜짐 · 다음에 다시 출근하면 꺼져요")
+                   : EmployeeSheet::tr("안전 모드 켜짐");
     const QString why = Legacy::isolation_off(iso);
     if (why == QLatin1String("boss"))
-        return tr("안전 모드 꺼짐 (사장님이 끔)");
+        return EmployeeSheet::tr("안전 모드 꺼짐 (사장님이 끔)");
     if (why == QLatin1String("next"))
-        return tr("안전 모드 꺼짐 · 다음에 다시 출근하면 안전 모드가 켜져요");
+        return EmployeeSheet::tr("안전 모드 꺼짐 · 다음에 다시 출근하면 안전 모드가 켜져요");
     const QString reason = json_text(iso, "reason");
     if (reason.isEmpty())
-        return tr("안전 모드 꺼짐");
-    return tr("안전 모드 꺼짐 · %1").arg(PeerText::cut(reason));
+        return EmployeeSheet::tr("안전 모드 꺼짐");
+    return EmployeeSheet::tr("안전 모드 꺼짐 · %1").arg(PeerText::cut(reason));
 }
+} // namespace
 
 QString EmployeeSheet::_employee_details(const QJsonObject& e) const {
     const QString engine = engine_of(e);
@@ -191,11 +192,7 @@ QVBoxLayout* EmployeeSheet::_page_top(QWidget* page, const QJsonObject& e) {
     top->addStretch(1);
     column->addLayout(top);
     // The card as the page's head: later refreshes refill it; it opens nothing here.
-    auto* head = static_cast<TapRow*>(_employee_card(e));
-    disconnect(head, &TapRow::tapped, nullptr, nullptr);
-    head->hover_style = head->rest_style();
-    head->press_style = head->rest_style();
-    column->addWidget(head);
+    column->addWidget(_employee_card(e, false));
     return column;
 }
 
@@ -292,22 +289,15 @@ void EmployeeSheet::_offline_section(QVBoxLayout* page, const QJsonObject& e) {
     chip->setObjectName(QStringLiteral("offline_rehire"));
     QPointer<QPushButton> guard(chip);
     connect(chip, &QPushButton::clicked, this, [this, n, guard, panel] {
-        const QString dn = ui->_dn(n);
         if (guard)
             guard->setEnabled(false);
-        _sheet_say(tr("%1 다시 출근하는 중...").arg(PeerText::cut(dn)));
-        _send(QStringLiteral("rehire"), {{QStringLiteral("name"), n}},
-              [this, dn, guard, panel](const QJsonObject& res) {
-                  if (guard)
-                      guard->setEnabled(true);
-                  if (!res.value(QStringLiteral("ok")).toBool()) {
-                      _sheet_fail(res, tr("다시 출근시키지 못했습니다"));
-                      return;
-                  }
-                  _sheet_say(tr("%1이(가) 다시 출근했어요.").arg(PeerText::cut(dn)));
-                  // The employee list can go on saying offline for a while; the section goes now.
-                  delete panel.data();
-              });
+        _sheet_rehire(n, [guard, panel](bool ok) {
+            if (guard)
+                guard->setEnabled(true);
+            // The employee list can go on saying offline for a while; the section goes now.
+            if (ok)
+                delete panel.data();
+        });
     });
     row->addStretch(1);
     box->addLayout(row);

@@ -181,10 +181,6 @@ void EmployeeSheet::open_look(const QString& emp_name) {
     const QJsonObject e = ui->_find(emp_name);
     if (e.isEmpty() || !_look_dialog)
         return;
-    if (selected != emp_name) {
-        selected = emp_name;
-        _refresh_sheet();
-    }
     _look_target = emp_name;
     const QString role = json_text(e, "role");
     const QString look = json_text(e, "look");
@@ -266,8 +262,8 @@ void EmployeeSheet::_sheet_ask_fire(const QString& n) {
 }
 
 void EmployeeSheet::_sheet_ask_remove(const QJsonObject& e) {
-    // Only the boss deletes, and only an employee that was let go.
-    if (e.isEmpty() || !fired_of(e) || !ui->_me.isEmpty())
+    // Only an employee that was let go is deleted.
+    if (e.isEmpty() || !fired_of(e))
         return;
     const QString n = json_text(e, "name");
     const bool own_folder =
@@ -312,12 +308,14 @@ void EmployeeSheet::_sheet_remove() {
           });
 }
 
-void EmployeeSheet::_sheet_rehire(const QString& n) {
+void EmployeeSheet::_sheet_rehire(const QString& n, std::function<void(bool ok)> after) {
     const QString dn = PeerText::cut(ui->_dn(n));
     _sheet_say(tr("%1 다시 고용하는 중...").arg(dn));
-    _send(QStringLiteral("rehire"), {{QStringLiteral("name"), n}}, [this, n, dn](const QJsonObject& res) {
+    _send(QStringLiteral("rehire"), {{QStringLiteral("name"), n}}, [this, n, dn, after = std::move(after)](const QJsonObject& res) {
         if (!succeeded(res)) {
             _sheet_fail(res, tr("다시 고용하지 못했습니다"));
+            if (after)
+                after(false);
             return;
         }
         // The current filter, shown pressed without running its press.
@@ -326,6 +324,8 @@ void EmployeeSheet::_sheet_rehire(const QString& n) {
         selected = n;
         _sheet_say(tr("%1님이 다시 출근합니다").arg(dn));
         _refresh_sheet();
+        if (after)
+            after(true);
     });
 }
 

@@ -153,7 +153,7 @@ void EmployeeSheet::_refresh_sheet() {
     UiKit::let_scroll(_body);
 }
 
-QWidget* EmployeeSheet::_employee_card(const QJsonObject& e) {
+QWidget* EmployeeSheet::_employee_card(const QJsonObject& e, bool tappable) {
     const QString name = json_text(e, "name");
     const bool chosen = !selected.isEmpty() && name == selected;
     auto* card = new TapRow(_body);
@@ -161,13 +161,18 @@ QWidget* EmployeeSheet::_employee_card(const QJsonObject& e) {
     card->setProperty("employee", name);
     card->scroll = _scroll;
     card->set_rest(UiKit::card_box(QColor(255, 255, 255, chosen ? 26 : 14), chosen));
-    card->hover_style = UiKit::card_box(QColor(255, 255, 255, 26), chosen);
-    card->press_style = UiKit::card_box(QColor(255, 255, 255, 36), chosen);
-    connect(card, &TapRow::tapped, this, [this, name] {
-        info = false;
-        _sheet_say({});
-        _select_later(name);
-    });
+    if (tappable) {
+        card->hover_style = UiKit::card_box(QColor(255, 255, 255, 26), chosen);
+        card->press_style = UiKit::card_box(QColor(255, 255, 255, 36), chosen);
+        connect(card, &TapRow::tapped, this, [this, name] {
+            info = false;
+            _sheet_say({});
+            _select_later(name);
+        });
+    } else {
+        card->hover_style = card->rest_style();
+        card->press_style = card->rest_style();
+    }
     auto* row = new QHBoxLayout(card);
     row->setSpacing(10);
 

@@ -44,9 +44,6 @@ public:
     };
     static inline Looks looks;
 
-    // The folder kinds' labels, translated under this class.
-    static const QList<std::pair<QString, const char*>> KIND_LABELS;
-
     explicit EmployeeSheet(BossLaptop* host, QWidget* parent = nullptr);
 
     void refresh() override { _refresh_sheet(); }
@@ -56,7 +53,8 @@ public:
     void role_changed();
 
     [[nodiscard]] QJsonArray _sheet_visible_employees() const;
-    QWidget* _employee_card(const QJsonObject& e);
+    // A list card for e; a card that is not tappable opens nothing and does not light up under the mouse.
+    QWidget* _employee_card(const QJsonObject& e, bool tappable = true);
     void _fill_card(const QJsonObject& e);
     // "role  ·  team  ·  engine  ·  model  ·  logins", the parts that apply.
     [[nodiscard]] static QString tag_line(const QJsonObject& e, const QJsonArray& teams);
@@ -66,7 +64,7 @@ public:
     QWidget* _employee_detail_exec(const QJsonObject& e);
     // The information lines of the boss's page.
     [[nodiscard]] QString _employee_details(const QJsonObject& e) const;
-    // The look dialog for an employee of the list (selecting it first); an unknown name does nothing.
+    // The look dialog for an employee of the list; an unknown name does nothing.
     void open_look(const QString& emp_name);
     // The model menu of e under anchor; fetches the engine's list from the home PC first when needed.
     void _open_model_menu(const QJsonObject& e, QWidget* anchor);
@@ -74,14 +72,13 @@ public:
     void _sheet_ask_fire(const QString& n);
     void _sheet_ask_remove(const QJsonObject& e);
     void _sheet_remove();
-    void _sheet_rehire(const QString& n);
+    // The rehire tells its progress and outcome in the message line, then calls after with whether it
+    // went through.
+    void _sheet_rehire(const QString& n, std::function<void(bool ok)> after = {});
     // Safe mode and whether commands are asked about.
     void _confirm_isolation_off(const QString& n);
     void _set_isolation(const QString& n, bool on);
     void _set_ask_commands(const QString& n, bool ask);
-
-    // The safe mode status line of an isolation record, and whether it reads as on.
-    [[nodiscard]] static QString isolation_status(const QJsonObject& iso, bool* on = nullptr);
 
     // A record's `fired` (missing: false) and `engine` (missing or empty: "claude").
     [[nodiscard]] static bool fired_of(const QJsonObject& e);
@@ -122,7 +119,7 @@ private:
     void _role_card_section(QVBoxLayout* page, const QJsonObject& e);
     // The dialogs built once with the sheet.
     void _build_dialogs();
-    // Centres a dialog over the laptop's window at the given size, limited to the screen.
+    // Opens a dialog at the given size, centred over the laptop's window.
     void _pop_up(QDialog* dialog, int w, int h);
 
     QString _signature;

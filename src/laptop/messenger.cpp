@@ -68,6 +68,15 @@ QLabel* plain(const QString& text, int px, const QColor& color) {
     return l;
 }
 
+// The width of a label's longest line, measured to the fraction of a pixel and rounded up, so that a
+// label that width never wraps a line.
+qreal widest_line(const QLabel* label) {
+    const QFontMetricsF fm(label->font());
+    qreal widest = 0;
+    for (const QString& line : label->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return std::ceil(widest);
+}
 } // namespace
 
 const QColor Messenger::BOSS_BUBBLE = rgb(1.0, 0.85, 0.35);
@@ -378,11 +387,7 @@ void Messenger::_add_note(const QString& text) {
 void Messenger::_fit_note(QLabel* note) const {
     // As wide as its longest line (padding included), wrapping only past the chat's width.
     note->ensurePolished();
-    const QFontMetrics fm(note->font());
-    int widest = 0;
-    for (const QString& line : note->text().split(QLatin1Char('\n')))
-        widest = std::max(widest, fm.horizontalAdvance(line));
-    note->setFixedWidth(std::clamp(widest + 24, 24, std::max(24, _chat_width() - 24)));
+    note->setFixedWidth(std::clamp(int(widest_line(note)) + 24, 24, std::max(24, _chat_width() - 24)));
 }
 
 void Messenger::_add_entry(const QJsonObject& entry) {
@@ -442,11 +447,7 @@ void Messenger::_fit_bubble(QLabel* bubble) const {
     bubble->ensurePolished(); // its 14 px font comes from its style
     // Room for the longest line, measured to the fraction of a pixel, plus the padding and the text
     // document's own margin of a selectable label, so that a line that fits never wraps.
-    const QFontMetricsF fm(bubble->font());
-    qreal widest = 0;
-    for (const QString& line : bubble->text().split(QLatin1Char('\n')))
-        widest = std::max(widest, fm.horizontalAdvance(line));
-    const int w = std::clamp(int(std::ceil(widest)) + 16, 24, std::max(24, max_w));
+    const int w = std::clamp(int(widest_line(bubble)) + 16, 24, std::max(24, max_w));
     bubble->setFixedWidth(w);
     // And exactly as tall as its lines there: a wrapping label's own size hint guesses at another width.
     bubble->setFixedHeight(bubble->heightForWidth(w));

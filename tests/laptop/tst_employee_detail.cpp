@@ -181,43 +181,53 @@ private slots:
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QJsonObject>("args");
+        QTest::addColumn<QString>("said");
         const auto name = [](const char* n, QJsonObject more = {}) {
             more.insert(QStringLiteral("name"), QLatin1String(n));
             return more;
         };
         QTest::newRow("back to work") << "frank" << false << "offline_rehire"
                                       << ""
-                                      << "rehire" << name("frank");
+                                      << "rehire" << name("frank")
+                                      << "지훈님이 다시 출근합니다";
         QTest::newRow("safe mode on") << "bob" << false << "safe_toggle"
                                       << ""
-                                      << "employee.isolation" << name("bob", {{QStringLiteral("on"), true}});
+                                      << "employee.isolation" << name("bob", {{QStringLiteral("on"), true}})
+                                      << "준호님이 하던 일을 끝내면 적용합니다";
         QTest::newRow("safe mode off, asked first")
             << "alice" << false << "safe_toggle"
             << "safe_off_dialog"
-            << "employee.isolation" << name("alice", {{QStringLiteral("on"), false}});
+            << "employee.isolation" << name("alice", {{QStringLiteral("on"), false}})
+            << "민지님이 하던 일을 끝내면 적용합니다";
         QTest::newRow("stop asking") << "alice" << false << "ask_toggle"
                                      << ""
                                      << "employee.askCommands"
-                                     << name("alice", {{QStringLiteral("on"), false}});
+                                     << name("alice", {{QStringLiteral("on"), false}})
+                                     << "민지님은 이제 명령을 묻지 않고 실행해요";
         QTest::newRow("ask every time")
             << "dave" << false << "ask_toggle"
             << ""
-            << "employee.askCommands" << name("dave", {{QStringLiteral("on"), true}});
+            << "employee.askCommands" << name("dave", {{QStringLiteral("on"), true}})
+            << "도윤님은 이제 명령마다 물어봐요";
         QTest::newRow("look") << "alice" << false << "detail_look"
                               << "look_dialog"
                               << "employee.look"
                               << name("alice",
-                                      {{QStringLiteral("look"), QStringLiteral("f0-2b1d14-e0607e")}});
+                                      {{QStringLiteral("look"), QStringLiteral("f0-2b1d14-e0607e")}})
+                              << ""; // a new look says nothing
         QTest::newRow("fire") << "carol" << false << "detail_fire"
                               << "fire_dialog"
-                              << "fire" << name("carol");
+                              << "fire" << name("carol")
+                              << "서연님을 해고했습니다 ([퇴사]에서 재고용할 수 있습니다)";
         QTest::newRow("rehire") << "nora" << true << "detail_rehire"
                                 << ""
-                                << "rehire" << name("nora");
+                                << "rehire" << name("nora")
+                                << "나래님이 다시 출근합니다";
         QTest::newRow("delete, folder kept")
             << "nora" << true << "detail_remove"
             << "remove_dialog"
-            << "employee.remove" << name("nora", {{QStringLiteral("folder"), false}});
+            << "employee.remove" << name("nora", {{QStringLiteral("folder"), false}})
+            << "nora 삭제했습니다";
     }
     void controls_send_their_arguments() {
         QFETCH(QString, employee);
@@ -226,6 +236,7 @@ private slots:
         QFETCH(QString, dialog);
         QFETCH(QString, type);
         QFETCH(QJsonObject, args);
+        QFETCH(QString, said);
         use_look_picker();
         Sheet s(true);
         QVERIFY(s.open_page(employee, fired));
@@ -235,7 +246,7 @@ private slots:
             s.accept(dialog);
         QTRY_COMPARE_WITH_TIMEOUT(s.sent(type).size(), 1, WAIT);
         QCOMPARE(s.sent(type).first(), args);
-        QTRY_VERIFY_WITH_TIMEOUT(!s.message().contains(QStringLiteral("못했")), WAIT);
+        QTRY_COMPARE_WITH_TIMEOUT(s.message(), said, WAIT);
     }
 
     void safe_mode_lines_data() {
@@ -601,8 +612,6 @@ private slots:
         QCOMPARE(shown, chips);
         QCOMPARE(text_of(s.part(QStringLiteral("detail_info"))),
                  QStringLiteral("영문 이름  a\n팀  web\nAI  Claude · 기본 모델\n채용  2026-09-14"));
-        s.sheet()->_sheet_ask_remove(e);
-        QVERIFY(!s.sheet()->findChild<QDialog*>(QStringLiteral("remove_dialog"))->isVisible());
     }
 
     // The boss's information lines and the sections that depend on the engine.
@@ -780,13 +789,13 @@ private slots:
         QPointer<QWidget> section = s.section("offline");
         s.stub->set_failure(QStringLiteral("rehire"), QStringLiteral("no session"));
         s.click(QStringLiteral("offline_rehire"));
-        QTRY_COMPARE_WITH_TIMEOUT(s.message(), QStringLiteral("다시 출근시키지 못했습니다: no session"),
+        QTRY_COMPARE_WITH_TIMEOUT(s.message(), QStringLiteral("다시 고용하지 못했습니다: no session"),
                                   WAIT);
         QVERIFY(section && s.part<QPushButton>(QStringLiteral("offline_rehire"))->isEnabled());
         s.stub->clear_script();
         s.click(QStringLiteral("offline_rehire"));
         QTRY_VERIFY_WITH_TIMEOUT(!section, WAIT);
-        QCOMPARE(s.message(), QStringLiteral("지훈이(가) 다시 출근했어요."));
+        QCOMPARE(s.message(), QStringLiteral("지훈님이 다시 출근합니다"));
     }
 
     // A rehire the list does not show yet ends on the current list with its message; the back chip
