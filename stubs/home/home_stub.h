@@ -622,11 +622,10 @@ private:
         mutable QByteArray bytes;
     };
     QHash<QString, QHash<QString, Picture>> _pictures; // employee name → chat picture path → picture
-    QJsonArray _installed_tools;                      // {id, name, kind, hasHint} of the tools on the home PC
+    QJsonArray _installed_tools;                      // {id, name, kind, hasHint, version} of the tools on the home PC
     QHash<QString, QHash<QString, bool>> _tools_on;   // employee name → switched-on tool id → its hint
     QHash<QString, QJsonArray> _servers;              // employee name → MCP server records
     QHash<QString, std::shared_ptr<McpLogin>> _mcp_logins; // by the state of its sign-in address
-    QHash<QString, QString> _tool_versions;           // installed tool id → its installed version
     QJsonArray _catalogue;                            // the store's items, both kinds, in order
     int _next_item = 0;
     QHash<QString, QJsonArray> _messenger; // employee name → messenger entries, oldest first

@@ -32,9 +32,10 @@ QString name_of(const QJsonObject& e)
     return name.isEmpty() ? u"alice"_s : name;
 }
 
-QString shown_name(const QJsonObject& e)
+// How the employee is shown, with the stand-in name of name_of() for an empty record.
+QString label_of(const QJsonObject& e)
 {
-    const QString shown = e.value(u"displayName"_s).toString();
+    const QString shown = HomeStub::shown_name(e);
     return shown.isEmpty() ? name_of(e) : shown;
 }
 
@@ -93,7 +94,7 @@ QJsonObject HomeStub::demo_event(const QString& name) const
         });
         const QString server = e.value(u"mcpNeedsLogin"_s).toArray().at(0).toString(u"calendar"_s);
         ev = name == u"mcp.alert"_s
-                 ? QJsonObject{{u"name"_s, name_of(e)}, {u"displayName"_s, shown_name(e)},
+                 ? QJsonObject{{u"name"_s, name_of(e)}, {u"displayName"_s, label_of(e)},
                                {u"server"_s, server}, {u"status"_s, u"needs_auth"_s}}
                  : QJsonObject{{u"name"_s, name_of(e)}, {u"server"_s, server}, {u"ok"_s, true}};
     } else if (name == u"ask.remote"_s) {
@@ -180,10 +181,10 @@ QJsonObject HomeStub::demo_event(const QString& name) const
             {u"kind"_s, u"step"_s},
             {u"status"_s, u"pending"_s},
             {u"from"_s, name_of(from)},
-            {u"fromLabel"_s, shown_name(from)},
+            {u"fromLabel"_s, label_of(from)},
             {u"prevLabel"_s, QJsonValue::Null},
             {u"to"_s, name_of(to)},
-            {u"toLabel"_s, shown_name(to)},
+            {u"toLabel"_s, label_of(to)},
             {u"toText"_s, QJsonValue::Null},
             {u"text"_s, say(u"화면 시안을 바탕으로 구현을 시작해 주세요."_s, u"Please start building from the screen designs."_s)},
             {u"done"_s, say(u"로그인과 회원가입 화면 시안을 만들었어요."_s, u"I made the designs of the login and sign-up screens."_s)},

@@ -118,7 +118,16 @@ QString HomeStub::_read_store_fixture(const QString& dir)
 QJsonArray HomeStub::store_items() const
 {
     const bool reachable = _options.store_error.isEmpty();
-    const auto listed = [this](QJsonObject item, bool with_version) {
+    // "" when the tool is not installed; one installed without a version of its own still shows as
+    // installed, as "0".
+    const auto installed_version = [this](const QString& id) {
+        const int at = index_by_id(_installed_tools, id);
+        if (at < 0)
+            return QString();
+        const QString version = _installed_tools.at(at).toObject().value(u"version"_s).toString();
+        return version.isEmpty() ? u"0"_s : version;
+    };
+    const auto listed = [this, installed_version](QJsonObject item, bool with_version) {
         const QString id = item.value(u"id"_s).toString();
         QJsonArray users;
         for (const QJsonValue& v : _employees) {
@@ -129,14 +138,14 @@ QJsonArray HomeStub::store_items() const
         item.remove(u"hasHint"_s);
         if (!with_version)
             item.insert(u"version"_s, QString());
-        item.insert(u"installed"_s, _tool_versions.value(id));
+        item.insert(u"installed"_s, installed_version(id));
         item.insert(u"users"_s, users);
         return item;
     };
     QJsonArray out;
     for (const QJsonValue& v : _catalogue) {
         const QJsonObject item = v.toObject();
-        if (reachable || _tool_versions.contains(item.value(u"id"_s).toString()))
+        if (reachable || index_by_id(_installed_tools, item.value(u"id"_s).toString()) >= 0)
             out.append(listed(item, reachable));
     }
     // Installed tools the catalogue does not list (any more) are still the home PC's.
@@ -193,12 +202,18 @@ void HomeStub::_install_store_handlers()
         }
         // A first install, or an update to the catalogue's version.
         const QString version = item.value(u"version"_s).toString();
-        _tool_versions.insert(id, version);
-        if (index_by_id(_installed_tools, id) < 0)
+        const int installed = index_by_id(_installed_tools, id);
+        if (installed < 0) {
             _installed_tools.append(QJsonObject{{u"id"_s, id},
                                                 {u"name"_s, item.value(u"name"_s).toString(id)},
                                                 {u"kind"_s, kind},
-                                                {u"hasHint"_s, item.value(u"hasHint"_s).toBool()}});
+                                                {u"hasHint"_s, item.value(u"hasHint"_s).toBool()},
+                                                {u"version"_s, version}});
+        } else {
+            QJsonObject tool = _installed_tools.at(installed).toObject();
+            tool.insert(u"version"_s, version);
+            _installed_tools.replace(installed, tool);
+        }
         return QJsonObject{{u"item"_s, id}, {u"version"_s, version}};
     });
 
@@ -222,7 +237,6 @@ void HomeStub::_install_store_handlers()
             }
         }
         _installed_tools.removeAt(at);
-        _tool_versions.remove(id);
         return QJsonObject{{u"item"_s, id}};
     });
 

@@ -63,11 +63,11 @@ QString HomeStub::_read_tools_fixture(const QString& dir)
             return u"%1: every installed tool needs its own `id`, a `kind` \"factory\" or \"market\" and may "
                    "have a text `name` and `version`"_s.arg(fixture);
         ids.insert(id);
-        _tool_versions.insert(id, item.value(u"version"_s).toString());
         _installed_tools.append(QJsonObject{{u"id"_s, id},
                                             {u"name"_s, item.value(u"name"_s).toString(id)},
                                             {u"kind"_s, kind},
-                                            {u"hasHint"_s, item.value(u"hasHint"_s).toBool()}});
+                                            {u"hasHint"_s, item.value(u"hasHint"_s).toBool()},
+                                            {u"version"_s, item.value(u"version"_s).toString()}});
     }
 
     const QJsonObject enabled = root.value(u"enabled"_s).toObject();
@@ -103,6 +103,7 @@ QJsonArray HomeStub::tools(const QString& name) const
     for (const QJsonValue& v : _installed_tools) {
         QJsonObject tool = v.toObject();
         const QString id = tool.value(u"id"_s).toString();
+        tool.remove(u"version"_s); // the store's business, not the employee's list
         tool.insert(u"enabled"_s, on.contains(id));
         tool.insert(u"hint"_s, on.value(id, true));
         out.append(tool);

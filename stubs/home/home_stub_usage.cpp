@@ -1,7 +1,8 @@
 // HomeStub: `usage.report`, what the Claude employees' engines consumed over the last 1, 7 or 30 days,
 // by employee, by day and by model, with reference costs. The records are made when the stand-in starts
 // from usage.json (optional): each listed employee's usual day per model, varied from day to day, for
-// the days up to and including today, so that the report is never empty whenever the demo runs.
+// the days up to and including today. A record keeps how many days back it lies, so that the report,
+// dated from the day it is asked for, is never empty whenever the demo runs, past midnight too.
 #include "home/home_stub.h"
 
 #include "common/stub_common.h"
@@ -39,11 +40,11 @@ bool whole_at_least_zero(const QJsonValue& v)
 
 } // namespace
 
-// The amounts of one employee's engine for one model on one day.
+// The amounts of one employee's engine for one model on one day, `ago` days before today.
 struct UsageRecord {
     QString name;
     QString model;
-    QDate day;
+    int ago = 0;
     double tokens[4] = {0, 0, 0, 0}; // in the order of TOKEN_KINDS
     double responses = 0;
     double cost = 0; // dollars
@@ -80,7 +81,7 @@ struct Totals {
     }
 };
 
-// Reads the fixture into records dated back from `today`; an error text when it is malformed.
+// Reads the fixture into records of the days back from `today`; an error text when it is malformed.
 QString read_usage(const QJsonObject& root, const QString& fixture, const std::function<bool(const QString&)>& known,
                    const QDate& today, QList<UsageRecord>* records, QString* price_note)
 {
@@ -139,7 +140,7 @@ QString read_usage(const QJsonObject& root, const QString& fixture, const std::f
                     factor *= 0.25;
                 if (ago == 0)
                     factor *= 0.6; // the day is not over yet
-                UsageRecord r{e.key(), m.key(), day};
+                UsageRecord r{e.key(), m.key(), ago};
                 for (int k = 0; k < 4; ++k) {
                     r.tokens[k] = std::round(usual.value(TOKEN_KINDS.at(k)).toDouble() * factor);
                     r.cost += r.tokens[k] * price.at(k) / 1e6;
@@ -187,7 +188,6 @@ void HomeStub::_install_usage_handlers()
         }
         // The period ends today, on the home PC's own calendar.
         const QDate today = QDate::currentDate();
-        const QDate first = today.addDays(1 - qint64(days));
         // An executive whose record names teams sees those teams' employees only.
         const QJsonArray exec_teams = role == u"exec"_s ? session.me.value(u"teams"_s).toArray() : QJsonArray();
         QJsonArray employees;
@@ -202,10 +202,10 @@ void HomeStub::_install_usage_handlers()
             QMap<QString, Totals> by_day;
             QMap<QString, Totals> by_model;
             for (const UsageRecord& r : std::as_const(_usage->records)) {
-                if (r.name != name || r.day < first || r.day > today)
+                if (r.name != name || r.ago >= qint64(days))
                     continue;
                 total.add(r);
-                by_day[r.day.toString(u"yyyy-MM-dd"_s)].add(r);
+                by_day[today.addDays(-r.ago).toString(u"yyyy-MM-dd"_s)].add(r);
                 by_model[r.model].add(r);
             }
             QJsonObject days_out;

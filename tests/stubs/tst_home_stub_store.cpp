@@ -186,6 +186,40 @@ private slots:
         QVERIFY(!_peer->result(u"store.list"_s, {{u"kind"_s, u"factory"_s}}).contains(u"error"_s));
     }
 
+    // A tool without a version of its own, from the home PC's list or from the store, is still listed
+    // as installed; the employee's tools carry no version.
+    void lists_a_tool_without_version_as_installed_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("install");
+        QTest::newRow("installed, in the catalogue") << u"listed"_s << false;
+        QTest::newRow("installed, not in the catalogue") << u"gone"_s << false;
+        QTest::newRow("installed from the store") << u"fresh"_s << true;
+    }
+    void lists_a_tool_without_version_as_installed()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, install);
+        FixtureDir fixtures;
+        QVERIFY(fixtures.write(u"store.json"_s, "{\"catalogue\": [{\"id\": \"listed\", \"kind\": \"factory\"},"
+                                                " {\"id\": \"fresh\", \"kind\": \"factory\"}]}"));
+        QVERIFY(fixtures.write(u"tools.json"_s, "{\"installed\": [{\"id\": \"listed\", \"kind\": \"factory\"},"
+                                                " {\"id\": \"gone\", \"kind\": \"market\"}]}"));
+        HomeStub stub(fixtures.options());
+        QVERIFY2(stub.listen(), qPrintable(stub.errorString()));
+        if (install) {
+            Peer peer;
+            QVERIFY(peer.open_and_wait(stub));
+            QCOMPARE(peer.ask(u"store.install"_s, item_args(u"factory"_s, id)).value(u"ok"_s), QJsonValue(true));
+        }
+        QVERIFY(!by_id(stub.store_items(), id).value(u"installed"_s).toString().isEmpty());
+        stub.set_store_error(u"catalogue.example: timed out"_s);
+        QVERIFY(!by_id(stub.store_items(), id).value(u"installed"_s).toString().isEmpty());
+        const QJsonObject tool = by_id(stub.tools(u"a"_s), id);
+        QVERIFY(!tool.isEmpty());
+        QVERIFY(!tool.contains(u"version"_s));
+    }
+
     // An employee at work takes a change after its work, an idle one at once; employee.tools shows the
     // change either way, with its hint.
     void switches_a_tool_per_employee()
