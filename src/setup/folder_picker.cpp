@@ -114,7 +114,7 @@ void FolderPicker::_set_note(const QString& text, bool warn) {
 }
 
 void FolderPicker::open_dir(const QString& dir) {
-    list->clear();
+    // The folder listed last stays on show until an answer replaces it; it cannot be confirmed meanwhile.
     _set_note(tr("여는 중…"), false);
     ok_button->setEnabled(false);
     const quint64 tag = ++_tag;
@@ -140,8 +140,11 @@ void FolderPicker::_on_listed(const QString& asked, const QJsonObject& res) {
         _set_note(PeerText::cut(Failure::reason(res, tr("폴더를 열 수 없어요")), PeerText::BLOCK), true);
         if (_dir.isEmpty() && !asked.isEmpty()) // nothing listed yet: the start folder instead
             open_dir();
+        else
+            ok_button->setEnabled(!_dir.isEmpty()); // the folder listed last is still on show
         return;
     }
+    list->clear();
     _dir = listed;
     _parent = json_text(result, "parent");
     _shown = PeerText::cut(short_home_path(_dir), PeerText::BLOCK);

@@ -29,7 +29,8 @@ public:
 
     QPointer<BridgeClient> bridge;
 
-    // Lists that folder of the home PC; the empty text lists the server's start folder.
+    // Lists that folder of the home PC; the empty text lists the server's start folder. The folder
+    // listed last stays on show until the answer comes, and when that answer is a failure.
     void open_dir(const QString& dir = QString());
 
     // The full path of the folder listed last (empty until a listing succeeded) and its parent's

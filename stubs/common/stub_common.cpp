@@ -35,6 +35,13 @@ QJsonObject read_fixture(const QString& dir, QString* error, const QString& name
     return doc.object();
 }
 
+QString quoted(const QString& text) {
+    QString t = text.simplified();
+    if (t.size() > 40)
+        t = t.left(39) + QChar(0x2026);
+    return QStringLiteral("\"%1\"").arg(t);
+}
+
 bool listen_address(const QString& host, QHostAddress* address, QString* error) {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
         *address = QHostAddress(QHostAddress::LocalHost);

@@ -19,6 +19,9 @@ namespace StubCommon {
 [[nodiscard]] QJsonObject read_fixture(const QString& dir, QString* error,
                                        const QString& file = QStringLiteral("demo.json"));
 
+// A peer's text as it may appear inside an error: one line, at most 40 characters, in quotes.
+[[nodiscard]] QString quoted(const QString& text);
+
 // "localhost" or an IP address; false with *error set for anything else.
 [[nodiscard]] bool listen_address(const QString& host, QHostAddress* address, QString* error);
 

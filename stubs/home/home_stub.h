@@ -468,10 +468,16 @@ private:
     // false with *error and *code set.
     [[nodiscard]] bool _hire_place(const QJsonObject& req, const QString& engine, bool exec, QString* dir,
                                    QString* error, QString* code) const;
-    // The folder tree, terminal windows and conversations of places.json (read on first use).
-    struct Places;
-    [[nodiscard]] const Places& _places() const;
-    mutable std::shared_ptr<Places> _places_data;
+    // The folder tree, terminal windows and conversations of places.json (optional), read when the
+    // handlers are installed; an error text when the file is malformed, and then nothing is kept.
+    [[nodiscard]] QString _read_places_fixture(const QString& dir);
+    struct Places {
+        QStringList folders;                 // relative to the home folder
+        QJsonArray projects;                 // the project folders, full paths under HOME_DIR
+        QJsonArray tmux;                     // {name, cwd, attached, claude}
+        QHash<QString, QJsonArray> sessions; // folder → {id, mtime?, first}, newest first
+    };
+    Places _places;
     // The employee sheet's changes to one employee, `fire`, `rehire` and `employee.remove`.
     void _install_sheet_handlers();
     // Deletes the employee's work folder when it is one of the stand-in's employee folders (no symbolic

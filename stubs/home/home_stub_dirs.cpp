@@ -23,58 +23,81 @@ bool refuse(QString* error, QString* code, const QString& message, const QString
     return false;
 }
 
-// A text of the request for an error line, cut short.
-QString quoted(const QString& text) { return text.size() > 80 ? text.left(80) + u"…"_s : text; }
+using StubCommon::quoted;
 
 } // namespace
 
-struct HomeStub::Places {
-    QStringList folders;                  // relative to the home folder
-    QJsonArray projects;                  // the project folders, full paths under HOME_DIR
-    QJsonArray tmux;                      // {name, cwd, attached, claude}
-    QHash<QString, QJsonArray> sessions;  // folder → {id, mtime?, first}, newest first
-};
-
-const HomeStub::Places& HomeStub::_places() const
+QString HomeStub::_read_places_fixture(const QString& dir)
 {
-    if (_places_data)
-        return *_places_data;
-    _places_data = std::make_shared<Places>();
-    Places& p = *_places_data;
-    const QString dir = _options.fixtures_dir.isEmpty() ? QStringLiteral(QUORVEL_FIXTURES_DIR "/home") : _options.fixtures_dir;
+    _places = Places();
     if (!QFileInfo::exists(dir + u'/' + PLACES_FILE))
-        return p; // a floor without places: an empty home folder
+        return {}; // a floor without places: an empty home folder
     QString error;
     const QJsonObject root = StubCommon::read_fixture(dir, &error, PLACES_FILE);
+    if (!error.isEmpty())
+        return error;
+    const QString fixture = dir + u'/' + PLACES_FILE;
+    // Each part may be left out; one that is there must be a list (`sessions`: an object).
+    const auto list_of = [&root](const QString& key, QJsonArray* out) {
+        const QJsonValue v = root.value(key);
+        *out = v.toArray();
+        return v.isUndefined() || v.isArray();
+    };
+    const auto text_of = [](const QJsonObject& o, const QString& key) {
+        return o.value(key).isString() && !o.value(key).toString().isEmpty();
+    };
+    // `ago` seconds before the stand-in started; without it the conversation has no time.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    for (const QJsonValue& v : root.value(u"folders"_s).toArray()) {
-        const QString f = v.toString();
+    Places p;
+
+    QJsonArray list;
+    if (!list_of(u"folders"_s, &list))
+        return u"%1: `folders` must be a list"_s.arg(fixture);
+    for (qsizetype i = 0; i < list.size(); ++i) {
         QStringList parts;
-        if (!f.isEmpty() && folder_parts(f, &parts))
-            p.folders.append(parts.join(u'/'));
+        if (list.at(i).toString().isEmpty() || !folder_parts(list.at(i).toString(), &parts) || parts.isEmpty())
+            return u"%1: `folders[%2]` must be a folder path inside the home folder"_s.arg(fixture, QString::number(i));
+        p.folders.append(parts.join(u'/'));
     }
-    for (const QJsonValue& v : root.value(u"projects"_s).toArray()) {
-        if (v.isString())
-            p.projects.append(v);
+    if (!list_of(u"projects"_s, &list))
+        return u"%1: `projects` must be a list"_s.arg(fixture);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString f = list.at(i).toString();
+        if (f != HOME_DIR && !f.startsWith(HOME_DIR + u'/'))
+            return u"%1: `projects[%2]` must be a full path under %3"_s.arg(fixture, QString::number(i), HOME_DIR);
+        p.projects.append(f);
     }
-    for (const QJsonValue& v : root.value(u"tmux"_s).toArray()) {
-        if (v.isObject())
-            p.tmux.append(v);
+    if (!list_of(u"tmux"_s, &list))
+        return u"%1: `tmux` must be a list"_s.arg(fixture);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QJsonObject w = list.at(i).toObject();
+        if (!text_of(w, u"name"_s) || !text_of(w, u"cwd"_s))
+            return u"%1: `tmux[%2]` must be {name, cwd, attached, claude}"_s.arg(fixture, QString::number(i));
+        p.tmux.append(w);
     }
-    const QJsonObject sessions = root.value(u"sessions"_s).toObject();
-    for (auto it = sessions.begin(); it != sessions.end(); ++it) {
-        QJsonArray list;
-        for (const QJsonValue& v : it.value().toArray()) {
-            QJsonObject s = v.toObject();
-            // `ago` seconds before the stand-in started; without it the conversation has no time.
-            if (s.contains(u"ago"_s))
-                s.insert(u"mtime"_s, double(now - qint64(s.value(u"ago"_s).toDouble() * 1000)));
+    const QJsonValue sessions = root.value(u"sessions"_s);
+    if (!sessions.isUndefined() && !sessions.isObject())
+        return u"%1: `sessions` must map folders to their conversations"_s.arg(fixture);
+    const QJsonObject by_folder = sessions.toObject();
+    for (auto it = by_folder.begin(); it != by_folder.end(); ++it) {
+        if (!it.value().isArray())
+            return u"%1: `sessions` must map folders to their conversations"_s.arg(fixture);
+        QJsonArray kept;
+        const QJsonArray given = it.value().toArray();
+        for (qsizetype i = 0; i < given.size(); ++i) {
+            QJsonObject s = given.at(i).toObject();
+            const QJsonValue ago = s.value(u"ago"_s);
+            if (!text_of(s, u"id"_s) || (!ago.isUndefined() && (!ago.isDouble() || ago.toDouble() < 0)))
+                return u"%1: `sessions` of %2, entry %3, must be {id, ago?, first}"_s.arg(fixture, quoted(it.key()), QString::number(i));
+            if (!ago.isUndefined())
+                s.insert(u"mtime"_s, double(now - qint64(ago.toDouble() * 1000)));
             s.remove(u"ago"_s);
-            list.append(s);
+            kept.append(s);
         }
-        p.sessions.insert(it.key(), list);
+        p.sessions.insert(it.key(), kept);
     }
-    return p;
+    _places = std::move(p);
+    return {};
 }
 
 QString HomeStub::home_folder() const
@@ -82,7 +105,7 @@ QString HomeStub::home_folder() const
     const QString root = data_folder() + u"/home"_s;
     if (!QFileInfo::exists(root)) {
         QDir().mkpath(root);
-        for (const QString& f : _places().folders)
+        for (const QString& f : _places.folders)
             QDir().mkpath(root + u'/' + f);
     }
     return root;
@@ -95,21 +118,20 @@ QString HomeStub::home_dir_of(const QJsonValue& dir, QString* error, QString* co
         return {};
     }
     const QString asked = dir.toString();
-    if (asked.size() > MAX_PATH || !asked.startsWith(u'/') || asked.contains(u'\\') || asked.contains(QChar(0))) {
+    if (asked.size() > MAX_PATH || !asked.startsWith(u'/')) {
         refuse(error, code, u"`dir` must be an absolute path with \"/\": %1"_s.arg(quoted(asked)));
         return {};
     }
-    const QStringList parts = asked.split(u'/', Qt::SkipEmptyParts);
-    if (parts.contains(u".."_s)) {
-        refuse(error, code, u"`dir` may not contain \"..\": %1"_s.arg(quoted(asked)), u"forbidden"_s);
+    qsizetype from = 0;
+    while (from < asked.size() && asked.at(from) == u'/')
+        ++from;
+    QStringList parts;
+    if (!folder_parts(asked.mid(from), &parts)) {
+        refuse(error, code, u"`dir` may not contain \"..\", a backslash or NUL: %1"_s.arg(quoted(asked)),
+               u"forbidden"_s);
         return {};
     }
-    QStringList kept;
-    for (const QString& part : parts) {
-        if (part != u"."_s)
-            kept.append(part);
-    }
-    const QString shown = u'/' + kept.join(u'/');
+    const QString shown = u'/' + parts.join(u'/');
     if (shown != HOME_DIR && !shown.startsWith(HOME_DIR + u'/')) {
         refuse(error, code, u"%1 is outside the home folder %2"_s.arg(quoted(shown), HOME_DIR), u"forbidden"_s);
         return {};
@@ -157,7 +179,7 @@ bool HomeStub::_hire_place(const QJsonObject& req, const QString& engine, bool e
             return refuse(error, code, u"only a Claude employee works in an open terminal window"_s, u"unsupported"_s);
         QJsonValue cwd;
         bool found = false;
-        for (const QJsonValue& v : _places().tmux) {
+        for (const QJsonValue& v : _places.tmux) {
             if (v.toObject().value(u"name"_s) == name) {
                 cwd = v.toObject().value(u"cwd"_s);
                 found = true;
@@ -178,7 +200,7 @@ bool HomeStub::_hire_place(const QJsonObject& req, const QString& engine, bool e
         return refuse(error, code, u"`resume` must be a text"_s);
     if (engine != u"claude"_s)
         return refuse(error, code, u"only a Claude employee continues an earlier conversation"_s, u"unsupported"_s);
-    for (const QJsonValue& v : _places().sessions.value(*dir)) {
+    for (const QJsonValue& v : _places.sessions.value(*dir)) {
         if (v.toObject().value(u"id"_s) == id)
             return true;
     }
@@ -187,6 +209,12 @@ bool HomeStub::_hire_place(const QJsonObject& req, const QString& engine, bool e
 
 void HomeStub::_install_dirs_handlers()
 {
+    const QString fixtures =
+        _options.fixtures_dir.isEmpty() ? QStringLiteral(QUORVEL_FIXTURES_DIR "/home") : _options.fixtures_dir;
+    const QString places_error = _read_places_fixture(fixtures);
+    if (!places_error.isEmpty() && _fixture_error.isEmpty())
+        _fixture_error = places_error; // listen() fails with it
+
     // Only the owner chooses where a new employee works.
     const auto owner_only = [this](const Session& session, QString* error, QString* code) {
         if (_role_of(session) == u"owner"_s)
@@ -233,9 +261,9 @@ void HomeStub::_install_dirs_handlers()
         if (!owner_only(session, error, code))
             return QJsonObject();
         QJsonArray projects;
-        for (const QJsonValue& v : _places().projects) {
+        for (const QJsonValue& v : _places.projects) {
             const QString dir = v.toString();
-            projects.append(QJsonObject{{u"dir"_s, dir}, {u"sessions"_s, int(_places().sessions.value(dir).size())}});
+            projects.append(QJsonObject{{u"dir"_s, dir}, {u"sessions"_s, int(_places.sessions.value(dir).size())}});
         }
         return QJsonObject{{u"projects"_s, projects}};
     });
@@ -244,7 +272,7 @@ void HomeStub::_install_dirs_handlers()
                                                             QString* code) {
         if (!owner_only(session, error, code))
             return QJsonObject();
-        return QJsonObject{{u"sessions"_s, _places().tmux}};
+        return QJsonObject{{u"sessions"_s, _places.tmux}};
     });
 
     _handlers.insert(u"sessions.list"_s, [this, owner_only](const QJsonObject& req, Session& session, QString* error,
@@ -254,6 +282,6 @@ void HomeStub::_install_dirs_handlers()
         const QString dir = home_dir_of(req.value(u"dir"_s), error, code);
         if (dir.isEmpty())
             return QJsonObject();
-        return QJsonObject{{u"sessions"_s, _places().sessions.value(dir)}};
+        return QJsonObject{{u"sessions"_s, _places.sessions.value(dir)}};
     });
 }

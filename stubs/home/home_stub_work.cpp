@@ -2,6 +2,8 @@
 // and the owner's shared settings (seats, work language).
 #include "home/home_stub.h"
 
+#include "common/stub_common.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTimer>
@@ -51,14 +53,7 @@ bool fail(QString* error, QString* code, const QString& message, const QString& 
     return false;
 }
 
-// A peer's text as it may appear inside an error: one line, at most 40 characters.
-QString quoted(const QString& text)
-{
-    QString t = text.simplified();
-    if (t.size() > 40)
-        t = t.left(39) + u'…';
-    return u"\"%1\""_s.arg(t);
-}
+using StubCommon::quoted;
 
 bool text_arg(const QJsonObject& req, const QString& key, QString* out, QString* error, QString* code)
 {

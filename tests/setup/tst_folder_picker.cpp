@@ -174,29 +174,46 @@ private slots:
         QCOMPARE(p.note_text(), PLAIN_NOTE);
     }
 
-    void an_error_empties_the_list_and_disables_confirm_data() {
+    void an_error_keeps_the_folder_listed_last_data() {
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("note");
         QTest::newRow("the server's text") << u"권한이 없어요"_s << u"권한이 없어요"_s;
         QTest::newRow("no text") << QString() << u"폴더를 열 수 없어요"_s;
     }
-    void an_error_empties_the_list_and_disables_confirm() {
+    void an_error_keeps_the_folder_listed_last() {
         QFETCH(QString, error);
         QFETCH(QString, note);
         FolderPicker& p = opened();
-        _home->answer(last_request(), listing(u"/home/boss/work"_s, u"/home/boss"_s, {u"locked"_s}));
+        _home->answer(last_request(), listing(u"/home/boss/work"_s, u"/home/boss"_s, {u"locked"_s, u"open"_s}));
+        const QStringList rows{u"▸  locked"_s, u"▸  open"_s};
         click_entry(p, 0);
         QVERIFY(_home->wait_for(u"dirs.list"_s, 2));
+        // While the answer is out the rows stay, but nothing can be confirmed.
+        QCOMPARE(entries(p), rows);
+        QVERIFY(!p.ok_button->isEnabled());
         _home->fail(last_request(), error);
         QCOMPARE(p.note_text(), note);
         QVERIFY(p.note_is_warning());
-        QCOMPARE(p.list->count(), 0);
-        QVERIFY(!p.ok_button->isEnabled());
+        QCOMPARE(p.dir(), u"/home/boss/work"_s);
+        QCOMPARE(p.shown_path(), u"~/work"_s);
+        QCOMPARE(entries(p), rows);
+        QVERIFY(p.ok_button->isEnabled());
         // Listed before: no fallback, and up still goes to the parent of the folder listed last.
         QCOMPARE(_home->of(u"dirs.list"_s).size(), 2);
         QTest::mouseClick(p.up_button, Qt::LeftButton);
         QVERIFY(_home->wait_for(u"dirs.list"_s, 3));
         QCOMPARE(last_request().value(u"dir"_s).toString(), u"/home/boss"_s);
+        _home->fail(last_request(), error);
+
+        // The folder still shown is the one confirmed, and its other rows still go down.
+        click_entry(p, 1);
+        QVERIFY(_home->wait_for(u"dirs.list"_s, 4));
+        QCOMPARE(last_request().value(u"dir"_s).toString(), u"/home/boss/work/open"_s);
+        _home->fail(last_request(), error);
+        QSignalSpy picked(&p, &FolderPicker::picked);
+        QTest::mouseClick(p.ok_button, Qt::LeftButton);
+        QCOMPARE(picked.size(), 1);
+        QCOMPARE(picked.at(0).at(0).toString(), u"/home/boss/work"_s);
     }
 
     void a_first_folder_that_cannot_be_listed_falls_back_to_the_start_folder() {

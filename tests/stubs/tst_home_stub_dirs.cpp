@@ -88,6 +88,10 @@ private slots:
         QTest::newRow("inside a link out") << QJsonValue(u"/home/boss/link-out/secret"_s) << u"forbidden"_s << QString();
         QTest::newRow("relative") << QJsonValue(u"work"_s) << u"bad_request"_s << QString();
         QTest::newRow("backslashes") << QJsonValue(u"\\home\\boss"_s) << u"bad_request"_s << QString();
+        QTest::newRow("a backslash inside") << QJsonValue(u"/home/boss/work\\..\\..\\x"_s) << u"forbidden"_s << QString();
+        QTest::newRow("a NUL inside") << QJsonValue(u"/home/boss/work"_s + QChar(0) + u"x"_s) << u"forbidden"_s
+                                      << QString();
+        QTest::newRow("slashes in front") << QJsonValue(u"//home/boss/work"_s) << QString() << u"/home/boss/work"_s;
         QTest::newRow("not a text") << QJsonValue(42) << u"bad_request"_s << QString();
         QTest::newRow("no such folder") << QJsonValue(u"/home/boss/nothing"_s) << u"not_found"_s << QString();
         QTest::newRow("a file") << QJsonValue(u"/home/boss/notes.txt"_s) << u"not_found"_s << QString();
@@ -141,6 +145,40 @@ private slots:
         QVERIFY(!sessions.at(2).toObject().contains(u"mtime"_s)); // one without a time
         QCOMPARE(peer.result(u"sessions.list"_s, {{u"dir"_s, u"/home/boss/Downloads"_s}}).value(u"sessions"_s).toArray(),
                  QJsonArray());
+    }
+
+    void reads_only_a_sound_places_fixture_data() {
+        QTest::addColumn<QByteArray>("places");
+        QTest::addColumn<QString>("error"); // empty: listens
+        QTest::newRow("sound") << QByteArray(R"({"folders": ["a/b"], "projects": ["/home/boss/a"],
+            "tmux": [{"name": "t", "cwd": "/home/boss/a"}], "sessions": {"/home/boss/a": [{"id": "s", "ago": 5}]}})")
+                               << QString();
+        QTest::newRow("parts left out") << QByteArray("{}") << QString();
+        QTest::newRow("not JSON") << QByteArray("{\"folders\": [") << u"not valid JSON"_s;
+        QTest::newRow("not an object") << QByteArray("[]") << u"JSON object"_s;
+        QTest::newRow("folders not a list") << QByteArray(R"({"folders": "a"})") << u"`folders`"_s;
+        QTest::newRow("a folder up and out") << QByteArray(R"({"folders": ["a", "../x"]})") << u"`folders[1]`"_s;
+        QTest::newRow("an absolute folder") << QByteArray(R"({"folders": ["/etc"]})") << u"`folders[0]`"_s;
+        QTest::newRow("a folder not a text") << QByteArray(R"({"folders": [3]})") << u"`folders[0]`"_s;
+        QTest::newRow("a project elsewhere") << QByteArray(R"({"projects": ["/etc"]})") << u"`projects[0]`"_s;
+        QTest::newRow("a window without a name") << QByteArray(R"({"tmux": [{"cwd": "/home/boss"}]})")
+                                                 << u"`tmux[0]`"_s;
+        QTest::newRow("sessions not an object") << QByteArray(R"({"sessions": []})") << u"`sessions`"_s;
+        QTest::newRow("a conversation without an id") << QByteArray(R"({"sessions": {"/home/boss": [{"ago": 1}]}})")
+                                                      << u"`sessions`"_s;
+        QTest::newRow("a time not a number")
+            << QByteArray(R"({"sessions": {"/home/boss": [{"id": "s", "ago": "soon"}]}})") << u"`sessions`"_s;
+    }
+    void reads_only_a_sound_places_fixture() {
+        QFETCH(QByteArray, places);
+        QFETCH(QString, error);
+        FixtureDir fixtures;
+        QVERIFY(fixtures.write(u"places.json"_s, places));
+        const QString got = fixtures.listen_error();
+        if (error.isEmpty())
+            QVERIFY2(got.isEmpty(), qPrintable(got));
+        else
+            QVERIFY2(got.contains(error) && got.contains(u"places.json"_s), qPrintable(got));
     }
 
     void only_the_owner_browses_data() {
