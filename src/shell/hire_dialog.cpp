@@ -1035,19 +1035,13 @@ void HireDialog::_update_hire_warn() {
         return;
     const QJsonObject source = _chosen_source();
     const QString kind = json_text(source, "kind");
-    const bool fresh = kind == KIND_NEW || kind == KIND_PICK;
+    const bool fresh = kind == KIND_NEW;
     const QJsonObject team = _chosen_team();
     const QString team_name = json_text(team, "name");
     const QString id = _name_or_hint();
     QStringList infos;
     QStringList warns;
-    if (team.value(QStringLiteral("app")).isObject()) {
-        infos << tr("'%1' 앱 팀으로 들어가 앱 저장소 안의 자기 작업 공간에서 일해요. 이 직원에게 무엇을 시키든 이 앱을 만들고 "
-                    "고치는 일이 돼요.")
-                     .arg(json_text(team.value(QStringLiteral("app")).toObject(), "name"));
-        if (!fresh)
-            warns << tr("사무실 앱 팀은 앱 작업 공간에서만 일해요. 폴더나 작업 창을 고르지 마세요.");
-    } else if (!team_name.isEmpty() && fresh) {
+    if (!team_name.isEmpty() && fresh) {
         infos << tr("%1 팀 프로젝트(%2) 안의 자기 작업 공간에서 일해요.\n폴더: ~/work/teams/%1/%3\n다른 팀원과 파일이 섞이지 않고, "
                     "팀원들 결과를 합치는 건 사장님이 시킬 때만 해요.")
                      .arg(team_name, short_home_path(json_text(team, "project")), id);
