@@ -1865,14 +1865,6 @@ In a new folder it always starts a new conversation.</translation>
             <translation>(empty)</translation>
         </message>
         <message>
-            <source>&apos;%1&apos; 앱 팀으로 들어가 앱 저장소 안의 자기 작업 공간에서 일해요. 이 직원에게 무엇을 시키든 이 앱을 만들고 고치는 일이 돼요.</source>
-            <translation>Joins the &apos;%1&apos; app team and works in its own workspace inside the app&apos;s repository. Whatever you ask this employee, the work is building and fixing this app.</translation>
-        </message>
-        <message>
-            <source>사무실 앱 팀은 앱 작업 공간에서만 일해요. 폴더나 작업 창을 고르지 마세요.</source>
-            <translation>An office app team works only in the app&apos;s workspace. Do not choose a folder or a terminal window.</translation>
-        </message>
-        <message>
             <source>%1 팀 프로젝트(%2) 안의 자기 작업 공간에서 일해요.
 폴더: ~/work/teams/%1/%3
 다른 팀원과 파일이 섞이지 않고, 팀원들 결과를 합치는 건 사장님이 시킬 때만 해요.</source>

@@ -111,6 +111,23 @@ const QString KIND_PICK = QStringLiteral("pick");
 // A peer's text on one line of a choice list.
 QString one_line(const QString& text) { return PeerText::cut(text.left(4 * PeerText::LINE).simplified()); }
 
+// When a conversation was last written, in ms since the epoch; 0 when its record has no usable time
+// (missing, no number, not after the epoch, or past any date a clock shows).
+qint64 session_mtime(const QJsonObject& session) {
+    constexpr double LATEST = 1e14; // about the year 5000
+    const QJsonValue mtime = session.value(QStringLiteral("mtime"));
+    if (!mtime.isDouble())
+        return 0;
+    const double ms = mtime.toDouble();
+    return ms > 0 && ms <= LATEST ? qint64(ms) : 0;
+}
+
+// Two entries of the work places stand for the same place.
+bool same_place(const QJsonObject& a, const QJsonObject& b) {
+    return !a.isEmpty() && json_text(a, "kind") == json_text(b, "kind") && json_text(a, "dir") == json_text(b, "dir") &&
+           json_text(a, "tmux") == json_text(b, "tmux");
+}
+
 } // namespace
 
 const QList<HireDialog::Preset> HireDialog::PRESETS = {
@@ -212,7 +229,7 @@ HireDialog::HireDialog(QWidget* parent) : QFrame(parent) {
     hire_picker->setObjectName(QStringLiteral("hire_picker"));
     connect(hire_picker, &FolderPicker::picked, this, [this](const QString& dir) {
         _hire_picked = dir;
-        _fill_hire_folders();
+        _fill_hire_folders(true);
     });
     hide();
 }
@@ -437,6 +454,7 @@ bool HireDialog::open(const QString& team) {
     // 3. No lists, no teams, no picked folder yet.
     _hire_projects = QJsonArray();
     _hire_tmux = QJsonArray();
+    _hire_sources = QJsonArray(); // nothing of the last opening stays chosen
     _hire_picked.clear();
     hire_picker->hide();
     const QSignalBlocker quiet_team(hire_team);
@@ -569,7 +587,7 @@ void HireDialog::_set_hire_engine(const QString& engine) {
     if (hire_session) {
         if (hire_engine != QLatin1String("claude"))
             hire_session->setCurrentIndex(hire_session->count() > 0 ? 0 : -1);
-        hire_session->setEnabled(hire_engine == QLatin1String("claude") && hire_folder->currentIndex() > 0);
+        _update_hire_session_enabled();
         _update_hire_warn();
     }
     if (!bridge)
@@ -856,9 +874,12 @@ void HireDialog::_update_hire_team_ws() {
                               tr("%1 팀 프로젝트 안의 자기 작업 공간에서 일해요. 다른 팀원과 파일이 섞이지 않아요.").arg(name));
 }
 
-void HireDialog::_fill_hire_folders() {
-    // 1. The workspace line (and which rows show).
+void HireDialog::_fill_hire_folders(bool take_picked) {
+    // 1. The workspace line (and which rows show); the entry chosen so far.
     _update_hire_team_ws();
+    const int was_index = hire_folder->currentIndex();
+    const QJsonObject was =
+        was_index >= 0 && was_index < _hire_sources.size() ? _hire_sources.at(was_index).toObject() : QJsonObject();
     _hire_sources = QJsonArray();
     _folder_model->clear();
     const auto add = [this](const QString& text, const QJsonObject& source, bool enabled = true) {
@@ -933,13 +954,31 @@ void HireDialog::_fill_hire_folders() {
     // 6. The picker.
     if (_role_record().isEmpty())
         add(tr("다른 폴더 고르기…"), QJsonObject{{QStringLiteral("kind"), KIND_PICK}});
-    // 7. The choice; the team's own workspace ignores a folder picked before.
-    const int index = picked >= 0 && !_automatic_workspace() ? picked : 0;
+    // 7. The choice: the entry chosen before while it is still there to choose (unless a folder was
+    // just picked), else the picked folder, else the first entry; the team's own workspace takes the
+    // first entry.
+    int kept = -1;
+    if (!take_picked && json_text(was, "kind") != KIND_NEW) {
+        for (int i = 1; i < _hire_sources.size() && kept < 0; ++i) {
+            if (same_place(was, _hire_sources.at(i).toObject()) && (_folder_model->item(i)->flags() & Qt::ItemIsEnabled))
+                kept = i;
+        }
+    }
+    int index = 0;
+    if (!_automatic_workspace())
+        index = kept >= 0 ? kept : qMax(picked, 0);
     {
         const QSignalBlocker quiet(hire_folder);
         hire_folder->setCurrentIndex(index);
     }
-    _on_hire_folder_selected(index);
+    // 8. Only another place starts over with its conversations.
+    if (same_place(was, _hire_sources.at(index).toObject())) {
+        _hire_folder_last = index;
+        _update_hire_session_enabled();
+        _update_hire_warn();
+    } else {
+        _on_hire_folder_selected(index);
+    }
 }
 
 void HireDialog::_open_picker() {
@@ -977,7 +1016,7 @@ void HireDialog::_on_hire_folder_selected(int index) {
         hire_session->addItem(tr("새 대화로 시작"));
         hire_session->setCurrentIndex(0);
     }
-    hire_session->setEnabled(index > 0 && hire_engine == QLatin1String("claude"));
+    _update_hire_session_enabled();
     _update_hire_warn();
     // 3. The earlier conversations of its folder.
     const QString dir = json_text(source, "dir");
@@ -986,9 +1025,10 @@ void HireDialog::_on_hire_folder_selected(int index) {
     const bool take_first = json_text(source, "kind") == KIND_TMUX && source.value(QStringLiteral("claude")).toBool();
     QPointer<HireDialog> self(this);
     bridge->request(QStringLiteral("sessions.list"), {{QStringLiteral("dir"), dir}},
-                    [self, tag, index, take_first](const QJsonObject& res) {
-        // Another entry was chosen meanwhile (or the list rebuilt): not this folder's conversations.
-        if (!self || self->_sessions_tag != tag || self->hire_folder->currentIndex() != index ||
+                    [self, tag, source, take_first](const QJsonObject& res) {
+        // Another place was chosen meanwhile: not its folder's conversations. (A rebuilt list may have
+        // moved the same place to another entry.)
+        if (!self || self->_sessions_tag != tag || !same_place(source, self->_chosen_source()) ||
             !res.value(QStringLiteral("ok")).toBool())
             return;
         const QSignalBlocker quiet(self->hire_session);
@@ -1011,10 +1051,10 @@ QString HireDialog::session_entry(const QJsonObject& session) {
     QString first = one_line(json_text(session, "first"));
     if (first.isEmpty())
         first = tr("(내용 없음)");
-    const QJsonValue mtime = session.value(QStringLiteral("mtime"));
-    if (!mtime.isDouble() || mtime.toDouble() <= 0)
+    const qint64 mtime = session_mtime(session);
+    if (mtime == 0)
         return first;
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(qint64(mtime.toDouble())).toLocalTime();
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(mtime).toLocalTime();
     return at.toString(QStringLiteral("MM-dd HH:mm")) + QStringLiteral(" · ") + first;
 }
 
@@ -1035,19 +1075,13 @@ void HireDialog::_update_hire_warn() {
         return;
     const QJsonObject source = _chosen_source();
     const QString kind = json_text(source, "kind");
-    const bool fresh = kind == KIND_NEW || kind == KIND_PICK;
+    const bool fresh = kind == KIND_NEW;
     const QJsonObject team = _chosen_team();
     const QString team_name = json_text(team, "name");
     const QString id = _name_or_hint();
     QStringList infos;
     QStringList warns;
-    if (team.value(QStringLiteral("app")).isObject()) {
-        infos << tr("'%1' 앱 팀으로 들어가 앱 저장소 안의 자기 작업 공간에서 일해요. 이 직원에게 무엇을 시키든 이 앱을 만들고 "
-                    "고치는 일이 돼요.")
-                     .arg(json_text(team.value(QStringLiteral("app")).toObject(), "name"));
-        if (!fresh)
-            warns << tr("사무실 앱 팀은 앱 작업 공간에서만 일해요. 폴더나 작업 창을 고르지 마세요.");
-    } else if (!team_name.isEmpty() && fresh) {
+    if (!team_name.isEmpty() && fresh) {
         infos << tr("%1 팀 프로젝트(%2) 안의 자기 작업 공간에서 일해요.\n폴더: ~/work/teams/%1/%3\n다른 팀원과 파일이 섞이지 않고, "
                     "팀원들 결과를 합치는 건 사장님이 시킬 때만 해요.")
                      .arg(team_name, short_home_path(json_text(team, "project")), id);
@@ -1072,25 +1106,31 @@ void HireDialog::_update_hire_warn() {
         const QJsonObject session = _chosen_session();
         if (!session.isEmpty()) {
             warns << tr("이 대화를 다른 창에서 열어 두었다면 먼저 닫아 주세요. 같은 대화를 두 곳에서 쓰면 기록이 꼬여요.");
-            const QJsonValue mtime = session.value(QStringLiteral("mtime"));
-            if (mtime.isDouble() && mtime.toDouble() > 0) {
-                const qint64 ago = qMax<qint64>(0, clock->now().toMSecsSinceEpoch() - qint64(mtime.toDouble()));
+            if (const qint64 mtime = session_mtime(session); mtime > 0) {
+                const qint64 ago = qMax<qint64>(0, clock->now().toMSecsSinceEpoch() - mtime);
                 if (ago < RECENT_MS)
                     warns << tr("방금(%1초 전)까지 쓰이던 대화입니다. 지금 열려 있을 가능성이 높습니다.").arg(ago / 1000);
             }
         }
     }
     hire_folder_help->setText(infos.join(QLatin1Char('\n')));
-    hire_warn->setText(warns.join(QLatin1Char('\n')));
+    const QString warning = warns.join(QLatin1Char('\n'));
+    const bool news = warning != hire_warn->text();
+    hire_warn->setText(warning);
     hire_warn->setVisible(!warns.isEmpty());
-    // The warning in view once the form has its new height.
-    if (!warns.isEmpty() && isVisible()) {
+    // A new warning in view once the form has its new height.
+    if (news && !warns.isEmpty() && isVisible()) {
         QPointer<QScrollArea> area(scroll);
         QTimer::singleShot(0, this, [area] {
             if (area)
                 area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         });
     }
+}
+
+void HireDialog::_update_hire_session_enabled() {
+    // Only Claude continues a conversation, and only in a folder or window of the home PC.
+    hire_session->setEnabled(hire_engine == QLatin1String("claude") && hire_folder->currentIndex() > 0);
 }
 
 QString HireDialog::warning_text() const { return hire_warn->text(); }

@@ -117,8 +117,10 @@ public:
     static constexpr int MAX_LISTED = 200;
     // A conversation written less than this long ago is probably still open somewhere.
     static constexpr qint64 RECENT_MS = 180 * 1000;
-    // Rebuilds the entries of `hire_folder` (and `_hire_sources` beside them) and chooses one.
-    void _fill_hire_folders();
+    // Rebuilds the entries of `hire_folder` (and `_hire_sources` beside them) and chooses one: the place
+    // chosen before while it can still be chosen, else the folder picked with the picker, else the first
+    // entry. `take_picked`: a folder was just picked, and it goes before the place chosen before.
+    void _fill_hire_folders(bool take_picked = false);
     // Choosing an entry of `hire_folder`: the picker entry opens the folder picker, any other asks for
     // the conversations of its folder.
     void _on_hire_folder_selected(int index);
@@ -126,6 +128,8 @@ public:
     void _update_hire_team_ws();
     // The info text of the work folder row and the warning line.
     void _update_hire_warn();
+    // The conversation choice is open for Claude in a folder or window of the home PC.
+    void _update_hire_session_enabled();
     // The source record of the chosen entry; a new folder when none is chosen.
     [[nodiscard]] QJsonObject _chosen_source() const;
     // The chosen conversation's record; empty for "새 대화로 시작".

@@ -729,6 +729,8 @@ private slots:
         QTest::newRow("no time: no date") << QJsonObject{{u"first"_s, u"a"_s}} << u"a"_s;
         QTest::newRow("a time that is no number") << QJsonObject{{u"mtime"_s, u"yesterday"_s}, {u"first"_s, u"a"_s}}
                                                   << u"a"_s;
+        QTest::newRow("a time past any clock") << QJsonObject{{u"mtime"_s, 1e300}, {u"first"_s, u"a"_s}} << u"a"_s;
+        QTest::newRow("a time before the epoch") << QJsonObject{{u"mtime"_s, -5.0}, {u"first"_s, u"a"_s}} << u"a"_s;
         QTest::newRow("lines become one") << QJsonObject{{u"first"_s, u"첫 줄\n둘째 줄"_s}} << u"첫 줄 둘째 줄"_s;
     }
     void conversation_entries() {
@@ -801,6 +803,79 @@ private slots:
         QCOMPARE(home.of(u"projects.list"_s).size(), 1);
         QVERIFY(s.d.hire_team_other->isHidden());
         QCOMPARE(choices(s.d.hire_folder), QStringList{u"팀 프로젝트의 내 작업 공간"_s});
+    }
+
+    // The home PC's two lists come one after the other: a place chosen from the first stays chosen, with
+    // its conversation, when the second comes.
+    void a_choice_stays_when_the_other_list_comes_data() {
+        QTest::addColumn<QString>("first"); // the list that answers first
+        QTest::addColumn<int>("entry");     // the entry chosen from it
+        QTest::addColumn<int>("after");     // that entry once both lists are in
+        QTest::addColumn<bool>("late");     // its conversations come after the second list
+        QTest::newRow("a folder, then the windows") << u"projects.list"_s << 1 << 3 << false;
+        QTest::newRow("a window, then the folders") << u"tmux.sessions"_s << 1 << 1 << false;
+        QTest::newRow("a folder, its conversations after the windows") << u"projects.list"_s << 1 << 3 << true;
+    }
+    void a_choice_stays_when_the_other_list_comes() {
+        QFETCH(QString, first);
+        QFETCH(int, entry);
+        QFETCH(int, after);
+        QFETCH(bool, late);
+        ScriptedHome home;
+        QVERIFY(home.start());
+        Standalone s;
+        s.staff = {QJsonObject{{u"name"_s, u"alice"_s}, {u"displayName"_s, u"민지"_s}, {u"state"_s, u"working"_s},
+                               {u"dir"_s, u"/home/boss/work/alice"_s}}};
+        s.d.bridge = &home.bridge;
+        QVERIFY(s.d.open());
+        QVERIFY(home.wait_for(u"projects.list"_s));
+        QVERIFY(home.wait_for(u"tmux.sessions"_s));
+        const auto answer = [&](const QString& type) {
+            if (type == u"projects.list"_s)
+                home.answer(home.of(type).at(0), {{u"projects"_s, place_projects()}});
+            else
+                home.answer(home.of(type).at(0), {{u"sessions"_s, place_windows()}});
+        };
+        answer(first);
+        QTest::mouseClick(s.d.hire_adv_btn, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(&s.d));
+        choose(s.d.hire_folder, entry);
+        const QString place = s.d.hire_folder->currentText();
+        QVERIFY(home.wait_for(u"sessions.list"_s));
+        const auto conversations = [&] {
+            home.answer(home.of(u"sessions.list"_s).at(0), {{u"sessions"_s, place_sessions(Clock::system())}});
+            QCOMPARE(s.d.hire_session->count(), 3);
+            choose(s.d.hire_session, 2);
+        };
+        if (!late)
+            conversations();
+        answer(first == u"projects.list"_s ? u"tmux.sessions"_s : u"projects.list"_s);
+        if (late)
+            conversations();
+        QCOMPARE(choices(s.d.hire_folder), PLACE_ENTRIES);
+        QCOMPARE(s.d.hire_folder->currentIndex(), after);
+        QCOMPARE(s.d.hire_folder->currentText(), place);
+        QCOMPARE(s.d.hire_session->currentIndex(), 2);
+        QVERIFY(s.d.hire_session->isEnabled());
+        QCOMPARE(home.of(u"sessions.list"_s).size(), 1); // nothing asked again
+    }
+
+    // A warning showing is brought into view once, not again with every key typed in the form.
+    void a_warning_is_scrolled_into_view_only_when_it_changes() {
+        ScriptedHome home;
+        QVERIFY(home.start());
+        Standalone s;
+        QVERIFY(open_with_places(s, home));
+        QScrollBar* bar = s.d.scroll->verticalScrollBar();
+        choose(s.d.hire_folder, 1);
+        QVERIFY(!s.d.hire_warn->isHidden());
+        QVERIFY(QTest::qWaitFor([bar] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }, 2000));
+        bar->setValue(0);
+        s.d.hire_name->setFocus();
+        QTest::keyClicks(s.d.hire_name, u"x"_s);
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), 0);
     }
 
     // The new folder's entry is named after the English name as it stands: on opening, before any list
