@@ -25,6 +25,7 @@
 #include "core/server_events.h"
 #include "core/states.h"
 #include "core/touch_paste.h"
+#include "apps/boss_apps.h"
 #include "laptop/avatar.h"
 #include "laptop/boss_laptop.h"
 #include "laptop/employee_sheet.h"
@@ -314,6 +315,7 @@ void Main::_build_office_screen() {
     boss_laptop = new BossLaptop(office_screen);
     boss_laptop->bridge = bridge;
     boss_laptop->floors = floors;
+    BossApps::install(boss_laptop);
     connect(work_window, &WorkWindow::mcp_requested, this, [this](const QString& name) {
         boss_laptop->employees = all_employees();
         boss_laptop->_open_mcp(name);
