@@ -35,6 +35,33 @@ QString user_text(const QJsonObject& m) { return ChatImages::strip(json_text(m, 
 
 bool is_user(const QJsonObject& m) { return json_text(m, "role") == QLatin1String("user"); }
 
+// What lines two answers up: an instruction by its text, a reply by being one (a reply may still change).
+QStringList window_keys(const QJsonArray& messages) {
+    QStringList keys;
+    keys.reserve(messages.size());
+    for (const QJsonValue& v : messages) {
+        const QJsonObject m = v.toObject();
+        keys.append(is_user(m) ? QStringLiteral("u:") + user_text(m) : QStringLiteral("r"));
+    }
+    return keys;
+}
+
+// How many messages of `before` left the front of the window by `after`: the fewest whose removal lines
+// the rest of `before` up with the start of `after`; 0 when nothing lines up (another conversation).
+qsizetype left_the_window(const QStringList& before, const QStringList& after) {
+    for (qsizetype gone = 0; gone < before.size(); ++gone) {
+        const qsizetype rest = before.size() - gone;
+        if (rest > after.size())
+            continue;
+        bool same = true;
+        for (qsizetype i = 0; i < rest && same; ++i)
+            same = before.at(gone + i) == after.at(i);
+        if (same)
+            return gone;
+    }
+    return 0;
+}
+
 // The option letter of the pick and the pick, "A. 그대로" for the first of the options; the pick alone
 // when it is none of them.
 QString pick_of(const QJsonObject& h) {
@@ -296,10 +323,20 @@ void WorkWindow::_load_history() {
             self->_stale = false;
             self->_history_current = true;
             self->_history_error.clear();
+            // Copies that left the front of the window no longer count as there when it was sent.
+            const QStringList pending = self->_pending;
+            if (!pending.isEmpty()) {
+                const QStringList before = window_keys(self->_messages);
+                const qsizetype gone = left_the_window(before, window_keys(messages.toArray()));
+                for (const QString& t : pending) {
+                    const int left = int(before.mid(0, gone).count(QStringLiteral("u:") + ChatImages::strip(t).trimmed()));
+                    if (left > 0)
+                        self->_sent_base.insert(t, std::max(0, self->_sent_base.value(t, 0) - left));
+                }
+            }
             self->_messages = messages.toArray();
             self->_write_history_cache();
             // A pending send is confirmed by a copy of its text that was not there when it was sent.
-            const QStringList pending = self->_pending;
             for (const QString& t : pending) {
                 const int now = self->_user_count(t);
                 const int base = self->_sent_base.value(t, 0);

@@ -101,6 +101,21 @@ class TestWorkHistory : public QObject {
                        {QStringLiteral("engine"), QStringLiteral("codex")}};
 
     void _sync() { _fx.sync(); }
+    // Opens alice on `clock` once the history shows `shown` items, sends `text` (the stand-in takes it
+    // without queueing) and waits for its pending bubble.
+    void _open_and_send(WorkWindow& w, FakeClock& clock, const QString& text, int shown) {
+        _stub->set_handler(QStringLiteral("send"), [](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+            return QJsonObject{{QStringLiteral("queued"), false}};
+        });
+        w.clock = &clock;
+        w.bridge = _bridge;
+        w.open(_alice);
+        QTRY_COMPARE(w.chat_view()->items().size(), shown);
+        w.findChild<QPlainTextEdit*>(QStringLiteral("instruction_input"))->setPlainText(text);
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("send_button")), Qt::LeftButton);
+        QTRY_COMPARE(w.chat_view()->items().size(), shown + 1);
+        _sync();
+    }
     int _history_requests() const { return int(_stub->received_types().count(QStringLiteral("history"))); }
     QStringList _plains(const WorkWindow& w) const {
         QStringList out;
@@ -390,24 +405,13 @@ private slots:
     // An instruction sent again is confirmed by its new copy in the history, not by the one before.
     void a_repeated_instruction_waits_for_its_new_copy() {
         _history = QJsonArray{user(QStringLiteral("계속해")), reply(QStringLiteral("했어요"))};
-        _stub->set_handler(QStringLiteral("send"), [](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
-            return QJsonObject{{QStringLiteral("queued"), false}};
-        });
         FakeClock clock;
         WorkWindow w;
-        w.clock = &clock;
-        w.bridge = _bridge;
-        w.open(_alice);
-        QTRY_COMPARE(w.chat_view()->items().size(), 2);
-        auto* input = w.findChild<QPlainTextEdit*>(QStringLiteral("instruction_input"));
-        input->setPlainText(QStringLiteral("  계속해 "));
-        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("send_button")), Qt::LeftButton);
+        _open_and_send(w, clock, QStringLiteral("  계속해 "), 2);
         const auto last_caption = [&w] {
             return w.chat_view()->items().last().toObject().value(QStringLiteral("caption")).toString();
         };
-        QTRY_COMPARE(w.chat_view()->items().size(), 3);
         QVERIFY(!last_caption().isEmpty());
-        _sync();
 
         clock.advance(4000);
         w.frame(); // a send is pending: the history is asked for
@@ -421,6 +425,47 @@ private slots:
         _sync();
         QCOMPARE(_plains(w), (QStringList{QStringLiteral("계속해"), QStringLiteral("했어요"), QStringLiteral("계속해")}));
         QVERIFY(last_caption().isEmpty());
+    }
+
+    // A full window whose front holds an earlier copy of the instruction: the answer that brings the new
+    // copy drops the old one, and that still confirms the send; an answer that only drops it does not.
+    void a_repeated_instruction_confirms_as_its_old_copy_leaves_data() {
+        QTest::addColumn<bool>("old_first"); // the earlier copy is the first message of the window
+        QTest::addColumn<bool>("new_copy");  // the answer after the send brings the new copy
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("the old copy leaves as the new one comes") << true << true << true;
+        QTest::newRow("only the old copy leaves") << true << false << false;
+        QTest::newRow("a reply leaves as the new copy comes") << false << true << true;
+    }
+    void a_repeated_instruction_confirms_as_its_old_copy_leaves() {
+        QFETCH(bool, old_first);
+        QFETCH(bool, new_copy);
+        QFETCH(bool, confirmed);
+        const QString again = QStringLiteral("계속해");
+        QJsonArray full;
+        if (!old_first)
+            full.append(reply(QStringLiteral("먼저")));
+        full.append(user(again));
+        while (full.size() < 120)
+            full.append(reply(QStringLiteral("답 %1").arg(full.size())));
+        _history = full;
+        FakeClock clock;
+        WorkWindow w;
+        _open_and_send(w, clock, again, 120);
+
+        // The next answer is again the last 120 messages: the front one left.
+        QJsonArray next = full;
+        next.removeFirst();
+        next.append(new_copy ? user(again) : reply(QStringLiteral("새 답")));
+        _history = next;
+        clock.advance(4000);
+        w.frame();
+        _sync();
+        const QJsonObject last = w.chat_view()->items().last().toObject();
+        QCOMPARE(w.chat_view()->items().size(), confirmed ? 120 : 121);
+        QCOMPARE(last.value(QStringLiteral("caption")).toString().isEmpty(), confirmed);
+        if (!confirmed)
+            QCOMPARE(last.value(QStringLiteral("plain")).toString(), again);
     }
 
     // A history slower than the poll is not asked for again before it answers, so its answer shows;

@@ -77,6 +77,9 @@ private:
         request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/octet-stream"_s);
         request.setRawHeader("Accept-Language", Lang::current().toLatin1());
         request.setTransferTimeout(_owner->_timeout_ms);
+        // Qt would send the body again to whatever host a 307 or 308 names: the file goes to the home PC's
+        // own address or nowhere, and a redirect is answered as the failure its status is.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         _reply = _owner->_nam->put(request, bytes);
         if (!_reply)
             return _finish(Uploader::tr("보내기를 시작하지 못했습니다"));

@@ -71,6 +71,9 @@ public:
     [[nodiscard]] int port() const { return _server.serverPort(); }
     QList<Put> puts;
     int connections = 0;
+    // When set, every PUT is answered with this redirect status and `location`.
+    int redirect = 0;
+    QByteArray location;
 
 private:
     StubHttpReply _answer(const StubHttpRequest& request)
@@ -79,6 +82,8 @@ private:
         const qint64 offset = query.queryItemValue(u"offset"_s).toLongLong();
         puts.append(Put{offset, request.body.size(), request.headers.value("content-type"),
                         request.headers.value("accept-language"), query.queryItemValue(u"id"_s)});
+        if (redirect != 0)
+            return StubHttpReply{redirect, "text/plain", {}, {}, location};
         switch (_mode) {
         case Peer::Error500Json:
             return StubHttpReply::error(500, u"디스크가 가득 찼습니다"_s);
@@ -159,6 +164,8 @@ private slots:
     void freeing_the_uploader_ends_its_uploads();
     void sends_only_to_the_home_pcs_own_address_data();
     void sends_only_to_the_home_pcs_own_address();
+    void a_redirect_is_a_failure_and_never_followed_data();
+    void a_redirect_is_a_failure_and_never_followed();
     void picks_several_files_in_the_file_dialog();
 
 private:
@@ -468,6 +475,55 @@ void TstUploader::sends_only_to_the_home_pcs_own_address()
     const Outcome outcome = _upload_all(QString(), {_file(u"x.txt"_s, 3)});
     QCOMPARE(outcome.error, u"집 PC가 알려 준 올릴 주소가 올바르지 않습니다"_s);
     QVERIFY(put_peer.puts.isEmpty());
+}
+
+void TstUploader::a_redirect_is_a_failure_and_never_followed_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("how"); // all: upload_all; picture: upload_chat_image; put: put
+    for (const int status : {307, 308}) {
+        for (const QString& how : {u"all"_s, u"picture"_s, u"put"_s})
+            QTest::addRow("%d, %s", status, qPrintable(how)) << status << how;
+    }
+}
+
+void TstUploader::a_redirect_is_a_failure_and_never_followed()
+{
+    QFETCH(int, status);
+    QFETCH(QString, how);
+    // The home PC (or anyone on the plain-http path) names a third host; the file must not reach it.
+    PutPeer elsewhere(Peer::Done, 5);
+    PutPeer home(Peer::Done, 5);
+    home.redirect = status;
+    home.location = "http://127.0.0.1:" + QByteArray::number(elsewhere.port()) + "/upload?offset=0";
+    _bridge->port = home.port();
+    const QString local = _file(u"secret.png"_s, 5);
+
+    QString error = u"never came"_s;
+    bool came = false;
+    if (how == u"all"_s) {
+        const Outcome outcome = _upload_all(u"in"_s, {local});
+        came = outcome.came;
+        error = outcome.error;
+        QCOMPARE(outcome.rels, QStringList());
+    } else if (how == u"picture"_s) {
+        _uploader->upload_chat_image(_bridge.get(), u"alice"_s, local, u"png"_s, {},
+                                     [&](const QString& rel, const QString& e) {
+                                         QCOMPARE(rel, QString());
+                                         error = e, came = true;
+                                     });
+        QVERIFY(run_until([&] { return came; }));
+    } else {
+        QFile file(local);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        _uploader->put(_bridge.get(), &file, u"/upload?id=ab12"_s, {}, [&](const QString& e) { error = e, came = true; });
+        QVERIFY(run_until([&] { return came; }));
+    }
+    QVERIFY(came);
+    QCOMPARE(error, u"연결이 끊겼습니다 (%1)"_s.arg(status));
+    QCOMPARE(home.puts.size(), 1);
+    QCOMPARE(elsewhere.connections, 0);
+    QVERIFY(elsewhere.puts.isEmpty());
 }
 
 void TstUploader::picks_several_files_in_the_file_dialog()
