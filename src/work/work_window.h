@@ -335,6 +335,14 @@ private:
     void _disarm_stop();
     // Gives up the unconfirmed sends whose wait is over (the frame loop's part of sending).
     void _give_up_due(qint64 now);
+    struct GiveUpWait;
+    // The give-up of an unconfirmed send of this opening: when the instruction queue holds more copies of
+    // its text than when it was sent, the home PC queued it and it counts as sent; else it is given up.
+    void _give_up_unless_queued(const GiveUpWait& wait);
+    // A send the home PC put in the queue: out of the pending sends, its item in the queue, the note.
+    void _sent_queued(const QString& label, const QString& text, const QJsonValue& item, int position);
+    // How many items of the instruction queue `items` hold `text` (picture lines removed, trimmed).
+    [[nodiscard]] static int _queue_count(const QJsonArray& items, const QString& text);
     // A failed send of an earlier opening: back into the input (its pictures into the strip) when the
     // window shows that employee again, else into that employee's draft, with a toast.
     void _keep_unsent(const QString& name, const QString& label, const QString& text, const QStringList& pictures,
@@ -444,6 +452,7 @@ private:
         QString label;
         int opening = 0;
         int base = 0; // how many "user" messages held the text when it was sent
+        int queue_base = 0; // how many queued instructions held it then
         QString text;
         QStringList pictures; // the chat picture paths sent with it
         QString why;

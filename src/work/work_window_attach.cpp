@@ -420,8 +420,8 @@ void WorkWindow::_clear_attach(bool remove_files) {
 }
 
 void WorkWindow::_restore_attach(const QStringList& rels) {
-    // Pictures added since the send stay; the send's come after them as far as the strip has room.
-    bool refused = false;
+    // Pictures added since the send stay and the send's all come after them, even past the limit: they are
+    // the boss's and only he takes them out. New ones wait until fewer than MAX_ATTACH remain.
     const QString name = emp_name;
     QPointer<WorkWindow> self(this);
     for (const QString& rel : rels) {
@@ -429,10 +429,6 @@ void WorkWindow::_restore_attach(const QStringList& rels) {
         a.id = u"r-"_s + rel;
         if (_attach_index(a.id) >= 0)
             continue;
-        if (_attach.size() >= MAX_ATTACH) {
-            refused = true;
-            break;
-        }
         a.ext = QFileInfo(rel).suffix().toLower();
         a.state = READY;
         a.rel = rel;
@@ -447,6 +443,4 @@ void WorkWindow::_restore_attach(const QStringList& rels) {
         });
     }
     _render_attach();
-    if (refused)
-        _view->add_note(colour_note(HINT_NOTE, tr("그림은 한 번에 %1장까지 보낼 수 있어요").arg(MAX_ATTACH)));
 }

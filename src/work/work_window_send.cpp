@@ -74,6 +74,9 @@ QString after_written(const QString& written, const QString& text) {
     return QString(written).remove(trailing) + QStringLiteral("\n\n") + text;
 }
 
+// A queued instruction's text as a pending send's is compared: picture lines removed, trimmed.
+QString queued_text(const QJsonValue& item) { return ChatImages::strip(json_text(item.toObject(), "text")).trimmed(); }
+
 QString draft_key(const QString& name) { return QStringLiteral("input:") + name; }
 
 QString colour_css(const QColor& c) { return QStringLiteral("color: %1;").arg(c.name()); }
@@ -132,15 +135,16 @@ void WorkWindow::_send(bool skip_gate) {
     const QString label = _label();
     const int opening = _opening;
     const int base = _sent_base.value(text);
+    const int queue_base = _queue_count(_queue, text);
     QPointer<WorkWindow> self(this);
-    const auto answered = [self, name, label, text, opening, base, pictures](const QJsonObject& res) {
+    const auto answered = [self, name, label, text, opening, base, queue_base, pictures](const QJsonObject& res) {
         if (!self)
             return;
         const bool ok = res.value(QStringLiteral("ok")).toBool();
         const bool timeout = res.value(QStringLiteral("timeout")).toBool();
         // Without an answer it may still have arrived: the history has until the give-up to show it.
         const auto wait = [&] {
-            self->_give_up_waits.append({name, label, opening, base, text, pictures, Failure::reason(res),
+            self->_give_up_waits.append({name, label, opening, base, queue_base, text, pictures, Failure::reason(res),
                                          self->clock->mono_ms() + qRound64((SEND_GIVE_UP - SEND_TIMEOUT) * 1000)});
         };
         if (self->_opening != opening) {
@@ -171,29 +175,8 @@ void WorkWindow::_send(bool skip_gate) {
             self->_update_activity();
             return;
         }
-        self->_pending.removeAll(text);
-        self->_send_phase.remove(text);
-        self->_pending_images.remove(text);
-        self->_sent_base.remove(text);
-        const QJsonValue item = result.value(QStringLiteral("item"));
-        const QString id = json_text(item.toObject(), "id");
-        const bool known = std::any_of(self->_queue.begin(), self->_queue.end(), [&id](const QJsonValue& q) {
-            return json_text(q.toObject(), "id") == id;
-        });
-        if (item.isObject() && !known)
-            self->_queue.append(item);
-        const QString state = json_text(self->employee, "state");
         const QJsonValue position = result.value(QStringLiteral("position"));
-        if (state == QLatin1String("needs_trust"))
-            self->_queue_note = tr("%1님이 폴더 신뢰를 기다리고 있어요. 신뢰를 허락하면 보낼게요").arg(label);
-        else if (state == QLatin1String("starting"))
-            self->_queue_note = tr("%1님이 준비되면 보낼게요").arg(label);
-        else
-            self->_queue_note = tr("앞에 일이 있어 줄을 섰습니다 (%1번째)")
-                                    .arg(position.isDouble() ? position.toInt() : int(self->_queue.size()));
-        self->_render();
-        self->_render_queue();
-        self->_update_activity();
+        self->_sent_queued(label, text, result.value(QStringLiteral("item")), position.isDouble() ? position.toInt() : 0);
     };
     QJsonObject args{{QStringLiteral("name"), name}, {QStringLiteral("text"), text}};
     if (!pictures.isEmpty())
@@ -209,6 +192,67 @@ void WorkWindow::_send(bool skip_gate) {
             im->hide();
     }
 #endif
+}
+
+void WorkWindow::_sent_queued(const QString& label, const QString& text, const QJsonValue& item, int position) {
+    _drop_pending(text);
+    const QString id = json_text(item.toObject(), "id");
+    const bool known = std::any_of(_queue.begin(), _queue.end(), [&id](const QJsonValue& q) {
+        return json_text(q.toObject(), "id") == id;
+    });
+    if (item.isObject() && !known)
+        _queue.append(item);
+    const QString state = json_text(employee, "state");
+    if (state == QLatin1String("needs_trust"))
+        _queue_note = tr("%1님이 폴더 신뢰를 기다리고 있어요. 신뢰를 허락하면 보낼게요").arg(label);
+    else if (state == QLatin1String("starting"))
+        _queue_note = tr("%1님이 준비되면 보낼게요").arg(label);
+    else
+        _queue_note = tr("앞에 일이 있어 줄을 섰습니다 (%1번째)").arg(position > 0 ? position : int(_queue.size()));
+    _render();
+    _render_queue();
+    _update_activity();
+}
+
+int WorkWindow::_queue_count(const QJsonArray& items, const QString& text) {
+    const QString t = ChatImages::strip(text).trimmed();
+    return int(std::count_if(items.begin(), items.end(), [&t](const QJsonValue& q) { return queued_text(q) == t; }));
+}
+
+void WorkWindow::_give_up_unless_queued(const GiveUpWait& wait) {
+    // The answer may have been lost while the home PC queued the instruction; sending it again would
+    // queue it twice. The queue as the home PC holds it now tells, or the one the events kept.
+    const auto decide = [this, wait](const QJsonArray& items) {
+        const QString t = ChatImages::strip(wait.text).trimmed();
+        qsizetype at = -1;
+        int seen = 0;
+        for (qsizetype i = 0; i < items.size() && at < 0; ++i) {
+            if (queued_text(items.at(i)) == t && ++seen > wait.queue_base)
+                at = i;
+        }
+        if (at < 0)
+            return _give_up(wait.text, wait.why);
+        _sent_queued(wait.label, wait.text, items.at(at), int(at) + 1);
+    };
+    if (_api < 3 || !bridge || !bridge->is_open())
+        return decide(_queue);
+    QPointer<WorkWindow> self(this);
+    bridge->request(
+        QStringLiteral("instructions.list"), {{QStringLiteral("name"), wait.name}},
+        [self, wait, decide](const QJsonObject& res) {
+            if (!self || self->_opening != wait.opening || !self->_pending.contains(wait.text) ||
+                self->_send_phase.value(wait.text) != UNCONFIRMED)
+                return;
+            const QJsonValue items = res.value(QStringLiteral("result")).toObject().value(QStringLiteral("items"));
+            if (!res.value(QStringLiteral("ok")).toBool() || !items.isArray())
+                return decide(self->_queue);
+            self->_queue = items.toArray();
+            if (self->_queue.isEmpty())
+                self->_queue_note.clear();
+            self->_render_queue();
+            decide(self->_queue);
+        },
+        SEND_TIMEOUT);
 }
 
 void WorkWindow::_give_up(const QString& text, const QString& why) {
@@ -267,7 +311,7 @@ void WorkWindow::_give_up_due(qint64 now) {
         const GiveUpWait wait = _give_up_waits.takeAt(i);
         if (wait.opening == _opening) {
             if (_pending.contains(wait.text) && _send_phase.value(wait.text) == UNCONFIRMED)
-                _give_up(wait.text, wait.why);
+                _give_up_unless_queued(wait);
         } else if (emp_name != wait.name || _user_count(wait.text) <= wait.base) {
             _keep_unsent(wait.name, wait.label, wait.text, wait.pictures, wait.why);
         }

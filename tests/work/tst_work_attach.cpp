@@ -329,31 +329,46 @@ private slots:
         QCOMPARE(input(w)->toPlainText(), u"이것 좀 봐 줘"_s);
     }
 
-    // Five pictures of a failed send while six new ones wait: the six stay, two of the five come back,
-    // the rest is refused with the note, and the next send takes all eight.
-    void a_restore_never_overfills_the_strip() {
+    // Five pictures of a send that fails while five new ones wait: all ten stay, the five new first; no
+    // further picture is taken until fewer than 8 remain, and the next send takes all that are ready.
+    void a_failed_send_gives_back_every_picture() {
         WorkWindow w;
         open(w, u"erin"_s);
-        fill(w, 6);
+        fill(w, 5);
+        QStringList sent;
+        for (const WorkWindow::Attachment& a : w.attachments())
+            sent.append(a.rel);
+        _f.stub->set_failure(u"send"_s, u"디스크가 가득 찼습니다"_s);
+        _f.stub->set_hold(u"send"_s);
+        input(w)->setFocus();
+        input(w)->insertPlainText(u"이것들 봐 줘"_s);
+        QTest::mouseClick(send_button(w), Qt::LeftButton);
+        QVERIFY(w.attachments().isEmpty());
+        fill(w, 5);
         QStringList waiting;
         for (const WorkWindow::Attachment& a : w.attachments())
             waiting.append(a.rel);
-        const QStringList restored{u".quorvel/images/20260101-101010-aaa1.png"_s, u".quorvel/images/20260101-101010-aaa2.png"_s,
-                                   u".quorvel/images/20260101-101010-aaa3.png"_s, u".quorvel/images/20260101-101010-aaa4.png"_s,
-                                   u".quorvel/images/20260101-101010-aaa5.png"_s};
-        w._restore_attach(restored);
+        _f.sync();
+        QCOMPARE(_f.stub->release_held(u"send"_s), 1);
+        QTRY_VERIFY(w.conversation_text().contains(u"보내지 못했습니다: 디스크가 가득 찼습니다"_s));
         QStringList now;
         for (const WorkWindow::Attachment& a : w.attachments())
             now.append(a.rel);
-        QCOMPARE(now, waiting + restored.mid(0, 2));
+        QCOMPARE(now, waiting + sent);
+        QCOMPARE(boxes(w).size(), 10);
+        QVERIFY(all_ready(w, 10));
+        QVERIFY(!w.conversation_text().contains(LIMIT_NOTE));
+
+        w._add_prepared(prepared(png()));
         QVERIFY(w.conversation_text().contains(LIMIT_NOTE));
-        QCOMPARE(boxes(w).size(), WorkWindow::MAX_ATTACH);
-        input(w)->setFocus();
-        input(w)->insertPlainText(u"다 봐 줘"_s);
+        QCOMPARE(w.attachments().size(), 10);
+
+        _f.stub->clear_script();
         QTest::mouseClick(send_button(w), Qt::LeftButton);
         _f.sync();
-        QCOMPARE(sends().size(), 1);
-        QCOMPARE(sends().at(0).value(u"images"_s).toArray().size(), WorkWindow::MAX_ATTACH);
+        QCOMPARE(sends().size(), 2);
+        QCOMPARE(sends().at(1).value(u"images"_s).toArray().size(), 10);
+        QCOMPARE(sends().at(1).value(u"text"_s).toString(), u"이것들 봐 줘"_s);
     }
 
     void a_drop_takes_pictures_only_data() {

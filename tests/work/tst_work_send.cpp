@@ -193,6 +193,61 @@ private slots:
         QVERIFY(line(w).isEmpty());
     }
 
+    // The answer to a send is lost while the home PC did queue it: at the give-up the queue tells, and a
+    // send it holds (a copy more than when it was sent) counts as sent and is never put back to go twice.
+    void an_unconfirmed_send_the_queue_holds_counts_as_sent_data() {
+        QTest::addColumn<bool>("earlier");   // the queue held a copy of the text before the send
+        QTest::addColumn<bool>("queued");    // the home PC queued the send
+        QTest::addColumn<QString>("note");   // empty: given up
+        QTest::newRow("queued") << false << true << QStringLiteral("앞에 일이 있어 줄을 섰습니다 (1번째)");
+        QTest::newRow("not queued") << false << false << QString();
+        QTest::newRow("only an earlier copy queued") << true << false << QString();
+        QTest::newRow("an earlier copy and this one queued") << true << true << QStringLiteral("앞에 일이 있어 줄을 섰습니다 (2번째)");
+    }
+    void an_unconfirmed_send_the_queue_holds_counts_as_sent() {
+        QFETCH(bool, earlier);
+        QFETCH(bool, queued);
+        QFETCH(QString, note);
+        const QString text = QStringLiteral("테스트 돌려 줘");
+        QJsonArray items;
+        if (earlier)
+            items.append(Obj{{QStringLiteral("id"), QStringLiteral("q0")}, {QStringLiteral("text"), text}});
+        _stub->set_handler(QStringLiteral("instructions.list"), [&items](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+            return Obj{{QStringLiteral("items"), items}};
+        });
+        _stub->set_handler(QStringLiteral("send"), [&items, queued](const QJsonObject& req, HomeStub::Session&, QString*, QString*) {
+            const Obj item{{QStringLiteral("id"), QStringLiteral("q1")}, {QStringLiteral("text"), req.value(QStringLiteral("text"))}};
+            if (queued)
+                items.append(item);
+            return Obj{{QStringLiteral("queued"), true}, {QStringLiteral("item"), item}};
+        });
+        _stub->set_hold(QStringLiteral("send")); // the answer is lost on the way
+        WorkWindow w;
+        setup(w);
+        w.set_role({}, 3);
+        open(w, alice(QStringLiteral("working")));
+        QTRY_COMPARE(w.queue().size(), earlier ? 1 : 0);
+        type(w, text);
+        QTest::mouseClick(send_button(w), Qt::LeftButton);
+        _sync();
+        tick(w, 8000);
+        QVERIFY(line(w).startsWith(QStringLiteral("⚠")));
+        tick(w, 12000);
+        if (note.isEmpty()) {
+            QTRY_COMPARE(input(w)->toPlainText(), text);
+            QVERIFY(w.conversation_text().contains(QStringLiteral("보내지 못했습니다: 응답이 없습니다 (네트워크를 확인하세요)")));
+            QCOMPARE(w.queue().size(), earlier ? 1 : 0);
+        } else {
+            QTRY_VERIFY(any_label(w, note));
+            QVERIFY(input(w)->toPlainText().isEmpty());
+            QVERIFY(!w.conversation_text().contains(QStringLiteral("보내지 못했습니다")));
+            QCOMPARE(w.queue().size(), earlier ? 2 : 1);
+        }
+        QVERIFY(!shows_pending(w, text));
+        QVERIFY(line(w).isEmpty() || !line(w).startsWith(QStringLiteral("⚠")));
+        QCOMPARE(sent_texts(), QStringList{text});
+    }
+
     void a_queued_send_leaves_a_note_instead_of_a_bubble_data() {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QJsonArray>("before");   // the queue before the send
