@@ -1,6 +1,7 @@
 #include "work/handoff/step_card_logic.h"
 
 #include "core/peer_text.h"
+#include "core/web_link.h"
 
 #include <QJsonArray>
 #include <QUrl>
@@ -241,7 +242,8 @@ QString StepCardLogic::files_html(const Handoff& h) {
 QString StepCardLogic::linked_path(const QString& href) {
     if (!href.startsWith(FILE_SCHEME))
         return {};
-    return QUrl::fromPercentEncoding(href.mid(FILE_SCHEME.size()).toUtf8());
+    // The folder check of every other file link, on the path as the peer wrote it.
+    return WebLink::file_path(FILE_SCHEME + QUrl::fromPercentEncoding(href.mid(FILE_SCHEME.size()).toUtf8()));
 }
 
 StepCardLogic::Part StepCardLogic::part(const Handoff& h) {

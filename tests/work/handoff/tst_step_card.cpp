@@ -489,29 +489,43 @@ void TstStepCard::a_long_line_is_cut_to_its_lines() {
 void TstStepCard::a_file_link_hands_over_the_decoded_path_data() {
     QTest::addColumn<QJsonObject>("record");
     QTest::addColumn<QString>("employee");
+    QTest::addColumn<QString>("path"); // handed over; empty: the link opens nothing
 
-    QTest::newRow("the sender's file")
-        << json(R"({"id": "h7", "kind": "step", "status": "done", "from": "bob", "fromLabel": "밥",
-                    "artifacts": [{"path": "out/[v2] 100%]x.png", "ok": true}]})")
-        << u"bob"_s;
-    QTest::newRow("a record without a sender")
-        << json(R"({"id": "h8", "kind": "step", "status": "done", "fromLabel": "밥",
-                    "artifacts": [{"path": "out/[v2] 100%]x.png", "ok": true}]})")
-        << u"alice"_s;
+    const auto with = [](const QString& path, bool sender) {
+        QJsonObject r{{u"id"_s, u"h7"_s}, {u"kind"_s, u"step"_s}, {u"status"_s, u"done"_s}, {u"fromLabel"_s, u"밥"_s},
+                      {u"artifacts"_s, QJsonArray{QJsonObject{{u"path"_s, path}, {u"ok"_s, true}}}}};
+        if (sender)
+            r.insert(u"from"_s, u"bob"_s);
+        return r;
+    };
+    const QString odd = u"out/[v2] 100%]x.png"_s;
+    QTest::newRow("the sender's file") << with(odd, true) << u"bob"_s << odd;
+    QTest::newRow("a record without a sender") << with(odd, false) << u"alice"_s << odd;
+    // Out of the folder it is relative to, as every other file link is checked.
+    QTest::newRow("up out of the folder") << with(u"../../.ssh/id_rsa"_s, true) << u"bob"_s << QString();
+    QTest::newRow("up in the middle") << with(u"out/../../x.txt"_s, true) << u"bob"_s << QString();
+    QTest::newRow("absolute") << with(u"/etc/passwd"_s, true) << u"bob"_s << QString();
+    QTest::newRow("drive letter") << with(u"C:\\Users\\x.txt"_s, true) << u"bob"_s << QString();
+    QTest::newRow("backslashes up") << with(u"out\\..\\..\\x.txt"_s, true) << u"bob"_s << QString();
 }
 
 void TstStepCard::a_file_link_hands_over_the_decoded_path() {
     QFETCH(QJsonObject, record);
     QFETCH(QString, employee);
+    QFETCH(QString, path);
     show(record);
     QLabel* files = label_with(u"<a "_s);
     QVERIFY(files);
-    QVERIFY(files->text().contains(u"out/[v2] 100%]x.png"_s.toHtmlEscaped()));
+    const QString written = record.value(u"artifacts"_s).toArray().at(0).toObject().value(u"path"_s).toString();
+    QVERIFY(files->text().contains(written.toHtmlEscaped()));
     // Tapped along its first line until the link answers.
     const int y = files->contentsRect().top() + files->fontMetrics().height() / 2;
     for (int x = 0; x < files->width() && _opened.isEmpty(); x += 3)
         QTest::mouseClick(files, Qt::LeftButton, {}, QPoint(x, y));
-    QCOMPARE(_opened, (QList<std::pair<QString, QString>>{{employee, u"out/[v2] 100%]x.png"_s}}));
+    if (path.isEmpty())
+        QCOMPARE(_opened, (QList<std::pair<QString, QString>>{}));
+    else
+        QCOMPARE(_opened, (QList<std::pair<QString, QString>>{{employee, path}}));
 }
 
 QTEST_MAIN(TstStepCard)
