@@ -315,10 +315,11 @@ void WorkWindow::_approval_tick(qint64 now) {
         _q_cancel->setText(tr("질문 취소"));
         _q_cancel->setStyleSheet(QString());
     }
-    if (_decision_due_ms < 0 || now < _decision_due_ms)
+    // An answer slower than the wait is waited for; the next frame after it makes the offer.
+    if (_decision_due_ms < 0 || now < _decision_due_ms || _decision_waiting)
         return;
     _decision_due_ms = -1;
-    if (_decision.isEmpty() || _decision_waiting)
+    if (_decision.isEmpty())
         return;
     const bool allow = _decision == QLatin1String("allow");
     _decision.clear();

@@ -238,25 +238,38 @@ private slots:
     void a_decision_that_changes_nothing_is_offered_again_data() {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("slow"); // the answer comes only after the 10 s
         QTest::addColumn<QString>("said");
-        QTest::newRow("approve, 10 s without change") << "" << "_approve_btn"
-                                                      << "⚠ 승인을 보냈는데 민지님 화면이 아직 그대로예요. 한 번 더 눌러 주세요\n파일 쓰기";
-        QTest::newRow("deny, 10 s without change") << "" << "_deny_btn"
+        const QString approved = QStringLiteral("⚠ 승인을 보냈는데 민지님 화면이 아직 그대로예요. 한 번 더 눌러 주세요\n파일 쓰기");
+        QTest::newRow("approve, 10 s without change") << "" << "_approve_btn" << false << approved;
+        QTest::newRow("deny, 10 s without change") << "" << "_deny_btn" << false
                                                    << "⚠ 거절을 보냈는데 민지님 화면이 아직 그대로예요. 한 번 더 눌러 주세요\n파일 쓰기";
-        QTest::newRow("approve fails") << "막혔어요" << "_approve_btn" << "⚠ 승인을 보내지 못했어요: 막혔어요\n파일 쓰기";
+        QTest::newRow("approve answered after 10 s") << "" << "_approve_btn" << true << approved;
+        QTest::newRow("approve fails") << "막혔어요" << "_approve_btn" << false << "⚠ 승인을 보내지 못했어요: 막혔어요\n파일 쓰기";
+        QTest::newRow("approve fails after 10 s") << "막혔어요" << "_approve_btn" << true << "⚠ 승인을 보내지 못했어요: 막혔어요\n파일 쓰기";
     }
     void a_decision_that_changes_nothing_is_offered_again() {
         QFETCH(QString, failure);
         QFETCH(QString, button);
+        QFETCH(bool, slow);
         QFETCH(QString, said);
         script(QStringLiteral("approve"), failure);
+        if (slow)
+            _stub->set_hold(QStringLiteral("approve"));
         WorkWindow w;
         open(w, alice(QStringLiteral("needs_approval"), {{QStringLiteral("detail"), QStringLiteral("파일 쓰기")}}));
         QPushButton* pressed = w.findChild<QPushButton*>(button);
         QTest::mouseClick(pressed, Qt::LeftButton);
         _sync();
         QTRY_COMPARE(_asked.size(), 1);
-        if (failure.isEmpty()) {
+        if (slow) {
+            tick(w, WorkWindow::APPROVAL_RETRY_MS + 5000);
+            QVERIFY(!pressed->isEnabled()); // still waiting for its answer
+            QCOMPARE(pressed->text(), QStringLiteral("승인 보내는 중…"));
+            QCOMPARE(_stub->release_held(QStringLiteral("approve")), 1);
+            QTRY_VERIFY(pressed->text() != QStringLiteral("승인 보내는 중…"));
+            tick(w, 16);
+        } else if (failure.isEmpty()) {
             tick(w, WorkWindow::APPROVAL_RETRY_MS - 100);
             QVERIFY(!pressed->isEnabled());
             QCOMPARE(note(w), QStringLiteral("파일 쓰기"));
