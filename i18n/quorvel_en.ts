@@ -4240,6 +4240,14 @@ Press to open the connection status and the sign-in window</translation>
             <translation>⚠ The send was not confirmed. Checking the network%1</translation>
         </message>
         <message>
+            <source>↑ 보내기 전에 로그인 상태를 확인하는 중%1</source>
+            <translation>↑ Checking the sign-in before sending%1</translation>
+        </message>
+        <message>
+            <source>⚠ 집 PC가 답하지 않습니다. 네트워크를 확인하는 중%1</source>
+            <translation>⚠ The home PC is not answering. Checking the network%1</translation>
+        </message>
+        <message>
             <source>↑ 보내는 중%1</source>
             <translation>↑ Sending%1</translation>
         </message>

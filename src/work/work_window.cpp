@@ -569,6 +569,8 @@ void WorkWindow::open(const QJsonObject& rec) {
     emp_name = json_text(rec, "name");
     _update_title();
     ++_opening;
+    ++_gate_serial; // a check still running for the last opening no longer speaks here
+    _gate_since_ms = -1;
     _history_current = false;
     _messages = {};
     _pending.clear();

@@ -460,6 +460,10 @@ private:
     };
     QList<GiveUpWait> _give_up_waits;
     int _opening = 0; // counts every open, so answers of an earlier one are told apart
+    // When the sign-in check before a send began (-1: none waits); which check that is, so the end of
+    // an older one changes nothing.
+    qint64 _gate_since_ms = -1;
+    int _gate_serial = 0;
     bool _history_current = false; // a history answer came since the last open
     bool _stop_armed = false;
     qint64 _stop_armed_ms = 0;

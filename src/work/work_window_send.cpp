@@ -50,6 +50,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 using namespace work_window_p;
@@ -101,11 +102,24 @@ void WorkWindow::_send(bool skip_gate) {
     if (text.isEmpty())
         text = tr("이 이미지를 보고 무엇인지 설명해 주세요.");
     if (!skip_gate && login_gate) {
-        // The gate may show its sign-in first; the send then takes the input as it is by then.
+        // The gate may show its sign-in first; the send then takes the input as it is by then. Until the
+        // gate runs the send or drops it (a cancelled sign-in), the activity line says it is checking.
         QPointer<WorkWindow> self(this);
-        login_gate([self] {
-            if (self)
-                self->_send(true);
+        const int serial = ++_gate_serial;
+        _gate_since_ms = clock->mono_ms();
+        const std::shared_ptr<void> over(nullptr, [self, serial](void*) {
+            if (self && self->_gate_serial == serial) {
+                self->_gate_since_ms = -1;
+                self->_update_activity();
+            }
+        });
+        _update_activity();
+        login_gate([self, serial, over] {
+            if (!self)
+                return;
+            if (self->_gate_serial == serial)
+                self->_gate_since_ms = -1;
+            self->_send(true);
         });
         return;
     }
@@ -364,7 +378,9 @@ void WorkWindow::_update_activity() {
     const QString who = _label();
 
     _revive_btn->setVisible(offline && !fired);
-    _send_button->setEnabled(!offline && !sending);
+
+    const bool checking = _gate_since_ms >= 0;
+    _send_button->setEnabled(!offline && !sending && !checking);
 
     const QString dots(_dots % 4, u'.');
     QString line;
@@ -372,6 +388,12 @@ void WorkWindow::_update_activity() {
     if (!_stop_error.isEmpty()) {
         line = _stop_error;
         colour = AMBER;
+    } else if (checking && clock->mono_ms() - _gate_since_ms >= qRound64(SEND_TIMEOUT * 1000)) {
+        line = tr("⚠ 집 PC가 답하지 않습니다. 네트워크를 확인하는 중%1").arg(dots);
+        colour = AMBER;
+    } else if (checking) {
+        line = tr("↑ 보내기 전에 로그인 상태를 확인하는 중%1").arg(dots);
+        colour = HINT_NOTE;
     } else if (unconfirmed) {
         line = tr("⚠ 전송이 확인되지 않았습니다. 네트워크를 확인하는 중%1").arg(dots);
         colour = AMBER;

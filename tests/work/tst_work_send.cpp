@@ -193,6 +193,47 @@ private slots:
         QVERIFY(line(w).isEmpty());
     }
 
+    // The sign-in check before a send may wait long on a home PC that stopped answering: the activity
+    // line says so from the first moment, warns once the send's own time-out has passed, and goes when
+    // the check lets the send through or drops it.
+    void the_sign_in_check_before_a_send_is_shown_data() {
+        QTest::addColumn<bool>("passes"); // the check lets the send through; else it is cancelled
+        QTest::newRow("let through") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void the_sign_in_check_before_a_send_is_shown() {
+        QFETCH(bool, passes);
+        _stub->set_hold(QStringLiteral("send"));
+        WorkWindow w;
+        setup(w);
+        std::function<void()> held;
+        w.login_gate = [&held](std::function<void()> then) { held = std::move(then); };
+        open(w, alice(QStringLiteral("idle")));
+        type(w, QStringLiteral("빌드해 줘"));
+        QTest::mouseClick(send_button(w), Qt::LeftButton);
+        QVERIFY(held);
+        QVERIFY(line(w).startsWith(QStringLiteral("↑ 보내기 전에 로그인 상태를 확인하는 중")));
+        QVERIFY(!send_button(w)->isEnabled());
+        tick(w, 7900);
+        QVERIFY(line(w).startsWith(QStringLiteral("↑ 보내기 전에")));
+        tick(w, 600); // the line is recomputed each half second
+        QVERIFY(line(w).startsWith(QStringLiteral("⚠ 집 PC가 답하지 않습니다. 네트워크를 확인하는 중")));
+        if (passes) {
+            held();
+            QVERIFY(line(w).startsWith(QStringLiteral("↑ 보내는 중")));
+            QVERIFY(input(w)->toPlainText().isEmpty());
+            _sync();
+            QCOMPARE(sent_texts(), QStringList{QStringLiteral("빌드해 줘")});
+        } else {
+            held = nullptr; // the gate drops the send with its dialog
+            QVERIFY(line(w).isEmpty());
+            QVERIFY(send_button(w)->isEnabled());
+            QCOMPARE(input(w)->toPlainText(), QStringLiteral("빌드해 줘"));
+        }
+        held = nullptr;
+        QVERIFY(!line(w).startsWith(QStringLiteral("⚠ 집 PC")));
+    }
+
     // The answer to a send is lost while the home PC did queue it: at the give-up the queue tells, and a
     // send it holds (a copy more than when it was sent) counts as sent and is never put back to go twice.
     void an_unconfirmed_send_the_queue_holds_counts_as_sent_data() {
