@@ -428,8 +428,14 @@ void WorkWindow::_update_activity() {
         static const char* const BEAT[] = {"●  ·  ·", "·  ●  ·", "·  ·  ●", "·  ·  ·"};
         const QString beat = QString::fromUtf8(BEAT[_dots % 4]);
         const qint64 secs = _work_since_ms > 0 ? (clock->mono_ms() - _work_since_ms) / 1000 : 0;
-        _typing->setText(secs >= TYPING_SECONDS_AFTER ? tr("%1  생각하며 일하는 중  ·  %2초").arg(beat).arg(secs)
-                                                      : tr("%1  생각하며 일하는 중").arg(beat));
+        const QString text = secs >= TYPING_SECONDS_AFTER ? tr("%1  생각하며 일하는 중  ·  %2초").arg(beat).arg(secs)
+                                                          : tr("%1  생각하며 일하는 중").arg(beat);
+        // As wide as its widest text (a day of seconds), so the stop beside it never moves under the pointer.
+        _typing->setMinimumWidth(0);
+        _typing->setText(tr("%1  생각하며 일하는 중  ·  %2초").arg(QString::fromUtf8(BEAT[0]), QStringLiteral("00000")));
+        const int widest = _typing->sizeHint().width();
+        _typing->setText(text);
+        _typing->setMinimumWidth(widest);
     }
     if (typing == _typing_row->isHidden()) {
         _typing_row->setVisible(typing);

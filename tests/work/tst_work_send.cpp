@@ -420,6 +420,30 @@ private slots:
         QVERIFY(!typing(w));
     }
 
+    // The bubble's text grows with its beat and its seconds; the stop beside it stays where it is.
+    void the_stop_stays_put_as_the_bubble_counts() {
+        WorkWindow w;
+        setup(w);
+        w.resize(800, 600);
+        w.show();
+        open(w, alice(QStringLiteral("working")));
+        QVERIFY(typing(w) && stop(w)->isVisible());
+        const auto stop_x = [&w] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            return stop(w)->mapTo(&w, QPoint(0, 0)).x();
+        };
+        tick(w, 16);
+        const int x = stop_x();
+        QSet<QString> seen;
+        for (const int ms : {500, 500, 500, 500, 2000, 7000, 90000, 900000}) {
+            tick(w, ms);
+            seen.insert(typing_text(w));
+            QVERIFY2(stop_x() == x, qPrintable(QStringLiteral("%1 -> %2 at %3").arg(x).arg(stop_x()).arg(typing_text(w))));
+        }
+        QVERIFY2(typing_text(w).endsWith(QStringLiteral("1001초")), qPrintable(typing_text(w)));
+        QVERIFY(seen.size() >= 6);
+    }
+
     void the_stop_takes_two_presses_data() {
         QTest::addColumn<QString>("error"); // of the stop's answer; null for success
         QTest::addColumn<QString>("line");
