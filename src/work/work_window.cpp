@@ -1090,12 +1090,15 @@ void WorkWindow::on_reconnected() {
 }
 
 void WorkWindow::set_role(const QJsonObject& role, int api) {
+    const bool asked = _question_shown();
     _me = role;
     _api = api;
     if (!isHidden()) {
         _update_state();
         _render_queue();
         _update_activity();
+        if (asked != _question_shown() && (!_messages.isEmpty() || !_pending.isEmpty()))
+            _render(); // the question pointer comes or goes with the card
     }
 }
 

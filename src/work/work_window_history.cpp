@@ -356,7 +356,8 @@ void WorkWindow::_load_history() {
         });
 }
 
-bool WorkWindow::_question_shown() const { return employee.value(QStringLiteral("question")).isObject(); }
+// Whether the question card shows below (an executive is shown the wait, not the card).
+bool WorkWindow::_question_shown() const { return prompt_view(employee, !_me.isEmpty(), QString()).question; }
 
 void WorkWindow::_render() {
     if (!_history_error.isEmpty() && _messages.isEmpty()) {

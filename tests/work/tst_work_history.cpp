@@ -576,23 +576,41 @@ private slots:
         QCOMPARE(bar->value(), bar->maximum());
     }
 
-    // The latest reply that asks points to the question card while the card shows, and only then.
+    // The latest reply that asks points to the question card while the card shows, and only then: an
+    // executive, who is shown the wait and no card, reads the question itself.
+    void question_pointer_data() {
+        QTest::addColumn<bool>("executive");
+        QTest::newRow("the owner") << false;
+        QTest::newRow("an executive") << true;
+    }
     void question_pointer() {
+        QFETCH(bool, executive);
         _history = QJsonArray{reply(QStringLiteral("전에 ❓ 물음")), user(QStringLiteral("네")),
                               reply(QStringLiteral("정리했어요.\n❓ 어느 쪽으로 할까요?")), user(QStringLiteral("음"))};
         WorkWindow w;
         w.bridge = _bridge;
         w.open(_alice);
         QTRY_COMPARE(w.chat_view()->items().size(), 4);
-        QCOMPARE(_plains(w).at(2), QStringLiteral("정리했어요.\n❓ 어느 쪽으로 할까요?"));
+        const QString whole = QStringLiteral("정리했어요.\n❓ 어느 쪽으로 할까요?");
+        QCOMPARE(_plains(w).at(2), whole);
         QJsonObject asked = _alice;
+        asked.insert(QStringLiteral("state"), QStringLiteral("needs_approval"));
+        asked.insert(QStringLiteral("detail"), QStringLiteral("질문"));
         asked.insert(QStringLiteral("question"), QJsonObject{{QStringLiteral("text"), QStringLiteral("어느 쪽?")}});
         w.update_employee(asked);
         QCOMPARE(_plains(w), (QStringList{QStringLiteral("전에 ❓ 물음"), QStringLiteral("네"),
                                           QStringLiteral("정리했어요.\n\n↓ 민지님이 질문했어요 · 아래 카드에서 답해 주세요"),
                                           QStringLiteral("음")}));
+        QVERIFY(w.findChild<QWidget*>(QStringLiteral("_question_box"))->isVisibleTo(&w));
+        if (executive) {
+            w.set_role(exec(QStringLiteral("김임원"), QStringLiteral("acc-1")), 3);
+            QVERIFY(!w.findChild<QWidget*>(QStringLiteral("_question_box"))->isVisibleTo(&w));
+            QCOMPARE(_plains(w).at(2), whole);
+            QVERIFY(!w.conversation_text().contains(QStringLiteral("아래 카드에서 답해 주세요")));
+            return;
+        }
         w.update_employee(_alice);
-        QCOMPARE(_plains(w).at(2), QStringLiteral("정리했어요.\n❓ 어느 쪽으로 할까요?"));
+        QCOMPARE(_plains(w).at(2), whole);
     }
 };
 
