@@ -280,7 +280,9 @@ void add_rewind(QVBoxLayout* v, Card* card) {
         card->send(HandoffRequests::rewind(card->h, targets->currentIndex(), note->toPlainText()));
     });
     refresh();
-    box->setVisible(draft.rewind_open);
+    // Hidden or left to show with the card: shown now, before the card takes it, it would be a window.
+    if (!draft.rewind_open)
+        box->hide();
     v->addWidget(box);
 }
 

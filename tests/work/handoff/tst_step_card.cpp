@@ -54,6 +54,20 @@ const char* const PLAN = R"({"id": "p1", "kind": "plan", "status": "pending", "f
     "text": "대시보드", "tasks": [{"to": "bob", "toText": "밥", "text": "집계"},
                                 {"to": null, "toText": "디자이너", "text": "시안"}], "taskLabels": ["밥"]})";
 
+// Hands every event of the application to `seen` while it lives.
+class EventWatch : public QObject {
+public:
+    explicit EventWatch(std::function<void(QObject*, QEvent*)> seen) : _seen(std::move(seen)) { qApp->installEventFilter(this); }
+    ~EventWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        _seen(watched, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*, QEvent*)> _seen;
+};
+
 } // namespace
 
 class TstStepCard : public QObject {
@@ -309,6 +323,16 @@ void TstStepCard::a_draft_survives_drawing_the_card_again() {
     target->setCurrentIndex(1);
     boxes[1]->setFocus();
     QTest::keyClicks(boxes[1], u"again"_s);
+
+    // Built again with the box open: no part of it shows as a window of its own on the way.
+    QList<QWidget*> windows;
+    EventWatch watch([&windows](QObject* o, QEvent* e) {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+            windows.append(static_cast<QWidget*>(o));
+    });
+    std::unique_ptr<QWidget> built(StepCard::build(Handoff(record), host(), QString()));
+    QCOMPARE(windows, QList<QWidget*>());
+    built.reset();
 
     show(record);
     QVERIFY(button(u"●  B."_s));
