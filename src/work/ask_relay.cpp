@@ -33,8 +33,14 @@ bool failed(const QJsonObject& res) {
     return !res.value(QStringLiteral("ok")).toBool();
 }
 
+// The answer of a request that could not go out: no open connection to that floor. Marked, so that it
+// is told from a floor that answered with a refusal, whatever that refusal's code.
 QJsonObject offline() {
-    return Failure::answer(QString(), {{QStringLiteral("code"), FLOOR_OFFLINE}});
+    return Failure::answer(QString(), {{QStringLiteral("code"), FLOOR_OFFLINE}, {QStringLiteral("unreachable"), true}});
+}
+
+bool unreachable(const QJsonObject& res) {
+    return failed(res) && res.value(QStringLiteral("unreachable")).toBool();
 }
 
 } // namespace
@@ -286,11 +292,14 @@ void AskRelay::poll() {
                  if (w == guard->_waiting.end())
                      return;
                  w->asking = false;
+                 if (unreachable(res)) {
+                     // The answering floor went off: the question cannot be answered now, and the asker
+                     // is told so rather than left waiting.
+                     guard->_deliver(key, false, QString(), QString(), FLOOR_OFFLINE);
+                     return;
+                 }
                  if (failed(res)) {
-                     // Without a connection to that floor right now the question keeps waiting (until it
-                     // is given up); a floor that answers with a failure ends it.
-                     if (text_of(res, "code") != FLOOR_OFFLINE)
-                         guard->_deliver(key, false, QString(), text_of(res, "error"));
+                     guard->_deliver(key, false, QString(), text_of(res, "error"));
                      return;
                  }
                  const QJsonObject r = res.value(QStringLiteral("result")).toObject();
@@ -310,12 +319,13 @@ void AskRelay::poll() {
         _send_unsent(serial);
 }
 
-void AskRelay::_deliver(const QString& key, bool ok, const QString& text, const QString& error) {
+void AskRelay::_deliver(const QString& key, bool ok, const QString& text, const QString& error, const QString& code) {
     const Waiting w = _waiting.take(key);
     if (ok && !text.trimmed().isEmpty())
         _send_home(w.home, HandoffRequests::relay_answer(w.handoff, text));
     else
-        _send_home(w.home, HandoffRequests::relay_fail(w.handoff, ok ? QString() : error, NO_ANSWER));
+        _send_home(w.home, HandoffRequests::relay_fail(w.handoff, ok ? QString() : error,
+                                                       code.isEmpty() ? NO_ANSWER : code));
 }
 
 void AskRelay::_send_home(const QString& home, const HandoffRequests::Request& req) {
@@ -348,7 +358,7 @@ void AskRelay::_send_unsent(int serial) {
             return;
         Unsent& sent = guard->_unsent[i];
         sent.sending = false;
-        if (failed(res) && text_of(res, "code") == FLOOR_OFFLINE)
+        if (unreachable(res))
             return; // tried again at the next poll
         if (failed(res)) {
             AppLog::warn(

@@ -116,7 +116,9 @@ private:
     [[nodiscard]] QString _floor_label(const QString& node, const QString& lang) const;
     void _ask(const QJsonObject& record, const QJsonObject& match, const QString& home);
     static QString _key(const QString& node, const QString& id);
-    void _deliver(const QString& key, bool ok, const QString& text, const QString& error);
+    // Hands the outcome to the asking floor, once; a failure goes with `code` (no_answer when empty).
+    void _deliver(const QString& key, bool ok, const QString& text, const QString& error,
+                  const QString& code = QString());
     void _send_home(const QString& home, const HandoffRequests::Request& req);
     void _send_unsent(int serial);
 

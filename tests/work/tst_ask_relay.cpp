@@ -363,6 +363,58 @@ private slots:
         QCOMPARE(fail.value(u"error"_s), u"그런 직원 없음"_s);
     }
 
+    // Whether a floor was out of reach or answered with a refusal decides what the asking floor is told,
+    // whatever code the refusal carries: out of reach is "floor_offline", when the question is put and
+    // when it is polled (the question cannot be answered now and does not wait on); a refusal of the put
+    // is "ask_failed" unless its own code says floor_offline, a refusal of a poll ends it as "no_answer".
+    void a_floor_offline_refusal_is_told_from_every_other_data() {
+        QTest::addColumn<QString>("when");    // "put" or "poll"
+        QTest::addColumn<QString>("refusal"); // the refusal's code; empty: the floor is out of reach
+        QTest::addColumn<QString>("code");    // of handoff.relay.fail
+        QTest::addColumn<QString>("error");
+        QTest::newRow("put, out of reach") << u"put"_s << QString() << u"floor_offline"_s << QString();
+        QTest::newRow("put, refused as floor_offline") << u"put"_s << u"floor_offline"_s << u"floor_offline"_s << u"거절"_s;
+        QTest::newRow("put, refused otherwise") << u"put"_s << u"busy"_s << u"ask_failed"_s << u"거절"_s;
+        QTest::newRow("poll, out of reach") << u"poll"_s << QString() << u"floor_offline"_s << QString();
+        QTest::newRow("poll, refused as floor_offline") << u"poll"_s << u"floor_offline"_s << u"no_answer"_s << u"거절"_s;
+        QTest::newRow("poll, refused otherwise") << u"poll"_s << u"not_found"_s << u"no_answer"_s << u"거절"_s;
+    }
+
+    void a_floor_offline_refusal_is_told_from_every_other() {
+        QFETCH(QString, when);
+        QFETCH(QString, refusal);
+        QFETCH(QString, code);
+        QFETCH(QString, error);
+        three_floors();
+        const auto refuse_or_go = [&](const QString& type) {
+            if (!refusal.isEmpty()) {
+                at(u"f2"_s).set_failure(type, u"거절"_s, refusal);
+                return;
+            }
+            at(u"f2"_s).close_clients();
+            QTRY_VERIFY(!_floors->watcher_client(u"f2"_s)->is_open());
+        };
+        if (when == u"put"_s) {
+            refuse_or_go(u"ask.remote"_s);
+            QString failure = u"(not called)"_s;
+            _relay->start(at(u"home"_s).handoffs().at(0).toObject(), match_of(u"F2"_s, u"minjun"_s),
+                          [&](const QJsonObject&, const QString& why) { failure = why; });
+            QTRY_COMPARE(failure, QString()); // the asking floor took the relay
+        } else {
+            const QString id = relay_ask();
+            QVERIFY(!id.isEmpty());
+            refuse_or_go(u"ask.remote.get"_s);
+            _relay->poll();
+            QTRY_VERIFY(!_relay->is_waiting(u"f2"_s, id));
+        }
+        QTRY_COMPARE(record_status(), u"rejected"_s);
+        const QList<QJsonObject> fails = sent_to(u"home"_s, u"handoff.relay.fail"_s);
+        QCOMPARE(fails.size(), 1);
+        QCOMPARE(fails.at(0).value(u"code"_s).toString(), code);
+        QCOMPARE(fails.at(0).value(u"error"_s).toString(), error);
+        QVERIFY(sent_to(u"home"_s, u"handoff.relay.answer"_s).isEmpty());
+    }
+
     void given_up_after_fourteen_minutes() {
         three_floors();
         const QString id = relay_ask();
