@@ -4006,6 +4006,10 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
             <translation>Cannot load the history: %1</translation>
         </message>
         <message>
+            <source>… 너무 길어 앞 %1자만 보여 줍니다 (전체 %2자)</source>
+            <translation>… Too long: only the first %1 characters are shown (of %2)</translation>
+        </message>
+        <message>
             <source>보내는 중…</source>
             <translation>Sending…</translation>
         </message>

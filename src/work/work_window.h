@@ -58,6 +58,8 @@ public:
     static constexpr double COMPACT_INPUT_H = 40.0;
     static constexpr int CACHE_KEEP = 60;
     static constexpr int HISTORY_LIMIT = 120;
+    // Characters of one message shown; a longer one is cut before it is read or laid out, with a note.
+    static constexpr int MESSAGE_MAX_CHARS = 20000;
     // Captions of pending instructions by send phase.
     struct SendCaption {
         const char* phase;

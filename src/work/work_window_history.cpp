@@ -30,6 +30,7 @@ using namespace work_window_p;
 namespace {
 
 const QColor DECISION_CAPTION(0xff, 0xd9, 0x66);
+const QColor CUT_NOTE(0x8a, 0x93, 0xa6);
 
 QString user_text(const QJsonObject& m) { return ChatImages::strip(json_text(m, "text")).trimmed(); }
 
@@ -87,6 +88,28 @@ QString ask_tags_replaced(const QString& text) {
     }
     out += QStringView(text).mid(last);
     return out.remove(Markers::ASK_CLOSE);
+}
+
+// `m` with its text cut to MESSAGE_MAX_CHARS (as the viewer cuts a text file, so that a reply of
+// megabytes costs what a long one does); `whole` gets the length of the text when it was cut, else 0.
+QJsonObject cut_message(const QJsonObject& m, qsizetype* whole) {
+    const QString text = json_text(m, "text");
+    *whole = 0;
+    if (text.size() <= WorkWindow::MESSAGE_MAX_CHARS)
+        return m;
+    QJsonObject out = m;
+    out.insert(QStringLiteral("text"), PeerText::cut(text, WorkWindow::MESSAGE_MAX_CHARS));
+    *whole = text.size();
+    return out;
+}
+
+// The note under a cut message, in its markup and in its plain text.
+void add_cut_note(QJsonObject* item, qsizetype whole) {
+    const QString note = WorkWindow::tr("… 너무 길어 앞 %1자만 보여 줍니다 (전체 %2자)")
+                             .arg(WorkWindow::MESSAGE_MAX_CHARS)
+                             .arg(whole);
+    item->insert(QStringLiteral("bb"), QString(json_text(*item, "bb") + u'\n' + colour_note(CUT_NOTE, note)));
+    item->insert(QStringLiteral("plain"), QString(json_text(*item, "plain") + u'\n' + note));
 }
 
 } // namespace
@@ -188,9 +211,17 @@ QString WorkWindow::_step_outcome(const QJsonObject& h) {
     return {};
 }
 
-QJsonArray WorkWindow::history_items(const QJsonArray& messages, const QString& who, bool step_pending,
+QJsonArray WorkWindow::history_items(const QJsonArray& whole_messages, const QString& who, bool step_pending,
                                      const QJsonArray& steps, const QJsonObject& me,
                                      QHash<QString, QString>* markup) {
+    // Every text cut before anything below reads it.
+    QJsonArray messages;
+    QList<qsizetype> wholes;
+    for (const QJsonValue& v : whole_messages) {
+        qsizetype whole = 0;
+        messages.append(v.isObject() ? QJsonValue(cut_message(v.toObject(), &whole)) : v);
+        wholes.append(whole);
+    }
     // The reports, and among them the decision rows (whose first block does more than ask for a check),
     // each paired with a step record from the newest backwards.
     QList<qsizetype> reports;
@@ -218,7 +249,10 @@ QJsonArray WorkWindow::history_items(const QJsonArray& messages, const QString& 
             continue;
         const QJsonObject m = messages.at(i).toObject();
         if (is_user(m)) {
-            items.append(_instruction_item(m, me));
+            QJsonObject item = _instruction_item(m, me);
+            if (wholes.at(i) > 0)
+                add_cut_note(&item, wholes.at(i));
+            items.append(item);
             continue;
         }
         const QString whole = json_text(m, "text").trimmed();
@@ -245,6 +279,8 @@ QJsonArray WorkWindow::history_items(const QJsonArray& messages, const QString& 
                                                        ? tr("사장님께 결정을 요청했던 답 (이미 처리했어요)")
                                                        : tr("지난 보고 · %1").arg(outcome));
         }
+        if (wholes.at(i) > 0)
+            add_cut_note(&item, wholes.at(i));
         items.append(item);
     }
     if (markup)

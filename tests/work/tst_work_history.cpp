@@ -427,6 +427,34 @@ private slots:
         QVERIFY(last_caption().isEmpty());
     }
 
+    // A reply or an instruction of megabytes is cut before it is read or laid out, with a note; the
+    // messages around it show whole. (Together just under the bridge's frame limit.)
+    void a_huge_message_is_cut_with_a_note() {
+        const QString huge_reply = QStringLiteral("# 보고\n") + QString(2 * 1024 * 1024, u'가');
+        const QString huge_order = QString(512 * 1024, u'x');
+        _history = QJsonArray{user(QStringLiteral("정리해 줘")), reply(huge_reply), user(huge_order), reply(QStringLiteral("끝"))};
+        WorkWindow w;
+        w.bridge = _bridge;
+        w.resize(800, 600);
+        w.show();
+        w.open(_alice);
+        QTRY_COMPARE(w.chat_view()->items().size(), 4);
+        const QJsonArray items = w.chat_view()->items();
+        const auto note = [](qsizetype whole) {
+            return QStringLiteral("… 너무 길어 앞 %1자만 보여 줍니다 (전체 %2자)").arg(WorkWindow::MESSAGE_MAX_CHARS).arg(whole);
+        };
+        for (const int i : {1, 2}) {
+            const QString plain = items.at(i).toObject().value(QStringLiteral("plain")).toString();
+            const qsizetype whole = i == 1 ? huge_reply.size() : huge_order.size();
+            QVERIFY2(plain.endsWith(u'\n' + note(whole)), qPrintable(plain.right(80)));
+            QVERIFY(plain.size() < WorkWindow::MESSAGE_MAX_CHARS + 200);
+            QVERIFY(items.at(i).toObject().value(QStringLiteral("bb")).toString().size() < 2 * WorkWindow::MESSAGE_MAX_CHARS);
+        }
+        QCOMPARE(_plains(w).at(0), QStringLiteral("정리해 줘"));
+        QCOMPARE(_plains(w).at(3), QStringLiteral("끝"));
+        QVERIFY(w.conversation_text().contains(note(huge_reply.size())));
+    }
+
     // A full window whose front holds an earlier copy of the instruction: the answer that brings the new
     // copy drops the old one, and that still confirms the send; an answer that only drops it does not.
     void a_repeated_instruction_confirms_as_its_old_copy_leaves_data() {
