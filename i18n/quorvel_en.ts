@@ -4010,6 +4010,10 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
             <translation>… Too long: only the first %1 characters are shown (of %2)</translation>
         </message>
         <message>
+            <source>대화 기록이 연결 한 번에 받을 수 있는 크기보다 커서 받지 못했어요. 창을 다시 열면 한 번 더 받아 봅니다.</source>
+            <translation>The conversation history is larger than one connection can carry, so it was not loaded. Open the window again to try once more.</translation>
+        </message>
+        <message>
             <source>보내는 중…</source>
             <translation>Sending…</translation>
         </message>

@@ -197,7 +197,7 @@ void BridgeClient::_discard_socket() {
     ws->deleteLater();
 }
 
-void BridgeClient::_fail_pending(const QString& reason) {
+void BridgeClient::_fail_pending(const QString& reason, const QString& code) {
     if (!_pending.empty()) {
         AppLog::warn(TAG, QStringLiteral("기다리던 요청을 실패로 돌림"),
                      {{QStringLiteral("conn"), _conn},
@@ -210,8 +210,9 @@ void BridgeClient::_fail_pending(const QString& reason) {
     _deadlines.clear();
     _deadline_timer.stop();
     // In the order of their ids; a callback may reopen the client and send anew meanwhile.
+    const QJsonObject extra = code.isEmpty() ? QJsonObject() : QJsonObject{{QStringLiteral("code"), code}};
     for (auto& [id, cb] : waiting)
-        cb(Failure::answer(reason));
+        cb(Failure::answer(reason, extra));
 }
 
 void BridgeClient::step() {
@@ -240,7 +241,8 @@ void BridgeClient::step() {
                               {QStringLiteral("reason"), _ws->closeReason()}});
             }
             _discard_socket();
-            _fail_pending(reason);
+            _fail_pending(reason, code == QWebSocketProtocol::CloseCodeTooMuchData ? QString::fromLatin1(TOO_LARGE)
+                                                                                   : QString());
             emit disconnected(reason);
             return;
         }

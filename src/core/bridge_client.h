@@ -36,6 +36,9 @@ public:
     static constexpr qint64 INBOUND_BUFFER = 8 * 1024 * 1024;
     static constexpr qint64 OUTBOUND_BUFFER = 1024 * 1024;
     static constexpr int MAX_QUEUED_PACKETS = 4096;
+    // The `code` of the failures of the requests that waited when a frame over INBOUND_BUFFER came in and
+    // the connection closed for it: one of them asked for more than a connection can carry.
+    static constexpr const char* TOO_LARGE = "too_large";
 
     explicit BridgeClient(QObject* parent = nullptr);
     ~BridgeClient() override;
@@ -84,7 +87,8 @@ private:
     void _schedule_step();
     void _arm_deadline_timer();
     void _discard_socket();
-    void _fail_pending(const QString& reason);
+    // Answers every waiting request with a failure of `reason`, carrying `code` when it is not empty.
+    void _fail_pending(const QString& reason, const QString& code = QString());
     void _deliver_frame(const QString& frame);
 
     QWebSocket* _ws = nullptr;

@@ -571,6 +571,7 @@ void WorkWindow::open(const QJsonObject& rec) {
     ++_opening;
     ++_gate_serial; // a check still running for the last opening no longer speaks here
     _gate_since_ms = -1;
+    _history_too_large = false;
     _history_current = false;
     _messages = {};
     _pending.clear();

@@ -315,6 +315,8 @@ private:
     void _on_scrolled(int value);
     // A question card is shown: the employee's record carries its question.
     [[nodiscard]] bool _question_shown() const;
+    // Why the history is asked for no more after an answer too large for the connection.
+    [[nodiscard]] static QString _too_large_text();
     // A step, ask or plan card waits for the boss's decision.
     [[nodiscard]] bool _step_pending() const;
     // Keeps a record of the open employee by its id (a step also among the step records); false for a
@@ -467,6 +469,9 @@ private:
     qint64 _gate_since_ms = -1;
     int _gate_serial = 0;
     bool _history_current = false; // a history answer came since the last open
+    // The history's answer was more than the connection can carry and cost it: not asked for again
+    // (by reconnecting or the poll) until the next open.
+    bool _history_too_large = false;
     bool _stop_armed = false;
     qint64 _stop_armed_ms = 0;
     QString _stop_error; // why the last stop failed, shown in the activity line

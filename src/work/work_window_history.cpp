@@ -329,8 +329,12 @@ void WorkWindow::_drop_pending(const QString& text) {
     _sent_base.remove(text);
 }
 
+QString WorkWindow::_too_large_text() {
+    return tr("대화 기록이 연결 한 번에 받을 수 있는 크기보다 커서 받지 못했어요. 창을 다시 열면 한 번 더 받아 봅니다.");
+}
+
 void WorkWindow::_load_history() {
-    if (!bridge || emp_name.isEmpty())
+    if (!bridge || emp_name.isEmpty() || _history_too_large)
         return;
     const int serial = ++_history_serial;
     _history_wait_ms = clock->mono_ms();
@@ -347,8 +351,12 @@ void WorkWindow::_load_history() {
                 res.value(QStringLiteral("result")).toObject().value(QStringLiteral("messages"));
             // An answer without its list of messages is as good as none: what shows, and the cache, stay.
             if (!res.value(QStringLiteral("ok")).toBool() || !messages.isArray()) {
+                // Asked again after every reconnect, such an answer would cost the connection each time.
+                const bool too_large = json_text(res, "code") == QLatin1String(BridgeClient::TOO_LARGE);
+                if (too_large)
+                    self->_history_too_large = true;
                 if (self->_messages.isEmpty()) {
-                    self->_history_error = Failure::reason(res);
+                    self->_history_error = too_large ? _too_large_text() : Failure::reason(res);
                     self->_render();
                 } else {
                     self->_stale = true;

@@ -410,7 +410,10 @@ void WorkWindow::_update_activity() {
                              : tr("%1님이 퇴근 상태예요 (%2). [다시 출근]을 누르면 하던 대화를 이어받아요.").arg(who, why);
         colour = ORANGE;
     }
-    if (_stale && line.isEmpty()) {
+    if (_history_too_large && line.isEmpty() && !_messages.isEmpty()) {
+        line = _too_large_text();
+        colour = AMBER;
+    } else if (_stale && line.isEmpty()) {
         line = tr("연결이 끊겨 마지막으로 받은 대화를 보여 줍니다. 다시 연결되면 새로 고칩니다.");
         colour = GREY;
     } else if (_stale && working) {

@@ -11,6 +11,7 @@
 #include "work_fixture.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -453,6 +454,60 @@ private slots:
         QCOMPARE(_plains(w).at(0), QStringLiteral("정리해 줘"));
         QCOMPARE(_plains(w).at(3), QStringLiteral("끝"));
         QVERIFY(w.conversation_text().contains(note(huge_reply.size())));
+    }
+
+    // A history answer over the bridge's frame limit costs the connection; after it the window asks no
+    // more, neither on reconnecting nor by its poll, and says why. Opening it again tries once more.
+    void a_history_over_the_frame_limit_is_asked_for_no_more_data() {
+        QTest::addColumn<bool>("cached"); // messages of the cache show already
+        QTest::newRow("nothing shown yet") << false;
+        QTest::newRow("the cache shows") << true;
+    }
+    void a_history_over_the_frame_limit_is_asked_for_no_more() {
+        QFETCH(bool, cached);
+        const QString why = QStringLiteral("대화 기록이 연결 한 번에 받을 수 있는 크기보다 커서 받지 못했어요. 창을 다시 열면 한 번 더 받아 봅니다.");
+        FakeClock clock;
+        WorkWindow w;
+        w.clock = &clock;
+        w.bridge = _bridge;
+        if (cached) {
+            _history = QJsonArray{reply(QStringLiteral("지난 답"))};
+            w.open(_alice);
+            QTRY_COMPARE(_plains(w), QStringList{QStringLiteral("지난 답")});
+            w.close();
+        }
+        _history = QJsonArray{reply(QString(3 * 1024 * 1024, u'가'))}; // 9 MB of UTF-8
+        QSignalSpy down(_bridge, &BridgeClient::disconnected);
+        w.open(working(_alice));
+        QVERIFY(down.wait(5000));
+        const auto activity = [&w] { return w.findChild<QLabel*>(QStringLiteral("_activity"))->text(); };
+        if (cached) {
+            QTRY_COMPARE(activity(), why);
+            QCOMPARE(_plains(w), QStringList{QStringLiteral("지난 답")});
+        } else {
+            QTRY_COMPARE(w.conversation_text(), QStringLiteral("기록을 불러올 수 없습니다: %1").arg(why));
+        }
+
+        // Connected again: the reconnection and the polls of the working employee ask nothing more.
+        QSignalSpy up(_bridge, &BridgeClient::connected);
+        QCOMPARE(_bridge->open(QStringLiteral("127.0.0.1"), _stub->port(), QStringLiteral("demo-key")),
+                 BridgeClient::OpenError::Ok);
+        QVERIFY(up.wait(5000));
+        const int asked = _history_requests();
+        w.on_reconnected();
+        for (int i = 0; i < 5; ++i) {
+            clock.advance(4000);
+            w.frame();
+        }
+        _sync();
+        QCOMPARE(_history_requests(), asked);
+        QVERIFY(_bridge->is_open());
+
+        // Opened again, it asks once more, and a history that fits shows.
+        _history = QJsonArray{reply(QStringLiteral("짧은 답"))};
+        w.open(_alice);
+        QTRY_COMPARE(_plains(w), QStringList{QStringLiteral("짧은 답")});
+        QVERIFY(!activity().contains(why));
     }
 
     // A full window whose front holds an earlier copy of the instruction: the answer that brings the new
