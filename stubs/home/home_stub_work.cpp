@@ -19,7 +19,8 @@ constexpr int MAX_HISTORY_LIMIT = 1000;
 constexpr int MAX_HISTORY_KEEP = 1000;   // older messages fall out of an employee's conversation
 constexpr int MAX_TEXT = 100000;         // characters of one instruction
 constexpr int MAX_ANSWER_TEXT = 2000;    // characters of one own-words answer
-constexpr int MAX_IMAGES = 8;
+// The app's strip takes 8 pictures, but the pictures of a failed send all come back beside 8 new ones.
+constexpr int MAX_IMAGES = 16;
 constexpr int MAX_QUEUE = 50;
 constexpr int MAX_SEAT_ENTRIES = 10000;
 constexpr qint64 MAX_SEAT = 1000000;

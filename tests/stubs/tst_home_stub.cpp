@@ -872,10 +872,10 @@ void TstHomeStub::refuses_malformed_requests_data()
     QTest::newRow("image path with more after it")
         << u"send"_s << with(texted, u"images"_s, QJsonArray{u".quorvel/images/20250101-120000-ab12.png/../x"_s}) << bad
         << u"`images`"_s;
-    QJsonArray nine;
-    for (int i = 0; i < 9; ++i)
-        nine.append(u".quorvel/images/20250101-120000-ab1%1.png"_s.arg(i));
-    QTest::newRow("nine images") << u"send"_s << with(texted, u"images"_s, nine) << bad << u"`images`"_s;
+    QJsonArray too_many;
+    for (int i = 0; i < 17; ++i)
+        too_many.append(u".quorvel/images/20250101-120000-a%1.png"_s.arg(i, 3, 10, QChar(u'0')));
+    QTest::newRow("seventeen images") << u"send"_s << with(texted, u"images"_s, too_many) << bad << u"`images`"_s;
     QTest::newRow("send to the offline") << u"send"_s << QJsonObject{{u"name"_s, u"frank"_s}, {u"text"_s, u"일어나"_s}}
                                          << u"offline"_s << u"offline"_s;
     QTest::newRow("stop name null") << u"stop"_s << QJsonObject{{u"name"_s, QJsonValue::Null}} << bad << u"`name`"_s;

@@ -369,6 +369,8 @@ private slots:
         QCOMPARE(sends().size(), 2);
         QCOMPARE(sends().at(1).value(u"images"_s).toArray().size(), 10);
         QCOMPARE(sends().at(1).value(u"text"_s).toString(), u"이것들 봐 줘"_s);
+        QTRY_VERIFY(w.attachments().isEmpty());
+        QVERIFY(input(w)->toPlainText().isEmpty()); // taken, not given back
     }
 
     void a_drop_takes_pictures_only_data() {
