@@ -51,6 +51,7 @@ public:
     static constexpr double SEND_TIMEOUT = 8.0;
     static constexpr double SEND_GIVE_UP = 20.0;
     static constexpr int STOP_ARM_MS = 4000;        // the stop's second press counts this long
+    static constexpr int TRAY_MAX = 30;             // the most cards the tray draws; a note counts the rest
     static constexpr int TYPING_SECONDS_AFTER = 3;  // the typing bubble counts seconds from then on
     static constexpr double INPUT_MIN_H = 44.0;
     static constexpr double INPUT_H = 76.0;       // the input's base height at first
@@ -120,6 +121,8 @@ public:
     void _load_history();
     // Rebuilds the card tray from the kept records, then the compose row and the conversation.
     void _refresh_handoffs();
+    // The same on the next turn of the event loop, once for a burst of records.
+    void _refresh_handoffs_soon();
     void _load_handoffs();
     // Talk mode: the input shows beside a card waiting for the boss, until a send or until none waits.
     void _open_talk();
@@ -378,6 +381,7 @@ private:
     ChatView* _view = nullptr;
     QWidget* _handoff_box = nullptr;
     QLabel* _cards_line = nullptr;
+    QLabel* _cards_more = nullptr; // how many kept cards the tray does not draw
     QPushButton* _bottom_btn = nullptr;
     // Below the conversation
     QWidget* _activity_row = nullptr;
@@ -463,6 +467,7 @@ private:
     bool _talk = false;
     bool _rebuilding = false;
     bool _rebuild_again = false;
+    bool _refresh_due = false; // a rebuild waits for the next turn
     // The step cards' uploads; they outlive every card drawn for them.
     StepCardUploads* _uploads = nullptr;
     QJsonArray _queue;   // queued instructions

@@ -15,6 +15,7 @@
 #include "work/handoff/step_card.h"
 #include "work/viewer/cut_label.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -33,10 +34,10 @@ const QColor CARD_FILL = QColor::fromRgbF(0.15, 0.18, 0.26);
 const QColor COLLAB_EDGE(0x8a, 0xb4, 0xff);
 constexpr int TEXT_LINES = 2;
 
-QLabel* line(QVBoxLayout* into, const QString& text, const QColor& colour, bool wrap = true) {
+QLabel* line(QVBoxLayout* into, const QString& text, const QColor& colour) {
     auto* l = new QLabel(text);
     l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(wrap);
+    l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(UiKit::css(colour)));
     into->addWidget(l);
     return l;
@@ -53,7 +54,19 @@ void WorkWindow::on_handoff(const QJsonObject& h) {
     if (isHidden() || json_text(h, "from") != emp_name)
         return;
     if (_store_handoff(h))
-        _refresh_handoffs();
+        _refresh_handoffs_soon();
+}
+
+void WorkWindow::_refresh_handoffs_soon() {
+    if (_refresh_due)
+        return;
+    _refresh_due = true;
+    QPointer<WorkWindow> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->_refresh_due)
+            return;
+        self->_refresh_handoffs();
+    });
 }
 
 bool WorkWindow::_store_handoff(const QJsonObject& h) {
@@ -105,6 +118,7 @@ void WorkWindow::_refresh_handoffs() {
         return;
     }
     _rebuilding = true;
+    _refresh_due = false;
     do {
         _rebuild_again = false;
         _rebuild_tray();
@@ -118,9 +132,13 @@ void WorkWindow::_refresh_handoffs() {
 
 void WorkWindow::_rebuild_tray() {
     auto* box = static_cast<QVBoxLayout*>(_handoff_box->layout());
+    // A card shown inside the visible tray would lay out the whole conversation again for each: the
+    // tray's layout is off while its cards change and runs once afterwards.
+    box->setEnabled(false);
     for (QWidget* card : _handoff_box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (card == _cards_line)
+        if (card == _cards_line || card == _cards_more)
             continue;
+        box->removeWidget(card);
         card->hide();
         card->deleteLater();
     }
@@ -143,15 +161,24 @@ void WorkWindow::_rebuild_tray() {
         return a.created_at() < b.created_at();
     });
     int waiting = 0;
+    int drawn = 0;
     for (const Handoff& h : std::as_const(kept)) {
-        QWidget* card = _handoff_card(h);
-        box->addWidget(card);
-        card->show();
         if (h.boss_turn())
             ++waiting;
+        if (drawn == TRAY_MAX)
+            continue;
+        QWidget* card = _handoff_card(h);
+        box->insertWidget(box->indexOf(_cards_more), card);
+        card->show();
+        ++drawn;
     }
     _cards_line->setText(tr("결정을 기다리는 카드 %1장").arg(waiting));
     _cards_line->setVisible(waiting > 0);
+    const qsizetype more = kept.size() - drawn;
+    _cards_more->setText(tr("카드 %n장은 위의 카드를 처리하면 보여요", nullptr, int(more)));
+    _cards_more->setVisible(more > 0);
+    box->setEnabled(true);
+    QCoreApplication::postEvent(_handoff_box, new QEvent(QEvent::LayoutRequest));
     if (waiting > _waiting || _stick)
         _scroll_bottom();
     _waiting = waiting;
@@ -220,7 +247,7 @@ QWidget* WorkWindow::_collaboration_card(const Handoff& h) {
     auto* v = new QVBoxLayout(frame);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(4);
-    line(v, PeerText::cut(tr("협업 요청  %1 → %2").arg(h.from_label(), h.to_label())), COLLAB_EDGE, false);
+    line(v, PeerText::cut(tr("협업 요청  %1 → %2").arg(h.from_label(), h.to_label())), COLLAB_EDGE);
     auto* text = new LinesLabel(PeerText::cut(h.text()), TEXT_LINES);
     text->setStyleSheet(QStringLiteral("color: white; font-size: 13px;"));
     v->addWidget(text);
@@ -238,10 +265,10 @@ QWidget* WorkWindow::_collaboration_card(const Handoff& h) {
             auto* r = new QHBoxLayout(row);
             r->setContentsMargins(0, 0, 0, 0);
             const QString id = h.id();
-            QPushButton* approve = UiKit::button(row, tr("승인하고 전달"), [this, id, row] {
+            QPushButton* approve = UiKit::wrap_button(row, tr("승인하고 전달"), [this, id, row] {
                 _decide_handoff(id, true, row);
             });
-            QPushButton* reject = UiKit::button(row, tr("반려"), [this, id, row] { _decide_handoff(id, false, row); });
+            QPushButton* reject = UiKit::wrap_button(row, tr("반려"), [this, id, row] { _decide_handoff(id, false, row); });
             approve->setEnabled(!lost);
             r->addWidget(approve, 2);
             r->addWidget(reject, 1);

@@ -506,7 +506,8 @@ void TstStepCard::a_file_link_hands_over_the_decoded_path() {
     show(record);
     QLabel* files = label_with(u"<a "_s);
     QVERIFY(files);
-    QVERIFY(files->text().contains(u"out/[v2] 100%]x.png"_s.toHtmlEscaped()));
+    // Shown with places to break a long path, which are not part of it.
+    QVERIFY(files->text().remove(QChar(0x200B)).contains(u"out/[v2] 100%]x.png"_s.toHtmlEscaped()));
     // Tapped along its first line until the link answers.
     const int y = files->contentsRect().top() + files->fontMetrics().height() / 2;
     for (int x = 0; x < files->width() && _opened.isEmpty(); x += 3)
