@@ -78,7 +78,10 @@ bool WrapButton::hasHeightForWidth() const { return true; }
 int WrapButton::heightForWidth(int width) const {
     const QStringList lines = lines_at(width);
     const int text_w = _contents(QSize(width, 1000)).width();
-    return std::max(minimumHeight(), _around(QSize(text_w, int(lines.size()) * fontMetrics().lineSpacing())).height());
+    const int step = fontMetrics().lineSpacing();
+    // Several lines get half a line of air above and below them together, as one line has in its box.
+    const int air = lines.size() > 1 ? step / 2 : 0;
+    return std::max(minimumHeight(), _around(QSize(text_w, int(lines.size()) * step + air)).height());
 }
 
 void WrapButton::paintEvent(QPaintEvent*) {
