@@ -2,8 +2,8 @@
 // folder of 2,000 and of 4,000 entries in the viewer's folder list, 300 cards in the work window's tray
 // from one `handoff.list` answer, and 50 `handoff` events into the open window, one per turn of the
 // event loop and then all in one turn. Every figure is the longest time the event loop spent on one
-// event (what the user feels as a stall), measured around each event the application delivers; the
-// goal is 200 ms in a Release build.
+// event (what the user feels as a stall), measured around each event the application delivers, with
+// the class of its receiver and the event's type; the goal is 200 ms in a Release build.
 #include "core/bridge_client.h"
 #include "core/clock.h"
 #include "home/home_stub.h"
@@ -38,12 +38,18 @@ public:
         }
         QElapsedTimer t;
         t.start();
+        const int type = event->type();
         const bool done = QApplication::notify(receiver, event);
-        longest = std::max(longest, t.nsecsElapsed() / 1e6);
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (ms > longest) {
+            longest = ms;
+            what = QStringLiteral("%1 event %2").arg(QString::fromLatin1(receiver->metaObject()->className())).arg(type);
+        }
         --_depth;
         return done;
     }
     double longest = 0;
+    QString what; // the receiver and type of the longest event
 
 private:
     int _depth = 0;
@@ -84,8 +90,10 @@ QJsonObject card(int i) {
             {QStringLiteral("createdAt"), QStringLiteral("2026-12-31T10:00:%1Z").arg(i % 60, 2, 10, QChar(u'0'))}};
 }
 
-void report(const char* what, double ms) {
-    std::printf("%-52s longest stall %8.1f ms  %s\n", what, ms, ms <= GOAL_MS ? "(within 200 ms)" : "(OVER 200 ms)");
+void report(const char* what, const TimedApp& app) {
+    const double ms = app.longest;
+    std::printf("%-52s longest stall %8.1f ms  %s  [%s]\n", what, ms, ms <= GOAL_MS ? "(within 200 ms)" : "(OVER 200 ms)",
+                qPrintable(app.what));
 }
 
 } // namespace
@@ -103,7 +111,7 @@ int main(int argc, char** argv) {
         app.longest = 0;
         QTimer::singleShot(0, &list, [&list, n] { list.show_entries(QString(), entries(n), false, 1.7e9); });
         spin(300);
-        report(n == 2000 ? "folder list, 2,000 entries" : "folder list, 4,000 entries", app.longest);
+        report(n == 2000 ? "folder list, 2,000 entries" : "folder list, 4,000 entries", app);
     }
 
     QTemporaryDir dir;
@@ -136,7 +144,7 @@ int main(int argc, char** argv) {
     app.longest = 0;
     w.open(stub.employee(QStringLiteral("alice")));
     spin(1500);
-    report("work window opened on 300 cards", app.longest);
+    report("work window opened on 300 cards", app);
 
     app.longest = 0;
     for (int i = 0; i < 50; ++i) {
@@ -145,7 +153,7 @@ int main(int argc, char** argv) {
         spin(5);
     }
     spin(300);
-    report("50 handoff events, one a turn, into the open window", app.longest);
+    report("50 handoff events, one a turn, into the open window", app);
 
     app.longest = 0;
     QTimer::singleShot(0, &w, [&w] {
@@ -153,6 +161,6 @@ int main(int argc, char** argv) {
             w.on_handoff(card(2000 + i));
     });
     spin(300);
-    report("50 handoff events in one turn", app.longest);
+    report("50 handoff events in one turn", app);
     return 0;
 }

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -135,12 +136,11 @@ void WorkWindow::_rebuild_tray() {
     // A card shown inside the visible tray would lay out the whole conversation again for each: the
     // tray's layout is off while its cards change and runs once afterwards.
     box->setEnabled(false);
-    for (QWidget* card : _handoff_box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (card == _cards_line || card == _cards_more)
-            continue;
-        box->removeWidget(card);
-        card->hide();
-        card->deleteLater();
+    QHash<QString, DrawnCard> before;
+    before.swap(_drawn);
+    for (const DrawnCard& d : std::as_const(before)) {
+        if (d.card)
+            box->removeWidget(d.card);
     }
     QList<Handoff> kept;
     QStringList gone;
@@ -167,10 +167,27 @@ void WorkWindow::_rebuild_tray() {
             ++waiting;
         if (drawn == TRAY_MAX)
             continue;
-        QWidget* card = _handoff_card(h);
+        const QJsonObject record = _card_record(h);
+        const QString from = QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)) + u'\n' +
+                             _card_failures.value(h.id()) + u'\n' + (StepCard::read_only ? u'r' : u'w') +
+                             (_me.isEmpty() ? u'b' : u'e');
+        QWidget* card = nullptr;
+        if (const auto it = before.constFind(h.id()); it != before.constEnd() && it->card && it->drawn_from == from) {
+            card = it->card;
+            before.remove(h.id());
+        } else {
+            card = _handoff_card(h, record);
+        }
         box->insertWidget(box->indexOf(_cards_more), card);
         card->show();
+        _drawn.insert(h.id(), {from, card});
         ++drawn;
+    }
+    for (const DrawnCard& d : std::as_const(before)) {
+        if (!d.card)
+            continue;
+        d.card->hide();
+        d.card->deleteLater();
     }
     _cards_line->setText(tr("결정을 기다리는 카드 %1장").arg(waiting));
     _cards_line->setVisible(waiting > 0);
@@ -184,15 +201,32 @@ void WorkWindow::_rebuild_tray() {
     _waiting = waiting;
 }
 
-QWidget* WorkWindow::_handoff_card(const Handoff& h) {
-    if (!drawn_as_step_card(h))
-        return _collaboration_card(h);
+void WorkWindow::_draw_again(const QString& id) {
+    if (const auto it = _drawn.find(id); it != _drawn.end())
+        it->drawn_from.clear();
+}
+
+QJsonObject WorkWindow::_card_record(const Handoff& h) {
     QJsonObject record = h.record();
+    if (!drawn_as_step_card(h))
+        return record;
     if (h.is_step() && !_suggestion.isEmpty()) {
         const int pick = Markers::suggested_choice(_suggestion);
         const int options = int(h.options().size());
         record.insert(QStringLiteral("suggested"), pick >= 0 && pick < options ? pick : -1);
     }
+    if (h.is_ask() && h.is_pending() && !h.has_receiver() && ask_relay) {
+        // May finish its search at once and say so through found_changed, which asks for another
+        // rebuild: _refresh_handoffs runs that one after this rebuild, never inside it.
+        const std::optional<QJsonArray> found = ask_relay->matches(h.to_text());
+        record.insert(QStringLiteral("remote_matches"), found ? QJsonValue(*found) : QJsonValue());
+    }
+    return record;
+}
+
+QWidget* WorkWindow::_handoff_card(const Handoff& h, const QJsonObject& record) {
+    if (!drawn_as_step_card(h))
+        return _collaboration_card(h);
     StepCard::Host host;
     host.bridge = bridge;
     host.employee = emp_name;
@@ -205,6 +239,7 @@ QWidget* WorkWindow::_handoff_card(const Handoff& h) {
         if (!self || self->emp_name != name)
             return;
         const QString id = json_text(rec, "id");
+        self->_draw_again(id); // ready or with the failure, even from the same record
         if (failure.isEmpty()) {
             self->_cards.insert(id, rec);
             self->_card_failures.remove(id);
@@ -214,10 +249,6 @@ QWidget* WorkWindow::_handoff_card(const Handoff& h) {
         self->_refresh_handoffs();
     };
     if (h.is_ask() && h.is_pending() && !h.has_receiver() && ask_relay) {
-        // May finish its search at once and say so through found_changed, which asks for another
-        // rebuild: _refresh_handoffs runs that one after this rebuild, never inside it.
-        const std::optional<QJsonArray> found = ask_relay->matches(h.to_text());
-        record.insert(QStringLiteral("remote_matches"), found ? QJsonValue(*found) : QJsonValue());
         host.relay = [relay = QPointer<AskRelay>(ask_relay), rec = h.record()](const QJsonObject& match,
                                                                               const StepCard::Done& done) {
             if (relay)
@@ -296,6 +327,7 @@ void WorkWindow::_decide_handoff(const QString& id, bool allow, QWidget* row) {
     bridge->request(req.type, req.args, [self, name, id](const QJsonObject& res) {
         if (!self || self->emp_name != name)
             return;
+        self->_draw_again(id);
         if (res.value(QStringLiteral("ok")).toBool()) {
             const QJsonObject rec =
                 res.value(QStringLiteral("result")).toObject().value(QStringLiteral("handoff")).toObject();

@@ -71,18 +71,28 @@ class TestWorkCards : public QObject {
         _f.sync();
     }
     static QWidget* tray(const WorkWindow& w) { return w.findChild<QWidget*>(u"_handoff_box"_s); }
-    // The object names of the cards the tray shows, in its order.
+    // The cards the tray shows, in its order.
+    static QList<QWidget*> shown_cards(const WorkWindow& w) {
+        QList<QWidget*> out;
+        QLayout* box = tray(w)->layout();
+        for (int i = 0; i < box->count(); ++i) {
+            QWidget* c = box->itemAt(i)->widget();
+            if (c && !c->isHidden() && c->objectName().endsWith(u"Card"_s))
+                out.append(c);
+        }
+        return out;
+    }
+    // Their object names.
     static QStringList drawn(const WorkWindow& w) {
         QStringList out;
-        for (QWidget* c : tray(w)->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly))
-            if (!c->isHidden() && c->objectName().endsWith(u"Card"_s))
-                out.append(c->objectName());
+        for (QWidget* c : shown_cards(w))
+            out.append(c->objectName());
         return out;
     }
     static QList<QWidget*> cards(const WorkWindow& w, const QString& kind) {
         QList<QWidget*> out;
-        for (QWidget* c : tray(w)->findChildren<QWidget*>(kind, Qt::FindDirectChildrenOnly))
-            if (!c->isHidden())
+        for (QWidget* c : shown_cards(w))
+            if (c->objectName() == kind)
                 out.append(c);
         return out;
     }
@@ -280,6 +290,27 @@ private slots:
         // Records of somebody else change nothing.
         w.on_handoff(with(json(COLLAB), {{u"id"_s, u"x"_s}, {u"from"_s, u"bob"_s}}));
         QCOMPARE(w.handoffs().size(), count);
+    }
+
+    // A new record draws one card: the cards of records that did not change stay as they are (a half
+    // typed answer with them); a changed record is drawn anew.
+    void unchanged_cards_stay_through_a_rebuild() {
+        WorkWindow w;
+        open(w, u"alice"_s);
+        QTRY_VERIFY(!sent(u"handoff.list"_s).isEmpty());
+        QCoreApplication::processEvents();
+        const QJsonObject first = with(json(COLLAB), {{u"from"_s, u"alice"_s}, {u"id"_s, u"one"_s}});
+        deliver(w, first);
+        const QPointer<QWidget> kept = cards(w, u"collabCard"_s).value(0);
+        QVERIFY(kept);
+        deliver(w, with(first, {{u"id"_s, u"two"_s}}));
+        QCOMPARE(cards(w, u"collabCard"_s).size(), 2);
+        QVERIFY(cards(w, u"collabCard"_s).contains(kept.data()));
+        deliver(w, with(first, {{u"text"_s, u"다시 검토"_s}}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!kept);
+        QCOMPARE(cards(w, u"collabCard"_s).size(), 2);
+        QVERIFY(shows(tray(w), u"다시 검토"_s));
     }
 
     void waiting_cards_come_first() {
