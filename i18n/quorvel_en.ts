@@ -4025,6 +4025,13 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
             <source>결정을 기다리는 카드 %1장</source>
             <translation>%1 card(s) waiting for a decision</translation>
         </message>
+        <message numerus="yes">
+            <source>카드 %n장은 위의 카드를 처리하면 보여요</source>
+            <translation>
+                <numerusform>%n more card shows once those above are handled</numerusform>
+                <numerusform>%n more cards show once those above are handled</numerusform>
+            </translation>
+        </message>
         <message>
             <source>보내지 못했습니다: %1
 쓰신 글은 입력칸에 다시 넣어 두었습니다. 네트워크를 확인하고 [말하기]를 다시 눌러 주세요.</source>

@@ -70,6 +70,10 @@ public:
     // A button with text that takes no keyboard focus, at least height high; clicking calls action.
     static QPushButton* button(Parent parent, const QString& text, std::function<void()> action,
                                int height = 36);
+    // The same button with a caption that wraps to the width it gets (a WrapButton): it never widens
+    // the box it is in beyond that box's width.
+    static QPushButton* wrap_button(Parent parent, const QString& text, std::function<void()> action,
+                                    int height = 36);
     // A chip: a pill-shaped button (white 10 %, radius 10, side 9; 17 % on hover, blue when pressed),
     // font size 13, at least 34 high, no keyboard focus; clicking calls action.
     static QPushButton* chip(Parent parent, const QString& text, std::function<void()> action);

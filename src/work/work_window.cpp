@@ -292,7 +292,7 @@ WorkWindow::WorkWindow(QWidget* parent) : QFrame(parent), clock(&Clock::system()
     setObjectName(QStringLiteral("work_window"));
     _uploads = new StepCardUploads(this);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#work_window { %1 } QLabel { color: white; } QToolTip { color: white; }")
+    setStyleSheet(QStringLiteral("#work_window { %1 } .QLabel { color: white; } QToolTip { color: white; }")
                       .arg(UiKit::card_box(PANEL)) +
                   UiKit::button_rules() + UiKit::field_rules() + UiKit::scroll_bar_rules());
 
@@ -332,12 +332,17 @@ WorkWindow::WorkWindow(QWidget* parent) : QFrame(parent), clock(&Clock::system()
     _handoff_box->setObjectName(QStringLiteral("_handoff_box"));
     auto* hb = new QVBoxLayout(_handoff_box);
     hb->setContentsMargins(0, 0, 0, 0);
-    _cards_line = new QLabel(_handoff_box);
-    _cards_line->setTextFormat(Qt::PlainText);
-    _cards_line->setWordWrap(true);
-    _cards_line->setStyleSheet(QStringLiteral("color: %1;").arg(UiKit::css(UiKit::C_NOTICE)));
-    _cards_line->hide();
-    hb->addWidget(_cards_line);
+    const auto tray_line = [this, hb](const QColor& colour) {
+        auto* l = new QLabel(_handoff_box);
+        l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(true);
+        l->setStyleSheet(QStringLiteral("color: %1;").arg(UiKit::css(colour)));
+        l->hide();
+        hb->addWidget(l);
+        return l;
+    };
+    _cards_line = tray_line(UiKit::C_NOTICE);
+    _cards_more = tray_line(UiKit::C_DIM);
     tail_box->addWidget(_handoff_box);
 
     _bottom_btn = new QPushButton(QStringLiteral("↓"), _view);

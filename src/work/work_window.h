@@ -51,6 +51,7 @@ public:
     static constexpr double SEND_TIMEOUT = 8.0;
     static constexpr double SEND_GIVE_UP = 20.0;
     static constexpr int STOP_ARM_MS = 4000;        // the stop's second press counts this long
+    static constexpr int TRAY_MAX = 12;             // the most cards the tray draws; a note counts the rest
     static constexpr int TYPING_SECONDS_AFTER = 3;  // the typing bubble counts seconds from then on
     static constexpr double INPUT_MIN_H = 44.0;
     static constexpr double INPUT_H = 76.0;       // the input's base height at first
@@ -122,6 +123,8 @@ public:
     void _load_history();
     // Rebuilds the card tray from the kept records, then the compose row and the conversation.
     void _refresh_handoffs();
+    // The same on the next turn of the event loop, once for a burst of records.
+    void _refresh_handoffs_soon();
     void _load_handoffs();
     // Talk mode: the input shows beside a card waiting for the boss, until a send or until none waits.
     void _open_talk();
@@ -323,7 +326,12 @@ private:
     // record without an id.
     bool _store_handoff(const QJsonObject& h);
     void _rebuild_tray();
-    [[nodiscard]] QWidget* _handoff_card(const Handoff& h);
+    // The copy of a record that its card is drawn from: with the suggested option and, for an ask
+    // without a receiver, the ask relay's matches.
+    [[nodiscard]] QJsonObject _card_record(const Handoff& h);
+    // The next rebuild draws the card of this record anew, its buttons ready again.
+    void _draw_again(const QString& id);
+    [[nodiscard]] QWidget* _handoff_card(const Handoff& h, const QJsonObject& record);
     [[nodiscard]] QWidget* _collaboration_card(const Handoff& h);
     void _decide_handoff(const QString& id, bool allow, QWidget* row);
     // The input, the grip and the compose row, by the waiting cards, talk mode and the question card.
@@ -390,6 +398,14 @@ private:
     ChatView* _view = nullptr;
     QWidget* _handoff_box = nullptr;
     QLabel* _cards_line = nullptr;
+    QLabel* _cards_more = nullptr; // how many kept cards the tray does not draw
+    // The cards drawn, by record id, with what each was drawn from: a rebuild keeps a card whose record,
+    // failure and lock are as they were, so that one new record costs one card.
+    struct DrawnCard {
+        QString drawn_from;
+        QPointer<QWidget> card;
+    };
+    QHash<QString, DrawnCard> _drawn;
     QPushButton* _bottom_btn = nullptr;
     // Below the conversation
     QWidget* _activity_row = nullptr;
@@ -483,6 +499,7 @@ private:
     bool _talk = false;
     bool _rebuilding = false;
     bool _rebuild_again = false;
+    bool _refresh_due = false; // a rebuild waits for the next turn
     // The step cards' uploads; they outlive every card drawn for them.
     StepCardUploads* _uploads = nullptr;
     QJsonArray _queue;   // queued instructions

@@ -15,7 +15,9 @@
 #include "work/handoff/step_card.h"
 #include "work/viewer/cut_label.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -33,10 +35,10 @@ const QColor CARD_FILL = QColor::fromRgbF(0.15, 0.18, 0.26);
 const QColor COLLAB_EDGE(0x8a, 0xb4, 0xff);
 constexpr int TEXT_LINES = 2;
 
-QLabel* line(QVBoxLayout* into, const QString& text, const QColor& colour, bool wrap = true) {
+QLabel* line(QVBoxLayout* into, const QString& text, const QColor& colour) {
     auto* l = new QLabel(text);
     l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(wrap);
+    l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(UiKit::css(colour)));
     into->addWidget(l);
     return l;
@@ -53,7 +55,19 @@ void WorkWindow::on_handoff(const QJsonObject& h) {
     if (isHidden() || json_text(h, "from") != emp_name)
         return;
     if (_store_handoff(h))
-        _refresh_handoffs();
+        _refresh_handoffs_soon();
+}
+
+void WorkWindow::_refresh_handoffs_soon() {
+    if (_refresh_due)
+        return;
+    _refresh_due = true;
+    QPointer<WorkWindow> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->_refresh_due)
+            return;
+        self->_refresh_handoffs();
+    });
 }
 
 bool WorkWindow::_store_handoff(const QJsonObject& h) {
@@ -105,6 +119,7 @@ void WorkWindow::_refresh_handoffs() {
         return;
     }
     _rebuilding = true;
+    _refresh_due = false;
     do {
         _rebuild_again = false;
         _rebuild_tray();
@@ -118,11 +133,14 @@ void WorkWindow::_refresh_handoffs() {
 
 void WorkWindow::_rebuild_tray() {
     auto* box = static_cast<QVBoxLayout*>(_handoff_box->layout());
-    for (QWidget* card : _handoff_box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (card == _cards_line)
-            continue;
-        card->hide();
-        card->deleteLater();
+    // A card shown inside the visible tray would lay out the whole conversation again for each: the
+    // tray's layout is off while its cards change and runs once afterwards.
+    box->setEnabled(false);
+    QHash<QString, DrawnCard> before;
+    before.swap(_drawn);
+    for (const DrawnCard& d : std::as_const(before)) {
+        if (d.card)
+            box->removeWidget(d.card);
     }
     QList<Handoff> kept;
     QStringList gone;
@@ -143,29 +161,72 @@ void WorkWindow::_rebuild_tray() {
         return a.created_at() < b.created_at();
     });
     int waiting = 0;
+    int drawn = 0;
     for (const Handoff& h : std::as_const(kept)) {
-        QWidget* card = _handoff_card(h);
-        box->addWidget(card);
-        card->show();
         if (h.boss_turn())
             ++waiting;
+        if (drawn == TRAY_MAX)
+            continue;
+        const QJsonObject record = _card_record(h);
+        const QString from = QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)) + u'\n' +
+                             _card_failures.value(h.id()) + u'\n' + (StepCard::read_only ? u'r' : u'w') +
+                             (_me.isEmpty() ? u'b' : u'e');
+        QWidget* card = nullptr;
+        if (const auto it = before.constFind(h.id()); it != before.constEnd() && it->card && it->drawn_from == from) {
+            card = it->card;
+            before.remove(h.id());
+        } else {
+            card = _handoff_card(h, record);
+        }
+        box->insertWidget(box->indexOf(_cards_more), card);
+        card->show();
+        _drawn.insert(h.id(), {from, card});
+        ++drawn;
+    }
+    for (const DrawnCard& d : std::as_const(before)) {
+        if (!d.card)
+            continue;
+        d.card->hide();
+        d.card->deleteLater();
     }
     _cards_line->setText(tr("결정을 기다리는 카드 %1장").arg(waiting));
     _cards_line->setVisible(waiting > 0);
+    const qsizetype more = kept.size() - drawn;
+    _cards_more->setText(tr("카드 %n장은 위의 카드를 처리하면 보여요", nullptr, int(more)));
+    _cards_more->setVisible(more > 0);
+    box->setEnabled(true);
+    QCoreApplication::postEvent(_handoff_box, new QEvent(QEvent::LayoutRequest));
     if (waiting > _waiting || _stick)
         _scroll_bottom();
     _waiting = waiting;
 }
 
-QWidget* WorkWindow::_handoff_card(const Handoff& h) {
-    if (!drawn_as_step_card(h))
-        return _collaboration_card(h);
+void WorkWindow::_draw_again(const QString& id) {
+    if (const auto it = _drawn.find(id); it != _drawn.end())
+        it->drawn_from.clear();
+}
+
+QJsonObject WorkWindow::_card_record(const Handoff& h) {
     QJsonObject record = h.record();
+    if (!drawn_as_step_card(h))
+        return record;
     if (h.is_step() && !_suggestion.isEmpty()) {
         const int pick = Markers::suggested_choice(_suggestion);
         const int options = int(h.options().size());
         record.insert(QStringLiteral("suggested"), pick >= 0 && pick < options ? pick : -1);
     }
+    if (h.is_ask() && h.is_pending() && !h.has_receiver() && ask_relay) {
+        // May finish its search at once and say so through found_changed, which asks for another
+        // rebuild: _refresh_handoffs runs that one after this rebuild, never inside it.
+        const std::optional<QJsonArray> found = ask_relay->matches(h.to_text());
+        record.insert(QStringLiteral("remote_matches"), found ? QJsonValue(*found) : QJsonValue());
+    }
+    return record;
+}
+
+QWidget* WorkWindow::_handoff_card(const Handoff& h, const QJsonObject& record) {
+    if (!drawn_as_step_card(h))
+        return _collaboration_card(h);
     StepCard::Host host;
     host.bridge = bridge;
     host.employee = emp_name;
@@ -178,6 +239,7 @@ QWidget* WorkWindow::_handoff_card(const Handoff& h) {
         if (!self || self->emp_name != name)
             return;
         const QString id = json_text(rec, "id");
+        self->_draw_again(id); // ready or with the failure, even from the same record
         if (failure.isEmpty()) {
             self->_cards.insert(id, rec);
             self->_card_failures.remove(id);
@@ -187,10 +249,6 @@ QWidget* WorkWindow::_handoff_card(const Handoff& h) {
         self->_refresh_handoffs();
     };
     if (h.is_ask() && h.is_pending() && !h.has_receiver() && ask_relay) {
-        // May finish its search at once and say so through found_changed, which asks for another
-        // rebuild: _refresh_handoffs runs that one after this rebuild, never inside it.
-        const std::optional<QJsonArray> found = ask_relay->matches(h.to_text());
-        record.insert(QStringLiteral("remote_matches"), found ? QJsonValue(*found) : QJsonValue());
         host.relay = [relay = QPointer<AskRelay>(ask_relay), rec = h.record()](const QJsonObject& match,
                                                                               const StepCard::Done& done) {
             if (relay)
@@ -220,7 +278,7 @@ QWidget* WorkWindow::_collaboration_card(const Handoff& h) {
     auto* v = new QVBoxLayout(frame);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(4);
-    line(v, PeerText::cut(tr("협업 요청  %1 → %2").arg(h.from_label(), h.to_label())), COLLAB_EDGE, false);
+    line(v, PeerText::cut(tr("협업 요청  %1 → %2").arg(h.from_label(), h.to_label())), COLLAB_EDGE);
     auto* text = new LinesLabel(PeerText::cut(h.text()), TEXT_LINES);
     text->setStyleSheet(QStringLiteral("color: white; font-size: 13px;"));
     v->addWidget(text);
@@ -238,10 +296,10 @@ QWidget* WorkWindow::_collaboration_card(const Handoff& h) {
             auto* r = new QHBoxLayout(row);
             r->setContentsMargins(0, 0, 0, 0);
             const QString id = h.id();
-            QPushButton* approve = UiKit::button(row, tr("승인하고 전달"), [this, id, row] {
+            QPushButton* approve = UiKit::wrap_button(row, tr("승인하고 전달"), [this, id, row] {
                 _decide_handoff(id, true, row);
             });
-            QPushButton* reject = UiKit::button(row, tr("반려"), [this, id, row] { _decide_handoff(id, false, row); });
+            QPushButton* reject = UiKit::wrap_button(row, tr("반려"), [this, id, row] { _decide_handoff(id, false, row); });
             approve->setEnabled(!lost);
             r->addWidget(approve, 2);
             r->addWidget(reject, 1);
@@ -269,6 +327,7 @@ void WorkWindow::_decide_handoff(const QString& id, bool allow, QWidget* row) {
     bridge->request(req.type, req.args, [self, name, id](const QJsonObject& res) {
         if (!self || self->emp_name != name)
             return;
+        self->_draw_again(id);
         if (res.value(QStringLiteral("ok")).toBool()) {
             const QJsonObject rec =
                 res.value(QStringLiteral("result")).toObject().value(QStringLiteral("handoff")).toObject();

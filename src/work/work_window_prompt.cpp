@@ -169,7 +169,7 @@ void WorkWindow::_update_state() {
     _paint_approval();
     _trust_btn->setVisible(v.trust);
     _prompt_row->setVisible(v.row);
-    _prompt_note->setText(v.note);
+    _prompt_note->setText(ConfirmBox::breakable(v.note, false));
     _prompt_note->setStyleSheet(QStringLiteral("color: %1;").arg(UiKit::css(v.note_colour)));
     _prompt_note->setVisible(!v.note.isEmpty());
     _prompt_details->setText(ConfirmBox::breakable(v.details)); // a long command wraps anywhere
@@ -219,13 +219,13 @@ void WorkWindow::_build_prompt(QLayout* tail_box) {
     _prompt_row = new QWidget(_prompt);
     auto* row = new QHBoxLayout(_prompt_row);
     row->setContentsMargins(0, 0, 0, 0);
-    _deny_btn = UiKit::button(_prompt_row, tr("거절"), [this] { _send_approval(false); }, PROMPT_BUTTON_H);
+    _deny_btn = UiKit::wrap_button(_prompt_row, tr("거절"), [this] { _send_approval(false); }, PROMPT_BUTTON_H);
     _deny_btn->setObjectName(QStringLiteral("_deny_btn"));
     _deny_btn->setProperty(UiKit::LOOK, QStringLiteral("danger"));
-    _approve_btn = UiKit::button(_prompt_row, QString(), [this] { _send_approval(true); }, PROMPT_BUTTON_H);
+    _approve_btn = UiKit::wrap_button(_prompt_row, QString(), [this] { _send_approval(true); }, PROMPT_BUTTON_H);
     _approve_btn->setObjectName(QStringLiteral("_approve_btn"));
     _approve_btn->setProperty(UiKit::LOOK, QStringLiteral("primary"));
-    _trust_btn = UiKit::button(_prompt_row, tr("폴더 신뢰 승인"), [this] { _act(QStringLiteral("trust")); },
+    _trust_btn = UiKit::wrap_button(_prompt_row, tr("폴더 신뢰 승인"), [this] { _act(QStringLiteral("trust")); },
                                PROMPT_BUTTON_H);
     _trust_btn->setObjectName(QStringLiteral("_trust_btn"));
     _trust_btn->setProperty(UiKit::LOOK, QStringLiteral("primary"));
@@ -385,8 +385,9 @@ void WorkWindow::_refresh_question(const QJsonValue& pq) {
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(6);
     auto* head = new QHBoxLayout;
-    auto* who = new QLabel(tr("%1 →").arg(_label()), content);
+    auto* who = new QLabel(ConfirmBox::breakable(tr("%1 →").arg(_label()), false), content);
     who->setTextFormat(Qt::PlainText);
+    who->setWordWrap(true);
     head->addWidget(who);
     auto* badge = new QLabel(tr("사장님 답변"), content);
     badge->setStyleSheet(QStringLiteral("QLabel { %1 color: #1a1a1a; font-weight: bold; }")
@@ -406,7 +407,7 @@ void WorkWindow::_refresh_question(const QJsonValue& pq) {
         heading += PeerText::cut(json_text(q, "question"), LONG_TEXT);
         if (multi)
             heading = tr("%1  (여러 개 고를 수 있어요)").arg(heading);
-        auto* title = new QLabel(heading, content);
+        auto* title = new QLabel(ConfirmBox::breakable(heading, false), content);
         title->setTextFormat(Qt::PlainText);
         title->setWordWrap(true);
         lay->addWidget(title);
@@ -416,7 +417,7 @@ void WorkWindow::_refresh_question(const QJsonValue& pq) {
         for (qsizetype k = 0; k < options.size(); ++k) {
             const QJsonObject o = options.at(k).toObject();
             const QString label = PeerText::cut(json_text(o, "label"));
-            QPushButton* b = UiKit::button(content, QString(), [this, i, k, multi] {
+            QPushButton* b = UiKit::wrap_button(content, QString(), [this, i, k, multi] {
                 if (QLineEdit* own = _own_words.value(i))
                     own->clear();
                 QList<int>& picks = _picks[i];
@@ -432,7 +433,7 @@ void WorkWindow::_refresh_question(const QJsonValue& pq) {
             buttons.append(b);
             const QString description = PeerText::cut(json_text(o, "description"), LONG_TEXT);
             if (!description.isEmpty() && description != label) {
-                auto* d = new QLabel(description, content);
+                auto* d = new QLabel(ConfirmBox::breakable(description, false), content);
                 d->setTextFormat(Qt::PlainText);
                 d->setWordWrap(true);
                 d->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(UiKit::css(UiKit::C_DIM)));
@@ -467,15 +468,16 @@ void WorkWindow::_refresh_question(const QJsonValue& pq) {
         _own_words.append(own);
     }
 
-    _answer_btn = UiKit::button(content, tr("✔ 답 보내기 · %1님에게").arg(_label()), [this] { _send_answers(); });
+    _answer_btn = UiKit::wrap_button(content, tr("✔ 답 보내기 · %1님에게").arg(_label()), [this] { _send_answers(); });
     _answer_btn->setObjectName(QStringLiteral("_answer_btn"));
     _answer_btn->setProperty(UiKit::LOOK, QStringLiteral("primary"));
     lay->addWidget(_answer_btn);
     _answer_hint = new QLabel(content);
     _answer_hint->setObjectName(QStringLiteral("_answer_hint"));
+    _answer_hint->setWordWrap(true);
     _answer_hint->setStyleSheet(QStringLiteral("color: %1;").arg(UiKit::css(UiKit::C_NOTICE)));
     lay->addWidget(_answer_hint);
-    _q_cancel = UiKit::button(nullptr, tr("질문 취소"), {}, 32);
+    _q_cancel = UiKit::wrap_button(nullptr, tr("질문 취소"), {}, 32);
     _q_cancel->setObjectName(QStringLiteral("_q_cancel"));
     _q_cancel->setProperty(UiKit::LOOK, QStringLiteral("quiet"));
     _q_cancel->setToolTip(tr("답하지 않고 질문을 닫습니다. %1님은 답 없이 하던 일을 이어갑니다.").arg(_label()));
@@ -547,7 +549,7 @@ void WorkWindow::_press_question_cancel() {
 }
 
 void WorkWindow::_show_answer_note(const QColor& colour, const QString& text) {
-    _answer_note->setText(text);
+    _answer_note->setText(ConfirmBox::breakable(text, false));
     _answer_note->setStyleSheet(QStringLiteral("color: %1;").arg(UiKit::css(colour)));
     _answer_note_sig = _question_sig;
     _answer_note->show();

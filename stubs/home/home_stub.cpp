@@ -518,7 +518,7 @@ void HomeStub::set_hold(const QString& type, bool hold)
         release_held(type);
 }
 
-int HomeStub::release_held(const QString& type)
+int HomeStub::release_held(const QString& type, Order order)
 {
     _holds.remove(type);
     QList<Held> sent;
@@ -528,6 +528,8 @@ int HomeStub::release_held(const QString& type)
         else
             ++i;
     }
+    if (order == Order::NewestFirst)
+        std::reverse(sent.begin(), sent.end());
     int n = 0;
     for (const Held& h : sent) {
         if (h.socket) {

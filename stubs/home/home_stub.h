@@ -134,8 +134,9 @@ public:
     // Keep the answers of `type` until release_held(type) sends them, in the order they were made.
     void set_hold(const QString& type, bool hold = true);
     // Sends the kept answers of `type` (to the connections still open) and stops keeping them; the
-    // number sent.
-    int release_held(const QString& type);
+    // number sent. Newest first answers the last request before the ones made earlier.
+    enum class Order { AsMade, NewestFirst };
+    int release_held(const QString& type, Order order = Order::AsMade);
     // Replace (or add) the handler of a request type.
     void set_handler(const QString& type, Handler handler);
     // Forget every delay, failure, drop and hold (held answers are never sent).

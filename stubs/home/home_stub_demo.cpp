@@ -188,7 +188,7 @@ QJsonObject HomeStub::demo_event(const QString& name) const
             {u"toText"_s, QJsonValue::Null},
             {u"text"_s, say(u"화면 시안을 바탕으로 구현을 시작해 주세요."_s, u"Please start building from the screen designs."_s)},
             {u"done"_s, say(u"로그인과 회원가입 화면 시안을 만들었어요."_s, u"I made the designs of the login and sign-up screens."_s)},
-            {u"artifacts"_s, QJsonArray{QJsonObject{{u"path"_s, u"out/login.png"_s}, {u"ok"_s, true}},
+            {u"artifacts"_s, QJsonArray{QJsonObject{{u"path"_s, u"assets/screen.png"_s}, {u"ok"_s, true}},
                                         QJsonObject{{u"path"_s, u"out/signup.png"_s}, {u"ok"_s, false}}}},
             {u"stage"_s, stage.value(u"id"_s).toString()},
             {u"toStage"_s, next_id},

@@ -6,7 +6,9 @@
 #include "common/stub_common.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -210,6 +212,12 @@ HomeStub::Said HomeStub::_report(const QString& name, const QString& topic, bool
         {u"createdAt"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
         {u"decidedAt"_s, QJsonValue::Null}};
     _add_step_decisions(step, n);
+    // The card links the result file: it is there to open.
+    const QString result = work_folder(name) + u'/' + file;
+    QDir().mkpath(QFileInfo(result).path());
+    QSaveFile out(result);
+    if (out.open(QIODevice::WriteOnly) && out.write(said(body).ko.toUtf8()) >= 0)
+        out.commit();
     return said(body);
 }
 

@@ -129,6 +129,30 @@ private slots:
         QVERIFY(p.isHidden());
     }
 
+    // The picker lists at most MAX_ENTRIES folders: exactly that many show whole, one more is cut to
+    // them with the note that only the first ones show.
+    void the_entry_limit_is_exact_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("one below") << FolderPicker::MAX_ENTRIES - 1 << FolderPicker::MAX_ENTRIES - 1 << PLAIN_NOTE;
+        QTest::newRow("exactly the limit") << FolderPicker::MAX_ENTRIES << FolderPicker::MAX_ENTRIES << PLAIN_NOTE;
+        QTest::newRow("one above") << FolderPicker::MAX_ENTRIES + 1 << FolderPicker::MAX_ENTRIES << MORE_NOTE;
+    }
+    void the_entry_limit_is_exact() {
+        QFETCH(int, count);
+        QFETCH(int, shown);
+        QFETCH(QString, note);
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << u"d%1"_s.arg(i);
+        FolderPicker& p = opened();
+        _home->answer(last_request(), listing(u"/home/boss/work"_s, u"/home/boss"_s, names));
+        QCOMPARE(p.list->count(), shown);
+        QCOMPARE(p.list->item(shown - 1)->text(), u"▸  d%1"_s.arg(shown - 1));
+        QCOMPARE(p.note_text(), note);
+    }
+
     void up_from_the_top_stays_and_entries_go_down() {
         FolderPicker& p = opened();
         _home->answer(last_request(), listing(u"/home/boss"_s, QString(), {u"work"_s}, true));

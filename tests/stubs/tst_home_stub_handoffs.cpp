@@ -40,6 +40,19 @@ class TestHomeStubHandoffs : public QObject {
 
     std::unique_ptr<HomeStub> _stub;
 
+    // Every result file a card marks as produced is in its sender's work folder, to open from the link.
+    static void expect_produced_files(Peer& peer, const QJsonObject& h)
+    {
+        for (const QJsonValue& a : h.value(u"artifacts"_s).toArray()) {
+            const QJsonObject file = a.toObject();
+            if (!file.value(u"ok"_s).toBool())
+                continue;
+            const QJsonObject read = peer.ask(u"files.read"_s, {{u"name"_s, h.value(u"from"_s)}, {u"path"_s, file.value(u"path"_s)}});
+            QVERIFY2(read.value(u"ok"_s).toBool(), qPrintable(h.value(u"id"_s).toString() + u": "_s +
+                                                               file.value(u"path"_s).toString()));
+        }
+    }
+
 private slots:
     void init()
     {
@@ -61,6 +74,11 @@ private slots:
         QVERIFY(english.open_and_wait(*_stub));
         const QJsonArray ko = korean.result(u"handoff.list"_s).value(u"handoffs"_s).toArray();
         QCOMPARE(ko, _stub->handoffs());
+        for (const QJsonValue& v : ko) {
+            expect_produced_files(korean, v.toObject());
+            if (QTest::currentTestFailed())
+                return;
+        }
 
         QSet<QString> kinds;
         QSet<QString> statuses;
@@ -165,6 +183,7 @@ private slots:
         QVERIFY(!sends.at(0).toObject().value(u"text"_s).toString().isEmpty());
         const QString file = h.value(u"artifacts"_s).toArray().at(0).toObject().value(u"path"_s).toString();
         QVERIFY2(replies.last().contains(u'`' + file + u'`'), qPrintable(file));
+        expect_produced_files(korean, h);
         const QDateTime made = QDateTime::fromString(h.value(u"createdAt"_s).toString(), Qt::ISODateWithMs);
         QVERIFY(made.isValid());
         QCOMPARE(made.timeSpec(), Qt::UTC);

@@ -12,6 +12,7 @@
 #include "work_fixture.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -53,19 +54,45 @@ class TestWorkCards : public QObject {
         w.open(_f.stub->employee(name));
         _f.sync();
     }
+    // A handoff event, and the turn of the event loop on which the tray draws what came.
+    static void deliver(WorkWindow& w, const QJsonObject& h) {
+        w.on_handoff(h);
+        QCoreApplication::processEvents();
+    }
+    // alice's window on screen at the compact width of a phone (a 380 px panel in a 420 px window).
+    void open_compact(WorkWindow& w) {
+        w.clock = &_clock;
+        w.bridge = _f.bridge.get();
+        w.resize(420, 720);
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w))
+            qWarning("the window did not show");
+        w.open(_f.stub->employee(u"alice"_s));
+        _f.sync();
+    }
     static QWidget* tray(const WorkWindow& w) { return w.findChild<QWidget*>(u"_handoff_box"_s); }
-    // The object names of the cards the tray shows, in its order.
+    // The cards the tray shows, in its order.
+    static QList<QWidget*> shown_cards(const WorkWindow& w) {
+        QList<QWidget*> out;
+        QLayout* box = tray(w)->layout();
+        for (int i = 0; i < box->count(); ++i) {
+            QWidget* c = box->itemAt(i)->widget();
+            if (c && !c->isHidden() && c->objectName().endsWith(u"Card"_s))
+                out.append(c);
+        }
+        return out;
+    }
+    // Their object names.
     static QStringList drawn(const WorkWindow& w) {
         QStringList out;
-        for (QWidget* c : tray(w)->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly))
-            if (!c->isHidden() && c->objectName().endsWith(u"Card"_s))
-                out.append(c->objectName());
+        for (QWidget* c : shown_cards(w))
+            out.append(c->objectName());
         return out;
     }
     static QList<QWidget*> cards(const WorkWindow& w, const QString& kind) {
         QList<QWidget*> out;
-        for (QWidget* c : tray(w)->findChildren<QWidget*>(kind, Qt::FindDirectChildrenOnly))
-            if (!c->isHidden())
+        for (QWidget* c : shown_cards(w))
+            if (c->objectName() == kind)
                 out.append(c);
         return out;
     }
@@ -169,7 +196,7 @@ private slots:
         WorkWindow w;
         open(w, u"alice"_s);
         QTRY_VERIFY(!sent(u"handoff.list"_s).isEmpty());
-        w.on_handoff(QJsonObject{{u"id"_s, u"r1"_s}, {u"kind"_s, kind}, {u"status"_s, status},
+        deliver(w, QJsonObject{{u"id"_s, u"r1"_s}, {u"kind"_s, kind}, {u"status"_s, status},
                                  {u"from"_s, u"alice"_s}, {u"fromLabel"_s, u"민지"_s},
                                  {u"to"_s, receiver ? QJsonValue(u"bob"_s) : QJsonValue()},
                                  {u"toLabel"_s, u"밥"_s}, {u"toText"_s, u"밥"_s}, {u"text"_s, u"확인"_s}});
@@ -192,8 +219,8 @@ private slots:
         QSignalSpy found(&relay, &AskRelay::found_changed);
         open(w, u"alice"_s);
         QTRY_VERIFY(!sent(u"handoff.list"_s).isEmpty());
-        w.on_handoff(json(ASK_AWAY));
-        w.on_handoff(json(R"({"id": "s1", "kind": "step", "status": "pending", "from": "alice", "fromLabel": "민지"})"));
+        deliver(w, json(ASK_AWAY));
+        deliver(w, json(R"({"id": "s1", "kind": "step", "status": "pending", "from": "alice", "fromLabel": "민지"})"));
         QCOMPARE(found.size(), 1);
         QCOMPARE(drawn(w), (QStringList{u"askCard"_s, u"stepCard"_s}));
         QWidget* ask = cards(w, u"askCard"_s).at(0);
@@ -209,7 +236,7 @@ private slots:
     void a_pending_ask_without_a_relay_is_answered_on_the_card() {
         WorkWindow w;
         open(w, u"alice"_s);
-        w.on_handoff(json(ASK_AWAY));
+        deliver(w, json(ASK_AWAY));
         QWidget* ask = cards(w, u"askCard"_s).value(0);
         QVERIFY(ask);
         QVERIFY(shows(ask, u"찾지 못했습니다"_s));
@@ -223,27 +250,76 @@ private slots:
         QTRY_VERIFY(!sent(u"handoff.list"_s).isEmpty());
         const QJsonObject step = json(R"({"id": "s9", "kind": "step", "status": "pending", "from": "alice",
             "fromLabel": "민지", "done": "시안", "createdAt": "2026-12-31T10:00:00.000Z"})");
-        w.on_handoff(with(step, {{u"from"_s, u"bob"_s}, {u"id"_s, u"other"_s}}));
+        deliver(w, with(step, {{u"from"_s, u"bob"_s}, {u"id"_s, u"other"_s}}));
         QVERIFY(w.handoffs().isEmpty());
-        w.on_handoff(step);
+        deliver(w, step);
         QCOMPARE(cards(w, u"stepCard"_s).size(), 1);
         QVERIFY(!compose_shown(w));
-        w.on_handoff(with(step, {{u"status"_s, u"queued"_s}, {u"to"_s, u"bob"_s}, {u"toLabel"_s, u"밥"_s}}));
+        deliver(w, with(step, {{u"status"_s, u"queued"_s}, {u"to"_s, u"bob"_s}, {u"toLabel"_s, u"밥"_s}}));
         QCOMPARE(cards(w, u"stepCard"_s).size(), 1);
         QVERIFY(shows(tray(w), u"승인함 · 밥님이"_s));
         QVERIFY(compose_shown(w));
-        w.on_handoff(with(step, {{u"status"_s, u"done"_s}}));
+        deliver(w, with(step, {{u"status"_s, u"done"_s}}));
         QVERIFY(w.handoffs().isEmpty());
         QTRY_VERIFY(cards(w, u"stepCard"_s).isEmpty());
+    }
+
+    // A burst of records is drawn on the next turn, once; the tray draws at most TRAY_MAX cards, the
+    // waiting ones first, and counts the others in a note.
+    void a_burst_of_records_is_drawn_once_and_capped() {
+        WorkWindow w;
+        open(w, u"alice"_s);
+        QTRY_VERIFY(!sent(u"handoff.list"_s).isEmpty());
+        QCoreApplication::processEvents();
+        const int count = WorkWindow::TRAY_MAX + 20;
+        for (int i = 0; i < count; ++i)
+            w.on_handoff(with(json(COLLAB), {{u"id"_s, u"c%1"_s.arg(i, 3, 10, QChar(u'0'))},
+                                             {u"from"_s, u"alice"_s},
+                                             {u"status"_s, i < 10 ? u"queued"_s : u"pending"_s},
+                                             {u"createdAt"_s, u"2026-12-31T10:%1:00Z"_s.arg(i % 60, 2, 10, QChar(u'0'))}}));
+        QCOMPARE(w.handoffs().size(), count);
+        QVERIFY(drawn(w).isEmpty()); // not yet: once, on the next turn
+        QCoreApplication::processEvents();
+        const QList<QWidget*> shown = cards(w, u"collabCard"_s);
+        QCOMPARE(shown.size(), WorkWindow::TRAY_MAX);
+        for (QWidget* c : shown)
+            QVERIFY(button(c, u"반려"_s)); // the waiting ones first
+        QVERIFY(shows(tray(w), u"결정을 기다리는 카드 %1장"_s.arg(count - 10)));
+        QVERIFY(shows(tray(w), u"카드 20장은 위의 카드를 처리하면 보여요"_s));
+
+        // Records of somebody else change nothing.
+        w.on_handoff(with(json(COLLAB), {{u"id"_s, u"x"_s}, {u"from"_s, u"bob"_s}}));
+        QCOMPARE(w.handoffs().size(), count);
+    }
+
+    // A new record draws one card: the cards of records that did not change stay as they are (a half
+    // typed answer with them); a changed record is drawn anew.
+    void unchanged_cards_stay_through_a_rebuild() {
+        WorkWindow w;
+        open(w, u"alice"_s);
+        QTRY_VERIFY(!sent(u"handoff.list"_s).isEmpty());
+        QCoreApplication::processEvents();
+        const QJsonObject first = with(json(COLLAB), {{u"from"_s, u"alice"_s}, {u"id"_s, u"one"_s}});
+        deliver(w, first);
+        const QPointer<QWidget> kept = cards(w, u"collabCard"_s).value(0);
+        QVERIFY(kept);
+        deliver(w, with(first, {{u"id"_s, u"two"_s}}));
+        QCOMPARE(cards(w, u"collabCard"_s).size(), 2);
+        QVERIFY(cards(w, u"collabCard"_s).contains(kept.data()));
+        deliver(w, with(first, {{u"text"_s, u"다시 검토"_s}}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!kept);
+        QCOMPARE(cards(w, u"collabCard"_s).size(), 2);
+        QVERIFY(shows(tray(w), u"다시 검토"_s));
     }
 
     void waiting_cards_come_first() {
         WorkWindow w;
         open(w, u"alice"_s);
         const QJsonObject a = json(COLLAB);
-        w.on_handoff(with(a, {{u"id"_s, u"q"_s}, {u"from"_s, u"alice"_s}, {u"status"_s, u"queued"_s},
+        deliver(w, with(a, {{u"id"_s, u"q"_s}, {u"from"_s, u"alice"_s}, {u"status"_s, u"queued"_s},
                               {u"createdAt"_s, u"2026-12-30"_s}}));
-        w.on_handoff(with(a, {{u"id"_s, u"p"_s}, {u"from"_s, u"alice"_s}, {u"createdAt"_s, u"2026-12-31"_s}}));
+        deliver(w, with(a, {{u"id"_s, u"p"_s}, {u"from"_s, u"alice"_s}, {u"createdAt"_s, u"2026-12-31"_s}}));
         const QList<QWidget*> shown = cards(w, u"collabCard"_s);
         QCOMPARE(shown.size(), 2);
         QVERIFY(button(shown.at(0), u"반려"_s) != nullptr);
@@ -305,7 +381,7 @@ private slots:
         QFETCH(QString, marked);
         WorkWindow w;
         open(w, u"alice"_s);
-        w.on_handoff(json(R"({"id": "s3", "kind": "step", "status": "pending", "from": "alice",
+        deliver(w, json(R"({"id": "s3", "kind": "step", "status": "pending", "from": "alice",
             "fromLabel": "민지", "decide": "방식", "options": ["가", "나", "다"], "suggested": 0})"));
         w.set_suggestion(suggestion);
         QWidget* card = cards(w, u"stepCard"_s).value(0);
@@ -321,12 +397,127 @@ private slots:
         StepCard::read_only = true;
         WorkWindow w;
         open(w, u"carol"_s);
-        w.on_handoff(json(COLLAB));
+        deliver(w, json(COLLAB));
         QWidget* card = cards(w, u"collabCard"_s).value(0);
         StepCard::read_only = false;
         QVERIFY(card);
         QVERIFY(shows(card, u"로그인 화면 검토"_s));
         QVERIFY(card->findChildren<QPushButton*>().isEmpty());
+    }
+
+    // In a compact work window every card, question and prompt wraps its buttons and lines to the
+    // conversation's width: nothing in the tail reaches past the view, which never scrolls sideways.
+    void nothing_in_a_card_is_wider_than_the_conversation_data() {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("step card with long options") << u"step"_s;
+        QTest::newRow("question card with a long option") << u"question"_s;
+        QTest::newRow("permission prompt") << u"prompt"_s;
+        QTest::newRow("collaboration request") << u"collab"_s;
+        QTest::newRow("ask card") << u"ask"_s;
+    }
+    void nothing_in_a_card_is_wider_than_the_conversation() {
+        QFETCH(QString, what);
+        const QString words = u"아주 긴 선택지 설명이 이어집니다 "_s.repeated(14);
+        const QString token = u"averyveryverylongwordwithoutanyspace"_s.repeated(4);
+        const QString name = u"디자인팀의아주긴이름을가진직원"_s.repeated(2);
+        WorkWindow w;
+        open_compact(w);
+        QJsonObject rec = _f.stub->employee(u"alice"_s);
+        if (what == u"step"_s) {
+            deliver(w, QJsonObject{{u"id"_s, u"s1"_s}, {u"kind"_s, u"step"_s}, {u"status"_s, u"pending"_s},
+                                     {u"from"_s, u"alice"_s}, {u"fromLabel"_s, name}, {u"to"_s, u"bob"_s},
+                                     {u"toLabel"_s, name}, {u"decide"_s, words},
+                                     {u"options"_s, QJsonArray{words, token, u"짧은 안"_s}},
+                                     {u"artifacts"_s, QJsonArray{QJsonObject{{u"path"_s, QString(u"docs/"_s + token + u".md"_s)},
+                                                                             {u"ok"_s, true}}}},
+                                     {u"rewindTargets"_s, QJsonArray{QJsonObject{{u"name"_s, u"bob"_s},
+                                                                                 {u"label"_s, name},
+                                                                                 {u"role"_s, words}}}}});
+        } else if (what == u"question"_s) {
+            const QJsonObject q{{u"header"_s, token},
+                                {u"question"_s, words},
+                                {u"options"_s, QJsonArray{QJsonObject{{u"label"_s, words}, {u"description"_s, token}},
+                                                          QJsonObject{{u"label"_s, token}}}}};
+            rec.insert(u"state"_s, u"needs_approval"_s);
+            rec.insert(u"question"_s, QJsonObject{{u"questions"_s, QJsonArray{q, q}}});
+            rec.insert(u"displayName"_s, name);
+            w.update_employee(rec);
+        } else if (what == u"prompt"_s) {
+            rec.insert(u"state"_s, u"needs_approval"_s);
+            rec.insert(u"detail"_s, QString(words + u"\n"_s + token));
+            rec.insert(u"instructorLabel"_s, token);
+            rec.insert(u"displayName"_s, name);
+            w.update_employee(rec);
+        } else if (what == u"collab"_s) {
+            deliver(w, with(json(COLLAB), {{u"fromLabel"_s, name}, {u"toLabel"_s, name}, {u"text"_s, token}}));
+        } else {
+            deliver(w, with(json(ASK_AWAY), {{u"to"_s, u"bob"_s}, {u"toLabel"_s, name}, {u"fromLabel"_s, name},
+                                               {u"text"_s, token}}));
+        }
+        for (int i = 0; i < 6; ++i) {
+            QCoreApplication::processEvents();
+            _clock.advance(16);
+            w.frame();
+        }
+        QScrollArea* scroll = w.chat_view()->findChild<QScrollArea*>();
+        QWidget* viewport = scroll->viewport();
+        QTRY_VERIFY(w.chat_view()->tail()->isVisible());
+        int shown = 0;
+        QStringList wide;
+        for (QWidget* c : w.chat_view()->tail()->findChildren<QWidget*>()) {
+            if (!c->isVisible())
+                continue;
+            ++shown;
+            const int right = c->mapTo(viewport, QPoint(c->width(), 0)).x();
+            if (right <= viewport->width())
+                continue;
+            const auto* b = qobject_cast<QPushButton*>(c);
+            const auto* l = qobject_cast<QLabel*>(c);
+            wide << u"%1 %2 \"%3\" ends at %4"_s.arg(QString::fromLatin1(c->metaObject()->className()), c->objectName(),
+                                                   b ? b->text().left(16) : l ? l->text().left(16) : QString())
+                        .arg(right);
+        }
+        QVERIFY2(wide.isEmpty(), qPrintable(u"wider than the view of %1: "_s.arg(viewport->width()) + wide.join(u"; "_s)));
+        QVERIFY(shown > 3);
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        QVERIFY2(scroll->widget()->width() <= viewport->width(),
+                 qPrintable(u"content %1 in a view of %2"_s.arg(scroll->widget()->width()).arg(viewport->width())));
+    }
+
+    // The caption under the latest report points to the waiting card: all of it shows, in its yellow,
+    // whatever the window's rule for its plain labels says.
+    void the_latest_reports_caption_shows_whole_in_its_colour() {
+        const QJsonArray history{QJsonObject{{u"role"_s, u"assistant"_s},
+                                             {u"text"_s, u"시안 셋을 만들었어요\n[다음 단계]\n끝낸 일: 시안\n[/다음 단계]"_s}}};
+        _f.stub->set_handler(u"history"_s, [history](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+            return QJsonObject{{u"messages"_s, history}};
+        });
+        WorkWindow w;
+        open_compact(w);
+        deliver(w, json(R"({"id": "s1", "kind": "step", "status": "pending", "from": "alice", "fromLabel": "민지"})"));
+        ChatSmallLine* caption = nullptr;
+        QTRY_VERIFY((caption = [&]() -> ChatSmallLine* {
+            for (ChatSmallLine* l : w.chat_view()->findChildren<ChatSmallLine*>())
+                if (l->isVisible() && l->text().contains(u"결정 카드에서 고르세요"_s))
+                    return l;
+            return nullptr;
+        }()));
+        QCoreApplication::processEvents();
+        const QColor yellow(0xff, 0xd9, 0x66);
+        QCOMPARE(caption->palette().color(caption->foregroundRole()), yellow);
+        QVERIFY2(caption->height() >= caption->heightForWidth(caption->width()),
+                 qPrintable(u"%1 high, its text needs %2"_s.arg(caption->height()).arg(caption->heightForWidth(caption->width()))));
+        const QImage drawn = caption->grab().toImage();
+        int yellowish = 0;
+        int white = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                yellowish += c.red() > 200 && c.green() > 170 && c.blue() < 150;
+                white += c.red() > 240 && c.green() > 240 && c.blue() > 240;
+            }
+        QVERIFY(yellowish > 20);
+        QCOMPARE(white, 0);
     }
 
     void a_new_waiting_card_brings_the_end_into_view() {
@@ -361,17 +552,17 @@ private slots:
         };
         frames();
         const QJsonObject first = with(json(COLLAB), {{u"from"_s, u"alice"_s}, {u"id"_s, u"one"_s}});
-        w.on_handoff(first);
+        deliver(w, first);
         frames();
         QCOMPARE(bar->value(), bar->maximum());
 
         read_up();
         const int place = bar->value();
-        w.on_handoff(with(first, {{u"status"_s, u"delivered"_s}}));
+        deliver(w, with(first, {{u"status"_s, u"delivered"_s}}));
         frames();
         QCOMPARE(bar->value(), place);
 
-        w.on_handoff(with(first, {{u"id"_s, u"two"_s}}));
+        deliver(w, with(first, {{u"id"_s, u"two"_s}}));
         frames();
         QCOMPARE(bar->value(), bar->maximum());
     }
@@ -401,7 +592,7 @@ private slots:
         open(w, u"carol"_s);
         QTRY_VERIFY(!w.handoffs().isEmpty());
         answer(type, record, status);
-        w.on_handoff(record);
+        deliver(w, record);
         QWidget* card = cards(w, u"collabCard"_s).value(0);
         QVERIFY(card);
         QVERIFY(shows(card, u"협업 요청  서연 → 민지"_s));
@@ -419,7 +610,7 @@ private slots:
     void a_lost_request_can_only_be_rejected() {
         WorkWindow w;
         open(w, u"carol"_s);
-        w.on_handoff(with(json(COLLAB), {{u"to"_s, QJsonValue::Null}, {u"toText"_s, u"디자이너"_s}}));
+        deliver(w, with(json(COLLAB), {{u"to"_s, QJsonValue::Null}, {u"toText"_s, u"디자이너"_s}}));
         QWidget* card = cards(w, u"collabCard"_s).value(0);
         QVERIFY(card);
         QVERIFY(shows(card, u"받는 사람(디자이너)을 같은 팀에서 찾지 못했습니다"_s));
@@ -431,7 +622,7 @@ private slots:
         WorkWindow w;
         open(w, u"carol"_s);
         answer(u"handoff.approve"_s, {}, {}, u"잠시 뒤에 다시"_s);
-        w.on_handoff(json(COLLAB));
+        deliver(w, json(COLLAB));
         QTest::mouseClick(button(cards(w, u"collabCard"_s).value(0), u"승인하고 전달"_s), Qt::LeftButton);
         QTRY_VERIFY(shows(tray(w), u"협업 요청을 처리하지 못했습니다: 잠시 뒤에 다시"_s));
         QWidget* card = cards(w, u"collabCard"_s).value(0);

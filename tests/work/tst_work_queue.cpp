@@ -175,18 +175,27 @@ private slots:
         QCOMPARE(toggle(w)->text(), u"줄 선 지시 1개 보기"_s);
     }
 
+    // The home PC's failure text is shown as written, markup included.
+    void a_failed_cancel_keeps_the_item_and_says_why_data() {
+        QTest::addColumn<QString>("error");
+        QTest::newRow("plain") << u"잠시 후 다시 해 주세요"_s;
+        QTest::newRow("bold markup") << u"[b]굵게[/b] 안 됨"_s;
+        QTest::newRow("a link") << u"[url=https://example.com/x]여기[/url]를 보세요"_s;
+        QTest::newRow("a colour left open") << u"[color=#ff0000]빨강 [lb]"_s;
+    }
     void a_failed_cancel_keeps_the_item_and_says_why() {
+        QFETCH(QString, error);
         WorkWindow w;
         open_unfolded_with_one(w);
         if (QTest::currentTestFailed())
             return;
-        _f.stub->set_failure(u"instructions.cancel"_s, u"잠시 후 다시 해 주세요"_s, u"busy"_s);
+        _f.stub->set_failure(u"instructions.cancel"_s, error, u"busy"_s);
         // Every history asked so far has come; a later one would draw the rows anew, without the note.
         _f.sync();
         _f.stub->set_hold(u"history"_s);
         QPushButton* b = cancel(rows(w).at(0));
         QTest::mouseClick(b, Qt::LeftButton);
-        QTRY_VERIFY(w.conversation_text().contains(u"줄에서 빼지 못했습니다: 잠시 후 다시 해 주세요"_s));
+        QTRY_VERIFY2(w.conversation_text().contains(u"줄에서 빼지 못했습니다: "_s + error), qPrintable(w.conversation_text()));
         QVERIFY(b->isEnabled());
         QCOMPARE(w.queue().size(), 1);
         QCOMPARE(rows(w).size(), 1);

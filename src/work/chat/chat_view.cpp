@@ -480,7 +480,7 @@ ChatText* ChatView::_label(const QString& bb, const QColor& ink, const QColor& p
 
 QLabel* ChatView::_small_line(const QString& text, const QColor& color, bool right, QWidget* parent) const {
     const QString shown = PeerText::cut(text, PeerText::BLOCK);
-    auto* label = new QLabel(shown, parent);
+    auto* label = new ChatSmallLine(shown, parent);
     label->setTextFormat(Qt::PlainText);
     QFont font = QApplication::font();
     font.setPixelSize(std::max(SMALL_FONT_MIN, _text_size - 3));
@@ -535,8 +535,10 @@ void ChatView::_add_item_row(const QJsonObject& item, qsizetype at) {
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(ITEM_GAP);
     }
+    // Tags and captions fill the row, aligned inside: a wrapping label placed at its own preferred
+    // width would get the height of the row's whole width and show only its first line's words.
     if (!tag.isEmpty())
-        box->addWidget(_small_line(tag, lighten(look.fill, TAG_LIGHTEN), look.right, row), 0, align);
+        box->addWidget(_small_line(tag, lighten(look.fill, TAG_LIGHTEN), look.right, row));
     if (!images.isEmpty())
         box->addWidget(_strip(images, look.right, row));
 
@@ -550,7 +552,7 @@ void ChatView::_add_item_row(const QJsonObject& item, qsizetype at) {
 
     if (!caption.isEmpty()) {
         const QColor color(item.value(K_CAPTION_COLOR).toString());
-        box->addWidget(_small_line(caption, color.isValid() ? color : DIM, look.right, row), 0, align);
+        box->addWidget(_small_line(caption, color.isValid() ? color : DIM, look.right, row));
     }
 
     Row r{row ? row : text, text, side, _measure(text->plain)};

@@ -17,12 +17,22 @@
 #include <functional>
 #include <optional>
 
+#include <QLabel>
+
 class ChatSelect;
-class QLabel;
 class QScrollArea;
 class QScrollBar;
 class QTimer;
 class QVBoxLayout;
+
+// A tag or caption line of the conversation: a label of its own class, so that a host's rule for its
+// plain labels (`.QLabel`) leaves its colour, which it takes from its palette, alone.
+class ChatSmallLine : public QLabel {
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+};
 
 // The scrolling conversation of the work window: one bubble per chat item (the user's own instructions
 // on the right in blue, somebody else's on the right in purple under a tag, the employee's replies on the

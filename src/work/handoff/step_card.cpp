@@ -6,9 +6,11 @@
 #include "core/failure.h"
 #include "core/touch_text.h"
 #include "core/ui_kit.h"
+#include "core/wrap_button.h"
 #include "work/handoff/handoff_requests.h"
 #include "work/handoff/step_card_logic.h"
 #include "work/handoff/step_card_p.h"
+#include "work/viewer/confirm_box.h"
 #include "work/viewer/cut_label.h"
 
 #include <QComboBox>
@@ -25,8 +27,10 @@
 
 namespace step_card_p {
 
-// The widest a chain head is kept on one line before it wraps.
-constexpr int HEAD_ONE_LINE_MAX = 320;
+// The widest a chain head and its badge are kept on one line before they wrap: together they fit the
+// narrowest conversation.
+constexpr int HEAD_ONE_LINE_MAX = 170;
+constexpr int HEAD_BADGE_ONE_LINE_MAX = 110;
 
 QString text_rule(const QColor& color, int size) {
     return QStringLiteral("color: %1; font-size: %2px;").arg(UiKit::css(color)).arg(size);
@@ -42,14 +46,15 @@ static QLabel* place(QVBoxLayout* into, QLabel* l, const QColor& color, int size
     return l;
 }
 
+// A word too long for the card's width breaks inside, instead of widening the card.
 QLabel* label(QVBoxLayout* into, const QString& text, const QColor& color, int size) {
-    return place(into, new QLabel(text), color, size);
+    return place(into, new QLabel(ConfirmBox::breakable(text, false)), color, size);
 }
 
 QLabel* cut_label(QVBoxLayout* into, const QString& text, const QColor& color, int size, int lines) {
     if (lines <= 0)
         return label(into, text, color, size);
-    return place(into, new LinesLabel(text, lines), color, size);
+    return place(into, new LinesLabel(ConfirmBox::breakable(text, false), lines), color, size);
 }
 
 void tint(QPushButton* b, const QColor& color) {
@@ -59,7 +64,7 @@ void tint(QPushButton* b, const QColor& color) {
 }
 
 QPushButton* button(QVBoxLayout* into, const QString& text, const QColor& color, std::function<void()> action) {
-    QPushButton* b = UiKit::button(into, text, std::move(action), 34);
+    QPushButton* b = UiKit::wrap_button(into, text, std::move(action), 34);
     tint(b, color);
     return b;
 }
@@ -177,7 +182,7 @@ void add_head(QVBoxLayout* v, const Handoff& h) {
     const L::Head head = L::head(h);
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
-    auto* chain = new QLabel(head.chain);
+    auto* chain = new QLabel(ConfirmBox::breakable(head.chain, false));
     chain->setTextFormat(Qt::PlainText);
     chain->setWordWrap(true);
     chain->setStyleSheet(text_rule(L::C_DIM, 13));
@@ -186,8 +191,9 @@ void add_head(QVBoxLayout* v, const Handoff& h) {
     font.setPixelSize(13);
     chain->setMinimumWidth(qMin(QFontMetrics(font).horizontalAdvance(head.chain) + 2, HEAD_ONE_LINE_MAX));
     row->addWidget(chain, 0, Qt::AlignVCenter);
-    auto* badge = new QLabel(head.badge);
+    auto* badge = new QLabel(ConfirmBox::breakable(head.badge, false));
     badge->setTextFormat(Qt::PlainText);
+    badge->setWordWrap(QFontMetrics(font).horizontalAdvance(head.badge) > HEAD_BADGE_ONE_LINE_MAX);
     if (head.lit)
         badge->setStyleSheet(QStringLiteral("QLabel { %1 color: %2; font-size: 14px; padding: 2px 9px; }")
                                  .arg(UiKit::pill(QColor::fromRgbF(1.0, 0.8, 0.25), 10, 0),
@@ -202,7 +208,7 @@ void add_head(QVBoxLayout* v, const Handoff& h) {
 void add_close(QVBoxLayout* v, Card* card) {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    auto* b = new QPushButton(L::close_caption(false));
+    auto* b = new WrapButton(L::close_caption(false));
     b->setFocusPolicy(Qt::NoFocus);
     b->setFlat(true);
     b->setToolTip(L::close_tooltip());
@@ -355,7 +361,7 @@ void add_upload(QVBoxLayout* v, Card* card, const QString& caption, QList<QPushB
     status->hide();
     auto* line = new QHBoxLayout;
     column->addLayout(line);
-    QPushButton* up = UiKit::button(line, caption, nullptr, 34);
+    QPushButton* up = UiKit::wrap_button(line, caption, nullptr, 34);
     tint(up, L::C_GO);
     if (beside)
         line->addLayout(beside);
@@ -404,7 +410,7 @@ void add_boss_stage(QVBoxLayout* v, Card* card, const L::Controls& can) {
         return;
     QPlainTextEdit* memo = text_box(v, s.memo_placeholder, 38);
     auto* beside = new QHBoxLayout;
-    QPushButton* finish = UiKit::button(beside, s.finish, nullptr, 34);
+    QPushButton* finish = UiKit::wrap_button(beside, s.finish, nullptr, 34);
     tint(finish, L::C_GO);
     card->buttons.append(finish);
     QObject::connect(finish, &QPushButton::clicked, finish, [card, memo] {

@@ -2,6 +2,7 @@
 
 #include "core/peer_text.h"
 #include "core/web_link.h"
+#include "work/viewer/confirm_box.h"
 
 #include <QJsonArray>
 #include <QUrl>
@@ -231,9 +232,9 @@ QString StepCardLogic::files_html(const Handoff& h) {
         if (a.ok) {
             const QString href = FILE_SCHEME + QString::fromLatin1(QUrl::toPercentEncoding(a.path, "/"));
             links += QStringLiteral("✓ <a href=\"%1\"><span style=\"color:#9be39b\">%2</span></a>")
-                         .arg(href.toHtmlEscaped(), path.toHtmlEscaped());
+                         .arg(href.toHtmlEscaped(), ConfirmBox::breakable(path).toHtmlEscaped());
         } else {
-            links += QStringLiteral("✗ ") + path.toHtmlEscaped();
+            links += QStringLiteral("✗ ") + ConfirmBox::breakable(path).toHtmlEscaped();
         }
     }
     return tr("결과물: %1").toHtmlEscaped().arg(links);

@@ -44,8 +44,9 @@ void ConfirmBox::ask(const QString& text, std::function<void()> on_confirm, std:
     _on_cancel = std::move(on_cancel);
 }
 
-QString ConfirmBox::breakable(const QString& text) {
+QString ConfirmBox::breakable(const QString& text, bool after_slashes) {
     static constexpr QChar BREAK = QChar(0x200B); // zero width space
+    static constexpr char16_t WIDE_FROM = 0x1100;
     QString out;
     out.reserve(text.size() + text.size() / RUN + 8);
     int run = 0;
@@ -55,8 +56,9 @@ QString ConfirmBox::breakable(const QString& text) {
             run = 0;
         }
         out += c;
-        run = c.isSpace() ? 0 : run + 1;
-        if (c == u'/') {
+        // A wide character (Hangul, CJK and what follows them in the code table) counts as two.
+        run = c.isSpace() ? 0 : run + (c.unicode() >= WIDE_FROM && !c.isLowSurrogate() ? 2 : 1);
+        if (after_slashes && c == u'/') {
             out += BREAK;
             run = 0;
         }

@@ -20,10 +20,11 @@ public:
     // Sets the text (plain) and the handlers for this ask; the caller shows the box.
     void ask(const QString& text, std::function<void()> on_confirm, std::function<void()> on_cancel = {});
 
-    // `text` with places to break a line after each "/" and within every run of RUN characters without
-    // one, so that a long path wraps in the box instead of widening it.
+    // `text` with places to break a line after each "/" (unless after_slashes is false) and within every
+    // run of RUN characters without one (a wide character counting as two), so that a long path or
+    // word wraps in its box instead of widening it.
     static constexpr int RUN = 32;
-    [[nodiscard]] static QString breakable(const QString& text);
+    [[nodiscard]] static QString breakable(const QString& text, bool after_slashes = true);
 
     QLabel* label = nullptr;
     QPushButton* confirm = nullptr;

@@ -5,6 +5,7 @@
 #include "work/viewer/cut_label.h"
 #include "work/viewer/tap_row.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -311,15 +312,19 @@ void RetroFiles::show_entries(const QString& path, const QJsonArray& entries, bo
     if (!_rows)
         return;
     _show_path(path);
+    // A row shown inside the visible list would lay out every row before it again: the list's layout is
+    // off while its rows change and runs once afterwards.
+    _rows_box->setEnabled(false);
     _clear_rows();
     int dirs = 0;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const QJsonObject entry = entries.at(i).toObject();
-        TapRow* row = _row(static_cast<int>(i), entry, now);
+    for (const QJsonValue& v : entries)
+        dirs += v.toObject().value(QStringLiteral("type")).toString() == DIR;
+    const qsizetype shown = std::min<qsizetype>(entries.size(), MAX_ROWS);
+    for (qsizetype i = 0; i < shown; ++i) {
+        TapRow* row = _row(static_cast<int>(i), entries.at(i).toObject(), now);
         _rows_box->insertWidget(_rows_box->count() - 1, row);
-        if (_shown.last().folder)
-            ++dirs;
     }
+    truncated = truncated || shown < entries.size();
     if (entries.isEmpty()) {
         auto* note = new QLabel(tr("비어 있는 폴더입니다"));
         note->setAlignment(Qt::AlignCenter);
@@ -330,6 +335,8 @@ void RetroFiles::show_entries(const QString& path, const QJsonArray& entries, bo
     const auto files = entries.size() - dirs;
     set_status(truncated ? tr("폴더 %1 · 파일 %2  (일부만 표시)").arg(dirs).arg(files)
                          : tr("폴더 %1 · 파일 %2").arg(dirs).arg(files));
+    _rows_box->setEnabled(true);
+    QCoreApplication::postEvent(_rows, new QEvent(QEvent::LayoutRequest));
     _scroll->verticalScrollBar()->setValue(0);
     _apply_selected();
 }

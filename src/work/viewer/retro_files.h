@@ -84,6 +84,8 @@ public:
     static constexpr int ROW_H = 46;
     static constexpr int FILE_EXTRA = 12;
     static constexpr int EMPTY_NOTE_H = 90;
+    // The most rows a listing shows; the rest are left out as from a listing the server cut.
+    static constexpr int MAX_ROWS = 200;
 
     explicit RetroFiles(QWidget* parent = nullptr);
 

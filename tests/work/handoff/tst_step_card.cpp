@@ -541,7 +541,8 @@ void TstStepCard::a_file_link_hands_over_the_decoded_path() {
     QLabel* files = label_with(u"<a "_s);
     QVERIFY(files);
     const QString written = record.value(u"artifacts"_s).toArray().at(0).toObject().value(u"path"_s).toString();
-    QVERIFY(files->text().contains(written.toHtmlEscaped()));
+    // Shown with places to break a long path, which are not part of it.
+    QVERIFY(files->text().remove(QChar(0x200B)).contains(written.toHtmlEscaped()));
     // Tapped along its first line until the link answers.
     const int y = files->contentsRect().top() + files->fontMetrics().height() / 2;
     for (int x = 0; x < files->width() && _opened.isEmpty(); x += 3)

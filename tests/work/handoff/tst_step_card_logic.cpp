@@ -497,7 +497,9 @@ private slots:
         QVERIFY(it.hasNext());
         QCOMPARE(Logic::linked_path(it.next().captured(1)), path);
         QVERIFY(!it.hasNext());
-        QCOMPARE(QTextDocumentFragment::fromHtml(html).toPlainText(), u"결과물: ✓ %1, ✗ gone<i>.png"_s.arg(path));
+        // Shown with places to break a long path, which are not part of it.
+        QCOMPARE(QTextDocumentFragment::fromHtml(html).toPlainText().remove(QChar(0x200B)),
+                 u"결과물: ✓ %1, ✗ gone<i>.png"_s.arg(path));
         QCOMPARE(Logic::linked_path(u"https://example.com"_s), QString());
     }
 

@@ -109,6 +109,44 @@ private slots:
         QVERIFY(selected(v, u"package.json"_s));
     }
 
+    // Two listings asked one after the other, answered newest first: the older answer, for the folder
+    // the boss left, changes nothing.
+    void a_listing_answered_late_is_dropped() {
+        LaptopViewer& v = viewer();
+        QTRY_VERIFY(v._files->row_for(u"docs"_s));
+        _f.stub->set_hold(u"files.dir"_s);
+        tap(v._files->row_for(u"docs"_s));
+        QCOMPARE(v.cwd(), u"docs"_s);
+        tap(v._files->_up);
+        QTRY_COMPARE(_f.stub->received_types().count(u"files.dir"_s), 3);
+        _f.sync();
+        QCOMPARE(_f.stub->release_held(u"files.dir"_s, HomeStub::Order::NewestFirst), 2);
+        _f.sync();
+        QCOMPARE(v.cwd(), QString());
+        QVERIFY(v._files->row_for(u"package.json"_s));
+        QVERIFY(!v._files->row_for(u"plan.md"_s));
+        QCOMPARE(v._files->_path_label->text(), u"/"_s);
+    }
+
+    // Two files picked one after the other, their reads answered newest first: the preview keeps the
+    // file picked last.
+    void a_file_read_answered_late_is_dropped() {
+        LaptopViewer& v = viewer();
+        QTRY_VERIFY(v._files->row_for(u"package.json"_s));
+        _f.stub->set_hold(u"files.read"_s);
+        tap(v._files->row_for(u"package.json"_s));
+        tap(v._files->row_for(u"README.md"_s));
+        QTRY_COMPARE(_f.stub->received_types().count(u"files.read"_s), 2);
+        _f.sync();
+        QCOMPARE(_f.stub->release_held(u"files.read"_s, HomeStub::Order::NewestFirst), 2);
+        _f.sync();
+        QCOMPARE(v.current(), u"README.md"_s);
+        QTRY_VERIFY(formatted(v));
+        QVERIFY(!shown(v).contains(u"\"login-page\""_s));
+        QVERIFY(selected(v, u"README.md"_s));
+        QVERIFY(!selected(v, u"package.json"_s));
+    }
+
     void back_after_a_link_closes() {
         LaptopViewer& v = viewer();
         QSignalSpy closed(&v, &LaptopViewer::closed);

@@ -204,6 +204,30 @@ private slots:
         }
     }
 
+    // A folder of more entries than the list shows: the first MAX_ROWS in order, laid out in one pass,
+    // and the counts of all received with the note that only part is shown.
+    void a_huge_folder_shows_its_first_rows_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("exactly the most") << RetroFiles::MAX_ROWS << u"폴더 1 · 파일 %1"_s.arg(RetroFiles::MAX_ROWS - 1);
+        QTest::newRow("four times more") << RetroFiles::MAX_ROWS * 4
+                                         << u"폴더 1 · 파일 %1  (일부만 표시)"_s.arg(RetroFiles::MAX_ROWS * 4 - 1);
+    }
+    void a_huge_folder_shows_its_first_rows() {
+        QFETCH(int, count);
+        QStringList files;
+        for (int i = 1; i < count; ++i)
+            files << u"f%1.txt"_s.arg(i);
+        RetroFiles& list = shown(listing({u"src"_s}, files));
+        QTEST(list._status->text(), "status");
+        const QStringList names = names_of(list);
+        QCOMPARE(names.size(), RetroFiles::MAX_ROWS);
+        QCOMPARE(names.first(), u"src"_s);
+        QCOMPARE(names.last(), u"f%1.txt"_s.arg(RetroFiles::MAX_ROWS - 1));
+        QVERIFY(list.row_for(u"f1.txt"_s)->isVisible());
+        QVERIFY(!list.row_for(u"f%1.txt"_s.arg(RetroFiles::MAX_ROWS)));
+    }
+
     // What one row shows: the name (a folder's with "/"), a file's size and age, the row's height.
     void row_content_data() {
         QTest::addColumn<QJsonObject>("entry");
