@@ -150,7 +150,7 @@ void WorkWindow::_rebuild_tray() {
         if (h.boss_turn())
             ++waiting;
     }
-    _cards_line->setText(tr("결정을 기다리는 카드 %1장").arg(waiting));
+    _cards_line->setText(tr("결정을 기다리는 카드 %n장", nullptr, waiting));
     _cards_line->setVisible(waiting > 0);
     if (waiting > _waiting || _stick)
         _scroll_bottom();
@@ -186,18 +186,10 @@ QWidget* WorkWindow::_handoff_card(const Handoff& h) {
         }
         self->_refresh_handoffs();
     };
-    if (h.is_ask() && h.is_pending() && !h.has_receiver() && ask_relay) {
+    if (h.is_ask()) {
         // May finish its search at once and say so through found_changed, which asks for another
         // rebuild: _refresh_handoffs runs that one after this rebuild, never inside it.
-        const std::optional<QJsonArray> found = ask_relay->matches(h.to_text());
-        record.insert(QStringLiteral("remote_matches"), found ? QJsonValue(*found) : QJsonValue());
-        host.relay = [relay = QPointer<AskRelay>(ask_relay), rec = h.record()](const QJsonObject& match,
-                                                                              const StepCard::Done& done) {
-            if (relay)
-                relay->start(rec, match, done);
-            else if (done)
-                done(rec, HandoffRequests::tr(HandoffRequests::NOT_DONE));
-        };
+        record = AskRelay::offer(ask_relay, Handoff(record), host);
     }
     host.open_file = [self](const QString& who, const QString& path) {
         if (self)

@@ -136,6 +136,9 @@ public:
     // Sends the kept answers of `type` (to the connections still open) and stops keeping them; the
     // number sent.
     int release_held(const QString& type);
+    // Sends only the newest kept answer of `type` and keeps holding the others, so that a test can
+    // answer two requests out of order; false when none was kept.
+    bool release_newest_held(const QString& type);
     // Replace (or add) the handler of a request type.
     void set_handler(const QString& type, Handler handler);
     // Forget every delay, failure, drop and hold (held answers are never sent).

@@ -56,9 +56,14 @@ private slots:
 
     void unread_and_login_notes() {
         BossLaptop laptop;
+        laptop.set_employees({QJsonObject{{QStringLiteral("name"), QStringLiteral("alice")}}});
         laptop.on_messenger(QStringLiteral("alice"), {});
         laptop.on_messenger(QStringLiteral("alice"), {});
         QCOMPARE(laptop.unread(QStringLiteral("alice")), 2);
+        // A line about a name that is not on the floor counts nowhere.
+        laptop.on_messenger(QStringLiteral("nobody"), {});
+        QCOMPARE(laptop.unread(QStringLiteral("nobody")), 0);
+        QCOMPARE(laptop.unread_total(), 2);
         laptop.mark_read(QStringLiteral("alice"));
         QCOMPARE(laptop.unread(QStringLiteral("alice")), 0);
 

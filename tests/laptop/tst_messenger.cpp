@@ -4,6 +4,8 @@
 #include "laptop/boss_laptop.h"
 #include "laptop/dock_icon.h"
 #include "laptop/messenger.h"
+#include "core/floors.h"
+#include "work/ask_relay.h"
 
 #include <QDir>
 #include <QLabel>
@@ -43,6 +45,19 @@ private:
             if (b->property("employee").toString() == name)
                 return b;
         return nullptr;
+    }
+    int logs_asked() const {
+        int n = 0;
+        for (const QJsonObject& f : home->stub.received())
+            n += f.value(QStringLiteral("type")).toString() == QLatin1String("messenger.log");
+        return n;
+    }
+    // Returns once everything the stand-in has sent so far has been delivered: the answer to one more
+    // request comes after them on the same socket.
+    void settle() {
+        bool back = false;
+        home->bridge.request(QStringLiteral("info"), {}, [&back](const QJsonObject&) { back = true; });
+        QTRY_VERIFY(back);
     }
     void open_messenger() {
         QTest::mouseClick(laptop->dock_icon(QStringLiteral("messages")), Qt::LeftButton);
@@ -180,11 +195,11 @@ private slots:
                                                                 {QStringLiteral("role"), QStringLiteral("employee")}});
         QTRY_COMPARE(laptop->unread(QStringLiteral("erin")), 1);
         QCOMPARE(laptop->dock_icon(QStringLiteral("messages"))->badge(), 1);
-        QVERIFY(row_of(QStringLiteral("erin"))->findChild<QLabel*>(QStringLiteral("messenger_badge")));
+        QTRY_VERIFY(row_of(QStringLiteral("erin"))->findChild<QLabel*>(QStringLiteral("messenger_badge")));
         laptop->mark_read(QStringLiteral("erin"));
         QCOMPARE(laptop->unread_total(), 0);
         QCOMPARE(laptop->dock_icon(QStringLiteral("messages"))->badge(), 0);
-        QVERIFY(!row_of(QStringLiteral("erin"))->findChild<QLabel*>(QStringLiteral("messenger_badge")));
+        QTRY_VERIFY(!row_of(QStringLiteral("erin"))->findChild<QLabel*>(QStringLiteral("messenger_badge")));
         // A line for the open chat is drawn, not counted.
         QTest::mouseClick(row_of(QStringLiteral("erin")), Qt::LeftButton);
         QTRY_VERIFY(!chat_lines().contains(QStringLiteral("n:불러오는 중...")));
@@ -289,20 +304,107 @@ private slots:
         QVERIFY(!approve->isEnabled());
     }
 
+    // Two chats opened one after the other, their logs answered newest first: the older opening's
+    // answer draws nothing.
     void a_stale_log_answer_is_not_drawn() {
         home->stub.add_messenger_entry(QStringLiteral("carol"), {{QStringLiteral("text"), QStringLiteral("carol-last")},
                                                                  {QStringLiteral("role"), QStringLiteral("employee")}});
         home->stub.add_messenger_entry(QStringLiteral("erin"), {{QStringLiteral("text"), QStringLiteral("erin-last")},
                                                                 {QStringLiteral("role"), QStringLiteral("employee")}});
         open_messenger();
-        home->stub.set_delay(QStringLiteral("messenger.log"), 300);
+        home->stub.set_hold(QStringLiteral("messenger.log"));
         QTest::mouseClick(row_of(QStringLiteral("carol")), Qt::LeftButton);
-        home->stub.set_delay(QStringLiteral("messenger.log"), 0);
         QTest::mouseClick(row_of(QStringLiteral("erin")), Qt::LeftButton);
+        QTRY_COMPARE(logs_asked(), 2);
+        QVERIFY(home->stub.release_newest_held(QStringLiteral("messenger.log")));
         QTRY_COMPARE(bubbles().size() > 0 ? bubbles().last()->text() : QString(), QStringLiteral("erin-last"));
-        QTest::qWait(500); // carol's late answer arrives over the socket
+        QCOMPARE(home->stub.release_held(QStringLiteral("messenger.log")), 1);
+        settle();
         QCOMPARE(bubbles().last()->text(), QStringLiteral("erin-last"));
         QVERIFY(!chat_lines().contains(QStringLiteral("b:carol-last")));
+    }
+
+    // An ask card for a colleague who is not on this floor offers the one found on the other floor,
+    // through the same search as the work window's cards, and never says he was not found.
+    void an_ask_card_offers_the_colleague_on_another_floor() {
+        qputenv("OFFICE_ACCOUNT_URL", "http://127.0.0.1:9");
+        HomeStub::Options o;
+        o.work_ms = 0;
+        HomeStub other(o);
+        QVERIFY(other.listen());
+        Floors floors;
+        floors.token_fn = [&other] { return other.token(); };
+        floors.open_floor_fn = [&other](const QString& node, int) {
+            return node.compare(QStringLiteral("f2"), Qt::CaseInsensitive) == 0 ? int(other.port()) : 0;
+        };
+        const auto floor_rec = [](const QString& node, const QString& name) {
+            return QJsonObject{{QStringLiteral("node"), node}, {QStringLiteral("online"), true},
+                               {QStringLiteral("name"), name}, {QStringLiteral("port"), 7780}};
+        };
+        floors.list = QJsonArray{floor_rec(QStringLiteral("Home"), QStringLiteral("본사")),
+                                 floor_rec(QStringLiteral("F2"), QStringLiteral("둘"))};
+        laptop->set_floors(&floors);
+        floors.set_current(QStringLiteral("Home"));
+        floors.tick();
+        QTRY_VERIFY(floors.watcher_client(QStringLiteral("f2")) && floors.watcher_client(QStringLiteral("f2"))->is_open());
+        AskRelay relay;
+        relay.bridge = &home->bridge;
+        relay.set_floors(&floors);
+        laptop->set_ask_relay(&relay);
+
+        const QString who = other.employees().at(0).toObject().value(QStringLiteral("displayName")).toString();
+        QVERIFY(!who.isEmpty());
+        const QJsonObject ask{{QStringLiteral("id"), QStringLiteral("ask-t1")}, {QStringLiteral("kind"), QStringLiteral("ask")},
+                              {QStringLiteral("status"), QStringLiteral("pending")}, {QStringLiteral("from"), QStringLiteral("carol")},
+                              {QStringLiteral("fromLabel"), QStringLiteral("Carol")}, {QStringLiteral("to"), QJsonValue(QJsonValue::Null)},
+                              {QStringLiteral("toText"), QString(who + QStringLiteral("님"))}, {QStringLiteral("text"), QStringLiteral("색은?")}};
+        home->stub.add_messenger_entry(QStringLiteral("carol"), {{QStringLiteral("text"), QStringLiteral("물어봐 주세요")},
+                                                                 {QStringLiteral("role"), QStringLiteral("employee")},
+                                                                 {QStringLiteral("handoff"), ask}});
+        open_chat_of(QStringLiteral("carol"));
+        const auto card_texts = [this] {
+            QStringList out;
+            for (auto* card : laptop->messenger()->findChildren<QWidget*>(QStringLiteral("messenger_card")))
+                if (card->property("handoff").toString() == QLatin1String("ask-t1")) {
+                    for (auto* b : card->findChildren<QPushButton*>())
+                        out << b->text();
+                    for (auto* l : card->findChildren<QLabel*>())
+                        out << l->text();
+                }
+            return out.join(QLatin1Char('\n'));
+        };
+        QTRY_VERIFY2(card_texts().contains(QStringLiteral("둘 ") + who + QStringLiteral("님에게 물어보기")), qPrintable(card_texts()));
+        QVERIFY(!card_texts().contains(QStringLiteral("찾지 못했습니다")));
+        laptop->set_ask_relay(nullptr);
+        qunsetenv("OFFICE_ACCOUNT_URL");
+    }
+
+    // Unread lines are counted on the floor they came from: another floor's badge does not show them,
+    // and they are there again back on their floor.
+    void unread_counts_belong_to_their_floor() {
+        Floors floors;
+        laptop->set_floors(&floors);
+        floors.set_current(QStringLiteral("floor-1"));
+        laptop->on_messenger(QStringLiteral("erin"), {{QStringLiteral("text"), QStringLiteral("1층 보고")}});
+        laptop->on_messenger(QStringLiteral("erin"), {{QStringLiteral("text"), QStringLiteral("1층 또 보고")}});
+        QCOMPARE(laptop->dock_icon(QStringLiteral("messages"))->badge(), 2);
+
+        floors.set_current(QStringLiteral("floor-2"));
+        QCOMPARE(laptop->unread(QStringLiteral("erin")), 0);
+        QCOMPARE(laptop->unread_total(), 0);
+        QCOMPARE(laptop->dock_icon(QStringLiteral("messages"))->badge(), 0);
+        laptop->open(home->stub.employees());
+        open_messenger();
+        QVERIFY(!row_of(QStringLiteral("erin"))->findChild<QLabel*>(QStringLiteral("messenger_badge")));
+        laptop->on_messenger(QStringLiteral("carol"), {{QStringLiteral("text"), QStringLiteral("2층 보고")}});
+        QCOMPARE(laptop->dock_icon(QStringLiteral("messages"))->badge(), 1);
+        // Read on this floor: the other floor's erin keeps her lines.
+        laptop->mark_read(QStringLiteral("erin"));
+
+        floors.set_current(QStringLiteral("floor-1"));
+        QCOMPARE(laptop->unread(QStringLiteral("erin")), 2);
+        QCOMPARE(laptop->unread(QStringLiteral("carol")), 0);
+        QCOMPARE(laptop->dock_icon(QStringLiteral("messages"))->badge(), 2);
     }
 
     void narrow_layout_switches_list_and_chat() {
