@@ -626,6 +626,18 @@ Install quorvel on another PC and sign in with the same account to add this floo
     <context>
         <name>EmployeeSheet</name>
         <message>
+            <source>%1 다시 출근하는 중...</source>
+            <translation>Bringing %1 back to work...</translation>
+        </message>
+        <message>
+            <source>%1이(가) 다시 출근했어요.</source>
+            <translation>%1 is back at work.</translation>
+        </message>
+        <message>
+            <source>다시 출근시키지 못했습니다</source>
+            <translation>Could not bring them back to work</translation>
+        </message>
+        <message>
             <source>직원을 누르면 대화 보기, 이름·외관 바꾸기가 나옵니다.</source>
             <translation>Tap an employee to see the chat and change the name or look.</translation>
         </message>

@@ -416,7 +416,7 @@ void EmployeeSheet::_offline_section(QVBoxLayout* page, const QJsonObject& e) {
     connect(chip, &QPushButton::clicked, this, [this, n, guard, panel] {
         if (guard)
             guard->setEnabled(false);
-        _sheet_rehire(n, [guard, panel](bool ok) {
+        _sheet_back_to_work(n, [guard, panel](bool ok) {
             if (guard)
                 guard->setEnabled(true);
             // The employee list can go on saying offline for a while; the section goes now.
@@ -443,15 +443,24 @@ void EmployeeSheet::_rename_row(QVBoxLayout* page, const QJsonObject& e, QPushBu
     const auto send = [this, n, guard, field] {
         if (!guard)
             return;
+        // The focus stays in the field (a press of "저장" would take it), so that the boss can type on
+        // after a refusal.
+        field->setFocus();
+        QPointer<QLineEdit> typed(field);
         _send(QStringLiteral("employee.rename"),
               {{QStringLiteral("name"), n}, {QStringLiteral("displayName"), field->text().trimmed()}},
-              [this, guard](const QJsonObject& res) {
+              [this, guard, typed](const QJsonObject& res) {
                   if (!res.value(QStringLiteral("ok")).toBool()) {
                       _sheet_fail(res, tr("이름을 바꾸지 못했습니다"));
                       return;
                   }
-                  if (guard)
-                      guard->hide();
+                  if (!guard)
+                      return;
+                  // Hiding a focused field would hand the focus on to the next field of the page
+                  // (the job title), where the boss's next keys do not belong.
+                  if (typed && typed->hasFocus())
+                      typed->clearFocus();
+                  guard->hide();
               });
     };
     UiKit::chip(line, tr("저장"), send)->setObjectName(QStringLiteral("rename_save"));

@@ -78,6 +78,8 @@ public:
     // The rehire tells its progress and outcome in the message line, then calls after with whether it
     // went through.
     void _sheet_rehire(const QString& n, std::function<void(bool ok)> after = {});
+    // The boss page's "다시 출근" for an employee gone home: the same request, told in its own texts.
+    void _sheet_back_to_work(const QString& n, std::function<void(bool ok)> after);
     // Safe mode and whether commands are asked about.
     void _confirm_isolation_off(const QString& n);
     void _set_isolation(const QString& n, bool on);

@@ -189,7 +189,7 @@ private slots:
         QTest::newRow("back to work") << "frank" << false << "offline_rehire"
                                       << ""
                                       << "rehire" << name("frank")
-                                      << "지훈님이 다시 출근합니다";
+                                      << "지훈이(가) 다시 출근했어요.";
         QTest::newRow("safe mode on") << "bob" << false << "safe_toggle"
                                       << ""
                                       << "employee.isolation" << name("bob", {{QStringLiteral("on"), true}})
@@ -694,12 +694,20 @@ private slots:
         QTest::keyClick(field, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(s.message(), QStringLiteral("이름을 바꾸지 못했습니다: too long"), WAIT);
         QVERIFY(row->isVisible());
+        QCOMPARE(s.laptop.focusWidget(), field);
+
+        s.stub->set_failure(QStringLiteral("employee.rename"), QStringLiteral("busy"));
+        s.click(QStringLiteral("rename_save"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.message(), QStringLiteral("이름을 바꾸지 못했습니다: busy"), WAIT);
+        QCOMPARE(s.laptop.focusWidget(), field); // not in the pressed chip
 
         s.stub->clear_script();
         s.click(QStringLiteral("rename_save"));
         QTRY_VERIFY_WITH_TIMEOUT(row->isHidden(), WAIT);
+        // Nor handed on to the job title when the row goes.
+        QVERIFY(s.laptop.focusWidget() != s.part(QStringLiteral("persona_role")));
         const QList<QJsonObject> sent = s.sent(QStringLiteral("employee.rename"));
-        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.size(), 3);
         for (const QJsonObject& f : sent)
             QCOMPARE(f, (QJsonObject{{QStringLiteral("name"), QStringLiteral("alice")},
                                      {QStringLiteral("displayName"), QStringLiteral("새 민지")}}));
@@ -806,13 +814,14 @@ private slots:
         QPointer<QWidget> section = s.section("offline");
         s.stub->set_failure(QStringLiteral("rehire"), QStringLiteral("no session"));
         s.click(QStringLiteral("offline_rehire"));
-        QTRY_COMPARE_WITH_TIMEOUT(s.message(), QStringLiteral("다시 고용하지 못했습니다: no session"),
+        QCOMPARE(s.message(), QStringLiteral("지훈 다시 출근하는 중..."));
+        QTRY_COMPARE_WITH_TIMEOUT(s.message(), QStringLiteral("다시 출근시키지 못했습니다: no session"),
                                   WAIT);
         QVERIFY(section && s.part<QPushButton>(QStringLiteral("offline_rehire"))->isEnabled());
         s.stub->clear_script();
         s.click(QStringLiteral("offline_rehire"));
         QTRY_VERIFY_WITH_TIMEOUT(!section, WAIT);
-        QCOMPARE(s.message(), QStringLiteral("지훈님이 다시 출근합니다"));
+        QCOMPARE(s.message(), QStringLiteral("지훈이(가) 다시 출근했어요."));
     }
 
     // A rehire the list does not show yet ends on the current list with its message; the back chip
