@@ -59,6 +59,8 @@ void changing_rows(QLayout* column, const std::function<void()>& change) {
 
 // One frame: live lines and list changes coming in a burst are drawn together.
 constexpr int FRAME_MS = 16;
+// The most live lines drawn in one frame.
+constexpr qsizetype LIVE_PER_FRAME = 20;
 
 // The most characters of one logged line that are laid out.
 constexpr int LINE_CHARS = 4000;
@@ -240,6 +242,11 @@ void Messenger::_show_detail(bool show) {
         return;
     _list_scroll->setVisible(!show);
     _pane->setVisible(show);
+    if (show) // fitted again at the pane's own width, once it has one
+        QTimer::singleShot(0, this, [self = QPointer<Messenger>(this)] {
+            if (self)
+                self->_relayout_bubbles();
+        });
     if (!show) {
         _open.clear();
         update_chat_actions();
@@ -421,6 +428,18 @@ void Messenger::_append(QWidget* w, Qt::Alignment align) {
     w->show();
 }
 
+void Messenger::_append_card(QWidget* card) {
+    // In a row of its own, left with a stretch after it: the column then asks the card's height for
+    // the card's own width, not for the column's, so a wrapped question is never squeezed.
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("messenger_card_row"));
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(card);
+    h->addStretch(1);
+    _append(row);
+}
+
 QLabel* Messenger::_note(const QString& text) const {
     auto* note = plain(PeerText::cut(text, PeerText::BLOCK), 12, UiKit::C_DIM);
     note->setObjectName(QStringLiteral("messenger_note"));
@@ -486,7 +505,10 @@ void Messenger::_add_bubble(const QString& text, bool boss, const QString& ts) {
 }
 
 int Messenger::_chat_width() const {
-    const int w = _pane->width() > 50 ? _pane->width() : ui->width() - 30;
+    // A hidden pane keeps the size of its last showing (or none yet): in the narrow layout it is about
+    // to take the messenger's whole width.
+    const int pane = _pane->isVisibleTo(this) || !_narrow() ? _pane->width() : width();
+    const int w = pane > 50 ? pane : ui->width() - 30;
     return std::max(160, w - 40);
 }
 
@@ -531,15 +553,20 @@ void Messenger::add_live(const QJsonObject& entry) {
 }
 
 void Messenger::_draw_live() {
-    const QList<QJsonObject> burst = std::exchange(_live, {});
-    if (burst.isEmpty())
+    if (_live.isEmpty())
         return;
+    // A few lines a frame, so that a flood never holds the event loop: the rest follow on the next.
+    const qsizetype n = std::min<qsizetype>(_live.size(), LIVE_PER_FRAME);
+    const QList<QJsonObject> burst = _live.mid(0, n);
+    _live.remove(0, n);
     changing_rows(_chat, [this, &burst] {
         for (const QJsonObject& entry : burst)
             _add_entry(entry);
         _trim_chat();
     });
     _scroll_chat_end();
+    if (!_live.isEmpty())
+        _live_timer->start();
 }
 
 void Messenger::_trim_chat() {
@@ -650,7 +677,7 @@ void Messenger::_add_handoff_card(const QJsonObject& rec) {
         holder->setFixedWidth(_card_width());
         auto* box = new QVBoxLayout(holder);
         box->setContentsMargins(0, 0, 0, 0);
-        _append(holder, Qt::AlignLeft);
+        _append_card(holder);
         _handoff_cards.insert(id, Card{holder, {}, {}, {}, rec});
         _fill_step_holder(holder, rec);
         return;
@@ -687,7 +714,7 @@ void Messenger::_add_handoff_card(const QJsonObject& rec) {
     r->setStretch(1, 1);
     v->addWidget(buttons);
     UiKit::let_scroll(frame);
-    _append(frame, Qt::AlignLeft);
+    _append_card(frame);
     _handoff_cards.insert(id, Card{{}, status, buttons, approve, rec});
     _show_handoff(rec);
 }

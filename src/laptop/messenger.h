@@ -88,6 +88,7 @@ private:
     // Drops the oldest rows until CHAT_LIMIT lines are left, with a note on top saying so.
     void _trim_chat();
     void _append(QWidget* w, Qt::Alignment align = {});
+    void _append_card(QWidget* card);
     [[nodiscard]] QWidget* _avatar(const QString& name, int size) const;
     [[nodiscard]] QWidget* _employee_row(const QJsonObject& e);
 

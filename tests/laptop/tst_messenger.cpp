@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QTranslator>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -424,6 +425,91 @@ private slots:
         QVERIFY(laptop->messenger()->open_name().isEmpty());
     }
 
+    // A flood of live lines for the open chat keeps the last CHAT_LIMIT of them, with a note saying
+    // so above; a flood for names not on the floor changes nothing (no count, no badge, no list
+    // rebuilt).
+    void a_flood_is_bounded() {
+        open_chat_of(QStringLiteral("carol"));
+        for (int i = 0; i < 400; ++i)
+            laptop->on_messenger(QStringLiteral("carol"), {{QStringLiteral("text"), QStringLiteral("live %1").arg(i)},
+                                                           {QStringLiteral("role"), QStringLiteral("employee")}});
+        QTRY_COMPARE(bubbles().size() > 0 ? bubbles().last()->text() : QString(), QStringLiteral("live 399"));
+        QCOMPARE(bubbles().size(), Messenger::CHAT_LIMIT);
+        QCOMPARE(bubbles().first()->text(), QStringLiteral("live 250"));
+        // The note heads the column (item 0 is the stretch above the rows).
+        auto* column = laptop->messenger()->findChild<QWidget*>(QStringLiteral("messenger_chat_body"))->layout();
+        auto* top = qobject_cast<QLabel*>(column->itemAt(1)->widget());
+        QVERIFY(top);
+        QCOMPARE(top->text(), QStringLiteral("최근 150줄만 보입니다"));
+        QCOMPARE(laptop->unread(QStringLiteral("carol")), 0);
+
+        QPointer<QPushButton> row = row_of(QStringLiteral("erin"));
+        QVERIFY(row);
+        for (int i = 0; i < 5000; ++i)
+            laptop->on_messenger(QStringLiteral("ghost-%1").arg(i), {{QStringLiteral("text"), QStringLiteral("boo")}});
+        QCOMPARE(laptop->unread_total(), 0);
+        QCOMPARE(laptop->dock_icon(QStringLiteral("messages"))->badge(), 0);
+        QCOMPARE(laptop->unread(QStringLiteral("ghost-1")), 0);
+        // A line for a real colleague afterwards rebuilds the list (once, a frame later): the ghosts
+        // asked for nothing before it.
+        laptop->on_messenger(QStringLiteral("erin"), {{QStringLiteral("text"), QStringLiteral("real")}});
+        QVERIFY(row); // not rebuilt yet: the rebuild waits for the frame
+        QTRY_VERIFY(!row);
+        QTRY_VERIFY(row_of(QStringLiteral("erin"))->findChild<QLabel*>(QStringLiteral("messenger_badge")));
+    }
+
+    // A decided ask card shows its whole question at any width: the card's height follows its own
+    // width, not the column's.
+    void a_decided_ask_card_shows_its_question_whole_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 420;
+        QTest::newRow("wide") << 1000;
+    }
+    void a_decided_ask_card_shows_its_question_whole() {
+        QFETCH(int, width);
+        const QString question = QStringLiteral("로그인 화면의 버튼 색을 파랑과 초록 중 무엇으로 할까요? 브랜드 안내서에는 둘 다 "
+                                                "있어서 정하지 못했습니다. 정해 주시면 바로 반영하겠습니다. 급하지는 않습니다.");
+        home->stub.add_messenger_entry(
+            QStringLiteral("carol"),
+            {{QStringLiteral("text"), QStringLiteral("물어봤어요")},
+             {QStringLiteral("role"), QStringLiteral("employee")},
+             {QStringLiteral("handoff"),
+              QJsonObject{{QStringLiteral("id"), QStringLiteral("ask-t2")}, {QStringLiteral("kind"), QStringLiteral("ask")},
+                          {QStringLiteral("status"), QStringLiteral("done")}, {QStringLiteral("from"), QStringLiteral("carol")},
+                          {QStringLiteral("fromLabel"), QStringLiteral("Carol")}, {QStringLiteral("to"), QStringLiteral("erin")},
+                          {QStringLiteral("toLabel"), QStringLiteral("Erin")}, {QStringLiteral("text"), question},
+                          {QStringLiteral("bossAnswer"), QStringLiteral("파랑")}}}});
+        laptop->resize(width, 760);
+        open_chat_of(QStringLiteral("carol"));
+        QLabel* shown = nullptr;
+        QTRY_VERIFY([&] {
+            for (auto* l : laptop->messenger()->findChildren<QLabel*>())
+                if (l->text().contains(QStringLiteral("급하지는 않습니다")) && l->isVisible())
+                    shown = l;
+            return shown && shown->width() > 0;
+        }());
+        QTRY_VERIFY2(shown->height() >= shown->heightForWidth(shown->width()),
+                     qPrintable(QStringLiteral("%1 < %2").arg(shown->height()).arg(shown->heightForWidth(shown->width()))));
+        QVERIFY(shown->heightForWidth(shown->width()) > 2 * shown->fontMetrics().lineSpacing());
+    }
+
+    // Narrowing the window below 720 px with a chat open keeps the chat, on the whole width; widening
+    // it again brings the list back beside it.
+    void narrowing_with_a_chat_open_keeps_the_chat() {
+        open_chat_of(QStringLiteral("carol"));
+        auto* list = laptop->messenger()->findChild<QWidget*>(QStringLiteral("messenger_list"));
+        auto* pane = laptop->messenger()->findChild<QWidget*>(QStringLiteral("messenger_chat"));
+        QVERIFY(list->isVisible() && pane->isVisible());
+        laptop->resize(600, 680);
+        QTRY_VERIFY(!list->isVisible());
+        QVERIFY(pane->isVisible());
+        QTRY_VERIFY(pane->width() > laptop->messenger()->width() - 30);
+        QCOMPARE(laptop->messenger()->open_name(), QStringLiteral("carol"));
+        laptop->resize(1000, 680);
+        QTRY_VERIFY(list->isVisible() && pane->isVisible());
+        QVERIFY(list->width() <= 300);
+    }
+
     // Offscreen pictures of the messenger, wide and narrow, in Korean and English, into the folder
     // QUORVEL_SHOT names.
     void shots() {
@@ -432,13 +518,26 @@ private slots:
             QSKIP("QUORVEL_SHOT names no folder for the pictures");
         home->stub.add_messenger_entry(QStringLiteral("bob"), {{QStringLiteral("text"), QStringLiteral("보고")},
                                                                {QStringLiteral("role"), QStringLiteral("employee")}});
+        // A decided ask card, whose question must show whole.
+        home->stub.add_messenger_entry(
+            QStringLiteral("carol"),
+            {{QStringLiteral("text"), QStringLiteral("물어봤어요")},
+             {QStringLiteral("role"), QStringLiteral("employee")},
+             {QStringLiteral("handoff"),
+              QJsonObject{{QStringLiteral("id"), QStringLiteral("ask-shot")}, {QStringLiteral("kind"), QStringLiteral("ask")},
+                          {QStringLiteral("status"), QStringLiteral("done")}, {QStringLiteral("from"), QStringLiteral("carol")},
+                          {QStringLiteral("fromLabel"), QStringLiteral("Carol")}, {QStringLiteral("to"), QStringLiteral("erin")},
+                          {QStringLiteral("toLabel"), QStringLiteral("Erin")},
+                          {QStringLiteral("text"), QStringLiteral("로그인 화면의 버튼 색을 파랑과 초록 중 무엇으로 할까요? 브랜드 안내서에는 "
+                                                                  "둘 다 있어서 정하지 못했습니다. 정해 주시면 바로 반영하겠습니다.")},
+                          {QStringLiteral("bossAnswer"), QStringLiteral("파랑으로 가요")}}}});
         for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ko")}) {
             QTranslator english;
             if (lang == QLatin1String("en")) {
                 QVERIFY(english.load(QStringLiteral(":/i18n/quorvel_en.qm")));
                 QCoreApplication::installTranslator(&english);
             }
-            for (const QSize size : {QSize(1000, 680), QSize(420, 760)}) {
+            for (const QSize size : {QSize(1000, 680), QSize(420, 760), QSize(760, 600)}) {
                 delete laptop;
                 laptop = new BossLaptop;
                 laptop->bridge = &home->bridge;
@@ -448,7 +547,9 @@ private slots:
                 laptop->on_messenger(QStringLiteral("bob"), {});
                 open_chat_of(QStringLiteral("carol"));
                 QTest::qWait(50);
-                const QString form = size.width() < 720 ? QStringLiteral("narrow") : QStringLiteral("wide");
+                const QString form = size.width() < 720   ? QStringLiteral("narrow")
+                                     : size.width() < 800 ? QStringLiteral("mid")
+                                                          : QStringLiteral("wide");
                 laptop->grab().save(dir + QStringLiteral("/messenger_%1.%2.png").arg(form, lang));
             }
             QCoreApplication::removeTranslator(&english);
