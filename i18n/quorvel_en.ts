@@ -626,6 +626,18 @@ Install quorvel on another PC and sign in with the same account to add this floo
     <context>
         <name>EmployeeSheet</name>
         <message>
+            <source>%1 다시 출근하는 중...</source>
+            <translation>Bringing %1 back to work...</translation>
+        </message>
+        <message>
+            <source>%1이(가) 다시 출근했어요.</source>
+            <translation>%1 is back at work.</translation>
+        </message>
+        <message>
+            <source>다시 출근시키지 못했습니다</source>
+            <translation>Could not bring them back to work</translation>
+        </message>
+        <message>
             <source>직원을 누르면 대화 보기, 이름·외관 바꾸기가 나옵니다.</source>
             <translation>Tap an employee to see the chat and change the name or look.</translation>
         </message>
@@ -1170,7 +1182,7 @@ The %2 command is then also set up in the home PC's terminal.</translation>
         </message>
         <message>
             <source>브라우저에서 로그인하세요</source>
-            <translation>Sign in in the browser</translation>
+            <translation>Sign in through the browser</translation>
         </message>
         <message>
             <source>브라우저에서 ChatGPT 계정으로 로그인한 뒤, 아래 코드를 입력하세요. (15분 안에)
@@ -1844,9 +1856,12 @@ In a new folder it always starts a new conversation.</translation>
             <source>폴더 · %1  (%2 사용 중)</source>
             <translation>Folder · %1  (used by %2)</translation>
         </message>
-        <message>
-            <source>폴더 · %1  (대화 %2)</source>
-            <translation>Folder · %1  (%2 conversations)</translation>
+        <message numerus="yes">
+            <source>폴더 · %1  (대화 %n)</source>
+            <translation>
+                <numerusform>Folder · %1  (%n conversation)</numerusform>
+                <numerusform>Folder · %1  (%n conversations)</numerusform>
+            </translation>
         </message>
         <message>
             <source>폴더 · %1  (직접 고름)</source>
@@ -2792,11 +2807,11 @@ Tell it in the work window, e.g. &quot;connect Notion&quot;, and one appears.</t
         </message>
         <message>
             <source>1. 앱 위에 뜬 로그인 창에서 로그인하고 허용([계속])을 누르세요. 끝나면 quorvel 로 저절로 돌아옵니다.</source>
-            <translation>1. Sign in in the window over the app and press Allow ([Continue]). You come back to quorvel by itself when done.</translation>
+            <translation>1. In the window over the app, sign in and press Allow ([Continue]). You come back to quorvel by itself when done.</translation>
         </message>
         <message>
             <source>1. 브라우저에서 로그인하고 허용([계속])을 누르세요. 끝나면 quorvel 로 저절로 돌아옵니다.</source>
-            <translation>1. Sign in in the browser and press Allow ([Continue]). You come back to quorvel by itself when done.</translation>
+            <translation>1. Sign in through the browser and press Allow ([Continue]). You come back to quorvel by itself when done.</translation>
         </message>
         <message>
             <source>로그인 창 다시 열기</source>
@@ -2837,6 +2852,13 @@ Tell it in the work window, e.g. &quot;connect Notion&quot;, and one appears.</t
     </context>
     <context>
         <name>Messenger</name>
+        <message numerus="yes">
+            <source>최근 %n줄만 보입니다</source>
+            <translation>
+                <numerusform>Only the latest %n line is shown</numerusform>
+                <numerusform>Only the latest %n lines are shown</numerusform>
+            </translation>
+        </message>
         <message>
             <source>%1님 (퇴근)</source>
             <translation>%1 (off work)</translation>
@@ -3943,9 +3965,12 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
             <source>사용량 %1</source>
             <translation>Usage %1</translation>
         </message>
-        <message>
-            <source>답한 양 %1 · 다시 읽은 양 %2 · 기억해 둔 양 %3 · 읽은 양 %4 · 응답 %5번</source>
-            <translation>Answered %1 · Read again %2 · Stored %3 · Read %4 · %5 responses</translation>
+        <message numerus="yes">
+            <source>답한 양 %1 · 다시 읽은 양 %2 · 기억해 둔 양 %3 · 읽은 양 %4 · 응답 %n번</source>
+            <translation>
+                <numerusform>Answered %1 · Read again %2 · Stored %3 · Read %4 · %n response</numerusform>
+                <numerusform>Answered %1 · Read again %2 · Stored %3 · Read %4 · %n responses</numerusform>
+            </translation>
         </message>
         <message>
             <source>참고 금액 약 $%1</source>
@@ -3959,9 +3984,12 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
             <source>▴ 접기</source>
             <translation>▴ Fold</translation>
         </message>
-        <message>
-            <source>%1 · 응답 %2번 · 사용량 %3 · 참고 약 $%4</source>
-            <translation>%1 · %2 responses · usage %3 · about $%4</translation>
+        <message numerus="yes">
+            <source>%1 · 응답 %n번 · 사용량 %2 · 참고 약 $%3</source>
+            <translation>
+                <numerusform>%1 · %n response · usage %2 · about $%3</numerusform>
+                <numerusform>%1 · %n responses · usage %2 · about $%3</numerusform>
+            </translation>
         </message>
     </context>
     <context>
@@ -4021,9 +4049,12 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
             <source>아직 대화가 없습니다. 아래에 업무를 적어 보내세요.</source>
             <translation>No conversation yet. Write a task below and send it.</translation>
         </message>
-        <message>
-            <source>결정을 기다리는 카드 %1장</source>
-            <translation>%1 card(s) waiting for a decision</translation>
+        <message numerus="yes">
+            <source>결정을 기다리는 카드 %n장</source>
+            <translation>
+                <numerusform>%n card waiting for a decision</numerusform>
+                <numerusform>%n cards waiting for a decision</numerusform>
+            </translation>
         </message>
         <message numerus="yes">
             <source>카드 %n장은 위의 카드를 처리하면 보여요</source>
@@ -4370,9 +4401,12 @@ Press to open the connection status and the sign-in window</translation>
             <source>답하지 않고 질문을 닫습니다. %1님은 답 없이 하던 일을 이어갑니다.</source>
             <translation>Closes the question without an answer. %1 carries on without one.</translation>
         </message>
-        <message>
-            <source>답하지 않은 질문이 %1개 있어요</source>
-            <translation>%1 question(s) still unanswered</translation>
+        <message numerus="yes">
+            <source>답하지 않은 질문이 %n개 있어요</source>
+            <translation>
+                <numerusform>%n question still unanswered</numerusform>
+                <numerusform>%n questions still unanswered</numerusform>
+            </translation>
         </message>
         <message>
             <source>사장 승인 대기</source>
@@ -4473,13 +4507,19 @@ Press to open the connection status and the sign-in window</translation>
             <source>%1님이 지금 일을 끝내면 차례로 보냅니다</source>
             <translation>These go to %1 one by one once the current work is done</translation>
         </message>
-        <message>
-            <source>줄 선 지시 %1개 보기</source>
-            <translation>Show %1 queued instructions</translation>
+        <message numerus="yes">
+            <source>줄 선 지시 %n개 보기</source>
+            <translation>
+                <numerusform>Show %n queued instruction</numerusform>
+                <numerusform>Show %n queued instructions</numerusform>
+            </translation>
         </message>
-        <message>
-            <source>줄 선 지시 %1개 접기</source>
-            <translation>Hide %1 queued instructions</translation>
+        <message numerus="yes">
+            <source>줄 선 지시 %n개 접기</source>
+            <translation>
+                <numerusform>Hide %n queued instruction</numerusform>
+                <numerusform>Hide %n queued instructions</numerusform>
+            </translation>
         </message>
         <message>
             <source>%1. %2 · %3</source>

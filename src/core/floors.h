@@ -123,7 +123,8 @@ public:
 
     // --- the other floors' queue watchers ----------------------------------------------------------
     // The floor the shell is connected to; when it differs without regard to case, `current` takes it
-    // in lower case and the watchers follow (the current floor loses its watcher).
+    // in lower case, the watchers follow (the current floor loses its watcher) and current_changed is
+    // emitted.
     void set_current(const QString& node);
     // Pausing closes every watcher; resuming opens them again.
     void set_paused(bool p);
@@ -163,6 +164,9 @@ signals:
     void queues_changed();
     // An event arrived on a watcher's connection; node in lower case.
     void floor_event(const QString& node, const QJsonObject& ev);
+    // set_current moved to another floor (or to none): what was bound to the old floor's employees
+    // no longer applies.
+    void current_changed();
 
 private:
     struct ChannelCall {

@@ -189,6 +189,7 @@ void Floors::set_current(const QString& node) {
         return;
     current = node.toLower();
     _sync_watchers();
+    emit current_changed();
 }
 
 void Floors::set_paused(bool p) {

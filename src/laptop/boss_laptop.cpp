@@ -7,10 +7,12 @@
 #include "core/states.h"
 #include "core/ui_kit.h"
 #include "laptop/boss_app.h"
+#include "work/ask_relay.h"
 #include "laptop/messenger.h"
 #include "laptop/dock_icon.h"
 #include "laptop/employee_sheet.h"
 #include "laptop/laptop_parts.h"
+#include "laptop/mcp_view.h"
 #include "laptop/tool_store.h"
 #include "laptop/usage_page.h"
 
@@ -335,9 +337,70 @@ void BossLaptop::set_phone(bool on) {
     _update_layout();
 }
 
+void BossLaptop::set_floors(Floors* f) {
+    if (floors)
+        disconnect(floors, &Floors::current_changed, this, nullptr);
+    floors = f;
+    _shown_floor = _floor();
+    if (floors)
+        connect(floors, &Floors::current_changed, this, &BossLaptop::_floor_changed);
+}
+
+void BossLaptop::set_ask_relay(AskRelay* relay) {
+    if (ask_relay)
+        disconnect(ask_relay, &AskRelay::found_changed, this, nullptr);
+    ask_relay = relay;
+    if (ask_relay)
+        connect(ask_relay, &AskRelay::found_changed, this, [this] {
+            if (_messenger)
+                _messenger->asks_found();
+        });
+}
+
+void BossLaptop::_floor_changed() {
+    const QString node = _floor();
+    if (node == _shown_floor)
+        return;
+    // What came before the first floor was known (the connection is made before the shell names its
+    // floor) belongs to the floor that then comes.
+    if (_shown_floor.isEmpty()) {
+        _shown_floor = node;
+        const QHash<QString, int> early = _unread.take(QString());
+        QHash<QString, int>& into = _unread[node];
+        for (auto it = early.cbegin(); it != early.cend(); ++it)
+            into[it.key()] += it.value();
+        _update_unread();
+        return;
+    }
+    _shown_floor = node;
+    ++_floor_serial;
+    // The old floor's employees: the top-level windows about one of them close, and their lists are
+    // forgotten, so nothing drawn for them can act on the new floor's employee of the same name.
+    if (_tools_dialog) {
+        _tools_dialog->hide();
+        if (auto* column = _tools_dialog->findChild<QVBoxLayout*>(QStringLiteral("tools_column")))
+            ToolStore::clear_column(column);
+    }
+    _tools_name.clear();
+    _tools_column = nullptr;
+    if (_mcp)
+        _mcp->leave();
+    employees = {};
+    teams = {};
+    if (auto* sheet = qobject_cast<EmployeeSheet*>(_apps.value(QStringLiteral("sheet"))))
+        sheet->floor_changed();
+    if (_messenger)
+        _messenger->floor_changed();
+    _update_unread();
+}
+
 void BossLaptop::set_employees(const QJsonArray& emps, const QJsonArray& team_list) {
     employees = emps;
     teams = team_list;
+    // Kept while closed too, so that the messenger knows who is on the floor; the screens follow when
+    // the laptop opens.
+    if (!visible())
+        return;
     if (_messenger)
         _messenger->update_chat_actions();
     if (_app == QLatin1String("messages"))
@@ -762,9 +825,11 @@ QLabel* BossLaptop::_info_button(QHBoxLayout* row, QVBoxLayout* container, const
 // ---------------------------------------------------------------------------------------------
 // Unread messenger lines: the dock's badge and the messenger's list.
 
+QString BossLaptop::_floor() const { return floors ? floors->current : QString(); }
+
 int BossLaptop::unread_total() const {
     int total = 0;
-    for (const int n : std::as_const(_unread))
+    for (const int n : _unread.value(_floor()))
         total += n;
     return total;
 }
@@ -808,16 +873,20 @@ void BossLaptop::on_handoff(const QJsonObject& h) {
 }
 
 void BossLaptop::on_messenger(const QString& name, const QJsonObject& entry) {
+    // Lines about names that are not on this floor have no chat here and count nowhere.
+    if (_find(name).isEmpty())
+        return;
     if (_messenger && _messenger->watching(name)) {
         _messenger->add_live(entry);
         return;
     }
-    _unread[name] += 1;
+    _unread[_floor()][name] += 1;
     _update_unread();
 }
 
 void BossLaptop::mark_read(const QString& name) {
-    if (_unread.remove(name) > 0)
+    const auto it = _unread.find(_floor());
+    if (it != _unread.end() && it->remove(name) > 0)
         _update_unread();
 }
 
@@ -825,7 +894,7 @@ void BossLaptop::_update_unread() {
     if (DockIcon* icon = _dock_icons.value(QStringLiteral("messages")))
         icon->set_badge(unread_total());
     if (_messenger && _app == QLatin1String("messages"))
-        _messenger->refresh_list();
+        _messenger->refresh_list_soon();
 }
 
 void BossLaptop::open_chat(const QString& name) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class AskRelay;
 class BridgeClient;
 #include "core/floors.h"
 class BossApp;
@@ -61,7 +62,7 @@ public:
 
     // Set by the shell.
     QPointer<BridgeClient> bridge;
-    QPointer<Floors> floors;
+    QPointer<Floors> floors; // set only through set_floors
     QJsonArray employees; // every employee of the floor, fired ones included
     QJsonArray teams;
     QJsonArray office_apps; // the last office app list of the home PC
@@ -72,6 +73,15 @@ public:
     void close();
     void back();
     void set_phone(bool on);
+    // The building whose current floor the laptop follows: when the floor changes, everything bound to
+    // the old floor's employees closes (the tools dialog, the connections popup, the sheet's page and
+    // dialogs, the open chat) and the unread counts of the new floor show.
+    void set_floors(Floors* f);
+    // The search for colleagues on other floors that the messenger's ask cards share with the work
+    // window's; the messenger draws its ask cards again whenever a search finishes.
+    void set_ask_relay(AskRelay* relay);
+    QPointer<AskRelay> ask_relay; // set only through set_ask_relay
+    // The floor's employee list, handed in on every change (also while the laptop is closed).
     void set_employees(const QJsonArray& emps, const QJsonArray& team_list = {});
     void set_role(const QJsonObject& me, int api);
     void refresh_list();
@@ -130,7 +140,8 @@ public:
     // What the laptop shows, for the shell and tests.
     [[nodiscard]] QString logo() const;
     [[nodiscard]] bool hire_shown() const { return _can(QStringLiteral("hire")); }
-    [[nodiscard]] int unread(const QString& name) const { return _unread.value(name); }
+    // The current floor's unread count of an employee.
+    [[nodiscard]] int unread(const QString& name) const { return _unread.value(_floor()).value(name); }
     [[nodiscard]] QString open_app_id() const { return _app; }
     // The connections view, made on first use.
     [[nodiscard]] McpView* mcp_view();
@@ -166,6 +177,9 @@ private:
     [[nodiscard]] QString _title_of(const QString& id) const;
     void _place_icons(IconShelf* shelf, const QList<DockIcon*>& icons, int gap);
     void _update_unread();
+    // The current floor's node ("" before any).
+    [[nodiscard]] QString _floor() const;
+    void _floor_changed();
 
     // Apps.
     QString _app;                         // the open app; "" on the desktop
@@ -209,7 +223,10 @@ private:
 
     QPointer<Messenger> _messenger; // built on the first opening
 
-    QHash<QString, int> _unread;
+    // Unread messenger lines per floor, then per employee: names are only unique on their floor.
+    QHash<QString, QHash<QString, int>> _unread;
+    QString _shown_floor; // the floor that the laptop's employee-bound screens belong to
+    int _floor_serial = 0; // bumped when the floor changes, so a late answer for the old floor is dropped
     QString _tools_name;   // the employee whose tools are listed
     McpView* _mcp = nullptr; // the connections view, made on first use
     QPointer<QDialog> _tools_dialog;     // built on first use, then reused

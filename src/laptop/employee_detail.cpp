@@ -33,6 +33,65 @@ const QColor REHIRE = QColor::fromRgbF(0.22f, 0.6f, 0.36f);
 const QStringList SAFE_MODE_ENGINES = {QStringLiteral("claude"), QStringLiteral("codex"), QStringLiteral("agy")};
 // The most of a peer's multi-line text a view line shows; the edit boxes always get it whole.
 constexpr int VIEW_MAX = 1200;
+// The property of a persona field holding the record's value it was filled with: a field whose text
+// still equals it is not being edited.
+constexpr const char* FILLED = "filled";
+// The fields a draft keeps, and the role card's boxes.
+const QString ROLE_FIELD = QStringLiteral("persona_role");
+const QString PERSONA_FIELD = QStringLiteral("persona_text");
+const QString RENAME_FIELD = QStringLiteral("rename_field");
+const QStringList CARD_BOXES = {QStringLiteral("rolecard_owns"), QStringLiteral("rolecard_deliverable")};
+
+// Where the text cursor of a text field is, -1 for another widget.
+int cursor_of(const QWidget* w) {
+    if (auto* line = qobject_cast<const QLineEdit*>(w))
+        return line->cursorPosition();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return plain->textCursor().position();
+    if (auto* rich = qobject_cast<const QTextEdit*>(w))
+        return rich->textCursor().position();
+    return -1;
+}
+
+void set_cursor(QWidget* w, int at) {
+    if (at < 0)
+        return;
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        line->setCursorPosition(at);
+        return;
+    }
+    QTextCursor c;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+        c = plain->textCursor();
+    else if (auto* rich = qobject_cast<QTextEdit*>(w))
+        c = rich->textCursor();
+    else
+        return;
+    c.setPosition(std::min(at, c.document()->characterCount() - 1));
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+        plain->setTextCursor(c);
+    else
+        static_cast<QTextEdit*>(w)->setTextCursor(c);
+}
+
+QString text_of(const QWidget* w) {
+    if (auto* line = qobject_cast<const QLineEdit*>(w))
+        return line->text();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return plain->toPlainText();
+    if (auto* rich = qobject_cast<const QTextEdit*>(w))
+        return rich->toPlainText();
+    return {};
+}
+
+void set_text_of(QWidget* w, const QString& text) {
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        line->setText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+        plain->setPlainText(text);
+    else if (auto* rich = qobject_cast<QTextEdit*>(w))
+        rich->setPlainText(text);
+}
 
 // Keeps a page's passive content scrolling the sheet: the touch rule is applied when the page is
 // built and, one frame later, again whenever anything is added anywhere inside it (the tools and
@@ -180,6 +239,72 @@ QString EmployeeSheet::_page_signature(const QJsonObject& e) const {
     return QString::fromUtf8(QJsonDocument(drawn).toJson(QJsonDocument::Compact));
 }
 
+EmployeeSheet::Draft EmployeeSheet::_take_draft() const {
+    Draft d;
+    auto* page = _body->findChild<QWidget*>(QStringLiteral("detail_page"));
+    if (!page)
+        return d;
+    for (const QString& name : {ROLE_FIELD, PERSONA_FIELD})
+        if (auto* field = page->findChild<QWidget*>(name); field && text_of(field) != field->property(FILLED).toString())
+            d.texts.insert(name, text_of(field));
+    if (auto* row = page->findChild<QWidget*>(QStringLiteral("rename_row")); row && !row->isHidden()) {
+        d.renaming = true;
+        d.texts.insert(RENAME_FIELD, text_of(page->findChild<QWidget*>(RENAME_FIELD)));
+    }
+    if (auto* form = page->findChild<QWidget*>(QStringLiteral("rolecard_form")); form && !form->isHidden()) {
+        d.card_editing = true;
+        for (const QString& name : CARD_BOXES)
+            d.texts.insert(name, text_of(page->findChild<QWidget*>(name)));
+    }
+    if (QWidget* focus = window()->focusWidget(); focus && page->isAncestorOf(focus)) {
+        d.focus = focus->objectName();
+        d.cursor = cursor_of(focus);
+    }
+    return d;
+}
+
+void EmployeeSheet::_give_draft(const Draft& d) {
+    auto* page = _body->findChild<QWidget*>(QStringLiteral("detail_page"));
+    if (!page || (d.texts.isEmpty() && !d.renaming && !d.card_editing && d.focus.isEmpty()))
+        return;
+    page->show(); // at once rather than from the event loop, so that the focus can go back into it
+    if (d.renaming)
+        if (auto* row = page->findChild<QWidget*>(QStringLiteral("rename_row")))
+            row->show();
+    if (d.card_editing)
+        if (auto* edit = page->findChild<QPushButton*>(QStringLiteral("rolecard_edit")))
+            edit->click(); // opens the form, as the boss did on the page before
+    for (auto it = d.texts.cbegin(); it != d.texts.cend(); ++it)
+        if (QWidget* field = page->findChild<QWidget*>(it.key()))
+            set_text_of(field, it.value());
+    if (d.focus.isEmpty())
+        return;
+    if (QWidget* focus = page->findChild<QWidget*>(d.focus); focus && !focus->isHidden()) {
+        focus->setFocus();
+        set_cursor(focus, d.cursor);
+    }
+}
+
+void EmployeeSheet::_refill_page(const QJsonObject& e) {
+    auto* page = _body->findChild<QWidget*>(QStringLiteral("detail_page"));
+    if (!page)
+        return;
+    const std::pair<QString, QString> fields[] = {{ROLE_FIELD, json_text(e, "role")},
+                                                  {PERSONA_FIELD, json_text(e, "persona")}};
+    for (const auto& [name, value] : fields) {
+        QWidget* field = page->findChild<QWidget*>(name);
+        if (!field)
+            continue;
+        // A field that already reads the new value (the boss's own save coming back) is in step again.
+        if (text_of(field) != value && text_of(field) == field->property(FILLED).toString())
+            set_text_of(field, value);
+        if (text_of(field) == value)
+            field->setProperty(FILLED, value);
+    }
+    if (_role_card_refill)
+        _role_card_refill(e);
+}
+
 QVBoxLayout* EmployeeSheet::_page_top(QWidget* page, const QJsonObject& e) {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
@@ -291,7 +416,7 @@ void EmployeeSheet::_offline_section(QVBoxLayout* page, const QJsonObject& e) {
     connect(chip, &QPushButton::clicked, this, [this, n, guard, panel] {
         if (guard)
             guard->setEnabled(false);
-        _sheet_rehire(n, [guard, panel](bool ok) {
+        _sheet_back_to_work(n, [guard, panel](bool ok) {
             if (guard)
                 guard->setEnabled(true);
             // The employee list can go on saying offline for a while; the section goes now.
@@ -318,15 +443,24 @@ void EmployeeSheet::_rename_row(QVBoxLayout* page, const QJsonObject& e, QPushBu
     const auto send = [this, n, guard, field] {
         if (!guard)
             return;
+        // The focus stays in the field (a press of "저장" would take it), so that the boss can type on
+        // after a refusal.
+        field->setFocus();
+        QPointer<QLineEdit> typed(field);
         _send(QStringLiteral("employee.rename"),
               {{QStringLiteral("name"), n}, {QStringLiteral("displayName"), field->text().trimmed()}},
-              [this, guard](const QJsonObject& res) {
+              [this, guard, typed](const QJsonObject& res) {
                   if (!res.value(QStringLiteral("ok")).toBool()) {
                       _sheet_fail(res, tr("이름을 바꾸지 못했습니다"));
                       return;
                   }
-                  if (guard)
-                      guard->hide();
+                  if (!guard)
+                      return;
+                  // Hiding a focused field would hand the focus on to the next field of the page
+                  // (the job title), where the boss's next keys do not belong.
+                  if (typed && typed->hasFocus())
+                      typed->clearFocus();
+                  guard->hide();
               });
     };
     UiKit::chip(line, tr("저장"), send)->setObjectName(QStringLiteral("rename_save"));
@@ -431,12 +565,14 @@ void EmployeeSheet::_persona_section(QVBoxLayout* page, const QJsonObject& e) {
     QVBoxLayout* box = section(page, tr("페르소나"), "persona");
     auto* role = new QLineEdit(json_text(e, "role"));
     role->setObjectName(QStringLiteral("persona_role"));
+    role->setProperty(FILLED, role->text());
     role->setPlaceholderText(tr("직무 (예: 디자이너)"));
     role->setMinimumHeight(34);
     box->addWidget(role);
     auto* persona = new QPlainTextEdit;
     persona->setObjectName(QStringLiteral("persona_text"));
     persona->setPlainText(json_text(e, "persona"));
+    persona->setProperty(FILLED, persona->toPlainText());
     persona->setPlaceholderText(tr("성격, 말투, 일하는 방식 (예: 꼼꼼한 리뷰어. 근거를 먼저 말한다.)"));
     persona->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     persona->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -531,6 +667,14 @@ void EmployeeSheet::_role_card_section(QVBoxLayout* page, const QJsonObject& e) 
         UiKit::let_scroll(view);
     };
     draw_view();
+    // A new record of the employee: what the view shows (and "취소" returns to) follows it; the form
+    // the boss may be typing into is left alone.
+    _role_card_refill = [state, draw_view](const QJsonObject& rec) {
+        const QJsonObject now = rec.value(QStringLiteral("roleCard")).toObject();
+        for (int i = 0; i < 2; ++i)
+            state->values[i] = json_text(now, FIELDS[i].key);
+        draw_view();
+    };
 
     auto* row = chip_row();
     QLabel* message = section_message("rolecard_msg");

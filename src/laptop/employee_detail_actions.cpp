@@ -308,6 +308,20 @@ void EmployeeSheet::_sheet_remove() {
           });
 }
 
+void EmployeeSheet::_sheet_back_to_work(const QString& n, std::function<void(bool ok)> after) {
+    const QString dn = PeerText::cut(ui->_dn(n));
+    _sheet_say(tr("%1 다시 출근하는 중...").arg(dn));
+    _send(QStringLiteral("rehire"), {{QStringLiteral("name"), n}}, [this, dn, after = std::move(after)](const QJsonObject& res) {
+        const bool ok = succeeded(res);
+        if (ok)
+            _sheet_say(tr("%1이(가) 다시 출근했어요.").arg(dn));
+        else
+            _sheet_fail(res, tr("다시 출근시키지 못했습니다"));
+        if (after)
+            after(ok);
+    });
+}
+
 void EmployeeSheet::_sheet_rehire(const QString& n, std::function<void(bool ok)> after) {
     const QString dn = PeerText::cut(ui->_dn(n));
     _sheet_say(tr("%1 다시 고용하는 중...").arg(dn));

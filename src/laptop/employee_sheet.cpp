@@ -11,6 +11,8 @@
 #include "work/viewer/tap_row.h"
 
 #include <QButtonGroup>
+#include <QDialog>
+#include <QMenu>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -75,6 +77,23 @@ void EmployeeSheet::role_changed() {
     _refresh_sheet();
 }
 
+void EmployeeSheet::floor_changed() {
+    for (QDialog* d : findChildren<QDialog*>())
+        if (d->isVisible())
+            d->reject();
+    for (QMenu* m : findChildren<QMenu*>())
+        m->close();
+    _look_target.clear();
+    _fire_target.clear();
+    _remove_target.clear();
+    filter = QStringLiteral("current");
+    selected.clear();
+    info = false;
+    _signature.clear();
+    _sheet_say({});
+    _refresh_sheet();
+}
+
 void EmployeeSheet::_set_filter(const QString& f) {
     filter = f;
     selected.clear();
@@ -121,10 +140,17 @@ void EmployeeSheet::_refresh_sheet() {
         QStringList{filter, selected, info ? QStringLiteral("1") : QStringLiteral("0"), content}.join(
             QLatin1Char('|'));
     if (signature == _signature) {
-        for (const QJsonValue& v : shown)
+        for (const QJsonValue& v : shown) {
             _fill_card(v.toObject());
+            if (json_text(v.toObject(), "name") == selected)
+                _refill_page(v.toObject());
+        }
         return;
     }
+    // A page built again for the same employee keeps what the boss is typing into it.
+    const Draft draft = !selected.isEmpty() && selected == _page_name ? _take_draft() : Draft{};
+    _page_name = selected;
+    _role_card_refill = {};
     _signature = signature;
     auto* column = static_cast<QVBoxLayout*>(_body->layout());
     while (QLayoutItem* item = column->takeAt(0)) {
@@ -151,6 +177,7 @@ void EmployeeSheet::_refresh_sheet() {
     }
     column->addStretch(1);
     UiKit::let_scroll(_body);
+    _give_draft(draft);
 }
 
 QWidget* EmployeeSheet::_employee_card(const QJsonObject& e, bool tappable) {

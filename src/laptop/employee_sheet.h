@@ -51,6 +51,9 @@ public:
     void _sheet_say(const QString& text) { _say(text); }
     // The role changed: the next refresh rebuilds everything, and the hire button follows the role.
     void role_changed();
+    // The floor changed: the dialogs and menus about one of the old floor's employees close, the page
+    // goes and the card list of the (new) employee list comes back.
+    void floor_changed();
 
     [[nodiscard]] QJsonArray _sheet_visible_employees() const;
     // A list card for e; a card that is not tappable opens nothing and does not light up under the mouse.
@@ -75,6 +78,8 @@ public:
     // The rehire tells its progress and outcome in the message line, then calls after with whether it
     // went through.
     void _sheet_rehire(const QString& n, std::function<void(bool ok)> after = {});
+    // The boss page's "다시 출근" for an employee gone home: the same request, told in its own texts.
+    void _sheet_back_to_work(const QString& n, std::function<void(bool ok)> after);
     // Safe mode and whether commands are asked about.
     void _confirm_isolation_off(const QString& n);
     void _set_isolation(const QString& n, bool on);
@@ -122,7 +127,25 @@ private:
     // Opens a dialog at the given size, centred over the laptop's window.
     void _pop_up(QDialog* dialog, int w, int h);
 
+    // What the boss is typing into a detail page: the fields he changed (by object name), the rename
+    // row while it shows, the role card while it is being edited, and the field with the focus.
+    struct Draft {
+        QHash<QString, QString> texts;
+        bool renaming = false;
+        bool card_editing = false;
+        QString focus;
+        int cursor = -1;
+    };
+    // Reads the draft of the page on screen; given to the page built in its place.
+    [[nodiscard]] Draft _take_draft() const;
+    void _give_draft(const Draft& draft);
+    // The page's own employee changed without a rebuild: the fields the boss has not touched take the
+    // record's new persona, role and role card.
+    void _refill_page(const QJsonObject& e);
+
     QString _signature;
+    QString _page_name; // the employee whose detail page is on screen, "" for none
+    std::function<void(const QJsonObject& e)> _role_card_refill; // of the page on screen
     QHash<QString, Card> _cards;
     QPushButton* _current_btn = nullptr;
     QPushButton* _fired_btn = nullptr;

@@ -8,6 +8,7 @@
 #include "core/json_text.h"
 #include "core/peer_text.h"
 #include "core/ui_kit.h"
+#include "laptop/elided_label.h"
 #include "laptop/tool_store.h"
 #include "laptop/tool_switch.h"
 
@@ -52,6 +53,10 @@ void BossLaptop::_open_tools(const QString& name) {
         auto* box = new QVBoxLayout(dialog);
         box->setContentsMargins(14, 12, 14, 12);
         box->setSpacing(10);
+        // Named inside the window too: not every window manager draws a title.
+        auto* title = new ElidedLabel(dialog, 16, Qt::white);
+        title->setObjectName(QStringLiteral("tools_title"));
+        box->addWidget(title);
         auto* scroll = new QScrollArea(dialog);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -80,7 +85,10 @@ void BossLaptop::_open_tools(const QString& name) {
     const QSize size(qMax(160, qMin(400, visible.width() - 24)), qMax(160, qMin(460, visible.height() * 8 / 10)));
     _tools_dialog->setMaximumSize(size);
     _tools_dialog->resize(size);
-    _tools_dialog->setWindowTitle(tr("%1의 도구").arg(PeerText::cut(_dn(name))));
+    const QString title = tr("%1의 도구").arg(PeerText::cut(_dn(name)));
+    _tools_dialog->setWindowTitle(title);
+    if (auto* label = _tools_dialog->findChild<QLabel*>(QStringLiteral("tools_title")))
+        static_cast<ElidedLabel*>(label)->set_full(title);
     if (!_tools_dialog->isVisible()) {
         const QPoint centre = window()->mapToGlobal(window()->rect().center());
         _tools_dialog->move(centre - QPoint(size.width() / 2, size.height() / 2));
@@ -100,11 +108,13 @@ void BossLaptop::_reload_tools(const QString& message) {
         return;
     ToolStore::clear_column(_tools_column);
     const QString name = _tools_name;
+    const int floor = _floor_serial;
     QPointer<BossLaptop> self(this);
     BossApp::_request(bridge, QStringLiteral("employee.tools"), {{QStringLiteral("name"), name}},
-                      [self, name, message](const QJsonObject& res) {
-        // An answer about an employee no longer listed, or for a column that is gone, is dropped.
-        if (!self || self->_tools_name != name || !self->_tools_column)
+                      [self, name, floor, message](const QJsonObject& res) {
+        // An answer about an employee no longer listed (or of a floor left since), or for a column that
+        // is gone, is dropped.
+        if (!self || self->_tools_name != name || self->_floor_serial != floor || !self->_tools_column)
             return;
         QVBoxLayout* column = self->_tools_column;
         ToolStore::clear_column(column);
@@ -168,7 +178,10 @@ QWidget* BossLaptop::_tool_row(const QJsonObject& tool) {
 
     const QString employee = _tools_name;
     const QPointer<QVBoxLayout> column = _tools_column;
-    const auto change = [this, employee, column, id, on, hint] {
+    const int floor = _floor_serial;
+    const auto change = [this, employee, column, floor, id, on, hint] {
+        if (floor != _floor_serial)
+            return; // a row of the floor left since: its employee is not this floor's
         // The list this row is in becomes the current one again, so the answer draws it.
         _tools_name = employee;
         _tools_column = column;
@@ -180,8 +193,8 @@ QWidget* BossLaptop::_tool_row(const QJsonObject& tool) {
                            {QStringLiteral("item"), id},
                            {QStringLiteral("enabled"), on->isChecked()},
                            {QStringLiteral("hint"), hint->isChecked()}},
-                          [self, employee](const QJsonObject& res) {
-            if (!self || self->_tools_name != employee)
+                          [self, employee, floor](const QJsonObject& res) {
+            if (!self || self->_tools_name != employee || self->_floor_serial != floor)
                 return;
             if (!res.value(QStringLiteral("ok")).toBool())
                 self->_reload_tools(Failure::of(res, tr("바꾸지 못했습니다")));

@@ -8,6 +8,7 @@
 #include "core/ui_kit.h"
 #include "core/web_link.h"
 #include "laptop/boss_laptop.h"
+#include "laptop/elided_label.h"
 #include "laptop/mcp_phone.h"
 #include "laptop/oauth_relay.h"
 
@@ -79,6 +80,10 @@ void McpView::_show_popup(const QString& name) {
         _popup->setStyleSheet(u"QDialog { background: %1; } %2 %3"_s.arg(UiKit::css(POPUP_COLOR), UiKit::button_rules(),
                                                                         UiKit::scroll_bar_rules()));
         auto* outer = new QVBoxLayout(_popup);
+        // Named inside the window too: not every window manager draws a title.
+        auto* title = new ElidedLabel(_popup, 16, Qt::white);
+        title->setObjectName(u"mcp_title"_s);
+        outer->addWidget(title);
         auto* scroll = UiKit::see_through(new QScrollArea(_popup));
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -110,7 +115,10 @@ void McpView::_show_popup(const QString& name) {
     const QSize size(std::min(400, area.width() - 24), std::min(420, int(0.8 * area.height())));
     _popup->setMaximumSize(size);
     _popup->resize(size);
-    _popup->setWindowTitle(tr("%1의 외부 연결").arg(PeerText::cut(_host->_dn(name))));
+    const QString title = tr("%1의 외부 연결").arg(PeerText::cut(_host->_dn(name)));
+    _popup->setWindowTitle(title);
+    if (auto* label = _popup->findChild<QLabel*>(u"mcp_title"_s))
+        static_cast<ElidedLabel*>(label)->set_full(title);
     if (!_popup->isVisible()) {
         const QWidget* over = _host->window();
         const QRect frame = over && over->isVisible() ? over->geometry() : area;
@@ -127,6 +135,20 @@ void McpView::_close() {
     // The hidden popup's lines are no longer on screen: nothing late writes into them.
     _status = nullptr;
     _reopen = nullptr;
+}
+
+void McpView::leave() {
+    ++_floor;
+    ++_drawing;
+    _stop_login();
+    _target.clear();
+    _status = nullptr;
+    _reopen = nullptr;
+    if (_box)
+        UiKit::drop_children(_box);
+    _box = nullptr;
+    if (_popup)
+        _popup->hide();
 }
 
 void McpView::_stop_login() {
@@ -215,7 +237,9 @@ void McpView::_list(const QString& name, const QJsonObject& res) {
         line->addWidget(state);
         if ((type == u"http"_s || type == u"sse"_s) && status != u"connected"_s) {
             auto chip = std::make_shared<QPointer<QPushButton>>();
-            *chip = UiKit::chip(line, tr("로그인"), [this, name, server, chip, box = _box] {
+            *chip = UiKit::chip(line, tr("로그인"), [this, name, server, chip, box = _box, floor = _floor] {
+                if (floor != _floor)
+                    return; // drawn for the floor left since
                 if (*chip)
                     (*chip)->setEnabled(false);
                 _login(name, server, box);
@@ -229,7 +253,10 @@ void McpView::_list(const QString& name, const QJsonObject& res) {
 
 void McpView::_add_recheck(const QString& name) {
     if (_box)
-        UiKit::chip(_box.data(), tr("상태 다시 보기"), [this, name] { open(name); })->setObjectName(u"mcp_recheck"_s);
+        UiKit::chip(_box.data(), tr("상태 다시 보기"), [this, name, floor = _floor] {
+            if (floor == _floor)
+                open(name);
+        })->setObjectName(u"mcp_recheck"_s);
 }
 
 void McpView::_login(const QString& name, const QString& server, QVBoxLayout* box) {
@@ -287,7 +314,10 @@ void McpView::_started(const QString& name, const QString& server, const QJsonOb
                               ? tr("1. 앱 위에 뜬 로그인 창에서 로그인하고 허용([계속])을 누르세요. 끝나면 quorvel 로 저절로 돌아옵니다.")
                               : tr("1. 브라우저에서 로그인하고 허용([계속])을 누르세요. 끝나면 quorvel 로 저절로 돌아옵니다.");
     _add_label(first + u'\n' + later, 13, u"white"_s)->setObjectName(u"mcp_steps"_s);
-    _reopen = UiKit::button(_box.data(), tr("로그인 창 다시 열기"), [this] { _open_sign_in(); }, 40);
+    _reopen = UiKit::button(_box.data(), tr("로그인 창 다시 열기"), [this, floor = _floor] {
+        if (floor == _floor)
+            _open_sign_in();
+    }, 40);
     _reopen->setObjectName(u"mcp_reopen"_s);
     _status = _add_label(relayed ? tr("허용을 기다리는 중...") : tr("허용을 기다리는 중... (이 PC의 브라우저가 바로 닿습니다)"),
                          13, UiKit::css(UiKit::C_DIM));

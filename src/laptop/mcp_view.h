@@ -31,6 +31,9 @@ public:
     void open(const QString& name, QVBoxLayout* inline_box = nullptr);
     // The end of a login, from the `mcp.login` event.
     void on_login(const QJsonObject& ev);
+    // The floor changed: the popup closes, a login under way on this device ends, and nothing drawn
+    // for the old floor's employee (a row's login chip, a late answer) acts any more.
+    void leave();
 
     // What shows, for the laptop and tests.
     [[nodiscard]] QString target() const { return _target; }
@@ -74,6 +77,7 @@ private:
     bool _window = false;     // the login under way uses the Android login window
     bool _window_hooked = false;
     quint64 _drawing = 0;     // bumped by every drawing, so a late answer for an earlier one is dropped
+    int _floor = 0;           // bumped by leave(): the chips drawn before it do nothing
     QDialog* _popup = nullptr;
     QVBoxLayout* _popup_box = nullptr;
     OAuthRelay* _relay = nullptr;

@@ -10,6 +10,7 @@
 #include "core/ui_kit.h"
 #include "laptop/avatar.h"
 #include "laptop/boss_laptop.h"
+#include "work/ask_relay.h"
 #include "work/handoff/handoff.h"
 #include "work/handoff/handoff_requests.h"
 #include "work/handoff/step_card.h"
@@ -29,6 +30,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 // Takes a row out of its column at once; it is freed later, as its own press may be what cleared it.
@@ -42,6 +45,22 @@ void drop_row(QLayoutItem* item) {
 }
 
 QColor rgb(double r, double g, double b) { return QColor::fromRgbF(float(r), float(g), float(b)); }
+
+// A widget shown inside a visible parent activates every layout above it, so rows added one by one
+// would lay the whole column out again for each: the column's layout is off while rows change and
+// runs once afterwards.
+void changing_rows(QLayout* column, const std::function<void()>& change) {
+    column->setEnabled(false);
+    change();
+    column->setEnabled(true);
+    if (QWidget* body = column->parentWidget())
+        QCoreApplication::postEvent(body, new QEvent(QEvent::LayoutRequest));
+}
+
+// One frame: live lines and list changes coming in a burst are drawn together.
+constexpr int FRAME_MS = 16;
+// The most live lines drawn in one frame.
+constexpr qsizetype LIVE_PER_FRAME = 20;
 
 // The most characters of one logged line that are laid out.
 constexpr int LINE_CHARS = 4000;
@@ -143,6 +162,14 @@ Messenger::Messenger(BossLaptop* host) : BossApp(host) {
     setStyleSheet(UiKit::scroll_bar_rules() + UiKit::button_rules() +
                   QStringLiteral("QWidget#messenger_list_body, QWidget#messenger_chat_body { background: transparent; }"));
     _call_row->hide();
+    _live_timer = new QTimer(this);
+    _live_timer->setSingleShot(true);
+    _live_timer->setInterval(FRAME_MS);
+    connect(_live_timer, &QTimer::timeout, this, &Messenger::_draw_live);
+    _list_timer = new QTimer(this);
+    _list_timer->setSingleShot(true);
+    _list_timer->setInterval(FRAME_MS);
+    connect(_list_timer, &QTimer::timeout, this, &Messenger::refresh_list);
 }
 
 bool Messenger::_narrow() const { return ui && ui->width() < 720; }
@@ -162,6 +189,13 @@ void Messenger::opened() {
     _pane->setVisible(!_narrow());
     refresh_list();
     _update_layout();
+}
+
+void Messenger::floor_changed() {
+    ++_floor_serial;
+    ++_serial; // a log asked for on the old floor is dropped
+    _calling = false;
+    opened();
 }
 
 bool Messenger::back() {
@@ -186,6 +220,10 @@ void Messenger::_update_layout() {
         if (_open.isEmpty()) {
             _list_scroll->show();
             _pane->hide();
+        } else if (_list_scroll->isVisibleTo(this) && _pane->isVisibleTo(this)) {
+            // Narrowed with a chat open: the chat keeps the whole width, the list is one step back.
+            _list_scroll->hide();
+            _pane->show();
         }
     } else {
         const int w = std::min(300, int(0.34 * (ui ? ui->width() : width())));
@@ -204,6 +242,11 @@ void Messenger::_show_detail(bool show) {
         return;
     _list_scroll->setVisible(!show);
     _pane->setVisible(show);
+    if (show) // fitted again at the pane's own width, once it has one
+        QTimer::singleShot(0, this, [self = QPointer<Messenger>(this)] {
+            if (self)
+                self->_relayout_bubbles();
+        });
     if (!show) {
         _open.clear();
         update_chat_actions();
@@ -268,20 +311,28 @@ QWidget* Messenger::_employee_row(const QJsonObject& e) {
     return row;
 }
 
+void Messenger::refresh_list_soon() {
+    if (!_list_timer->isActive())
+        _list_timer->start();
+}
+
 void Messenger::refresh_list() {
-    while (_list->count() > 1) {
-        QLayoutItem* item = _list->takeAt(0);
-        drop_row(item);
-    }
-    int at = 0;
-    for (const QJsonValue& v : std::as_const(ui->employees)) {
-        const QJsonObject e = v.toObject();
-        if (e.value(QStringLiteral("fired")).toBool())
-            continue;
-        _list->insertWidget(at++, _employee_row(e));
-    }
-    if (at == 0)
-        _list->insertWidget(0, plain(tr("직원이 없습니다"), 13, UiKit::C_DIM));
+    _list_timer->stop();
+    changing_rows(_list, [this] {
+        while (_list->count() > 1) {
+            QLayoutItem* item = _list->takeAt(0);
+            drop_row(item);
+        }
+        int at = 0;
+        for (const QJsonValue& v : std::as_const(ui->employees)) {
+            const QJsonObject e = v.toObject();
+            if (e.value(QStringLiteral("fired")).toBool())
+                continue;
+            _list->insertWidget(at++, _employee_row(e));
+        }
+        if (at == 0)
+            _list->insertWidget(0, plain(tr("직원이 없습니다"), 13, UiKit::C_DIM));
+    });
 }
 
 void Messenger::open_chat(const QString& name) {
@@ -341,6 +392,7 @@ void Messenger::_open_item(const QString& name) {
                             if (entries.isEmpty())
                                 self->_add_note(tr("아래 버튼으로 부를 수 있어요"));
                             QDate day;
+                            self->_chat->setEnabled(false);
                             for (qsizetype i = std::max<qsizetype>(0, entries.size() - CHAT_LIMIT); i < entries.size(); ++i) {
                                 const QJsonObject entry = entries.at(i).toObject();
                                 const QString ts = json_text(entry, "ts");
@@ -355,12 +407,16 @@ void Messenger::_open_item(const QString& name) {
                                 }
                                 self->_add_entry(entry);
                             }
+                            self->_chat->setEnabled(true);
+                            QCoreApplication::postEvent(self->_chat->parentWidget(), new QEvent(QEvent::LayoutRequest));
                             self->_scroll_chat_end();
                         });
 }
 
 void Messenger::_clear_chat() {
     _handoff_cards.clear();
+    _live.clear();
+    _live_timer->stop();
     while (_chat->count() > 1) {
         QLayoutItem* item = _chat->takeAt(1);
         drop_row(item);
@@ -372,7 +428,19 @@ void Messenger::_append(QWidget* w, Qt::Alignment align) {
     w->show();
 }
 
-void Messenger::_add_note(const QString& text) {
+void Messenger::_append_card(QWidget* card) {
+    // In a row of its own, left with a stretch after it: the column then asks the card's height for
+    // the card's own width, not for the column's, so a wrapped question is never squeezed.
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("messenger_card_row"));
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(card);
+    h->addStretch(1);
+    _append(row);
+}
+
+QLabel* Messenger::_note(const QString& text) const {
     auto* note = plain(PeerText::cut(text, PeerText::BLOCK), 12, UiKit::C_DIM);
     note->setObjectName(QStringLiteral("messenger_note"));
     note->setWordWrap(true);
@@ -381,8 +449,10 @@ void Messenger::_add_note(const QString& text) {
                                        "padding: 2px 10px;")
                             .arg(UiKit::css(UiKit::C_DIM)));
     _fit_note(note);
-    _append(note, Qt::AlignHCenter);
+    return note;
 }
+
+void Messenger::_add_note(const QString& text) { _append(_note(text), Qt::AlignHCenter); }
 
 void Messenger::_fit_note(QLabel* note) const {
     // As wide as its longest line (padding included), wrapping only past the chat's width.
@@ -435,7 +505,10 @@ void Messenger::_add_bubble(const QString& text, bool boss, const QString& ts) {
 }
 
 int Messenger::_chat_width() const {
-    const int w = _pane->width() > 50 ? _pane->width() : ui->width() - 30;
+    // A hidden pane keeps the size of its last showing (or none yet): in the narrow layout it is about
+    // to take the messenger's whole width.
+    const int pane = _pane->isVisibleTo(this) || !_narrow() ? _pane->width() : width();
+    const int w = pane > 50 ? pane : ui->width() - 30;
     return std::max(160, w - 40);
 }
 
@@ -472,8 +545,50 @@ void Messenger::_scroll_chat_end() {
 }
 
 void Messenger::add_live(const QJsonObject& entry) {
-    _add_entry(entry);
+    _live.append(entry);
+    if (_live.size() > CHAT_LIMIT)
+        _live.removeFirst(); // would be trimmed away at once
+    if (!_live_timer->isActive())
+        _live_timer->start();
+}
+
+void Messenger::_draw_live() {
+    if (_live.isEmpty())
+        return;
+    // A few lines a frame, so that a flood never holds the event loop: the rest follow on the next.
+    const qsizetype n = std::min<qsizetype>(_live.size(), LIVE_PER_FRAME);
+    const QList<QJsonObject> burst = _live.mid(0, n);
+    _live.remove(0, n);
+    changing_rows(_chat, [this, &burst] {
+        for (const QJsonObject& entry : burst)
+            _add_entry(entry);
+        _trim_chat();
+    });
     _scroll_chat_end();
+    if (!_live.isEmpty())
+        _live_timer->start();
+}
+
+void Messenger::_trim_chat() {
+    const QString ROW = QStringLiteral("messenger_bubble_row");
+    int rows = 0;
+    for (int i = 1; i < _chat->count(); ++i)
+        if (QWidget* w = _chat->itemAt(i)->widget(); w && w->objectName() == ROW)
+            ++rows;
+    if (rows <= CHAT_LIMIT)
+        return;
+    // The oldest lines go with their cards and notes; item 0 is the stretch above the rows.
+    while (_chat->count() > 1) {
+        QWidget* w = _chat->itemAt(1)->widget();
+        const bool row = w && w->objectName() == ROW;
+        if (row && rows <= CHAT_LIMIT)
+            break;
+        rows -= row ? 1 : 0;
+        drop_row(_chat->takeAt(1));
+    }
+    QLabel* note = _note(tr("최근 %n줄만 보입니다", nullptr, CHAT_LIMIT));
+    _chat->insertWidget(1, note, 0, Qt::AlignHCenter);
+    note->show();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -497,9 +612,10 @@ void Messenger::_say() {
     _calling = true;
     _call->setEnabled(false);
     const QString name = _open;
+    const int floor = _floor_serial;
     QPointer<Messenger> self(this);
-    auto answer = [self, name](const QJsonObject& res) {
-        if (!self)
+    auto answer = [self, name, floor](const QJsonObject& res) {
+        if (!self || self->_floor_serial != floor)
             return;
         if (!res.value(QStringLiteral("ok")).toBool()) {
             self->_calling = false;
@@ -518,7 +634,9 @@ void Messenger::_say() {
         }
         const QString reply = entries.size() > 1 ? json_text(entries.at(1).toObject(), "text") : QString();
         const bool has_reply = entries.size() > 1;
-        QTimer::singleShot(700, self, [self, name, dots, reply, has_reply] {
+        QTimer::singleShot(700, self, [self, name, floor, dots, reply, has_reply] {
+            if (self->_floor_serial != floor)
+                return; // the call belonged to the floor left since
             if (dots) {
                 self->_chat->removeWidget(dots);
                 dots->deleteLater();
@@ -527,7 +645,9 @@ void Messenger::_say() {
                 self->_add_bubble(reply, false, QString());
                 self->_scroll_chat_end();
             }
-            QTimer::singleShot(1100, self, [self, name] {
+            QTimer::singleShot(1100, self, [self, name, floor] {
+                if (self->_floor_serial != floor)
+                    return;
                 self->_calling = false;
                 self->update_chat_actions();
                 if (self->ui->visible())
@@ -557,7 +677,7 @@ void Messenger::_add_handoff_card(const QJsonObject& rec) {
         holder->setFixedWidth(_card_width());
         auto* box = new QVBoxLayout(holder);
         box->setContentsMargins(0, 0, 0, 0);
-        _append(holder, Qt::AlignLeft);
+        _append_card(holder);
         _handoff_cards.insert(id, Card{holder, {}, {}, {}, rec});
         _fill_step_holder(holder, rec);
         return;
@@ -594,7 +714,7 @@ void Messenger::_add_handoff_card(const QJsonObject& rec) {
     r->setStretch(1, 1);
     v->addWidget(buttons);
     UiKit::let_scroll(frame);
-    _append(frame, Qt::AlignLeft);
+    _append_card(frame);
     _handoff_cards.insert(id, Card{{}, status, buttons, approve, rec});
     _show_handoff(rec);
 }
@@ -626,10 +746,27 @@ void Messenger::_fill_step_holder(QWidget* holder, const QJsonObject& rec) {
         if (self)
             emit self->ui->file_requested(who.isEmpty() ? from : who, path);
     };
-    holder->layout()->addWidget(StepCard::build(h, host, QString(), holder));
+    // An ask whose colleague is not on this floor offers the ones found on the other floors, as in the
+    // work window.
+    const QJsonObject shown = AskRelay::offer(ui->ask_relay, h, host);
+    holder->layout()->addWidget(StepCard::build(Handoff(shown), host, QString(), holder));
 }
 
 void Messenger::on_handoff(const QJsonObject& h) { _show_handoff(h); }
+
+void Messenger::asks_found() {
+    if (_asks_due)
+        return;
+    _asks_due = true;
+    QTimer::singleShot(0, this, [this] {
+        _asks_due = false;
+        for (auto it = _handoff_cards.cbegin(); it != _handoff_cards.cend(); ++it) {
+            const Handoff h(it->record);
+            if (it->holder && h.is_ask() && h.is_pending() && !h.has_receiver())
+                _fill_step_holder(it->holder, it->record);
+        }
+    });
+}
 
 void Messenger::_show_handoff(const QJsonObject& rec) {
     const Handoff h(rec);

@@ -12,6 +12,7 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 
 // The laptop's messenger: one chat per employee with the lines the home PC logs for that employee,
@@ -32,12 +33,21 @@ public:
     bool back() override;
 
     void refresh_list();
+    // The list rebuilt once the current burst of changes is over (at most once a frame).
+    void refresh_list_soon();
     void open_chat(const QString& name);
     // Whether a live line for `name` is drawn in the chat rather than counted as unread.
     [[nodiscard]] bool watching(const QString& name) const;
+    // A live line of the watched chat: drawn with the others of its burst on the next frame, the chat
+    // keeping its last CHAT_LIMIT lines.
     void add_live(const QJsonObject& entry);
     void on_handoff(const QJsonObject& h);
     void update_chat_actions();
+    // The floor changed: no chat is open, and a call under way no longer summons anyone.
+    void floor_changed();
+    // A search for colleagues on other floors finished: the open chat's ask cards without a receiver
+    // are drawn again (once the current event is done, as the search may finish inside a drawing).
+    void asks_found();
 
     [[nodiscard]] QString open_name() const { return _open; }
     [[nodiscard]] bool calling() const { return _calling; }
@@ -59,6 +69,7 @@ private:
     void _show_detail(bool show);
     void _open_item(const QString& name);
     void _clear_chat();
+    [[nodiscard]] QLabel* _note(const QString& text) const;
     void _add_note(const QString& text);
     void _add_entry(const QJsonObject& entry);
     void _add_bubble(const QString& text, bool boss, const QString& ts);
@@ -73,13 +84,22 @@ private:
     void _decide_handoff(const QString& id, bool allow);
     void _say();
     void _scroll_chat_end();
+    void _draw_live();
+    // Drops the oldest rows until CHAT_LIMIT lines are left, with a note on top saying so.
+    void _trim_chat();
     void _append(QWidget* w, Qt::Alignment align = {});
+    void _append_card(QWidget* card);
     [[nodiscard]] QWidget* _avatar(const QString& name, int size) const;
     [[nodiscard]] QWidget* _employee_row(const QJsonObject& e);
 
     QString _open;
     int _serial = 0;
+    int _floor_serial = 0;
     bool _calling = false;
+    bool _asks_due = false; // asks_found has a redraw waiting
+    QList<QJsonObject> _live; // live lines waiting for the next frame
+    QTimer* _live_timer = nullptr;
+    QTimer* _list_timer = nullptr;
     QHash<QString, Card> _handoff_cards;
 
     QScrollArea* _list_scroll = nullptr;

@@ -110,11 +110,15 @@ QLabel* ToolStore::dim_line(QVBoxLayout* column, const QString& text) {
     return l;
 }
 
-void ToolStore::_refresh_store() {
+void ToolStore::_refresh_store(bool keep_place) {
     if (!_list)
         return;
-    clear_column(_list);
-    dim_line(_list, tr("목록을 받는 중..."));
+    // After an install or removal the cards stay until the new list replaces them in one go, so the
+    // page never shrinks meanwhile and keeps where it was scrolled to.
+    if (!keep_place) {
+        clear_column(_list);
+        dim_line(_list, tr("목록을 받는 중..."));
+    }
     QPointer<ToolStore> self(this);
     _request(ui->bridge, QStringLiteral("store.list"), {{QStringLiteral("kind"), _kind}, {QStringLiteral("fresh"), false}},
              [self](const QJsonObject& res) {
@@ -288,7 +292,7 @@ void ToolStore::_store_install(QPushButton* chip, const QString& id) {
                      return;
                  if (!res.value(QStringLiteral("ok")).toBool())
                      self->_say(PeerText::cut(Failure::of(res, tr("받지 못했습니다")), PeerText::BLOCK));
-                 self->_refresh_store();
+                 self->_refresh_store(true);
              });
 }
 
@@ -301,6 +305,6 @@ void ToolStore::_store_remove(const QString& id) {
                      return;
                  if (!res.value(QStringLiteral("ok")).toBool())
                      self->_say(PeerText::cut(Failure::reason(res), PeerText::BLOCK));
-                 self->_refresh_store();
+                 self->_refresh_store(true);
              });
 }

@@ -51,7 +51,8 @@ public:
     static QLabel* dim_line(QVBoxLayout* column, const QString& text);
 
 private:
-    void _refresh_store();
+    // keep_place: the cards on screen stay until the answer replaces them (after an install or removal).
+    void _refresh_store(bool keep_place = false);
     QWidget* _card(const QJsonObject& item);
     void _store_install(QPushButton* chip, const QString& id);
     void _store_remove(const QString& id);

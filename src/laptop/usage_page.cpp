@@ -29,7 +29,8 @@ constexpr double DIMMED = 0.55;
 constexpr int CARD_BAR_H = 8;
 constexpr int DAY_BAR_H = 6;
 
-QString whole(double v) { return QString::number(std::round(v), 'f', 0); }
+// A count of responses for a plural form: whole, and within what a form can name.
+int count(double v) { return std::isfinite(v) ? int(std::clamp(std::round(v), -1e9, 1e9)) : 0; }
 QString dollars(double v) { return QString::number(v, 'f', 2); }
 QJsonObject totals_of(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toObject(); }
 double amount(const QJsonObject& t, const char* key) { return t.value(QLatin1String(key)).toDouble(); }
@@ -198,12 +199,12 @@ QWidget* UsagePage::_card(const QJsonObject& e, double scale) {
     bar->setObjectName(QStringLiteral("usage_card_bar"));
     box->addWidget(bar);
 
-    box->addWidget(_line(PeerText::cut(tr("답한 양 %1 · 다시 읽은 양 %2 · 기억해 둔 양 %3 · 읽은 양 %4 · 응답 %5번")
+    box->addWidget(_line(PeerText::cut(tr("답한 양 %1 · 다시 읽은 양 %2 · 기억해 둔 양 %3 · 읽은 양 %4 · 응답 %n번", nullptr,
+                                          count(amount(total, "responses")))
                                            .arg(BossLaptop::_fmt_tok(amount(total, "output")),
                                                 BossLaptop::_fmt_tok(amount(total, "cacheRead")),
                                                 BossLaptop::_fmt_tok(amount(total, "cacheWrite")),
-                                                BossLaptop::_fmt_tok(amount(total, "input")),
-                                                whole(amount(total, "responses"))),
+                                                BossLaptop::_fmt_tok(amount(total, "input"))),
                                        PeerText::BLOCK),
                          12, NOTE, "usage_card_note"));
     box->addWidget(_line(PeerText::cut(tr("참고 금액 약 $%1").arg(dollars(amount(total, "cost")))), 12, C_DIM,
@@ -253,9 +254,9 @@ void UsagePage::_breakdown(QVBoxLayout* column, const QJsonObject& e) {
     const QJsonObject by_model = e.value(QStringLiteral("byModel")).toObject();
     for (auto it = by_model.begin(); it != by_model.end(); ++it) {
         const QJsonObject t = it.value().toObject();
-        column->addWidget(_line(PeerText::cut(tr("%1 · 응답 %2번 · 사용량 %3 · 참고 약 $%4")
+        column->addWidget(_line(PeerText::cut(tr("%1 · 응답 %n번 · 사용량 %2 · 참고 약 $%3", nullptr,
+                                                     count(amount(t, "responses")))
                                                   .arg(BossLaptop::_model_name(PeerText::cut(it.key())),
-                                                       whole(amount(t, "responses")),
                                                        BossLaptop::_fmt_tok(BossLaptop::_usage_sum(t)),
                                                        dollars(amount(t, "cost"))),
                                               PeerText::BLOCK),

@@ -940,7 +940,7 @@ void HireDialog::_fill_hire_folders(bool take_picked) {
         if (dir.isEmpty())
             continue;
         const int count = p.value(QStringLiteral("sessions")).toInt();
-        add_dir(dir, tr("폴더 · %1  (대화 %2)").replace(QStringLiteral("%2"), QString::number(count)));
+        add_dir(dir, tr("폴더 · %1  (대화 %n)", nullptr, count));
         if (dir == _hire_picked)
             picked = int(_hire_sources.size()) - 1;
     }

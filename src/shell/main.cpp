@@ -314,7 +314,8 @@ void Main::_build_office_screen() {
                             }};
     boss_laptop = new BossLaptop(office_screen);
     boss_laptop->bridge = bridge;
-    boss_laptop->floors = floors;
+    boss_laptop->set_floors(floors);
+    boss_laptop->set_ask_relay(ask_relay);
     BossApps::install(boss_laptop);
     connect(work_window, &WorkWindow::mcp_requested, this, [this](const QString& name) {
         boss_laptop->employees = all_employees();

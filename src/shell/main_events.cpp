@@ -163,8 +163,7 @@ void Main::_set_employees(const QJsonArray& list) {
         if (!rec.isEmpty())
             work_window->update_employee(rec);
     }
-    if (boss_laptop->visible())
-        boss_laptop->set_employees(all_employees(), teams);
+    boss_laptop->set_employees(all_employees(), teams);
 }
 
 void Main::_apply_shared_seats(const QJsonObject& m) {
@@ -233,8 +232,7 @@ void Main::_on_state_event(const QJsonObject& ev) {
     if (now == QLatin1String("working"))
         _suggestions.remove(name);
     work_window->update_employee(after);
-    if (boss_laptop->visible())
-        boss_laptop->set_employees(all_employees(), teams);
+    boss_laptop->set_employees(all_employees(), teams);
     if (now == before)
         return;
     if (now == QLatin1String("offline") || before == QLatin1String("offline"))

@@ -184,6 +184,22 @@ QString AskRelay::_floor_label(const QString& node, const QString& lang) const {
 
 // --- relaying -------------------------------------------------------------------------------------------
 
+QJsonObject AskRelay::offer(AskRelay* relay, const Handoff& h, StepCard::Host& host) {
+    QJsonObject record = h.record();
+    if (!relay || !h.is_ask() || !h.is_pending() || h.has_receiver())
+        return record;
+    const std::optional<QJsonArray> found = relay->matches(h.to_text());
+    record.insert(QStringLiteral("remote_matches"), found ? QJsonValue(*found) : QJsonValue());
+    host.relay = [guard = QPointer<AskRelay>(relay), rec = h.record()](const QJsonObject& match,
+                                                                     const StepCard::Done& done) {
+        if (guard)
+            guard->start(rec, match, done);
+        else if (done)
+            done(rec, HandoffRequests::tr(HandoffRequests::NOT_DONE));
+    };
+    return record;
+}
+
 void AskRelay::start(const QJsonObject& record, const QJsonObject& match, Done done) {
     const QString home = _floors ? _floors->current : QString();
     const QString node = text_of(match, "node");

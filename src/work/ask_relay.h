@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/floors.h"
 #include "work/handoff/handoff_requests.h"
+#include "work/handoff/step_card.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -58,6 +59,13 @@ public:
     // record given and the failure's text. Called exactly once.
     using Done = std::function<void(const QJsonObject& record, const QString& failure)>;
     void start(const QJsonObject& record, const QJsonObject& match, Done done);
+
+    // How a card shows the record `h`: for a pending ask without a receiver, the record with what the
+    // search of the other floors found so far (`remote_matches`, null while it runs) and `host.relay`
+    // set to carry the boss's pick across through `relay`; any other record unchanged. Every screen
+    // that draws ask cards (the work window, the messenger) goes through here. A search that finishes
+    // later is told by found_changed, on which the screen draws its cards again.
+    static QJsonObject offer(AskRelay* relay, const Handoff& h, StepCard::Host& host);
 
     // Every event of the other floors' watcher connections, and the current floor's "ask.remote" events:
     // the answer to a question this relay waits for, from the floor it was put to, is delivered.

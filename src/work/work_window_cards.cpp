@@ -189,7 +189,7 @@ void WorkWindow::_rebuild_tray() {
         d.card->hide();
         d.card->deleteLater();
     }
-    _cards_line->setText(tr("결정을 기다리는 카드 %1장").arg(waiting));
+    _cards_line->setText(tr("결정을 기다리는 카드 %n장", nullptr, waiting));
     _cards_line->setVisible(waiting > 0);
     const qsizetype more = kept.size() - drawn;
     _cards_more->setText(tr("카드 %n장은 위의 카드를 처리하면 보여요", nullptr, int(more)));
@@ -248,14 +248,10 @@ QWidget* WorkWindow::_handoff_card(const Handoff& h, const QJsonObject& record) 
         }
         self->_refresh_handoffs();
     };
-    if (h.is_ask() && h.is_pending() && !h.has_receiver() && ask_relay) {
-        host.relay = [relay = QPointer<AskRelay>(ask_relay), rec = h.record()](const QJsonObject& match,
-                                                                              const StepCard::Done& done) {
-            if (relay)
-                relay->start(rec, match, done);
-            else if (done)
-                done(rec, HandoffRequests::tr(HandoffRequests::NOT_DONE));
-        };
+    if (h.is_ask()) {
+        // The record's colleague matches came with _card_record; this gives the card its relay.
+        AskRelay::offer(ask_relay, h, host);
+    }
     }
     host.open_file = [self](const QString& who, const QString& path) {
         if (self)

@@ -525,7 +525,7 @@ void WorkWindow::_question_changed() {
     }
     _answer_btn->setEnabled(unanswered == 0);
     if (_picks.size() > 1 && unanswered > 0)
-        _answer_hint->setText(tr("답하지 않은 질문이 %1개 있어요").arg(unanswered));
+        _answer_hint->setText(tr("답하지 않은 질문이 %n개 있어요", nullptr, int(unanswered)));
     else if (_picks.size() == 1 && unanswered > 0)
         _answer_hint->setText(tr("위에서 하나를 고르거나 직접 입력해 주세요"));
     _answer_hint->setVisible(unanswered > 0);

@@ -103,7 +103,7 @@ void WorkWindow::_render_queue() {
     if (_queue.isEmpty())
         return;
     const int n = int(_queue.size());
-    QPushButton* toggle = UiKit::chip(nullptr, _queue_open ? tr("줄 선 지시 %1개 접기").arg(n) : tr("줄 선 지시 %1개 보기").arg(n),
+    QPushButton* toggle = UiKit::chip(nullptr, _queue_open ? tr("줄 선 지시 %n개 접기", nullptr, n) : tr("줄 선 지시 %n개 보기", nullptr, n),
                                       [this] {
                                           _queue_open = !_queue_open;
                                           _render_queue();

@@ -540,6 +540,19 @@ int HomeStub::release_held(const QString& type, Order order)
     return n;
 }
 
+bool HomeStub::release_newest_held(const QString& type)
+{
+    for (qsizetype i = _held.size() - 1; i >= 0; --i) {
+        if (_held.at(i).type != type)
+            continue;
+        const Held h = _held.takeAt(i);
+        if (h.socket)
+            h.socket->sendTextMessage(h.frame);
+        return true;
+    }
+    return false;
+}
+
 void HomeStub::set_handler(const QString& type, Handler handler)
 {
     if (handler)

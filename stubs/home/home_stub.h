@@ -137,6 +137,9 @@ public:
     // number sent. Newest first answers the last request before the ones made earlier.
     enum class Order { AsMade, NewestFirst };
     int release_held(const QString& type, Order order = Order::AsMade);
+    // Sends only the newest kept answer of `type` and keeps holding the others, so that a test can
+    // answer two requests out of order; false when none was kept.
+    bool release_newest_held(const QString& type);
     // Replace (or add) the handler of a request type.
     void set_handler(const QString& type, Handler handler);
     // Forget every delay, failure, drop and hold (held answers are never sent).

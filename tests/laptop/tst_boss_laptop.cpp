@@ -54,11 +54,44 @@ private slots:
         QTRY_COMPARE(laptop.office_apps.size(), 1);
     }
 
+    // Two office app lists asked one after the other, answered newest first: the older answer does not
+    // replace the newer list.
+    void a_stale_office_app_list_is_dropped() {
+        AppListHome home;
+        QVERIFY(home.start({}));
+        int asked = 0;
+        home.stub.set_handler(QStringLiteral("app.list"), [&asked](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+            QJsonArray apps;
+            const int n = ++asked;
+            for (int i = 0; i < n; ++i)
+                apps.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("app-%1").arg(i)}});
+            return QJsonObject{{QStringLiteral("apps"), apps}};
+        });
+        home.stub.set_hold(QStringLiteral("app.list"));
+        BossLaptop laptop;
+        laptop.bridge = &home.bridge;
+        laptop.set_role({}, BossLaptop::OFFICE_APPS_API);
+        laptop.refresh_office_apps();
+        QTRY_COMPARE(asked, 2);
+        QVERIFY(home.stub.release_newest_held(QStringLiteral("app.list")));
+        QTRY_COMPARE(laptop.office_apps.size(), 2);
+        QCOMPARE(home.stub.release_held(QStringLiteral("app.list")), 1);
+        bool back = false;
+        home.bridge.request(QStringLiteral("info"), {}, [&back](const QJsonObject&) { back = true; });
+        QTRY_VERIFY(back);
+        QCOMPARE(laptop.office_apps.size(), 2);
+    }
+
     void unread_and_login_notes() {
         BossLaptop laptop;
+        laptop.set_employees({QJsonObject{{QStringLiteral("name"), QStringLiteral("alice")}}});
         laptop.on_messenger(QStringLiteral("alice"), {});
         laptop.on_messenger(QStringLiteral("alice"), {});
         QCOMPARE(laptop.unread(QStringLiteral("alice")), 2);
+        // A line about a name that is not on the floor counts nowhere.
+        laptop.on_messenger(QStringLiteral("nobody"), {});
+        QCOMPARE(laptop.unread(QStringLiteral("nobody")), 0);
+        QCOMPARE(laptop.unread_total(), 2);
         laptop.mark_read(QStringLiteral("alice"));
         QCOMPARE(laptop.unread(QStringLiteral("alice")), 0);
 

@@ -189,7 +189,7 @@ private slots:
         QTest::newRow("back to work") << "frank" << false << "offline_rehire"
                                       << ""
                                       << "rehire" << name("frank")
-                                      << "지훈님이 다시 출근합니다";
+                                      << "지훈이(가) 다시 출근했어요.";
         QTest::newRow("safe mode on") << "bob" << false << "safe_toggle"
                                       << ""
                                       << "employee.isolation" << name("bob", {{QStringLiteral("on"), true}})
@@ -359,7 +359,8 @@ private slots:
     }
 
     // A new employee list builds the page again only when what the page draws of its own employee
-    // changed; anything else leaves the boss's half-typed persona and name where they are.
+    // changed; either way the boss's half-typed persona, role card and name stay where they are, with
+    // the focus, and the fields he has not touched show the new record.
     void page_rebuilds_only_for_what_it_draws_data() {
         QTest::addColumn<QString>("who");
         QTest::addColumn<QString>("key");
@@ -377,12 +378,15 @@ private slots:
             << "alice" << "roleCard" << QJsonValue(QJsonObject{{QStringLiteral("owns"), QStringLiteral("화면")}})
             << false;
         QTest::newRow("its work ending") << "alice" << "state" << QJsonValue(QStringLiteral("idle")) << false;
+        QTest::newRow("its job title") << "alice" << "role" << QJsonValue(QStringLiteral("리뷰어")) << false;
         QTest::newRow("its display name")
             << "alice" << "displayName" << QJsonValue(QStringLiteral("민지")) << false;
         QTest::newRow("its safe mode") << "alice" << "isolation" << QJsonValue(off) << true;
         QTest::newRow("its model") << "alice" << "model" << QJsonValue(QStringLiteral("sonnet")) << true;
         QTest::newRow("its command asks") << "alice" << "commands" << QJsonValue(QStringLiteral("auto")) << true;
         QTest::newRow("its going home") << "alice" << "state" << QJsonValue(QStringLiteral("offline")) << true;
+        QTest::newRow("its job title and model")
+            << "alice" << "role+model" << QJsonValue(QStringLiteral("리뷰어")) << true;
     }
     void page_rebuilds_only_for_what_it_draws() {
         QFETCH(QString, who);
@@ -405,17 +409,25 @@ private slots:
         persona->setFocus();
         persona->moveCursor(QTextCursor::End);
         QTest::keyClicks(persona, QStringLiteral(" and car"));
+        s.click(QStringLiteral("rolecard_edit"));
+        QTest::keyClicks(s.part<QTextEdit>(QStringLiteral("rolecard_owns")), QStringLiteral("screen de"));
         s.click(QStringLiteral("detail_rename"));
         auto* field = s.part<QLineEdit>(QStringLiteral("rename_field"));
         field->selectAll();
         QTest::keyClicks(field, QStringLiteral("Min"));
+        field->setCursorPosition(1);
 
         qsizetype at = -1;
         for (qsizetype i = 0; i < list.size(); ++i)
             if (list.at(i).toObject().value(QStringLiteral("name")).toString() == who)
                 at = i;
         QJsonObject e = at < 0 ? emp(who) : list.at(at).toObject();
-        e.insert(key, value);
+        if (key == QLatin1String("role+model")) {
+            e.insert(QStringLiteral("role"), value);
+            e.insert(QStringLiteral("model"), QStringLiteral("sonnet"));
+        } else {
+            e.insert(key, value);
+        }
         if (at < 0)
             list.append(e);
         else
@@ -423,11 +435,16 @@ private slots:
         s.laptop.set_employees(list);
 
         QCOMPARE(!page, rebuilt);
-        if (rebuilt)
-            return;
-        QCOMPARE(persona->toPlainText(), QStringLiteral("Calm and car"));
+        QCOMPARE(s.part<QPlainTextEdit>(QStringLiteral("persona_text"))->toPlainText(), QStringLiteral("Calm and car"));
+        QCOMPARE(s.part<QLineEdit>(QStringLiteral("persona_role"))->text(),
+                 key == QLatin1String("role") || key == QLatin1String("role+model") ? QStringLiteral("리뷰어") : QString());
+        QVERIFY(s.part(QStringLiteral("rolecard_form"))->isVisible());
+        QCOMPARE(s.part<QTextEdit>(QStringLiteral("rolecard_owns"))->toPlainText(), QStringLiteral("screen de"));
         QVERIFY(s.part(QStringLiteral("rename_row"))->isVisible());
+        field = s.part<QLineEdit>(QStringLiteral("rename_field"));
         QCOMPARE(field->text(), QStringLiteral("Min"));
+        QCOMPARE(s.laptop.focusWidget(), field);
+        QCOMPARE(field->cursorPosition(), 1);
     }
 
     // The model list of an engine that comes from the boss's account is fetched once, and the menu opens
@@ -677,12 +694,20 @@ private slots:
         QTest::keyClick(field, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(s.message(), QStringLiteral("이름을 바꾸지 못했습니다: too long"), WAIT);
         QVERIFY(row->isVisible());
+        QCOMPARE(s.laptop.focusWidget(), field);
+
+        s.stub->set_failure(QStringLiteral("employee.rename"), QStringLiteral("busy"));
+        s.click(QStringLiteral("rename_save"));
+        QTRY_COMPARE_WITH_TIMEOUT(s.message(), QStringLiteral("이름을 바꾸지 못했습니다: busy"), WAIT);
+        QCOMPARE(s.laptop.focusWidget(), field); // not in the pressed chip
 
         s.stub->clear_script();
         s.click(QStringLiteral("rename_save"));
         QTRY_VERIFY_WITH_TIMEOUT(row->isHidden(), WAIT);
+        // Nor handed on to the job title when the row goes.
+        QVERIFY(s.laptop.focusWidget() != s.part(QStringLiteral("persona_role")));
         const QList<QJsonObject> sent = s.sent(QStringLiteral("employee.rename"));
-        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.size(), 3);
         for (const QJsonObject& f : sent)
             QCOMPARE(f, (QJsonObject{{QStringLiteral("name"), QStringLiteral("alice")},
                                      {QStringLiteral("displayName"), QStringLiteral("새 민지")}}));
@@ -789,13 +814,14 @@ private slots:
         QPointer<QWidget> section = s.section("offline");
         s.stub->set_failure(QStringLiteral("rehire"), QStringLiteral("no session"));
         s.click(QStringLiteral("offline_rehire"));
-        QTRY_COMPARE_WITH_TIMEOUT(s.message(), QStringLiteral("다시 고용하지 못했습니다: no session"),
+        QCOMPARE(s.message(), QStringLiteral("지훈 다시 출근하는 중..."));
+        QTRY_COMPARE_WITH_TIMEOUT(s.message(), QStringLiteral("다시 출근시키지 못했습니다: no session"),
                                   WAIT);
         QVERIFY(section && s.part<QPushButton>(QStringLiteral("offline_rehire"))->isEnabled());
         s.stub->clear_script();
         s.click(QStringLiteral("offline_rehire"));
         QTRY_VERIFY_WITH_TIMEOUT(!section, WAIT);
-        QCOMPARE(s.message(), QStringLiteral("지훈님이 다시 출근합니다"));
+        QCOMPARE(s.message(), QStringLiteral("지훈이(가) 다시 출근했어요."));
     }
 
     // A rehire the list does not show yet ends on the current list with its message; the back chip

@@ -3,6 +3,7 @@
 // previous employee, and the list drawn inline into another screen's column.
 #include "store_kit.h"
 
+#include "core/floors.h"
 #include "laptop/tool_switch.h"
 
 #include <QCheckBox>
@@ -62,6 +63,8 @@ private slots:
         QDialog* d = dialog();
         QVERIFY(d->isVisible());
         QCOMPARE(d->windowTitle(), QStringLiteral("민지의 도구"));
+        // Named inside the window as well, for window managers that draw no title.
+        QCOMPARE(d->findChild<QLabel*>(QStringLiteral("tools_title"))->property("full_text").toString(), QStringLiteral("민지의 도구"));
         QCOMPARE(StoreHome::texts(d, "tools_heading"), (QStringList{QStringLiteral("팩토리"), QStringLiteral("마켓 (켜면 [연결]에서 로그인)")}));
         QCOMPARE(rows(d), (QStringList{QStringLiteral("frontend-design:on+hint"), QStringLiteral("pdf:off"), QStringLiteral("xlsx:off"),
                                        QStringLiteral("notion:on-hint"), QStringLiteral("github:off")}));
@@ -231,6 +234,56 @@ private slots:
         QVERIFY(row(dialog(), QStringLiteral("pdf"))->findChild<ToolSwitch*>()->isEnabled());
         QCOMPARE(lines(), (QStringList{QStringLiteral("저장했습니다. 직원이 일을 끝내면 적용됩니다."), NOTE}));
         QCOMPARE(rows(&page), daves);
+    }
+
+    // A floor switch closes the tools dialog and the connections popup and drops the detail page; the
+    // answers still on their way for the old floor's employee draw nothing, and nothing more is asked
+    // about that employee, also when the laptop is opened again on the new floor.
+    void a_floor_switch_closes_what_is_bound_to_the_old_floor() {
+        Floors floors;
+        home->laptop->set_floors(&floors);
+        floors.set_current(QStringLiteral("floor-1"));
+        open(QStringLiteral("alice"));
+        home->laptop->_open_mcp(QStringLiteral("alice"));
+        auto* popup = home->laptop->findChild<QDialog*>(QStringLiteral("mcp_popup"));
+        QVERIFY(popup && popup->isVisible());
+        QCOMPARE(popup->findChild<QLabel*>(QStringLiteral("mcp_title"))->property("full_text").toString(),
+                 QStringLiteral("민지의 외부 연결"));
+
+        home->stub.set_hold(QStringLiteral("employee.tools"));
+        home->stub.set_hold(QStringLiteral("employee.mcp.list"));
+        QTest::mouseClick(home->laptop->dock_icon(QStringLiteral("sheet")), Qt::LeftButton);
+        QWidget* card = nullptr;
+        for (QWidget* w : home->laptop->findChildren<QWidget*>(QStringLiteral("sheet_card")))
+            if (w->property("employee").toString() == QLatin1String("alice"))
+                card = w;
+        QVERIFY(card);
+        QTest::mouseClick(card, Qt::LeftButton);
+        QTRY_VERIFY(home->laptop->findChild<QWidget*>(QStringLiteral("detail_page")));
+        QTRY_COMPARE(home->stub.received_types().count(QStringLiteral("employee.mcp.list")), 2);
+        const int tools = int(home->stub.received_types().count(QStringLiteral("employee.tools")));
+        const int lists = int(home->stub.received_types().count(QStringLiteral("employee.mcp.list")));
+
+        home->laptop->close();
+        floors.set_current(QStringLiteral("floor-2"));
+        QVERIFY(!dialog()->isVisible());
+        QVERIFY(!popup->isVisible());
+        QTRY_VERIFY(!home->laptop->findChild<QWidget*>(QStringLiteral("detail_page")));
+        home->stub.release_held(QStringLiteral("employee.tools"));
+        home->stub.release_held(QStringLiteral("employee.mcp.list"));
+        bool back = false;
+        home->bridge.request(QStringLiteral("info"), {}, [&back](const QJsonObject&) { back = true; });
+        QTRY_VERIFY(back);
+        QVERIFY(home->laptop->findChildren<QWidget*>(QStringLiteral("tool_row")).isEmpty());
+        QVERIFY(home->laptop->findChildren<QWidget*>(QStringLiteral("mcp_row")).isEmpty());
+
+        // The new floor has an alice too: the laptop opens on its card list, not on the old page.
+        home->laptop->open(home->stub.employees());
+        QTest::mouseClick(home->laptop->dock_icon(QStringLiteral("sheet")), Qt::LeftButton);
+        QTRY_VERIFY(!home->laptop->findChildren<QWidget*>(QStringLiteral("sheet_card")).isEmpty());
+        QVERIFY(!home->laptop->findChild<QWidget*>(QStringLiteral("detail_page")));
+        QCOMPARE(home->stub.received_types().count(QStringLiteral("employee.tools")), tools);
+        QCOMPARE(home->stub.received_types().count(QStringLiteral("employee.mcp.list")), lists);
     }
 
     void a_long_name_is_cut_to_the_row() {

@@ -150,6 +150,35 @@ private slots:
                 laptop->on_mcp_login(ev);
         });
     }
+
+    // Two lists asked one after the other ("상태 다시 보기"), answered newest first: the older answer
+    // draws nothing over the newer one.
+    void a_stale_list_answer_is_dropped() {
+        int asked = 0;
+        home->stub.set_handler(u"employee.mcp.list"_s, [&asked](const QJsonObject&, HomeStub::Session&, QString*, QString*) {
+            const QString name = u"server-%1"_s.arg(++asked);
+            return servers_answer({QJsonObject{{u"name"_s, name}, {u"status"_s, u"connected"_s}, {u"type"_s, u"http"_s}}});
+        });
+        QVERIFY(show_list());
+        QVERIFY(texts(box()).contains(u"server-1"_s));
+        home->stub.set_hold(u"employee.mcp.list"_s);
+        QPushButton* recheck = find<QPushButton>(box(), u"mcp_recheck"_s);
+        QVERIFY(recheck);
+        QTest::mouseClick(recheck, Qt::LeftButton); // the list of the first answer again
+        QTRY_COMPARE(asked, 2);
+        laptop->_open_mcp(u"alice"_s); // and once more
+        QTRY_COMPARE(asked, 3);
+        QVERIFY(home->stub.release_newest_held(u"employee.mcp.list"_s));
+        QTRY_VERIFY(texts(box()).contains(u"server-3"_s));
+        QCOMPARE(home->stub.release_held(u"employee.mcp.list"_s), 1);
+        bool back = false;
+        home->bridge.request(u"info"_s, {}, [&back](const QJsonObject&) { back = true; });
+        QTRY_VERIFY(back);
+        QVERIFY(texts(box()).contains(u"server-3"_s));
+        QVERIFY(!texts(box()).contains(u"server-2"_s));
+        QVERIFY(!texts(box()).contains(CHECKING));
+        QCOMPARE(int(laptop->findChildren<QWidget*>(u"mcp_row"_s).size()), 1);
+    }
     void cleanup() {
         WebLink::opener = {};
         laptop.reset();

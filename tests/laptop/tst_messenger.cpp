@@ -4,9 +4,12 @@
 #include "laptop/boss_laptop.h"
 #include "laptop/dock_icon.h"
 #include "laptop/messenger.h"
+#include "core/floors.h"
+#include "work/ask_relay.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QTranslator>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -43,6 +46,19 @@ private:
             if (b->property("employee").toString() == name)
                 return b;
         return nullptr;
+    }
+    int logs_asked() const {
+        int n = 0;
+        for (const QJsonObject& f : home->stub.received())
+            n += f.value(QStringLiteral("type")).toString() == QLatin1String("messenger.log");
+        return n;
+    }
+    // Returns once everything the stand-in has sent so far has been delivered: the answer to one more
+    // request comes after them on the same socket.
+    void settle() {
+        bool back = false;
+        home->bridge.request(QStringLiteral("info"), {}, [&back](const QJsonObject&) { back = true; });
+        QTRY_VERIFY(back);
     }
     void open_messenger() {
         QTest::mouseClick(laptop->dock_icon(QStringLiteral("messages")), Qt::LeftButton);
@@ -180,11 +196,11 @@ private slots:
                                                                 {QStringLiteral("role"), QStringLiteral("employee")}});
         QTRY_COMPARE(laptop->unread(QStringLiteral("erin")), 1);
         QCOMPARE(laptop->dock_icon(QStringLiteral("messages"))->badge(), 1);
-        QVERIFY(row_of(QStringLiteral("erin"))->findChild<QLabel*>(QStringLiteral("messenger_badge")));
+        QTRY_VERIFY(row_of(QStringLiteral("erin"))->findChild<QLabel*>(QStringLiteral("messenger_badge")));
         laptop->mark_read(QStringLiteral("erin"));
         QCOMPARE(laptop->unread_total(), 0);
         QCOMPARE(laptop->dock_icon(QStringLiteral("messages"))->badge(), 0);
-        QVERIFY(!row_of(QStringLiteral("erin"))->findChild<QLabel*>(QStringLiteral("messenger_badge")));
+        QTRY_VERIFY(!row_of(QStringLiteral("erin"))->findChild<QLabel*>(QStringLiteral("messenger_badge")));
         // A line for the open chat is drawn, not counted.
         QTest::mouseClick(row_of(QStringLiteral("erin")), Qt::LeftButton);
         QTRY_VERIFY(!chat_lines().contains(QStringLiteral("n:불러오는 중...")));
@@ -289,20 +305,107 @@ private slots:
         QVERIFY(!approve->isEnabled());
     }
 
+    // Two chats opened one after the other, their logs answered newest first: the older opening's
+    // answer draws nothing.
     void a_stale_log_answer_is_not_drawn() {
         home->stub.add_messenger_entry(QStringLiteral("carol"), {{QStringLiteral("text"), QStringLiteral("carol-last")},
                                                                  {QStringLiteral("role"), QStringLiteral("employee")}});
         home->stub.add_messenger_entry(QStringLiteral("erin"), {{QStringLiteral("text"), QStringLiteral("erin-last")},
                                                                 {QStringLiteral("role"), QStringLiteral("employee")}});
         open_messenger();
-        home->stub.set_delay(QStringLiteral("messenger.log"), 300);
+        home->stub.set_hold(QStringLiteral("messenger.log"));
         QTest::mouseClick(row_of(QStringLiteral("carol")), Qt::LeftButton);
-        home->stub.set_delay(QStringLiteral("messenger.log"), 0);
         QTest::mouseClick(row_of(QStringLiteral("erin")), Qt::LeftButton);
+        QTRY_COMPARE(logs_asked(), 2);
+        QVERIFY(home->stub.release_newest_held(QStringLiteral("messenger.log")));
         QTRY_COMPARE(bubbles().size() > 0 ? bubbles().last()->text() : QString(), QStringLiteral("erin-last"));
-        QTest::qWait(500); // carol's late answer arrives over the socket
+        QCOMPARE(home->stub.release_held(QStringLiteral("messenger.log")), 1);
+        settle();
         QCOMPARE(bubbles().last()->text(), QStringLiteral("erin-last"));
         QVERIFY(!chat_lines().contains(QStringLiteral("b:carol-last")));
+    }
+
+    // An ask card for a colleague who is not on this floor offers the one found on the other floor,
+    // through the same search as the work window's cards, and never says he was not found.
+    void an_ask_card_offers_the_colleague_on_another_floor() {
+        qputenv("OFFICE_ACCOUNT_URL", "http://127.0.0.1:9");
+        HomeStub::Options o;
+        o.work_ms = 0;
+        HomeStub other(o);
+        QVERIFY(other.listen());
+        Floors floors;
+        floors.token_fn = [&other] { return other.token(); };
+        floors.open_floor_fn = [&other](const QString& node, int) {
+            return node.compare(QStringLiteral("f2"), Qt::CaseInsensitive) == 0 ? int(other.port()) : 0;
+        };
+        const auto floor_rec = [](const QString& node, const QString& name) {
+            return QJsonObject{{QStringLiteral("node"), node}, {QStringLiteral("online"), true},
+                               {QStringLiteral("name"), name}, {QStringLiteral("port"), 7780}};
+        };
+        floors.list = QJsonArray{floor_rec(QStringLiteral("Home"), QStringLiteral("본사")),
+                                 floor_rec(QStringLiteral("F2"), QStringLiteral("둘"))};
+        laptop->set_floors(&floors);
+        floors.set_current(QStringLiteral("Home"));
+        floors.tick();
+        QTRY_VERIFY(floors.watcher_client(QStringLiteral("f2")) && floors.watcher_client(QStringLiteral("f2"))->is_open());
+        AskRelay relay;
+        relay.bridge = &home->bridge;
+        relay.set_floors(&floors);
+        laptop->set_ask_relay(&relay);
+
+        const QString who = other.employees().at(0).toObject().value(QStringLiteral("displayName")).toString();
+        QVERIFY(!who.isEmpty());
+        const QJsonObject ask{{QStringLiteral("id"), QStringLiteral("ask-t1")}, {QStringLiteral("kind"), QStringLiteral("ask")},
+                              {QStringLiteral("status"), QStringLiteral("pending")}, {QStringLiteral("from"), QStringLiteral("carol")},
+                              {QStringLiteral("fromLabel"), QStringLiteral("Carol")}, {QStringLiteral("to"), QJsonValue(QJsonValue::Null)},
+                              {QStringLiteral("toText"), QString(who + QStringLiteral("님"))}, {QStringLiteral("text"), QStringLiteral("색은?")}};
+        home->stub.add_messenger_entry(QStringLiteral("carol"), {{QStringLiteral("text"), QStringLiteral("물어봐 주세요")},
+                                                                 {QStringLiteral("role"), QStringLiteral("employee")},
+                                                                 {QStringLiteral("handoff"), ask}});
+        open_chat_of(QStringLiteral("carol"));
+        const auto card_texts = [this] {
+            QStringList out;
+            for (auto* card : laptop->messenger()->findChildren<QWidget*>(QStringLiteral("messenger_card")))
+                if (card->property("handoff").toString() == QLatin1String("ask-t1")) {
+                    for (auto* b : card->findChildren<QPushButton*>())
+                        out << b->text();
+                    for (auto* l : card->findChildren<QLabel*>())
+                        out << l->text();
+                }
+            return out.join(QLatin1Char('\n'));
+        };
+        QTRY_VERIFY2(card_texts().contains(QStringLiteral("둘 ") + who + QStringLiteral("님에게 물어보기")), qPrintable(card_texts()));
+        QVERIFY(!card_texts().contains(QStringLiteral("찾지 못했습니다")));
+        laptop->set_ask_relay(nullptr);
+        qunsetenv("OFFICE_ACCOUNT_URL");
+    }
+
+    // Unread lines are counted on the floor they came from: another floor's badge does not show them,
+    // and they are there again back on their floor.
+    void unread_counts_belong_to_their_floor() {
+        Floors floors;
+        laptop->set_floors(&floors);
+        floors.set_current(QStringLiteral("floor-1"));
+        laptop->on_messenger(QStringLiteral("erin"), {{QStringLiteral("text"), QStringLiteral("1층 보고")}});
+        laptop->on_messenger(QStringLiteral("erin"), {{QStringLiteral("text"), QStringLiteral("1층 또 보고")}});
+        QCOMPARE(laptop->dock_icon(QStringLiteral("messages"))->badge(), 2);
+
+        floors.set_current(QStringLiteral("floor-2"));
+        QCOMPARE(laptop->unread(QStringLiteral("erin")), 0);
+        QCOMPARE(laptop->unread_total(), 0);
+        QCOMPARE(laptop->dock_icon(QStringLiteral("messages"))->badge(), 0);
+        laptop->open(home->stub.employees());
+        open_messenger();
+        QVERIFY(!row_of(QStringLiteral("erin"))->findChild<QLabel*>(QStringLiteral("messenger_badge")));
+        laptop->on_messenger(QStringLiteral("carol"), {{QStringLiteral("text"), QStringLiteral("2층 보고")}});
+        QCOMPARE(laptop->dock_icon(QStringLiteral("messages"))->badge(), 1);
+        // Read on this floor: the other floor's erin keeps her lines.
+        laptop->mark_read(QStringLiteral("erin"));
+
+        floors.set_current(QStringLiteral("floor-1"));
+        QCOMPARE(laptop->unread(QStringLiteral("erin")), 2);
+        QCOMPARE(laptop->unread(QStringLiteral("carol")), 0);
+        QCOMPARE(laptop->dock_icon(QStringLiteral("messages"))->badge(), 2);
     }
 
     void narrow_layout_switches_list_and_chat() {
@@ -322,6 +425,91 @@ private slots:
         QVERIFY(laptop->messenger()->open_name().isEmpty());
     }
 
+    // A flood of live lines for the open chat keeps the last CHAT_LIMIT of them, with a note saying
+    // so above; a flood for names not on the floor changes nothing (no count, no badge, no list
+    // rebuilt).
+    void a_flood_is_bounded() {
+        open_chat_of(QStringLiteral("carol"));
+        for (int i = 0; i < 400; ++i)
+            laptop->on_messenger(QStringLiteral("carol"), {{QStringLiteral("text"), QStringLiteral("live %1").arg(i)},
+                                                           {QStringLiteral("role"), QStringLiteral("employee")}});
+        QTRY_COMPARE(bubbles().size() > 0 ? bubbles().last()->text() : QString(), QStringLiteral("live 399"));
+        QCOMPARE(bubbles().size(), Messenger::CHAT_LIMIT);
+        QCOMPARE(bubbles().first()->text(), QStringLiteral("live 250"));
+        // The note heads the column (item 0 is the stretch above the rows).
+        auto* column = laptop->messenger()->findChild<QWidget*>(QStringLiteral("messenger_chat_body"))->layout();
+        auto* top = qobject_cast<QLabel*>(column->itemAt(1)->widget());
+        QVERIFY(top);
+        QCOMPARE(top->text(), QStringLiteral("최근 150줄만 보입니다"));
+        QCOMPARE(laptop->unread(QStringLiteral("carol")), 0);
+
+        QPointer<QPushButton> row = row_of(QStringLiteral("erin"));
+        QVERIFY(row);
+        for (int i = 0; i < 5000; ++i)
+            laptop->on_messenger(QStringLiteral("ghost-%1").arg(i), {{QStringLiteral("text"), QStringLiteral("boo")}});
+        QCOMPARE(laptop->unread_total(), 0);
+        QCOMPARE(laptop->dock_icon(QStringLiteral("messages"))->badge(), 0);
+        QCOMPARE(laptop->unread(QStringLiteral("ghost-1")), 0);
+        // A line for a real colleague afterwards rebuilds the list (once, a frame later): the ghosts
+        // asked for nothing before it.
+        laptop->on_messenger(QStringLiteral("erin"), {{QStringLiteral("text"), QStringLiteral("real")}});
+        QVERIFY(row); // not rebuilt yet: the rebuild waits for the frame
+        QTRY_VERIFY(!row);
+        QTRY_VERIFY(row_of(QStringLiteral("erin"))->findChild<QLabel*>(QStringLiteral("messenger_badge")));
+    }
+
+    // A decided ask card shows its whole question at any width: the card's height follows its own
+    // width, not the column's.
+    void a_decided_ask_card_shows_its_question_whole_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 420;
+        QTest::newRow("wide") << 1000;
+    }
+    void a_decided_ask_card_shows_its_question_whole() {
+        QFETCH(int, width);
+        const QString question = QStringLiteral("로그인 화면의 버튼 색을 파랑과 초록 중 무엇으로 할까요? 브랜드 안내서에는 둘 다 "
+                                                "있어서 정하지 못했습니다. 정해 주시면 바로 반영하겠습니다. 급하지는 않습니다.");
+        home->stub.add_messenger_entry(
+            QStringLiteral("carol"),
+            {{QStringLiteral("text"), QStringLiteral("물어봤어요")},
+             {QStringLiteral("role"), QStringLiteral("employee")},
+             {QStringLiteral("handoff"),
+              QJsonObject{{QStringLiteral("id"), QStringLiteral("ask-t2")}, {QStringLiteral("kind"), QStringLiteral("ask")},
+                          {QStringLiteral("status"), QStringLiteral("done")}, {QStringLiteral("from"), QStringLiteral("carol")},
+                          {QStringLiteral("fromLabel"), QStringLiteral("Carol")}, {QStringLiteral("to"), QStringLiteral("erin")},
+                          {QStringLiteral("toLabel"), QStringLiteral("Erin")}, {QStringLiteral("text"), question},
+                          {QStringLiteral("bossAnswer"), QStringLiteral("파랑")}}}});
+        laptop->resize(width, 760);
+        open_chat_of(QStringLiteral("carol"));
+        QLabel* shown = nullptr;
+        QTRY_VERIFY([&] {
+            for (auto* l : laptop->messenger()->findChildren<QLabel*>())
+                if (l->text().contains(QStringLiteral("급하지는 않습니다")) && l->isVisible())
+                    shown = l;
+            return shown && shown->width() > 0;
+        }());
+        QTRY_VERIFY2(shown->height() >= shown->heightForWidth(shown->width()),
+                     qPrintable(QStringLiteral("%1 < %2").arg(shown->height()).arg(shown->heightForWidth(shown->width()))));
+        QVERIFY(shown->heightForWidth(shown->width()) > 2 * shown->fontMetrics().lineSpacing());
+    }
+
+    // Narrowing the window below 720 px with a chat open keeps the chat, on the whole width; widening
+    // it again brings the list back beside it.
+    void narrowing_with_a_chat_open_keeps_the_chat() {
+        open_chat_of(QStringLiteral("carol"));
+        auto* list = laptop->messenger()->findChild<QWidget*>(QStringLiteral("messenger_list"));
+        auto* pane = laptop->messenger()->findChild<QWidget*>(QStringLiteral("messenger_chat"));
+        QVERIFY(list->isVisible() && pane->isVisible());
+        laptop->resize(600, 680);
+        QTRY_VERIFY(!list->isVisible());
+        QVERIFY(pane->isVisible());
+        QTRY_VERIFY(pane->width() > laptop->messenger()->width() - 30);
+        QCOMPARE(laptop->messenger()->open_name(), QStringLiteral("carol"));
+        laptop->resize(1000, 680);
+        QTRY_VERIFY(list->isVisible() && pane->isVisible());
+        QVERIFY(list->width() <= 300);
+    }
+
     // Offscreen pictures of the messenger, wide and narrow, in Korean and English, into the folder
     // QUORVEL_SHOT names.
     void shots() {
@@ -330,13 +518,26 @@ private slots:
             QSKIP("QUORVEL_SHOT names no folder for the pictures");
         home->stub.add_messenger_entry(QStringLiteral("bob"), {{QStringLiteral("text"), QStringLiteral("보고")},
                                                                {QStringLiteral("role"), QStringLiteral("employee")}});
+        // A decided ask card, whose question must show whole.
+        home->stub.add_messenger_entry(
+            QStringLiteral("carol"),
+            {{QStringLiteral("text"), QStringLiteral("물어봤어요")},
+             {QStringLiteral("role"), QStringLiteral("employee")},
+             {QStringLiteral("handoff"),
+              QJsonObject{{QStringLiteral("id"), QStringLiteral("ask-shot")}, {QStringLiteral("kind"), QStringLiteral("ask")},
+                          {QStringLiteral("status"), QStringLiteral("done")}, {QStringLiteral("from"), QStringLiteral("carol")},
+                          {QStringLiteral("fromLabel"), QStringLiteral("Carol")}, {QStringLiteral("to"), QStringLiteral("erin")},
+                          {QStringLiteral("toLabel"), QStringLiteral("Erin")},
+                          {QStringLiteral("text"), QStringLiteral("로그인 화면의 버튼 색을 파랑과 초록 중 무엇으로 할까요? 브랜드 안내서에는 "
+                                                                  "둘 다 있어서 정하지 못했습니다. 정해 주시면 바로 반영하겠습니다.")},
+                          {QStringLiteral("bossAnswer"), QStringLiteral("파랑으로 가요")}}}});
         for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ko")}) {
             QTranslator english;
             if (lang == QLatin1String("en")) {
                 QVERIFY(english.load(QStringLiteral(":/i18n/quorvel_en.qm")));
                 QCoreApplication::installTranslator(&english);
             }
-            for (const QSize size : {QSize(1000, 680), QSize(420, 760)}) {
+            for (const QSize size : {QSize(1000, 680), QSize(420, 760), QSize(760, 600)}) {
                 delete laptop;
                 laptop = new BossLaptop;
                 laptop->bridge = &home->bridge;
@@ -346,7 +547,9 @@ private slots:
                 laptop->on_messenger(QStringLiteral("bob"), {});
                 open_chat_of(QStringLiteral("carol"));
                 QTest::qWait(50);
-                const QString form = size.width() < 720 ? QStringLiteral("narrow") : QStringLiteral("wide");
+                const QString form = size.width() < 720   ? QStringLiteral("narrow")
+                                     : size.width() < 800 ? QStringLiteral("mid")
+                                                          : QStringLiteral("wide");
                 laptop->grab().save(dir + QStringLiteral("/messenger_%1.%2.png").arg(form, lang));
             }
             QCoreApplication::removeTranslator(&english);

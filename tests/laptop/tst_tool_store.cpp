@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -343,6 +344,30 @@ private slots:
         home->laptop->close_app();
         open(factory);
         QCOMPARE(home->stub.received_types().count(QStringLiteral("store.list")), 5);
+    }
+
+    // The list keeps its place when it is drawn again after an install or removal.
+    void the_list_keeps_its_scroll() {
+        home->reopen(QSize(1000, 380));
+        const QString factory = QStringLiteral("factory");
+        ToolStore* p = open(factory);
+        QVERIFY(p);
+        auto* scroll = p->findChild<QScrollArea*>(QStringLiteral("store_page"));
+        QVERIFY(scroll);
+        QScrollBar* bar = scroll->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        const int at = bar->value();
+        QWidget* docx = card(factory, QStringLiteral("docx"));
+        QVERIFY(docx);
+        QTest::mouseClick(chip(docx), Qt::LeftButton);
+        QTRY_VERIFY(card(factory, QStringLiteral("docx")) && chip(card(factory, QStringLiteral("docx")))->text() == QStringLiteral("지우기"));
+        QTest::qWait(50); // the scroll area's own layout pass over the new cards
+        QCOMPARE(bar->value(), at);
+        QTest::mouseClick(chip(card(factory, QStringLiteral("docx"))), Qt::LeftButton);
+        QTRY_VERIFY(card(factory, QStringLiteral("docx")) && chip(card(factory, QStringLiteral("docx")))->text() == QStringLiteral("받기"));
+        QTest::qWait(50);
+        QCOMPARE(bar->value(), at);
     }
 
     void failures_stay_above_the_reloaded_list_data() {

@@ -159,6 +159,8 @@ private slots:
         QTest::newRow("ko negative") << "ko" << -1234.5 << u"-1,234"_s;
         QTest::newRow("ko small negative") << "ko" << -0.4 << u"0"_s;
         QTest::newRow("en millions") << "en" << 2500000.0 << u"2.5M"_s;
+        QTest::newRow("en exactly a million") << "en" << 1000000.0 << u"1.0M"_s;
+        QTest::newRow("ko exactly a million") << "ko" << 1000000.0 << u"100.0만"_s;
         QTest::newRow("en thousands") << "en" << 12300.0 << u"12.3K"_s;
         QTest::newRow("en just below ten thousand") << "en" << 9999.0 << u"9,999"_s;
         QTest::newRow("en ten thousand") << "en" << 10000.0 << u"10.0K"_s;
