@@ -2734,6 +2734,10 @@ That company's boss approves it.</translation>
             <source>맡은 층: %1</source>
             <translation>Floors: %1</translation>
         </message>
+        <message>
+            <source>손님을 내보내지 못했어요</source>
+            <translation>Could not send the guest out</translation>
+        </message>
     </context>
     <context>
         <name>McpView</name>

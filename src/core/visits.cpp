@@ -58,12 +58,13 @@ void Visits::poll() {
     if (_status() == QLatin1String("knock") && !id.isEmpty())
         path += QStringLiteral("?id=") + Floors::encode_id(id);
     _busy = true;
+    const int n = ++_sent;
     const QPointer<Visits> self(this);
-    floors->call_api("GET", path, std::nullopt, [self](bool ok, const QJsonObject& data, const QString&, int code) {
+    floors->call_api("GET", path, std::nullopt, [self, n](bool ok, const QJsonObject& data, const QString&, int code) {
         if (!self)
             return;
         self->_busy = false;
-        if (ok)
+        if (ok && self->_take(n))
             self->_apply(data);
         else if (code == 404 || code == 405)
             self->supported = false;
@@ -87,6 +88,13 @@ void Visits::_hand_floors() {
         return;
     const QJsonObject v = current();
     floors->set_visit(v.value(QStringLiteral("floor")).isObject() ? v : QJsonObject());
+}
+
+bool Visits::_take(int n) {
+    if (n <= _applied)
+        return false;
+    _applied = n;
+    return true;
 }
 
 void Visits::_apply(const QJsonObject& doc) {
@@ -122,9 +130,10 @@ void Visits::_apply(const QJsonObject& doc) {
 void Visits::knock(const QString& address, Done done) {
     if (_without_floors(done))
         return;
+    const int n = ++_sent;
     const QPointer<Visits> self(this);
     floors->call_api("POST", QStringLiteral("/visits"), QJsonObject{{QStringLiteral("address"), address}},
-                     [self, done](bool ok, const QJsonObject& data, const QString& err, int code) {
+                     [self, done, n](bool ok, const QJsonObject& data, const QString& err, int code) {
                          if (!self)
                              return;
                          if (!ok) {
@@ -134,10 +143,12 @@ void Visits::knock(const QString& address, Done done) {
                                  done(false, _failure_text(err));
                              return;
                          }
-                         const QJsonValue visit = data.value(QStringLiteral("visit"));
-                         self->mine = visit.isObject() ? visit.toObject() : QJsonObject();
-                         self->_hand_floors();
-                         emit self->changed();
+                         if (self->_take(n)) {
+                             const QJsonValue visit = data.value(QStringLiteral("visit"));
+                             self->mine = visit.isObject() ? visit.toObject() : QJsonObject();
+                             self->_hand_floors();
+                             emit self->changed();
+                         }
                          if (done)
                              done(true, QString());
                      });
@@ -146,11 +157,12 @@ void Visits::knock(const QString& address, Done done) {
 void Visits::_document_call(const QByteArray& method, const QString& path, const QJsonObject& body, Done done) {
     if (_without_floors(done))
         return;
+    const int n = ++_sent;
     const QPointer<Visits> self(this);
-    floors->call_api(method, path, body, [self, done](bool ok, const QJsonObject& data, const QString& err, int) {
+    floors->call_api(method, path, body, [self, done, n](bool ok, const QJsonObject& data, const QString& err, int) {
         if (!self)
             return;
-        if (ok)
+        if (ok && self->_take(n))
             self->_apply(data);
         if (done)
             done(ok, ok ? QString() : _failure_text(err));
@@ -175,9 +187,10 @@ void Visits::end(const QString& id, Done done) {
     }
     if (_without_floors(done))
         return;
+    const int n = ++_sent;
     const QPointer<Visits> self(this);
     floors->call_api("DELETE", QStringLiteral("/visits/") + Floors::encode_id(id), std::nullopt,
-                     [self, id, done](bool ok, const QJsonObject& data, const QString& err, int) {
+                     [self, id, done, n](bool ok, const QJsonObject& data, const QString& err, int) {
                          if (!self)
                              return;
                          const bool over = ok || err == QLatin1String("no_such_visit");
@@ -186,7 +199,7 @@ void Visits::end(const QString& id, Done done) {
                              if (self->floors)
                                  self->floors->set_visit(QJsonObject());
                          }
-                         if (ok)
+                         if (ok && self->_take(n))
                              self->_apply(data); // emits changed
                          else if (over)
                              emit self->changed();

@@ -81,6 +81,12 @@ private:
     QSet<QString> _seen; // knock ids already announced
     double _t = 0.0;     // seconds since the last poll
     bool _busy = false;  // a poll is in flight
+    // Every request whose answer sets my visit or the lists is numbered when it goes out; an answer older
+    // than the newest one applied is stale (a poll sent before a knock was stopped, say) and is dropped.
+    int _sent = 0;
+    int _applied = 0;
+    // Whether the answer of request `n` is still the newest; it then counts as applied.
+    bool _take(int n);
     const Clock* _clock = &Clock::system();
     qint64 _last_tick_ms = 0;
     QTimer _timer;

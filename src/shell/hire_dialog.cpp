@@ -633,9 +633,9 @@ void HireDialog::_apply_hire_preset(int index) {
         preset_buttons.at(i)->setChecked(i == index);
     const Preset& p = PRESETS.at(index);
     hire_name->setText(_unique_name(QString::fromLatin1(p.name)));
-    // The fields show the boss's own language; what goes to the server is what they show.
-    hire_role->setText(tr(p.role));
-    hire_persona->setPlainText(tr(p.persona));
+    // The role and the persona are the employee's own texts: the home PC's work language.
+    hire_role->setText(work(p.role));
+    hire_persona->setPlainText(work(p.persona));
     _update_hire_team_ws();
     _update_hire_warn();
 }
@@ -727,7 +727,7 @@ void HireDialog::_on_hire_confirmed() {
                      {QStringLiteral("persona"), hire_persona->toPlainText().trimmed()},
                      {QStringLiteral("look"), hire_look->look()}};
     const Preset& preset = PRESETS.at(qBound(0, _hire_preset, int(PRESETS.size()) - 1));
-    if (role == tr(preset.role) || role == work(preset.role))
+    if (role == work(preset.role))
         args.insert(QStringLiteral("roleCard"), QJsonObject{{QStringLiteral("owns"), work(preset.owns)},
                                                             {QStringLiteral("deliverable"), work(preset.deliverable)}});
     const ModelList models = States::models_for(hire_engine);

@@ -38,6 +38,7 @@
 #include "world/office_world.h"
 #include "world/world_view.h"
 #include "work/ask_relay.h"
+#include "work/chat/picture_overlay.h"
 #include "work/laptop_viewer.h"
 #include "work/handoff/step_card.h"
 #include "work/work_window.h"
@@ -336,9 +337,10 @@ void Main::_build_office_screen() {
     elevator_panel->hide();
     exit_panel = new ExitPanel(floors, office_screen);
     exit_panel->hide();
-    // A choice made after the office was left or while its connection is lost goes nowhere.
+    // A choice made after the office was left goes nowhere; one made while the connection is lost goes
+    // ahead, since the switch opens the new floor's own connection.
     connect(elevator_panel, &ElevatorPanel::chosen, this, [this](const QString& node) {
-        if (office_shown() && bridge->is_open())
+        if (office_shown())
             _switch_floor(node);
     });
     connect(exit_panel, &ExitPanel::chosen, this, [this](const QString& node) {
@@ -366,6 +368,7 @@ void Main::_build_office_screen() {
     presence->setup(bridge, _presence_world_hooks(), hud);
     connect(presence, &PresenceSync::layout_changed, this, &Main::_layout_hud);
 
+    _stack_toast();
     _setup_selection();
 }
 
@@ -395,13 +398,17 @@ bool Main::_is_mobile_app() { return is_phone() || qEnvironmentVariable("OFFICE_
 void Main::_popup(QWidget* dialog, QSize size) {
     if (!dialog)
         return;
+    _place_popup(dialog, size);
+    dialog->show();
+    dialog->raise();
+}
+
+void Main::_place_popup(QWidget* dialog, QSize size) {
     const QWidget* area = dialog->parentWidget() ? dialog->parentWidget() : this;
     const QRect r = area->rect();
     const int w = qMin(size.width(), int(r.width() * 0.92));
     const int h = qMin(size.height(), int(r.height() * 0.92));
     dialog->setGeometry(r.x() + (r.width() - w) / 2, r.y() + (r.height() - h) / 2, w, h);
-    dialog->show();
-    dialog->raise();
 }
 
 void Main::_toggle_settings() {
@@ -525,22 +532,31 @@ void Main::_open_settings() {
 }
 
 bool Main::_back() {
-    QList<QWidget*> order;
-    const bool viewer_on_top = laptop_viewer->visible() && work_window->visible() &&
-                               office_screen->children().indexOf(laptop_viewer) > office_screen->children().indexOf(work_window);
-    if (viewer_on_top)
-        order = {laptop_viewer, work_window, boss_laptop};
-    else
-        order = {work_window, boss_laptop, laptop_viewer};
-    for (QWidget* w : order) {
-        if (w->isHidden())
-            continue;
-        if (w == work_window)
-            work_window->back();
-        else if (w == boss_laptop)
-            boss_laptop->back();
-        else
-            laptop_viewer->back();
+    // A conversation's picture at full size lies over the whole app: it goes first.
+    for (PictureOverlay* picture : window()->findChildren<PictureOverlay*>()) {
+        if (picture->isVisible()) {
+            picture->close();
+            return true;
+        }
+    }
+    // Then the topmost of the big windows, as they are drawn.
+    QWidget* top = nullptr;
+    const QObjectList& order = office_screen->children();
+    for (QWidget* w : {static_cast<QWidget*>(laptop_viewer), static_cast<QWidget*>(work_window),
+                       static_cast<QWidget*>(boss_laptop)}) {
+        if (!w->isHidden() && (!top || order.indexOf(w) > order.indexOf(top)))
+            top = w;
+    }
+    if (top == work_window) {
+        work_window->back();
+        return true;
+    }
+    if (top == boss_laptop) {
+        boss_laptop->back();
+        return true;
+    }
+    if (top == laptop_viewer) {
+        laptop_viewer->back();
         return true;
     }
     // An open world menu closes as by a tap on the empty floor.
@@ -705,6 +721,7 @@ void Main::_after_arrival(bool fresh) {
     if (_reopen_settings)
         _open_settings();
     _reopen_settings = false;
+    _announce_held_knocks();
 }
 
 void Main::_on_disconnected(const QString& reason) {

@@ -178,11 +178,12 @@ public:
     static constexpr qint64 DONE_TOAST_GAP_MS = 15000;
     static constexpr int BAR_MAX_W = 420;
 
-    QWidget* toast_panel = nullptr;      // ignores the pointer
+    QWidget* toast_panel = nullptr;      // ignores the pointer; over the HUD layer and the big windows
     QLabel* toast_label = nullptr;
     QWidget* queue_bar = nullptr;        // "먼저 할 일": the most urgent waiting employee of all floors
     QPushButton* queue_button = nullptr; // its one flat button
-    QLabel* exec_badge = nullptr;        // the role badge of an executive or a guest; ignores the pointer
+    QLabel* exec_badge = nullptr;        // the role badge of an executive or a guest; ignores the pointer,
+                                         // just over the HUD layer
     QWidget* alert_bar = nullptr;        // one alert at a time, with its action and "×"
     QLabel* alert_text = nullptr;
     QPushButton* alert_button = nullptr;
@@ -226,6 +227,8 @@ public:
 
     void _build_hud();
     void _toast(const QString& text);
+    // Keeps the toast just over the topmost of the work window, the boss laptop and the laptop viewer.
+    void _stack_toast();
     [[nodiscard]] QString toast_text() const;
     void _toast_done(const QString& name);
     void _set_queue(const QJsonArray& items);
@@ -247,9 +250,10 @@ public:
     // --- end of HUD -----------------------------------------------------------------------------------
 
     // --- office screen assembly -------------------------------------------------------------------------
-    // Inside office_screen, drawn in this order: world_view, hud, laptop_viewer, work_window, boss_laptop,
-    // elevator_panel, exit_panel, settings_panel, names_dialog. Only a file link changes it at run time,
-    // raising the viewer to the top; closing the viewer puts it back just under the work window.
+    // Inside office_screen, drawn in this order: world_view, hud, exec_badge, laptop_viewer, work_window,
+    // boss_laptop, toast_panel, elevator_panel, exit_panel, knock_panel, settings_panel, names_dialog. Only
+    // a file link changes it at run time, raising the viewer to the top (the toast follows it); closing
+    // the viewer puts it back just under the work window.
     QWidget* hud = nullptr;       // the HUD layer over the world; the pointer goes through it
     class ElevatorPanel* elevator_panel = nullptr;
     class ExitPanel* exit_panel = nullptr;
@@ -265,6 +269,8 @@ public:
     void _build_dialogs();
     // Pops a dialog up centred at `size`, clamped to 92 % of the window.
     void _popup(QWidget* dialog, QSize size);
+    // Centres a dialog at `size` (clamped the same way) where it lies in the drawing order.
+    void _place_popup(QWidget* dialog, QSize size);
     // A phone or tablet, or OFFICE_MOBILE=1.
     [[nodiscard]] static bool _is_mobile_app();
     // The gate of an engine: "agy", "codex", else the claude gate.
@@ -304,7 +310,12 @@ public:
     // The guest panel and the exit panel's visit signals (office screen assembly step 10).
     void _wire_visit_panels();
     void _on_visits_changed();
+    // Not in the own office: on the start screen, visiting, or on another company's floor.
+    [[nodiscard]] bool _away() const;
     void _on_knocked(const QJsonObject& k);
+    // The knocks that came while the boss was away and still wait, once he is back (after an arrival).
+    void _announce_held_knocks();
+    QStringList _held_knocks; // ids of knocks that came while the boss was away, not announced yet
     void _kick_guest(const QJsonObject& v);
     void _on_visit_ready(const QJsonObject& v);
     void _enter_visit(const QJsonObject& v);

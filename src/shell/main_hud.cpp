@@ -70,8 +70,10 @@ bool is_text_field(const QWidget* w) {
 // The panels
 
 void Main::_build_hud() {
-    // The toast: one word-wrapped, centred line that ignores the pointer.
-    toast_panel = hud_panel(QStringLiteral("toast_panel"), 0.75, hud);
+    // The toast: one word-wrapped, centred line that ignores the pointer. It and the role badge lie
+    // beside the HUD layer rather than in it: the layer catches the pointer over everything in it while
+    // an interactive bar shows, and the office under them must stay clickable.
+    toast_panel = hud_panel(QStringLiteral("toast_panel"), 0.75, office_screen);
     toast_panel->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* toast_box = new QVBoxLayout(toast_panel);
     toast_box->setContentsMargins(8, 8, 8, 8);
@@ -104,7 +106,7 @@ void Main::_build_hud() {
     connect(queue_button, &QPushButton::clicked, this, &Main::_on_queue_pressed);
 
     // The role badge; its text and visibility follow the role.
-    exec_badge = new QLabel(hud);
+    exec_badge = new QLabel(office_screen);
     exec_badge->setObjectName(QStringLiteral("exec_badge"));
     exec_badge->setTextFormat(Qt::PlainText);
     exec_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -165,6 +167,24 @@ void Main::_toast(const QString& text) {
     toast_panel->show();
     _toast_timer.start(TOAST_MS);
     _layout_hud();
+}
+
+void Main::_stack_toast() {
+    const QObjectList& order = office_screen->children();
+    qsizetype top = -1;
+    for (const QWidget* w : {static_cast<QWidget*>(laptop_viewer), static_cast<QWidget*>(work_window),
+                             static_cast<QWidget*>(boss_laptop)})
+        top = qMax(top, order.indexOf(w));
+    if (top < 0 || order.indexOf(toast_panel) == top + 1)
+        return;
+    for (qsizetype i = top + 1; i < order.size(); ++i) {
+        auto* w = qobject_cast<QWidget*>(order.at(i));
+        if (w && w != toast_panel) {
+            toast_panel->stackUnder(w);
+            return;
+        }
+    }
+    toast_panel->raise();
 }
 
 QString Main::toast_text() const {
@@ -468,8 +488,9 @@ void Main::_layout_hud() {
         settings_panel->setGeometry(qMax(l, r - sw - 48), y, sw, sh);
     }
 
-    // 8. The toast, centred under the bars.
+    // 8. The toast, centred under the bars, over the big windows.
     if (!toast_panel->isHidden()) {
+        _stack_toast();
         const int tw = qMax(1, qMin(w, BAR_MAX_W) - 16);
         if (tw != _toast_text_w) {
             _toast_text_w = tw;
@@ -497,17 +518,21 @@ void Main::_layout_hud() {
         row_top = qMin(row_top, poke.top());
 
     // The presence chat: the button at the right above the poke button, the open box above the button.
+    // The world's action ring keeps clear of the button.
+    QRect chat_button;
     if (presence && !presence->chat_btn->isHidden()) {
         const QSize bs = presence->chat_btn->sizeHint();
         const int bottom = poke.isEmpty() ? H - in_b - 70 - 8 : poke.top() - 8;
         const QRect button(r - bs.width(), bottom - bs.height(), bs.width(), bs.height());
         presence->chat_btn->setGeometry(button);
+        chat_button = button;
         if (!presence->chat_box->isHidden()) {
             const int cw = qMin(w, BAR_MAX_W);
             const int ch = natural_height(presence->chat_box, cw);
             presence->chat_box->setGeometry(r - cw, button.top() - 6 - ch, cw, ch);
         }
     }
+    world_view->set_ring_clear(chat_button);
 
     // 10. The full area; the laptop viewer always takes it.
     const QRect full(l, in_t + 6, w, qMax(0, H - in_t - in_b - 12));
@@ -583,7 +608,8 @@ void Main::_update_hud_input() {
     // Qt skips a mouse-transparent widget together with everything in it, so while an interactive bar
     // shows the layer catches input, masked to its visible panels (a mask clips painting as well, so
     // every visible panel is inside it); otherwise the pointer goes through the whole layer. Bars made
-    // fully transparent (under the phone) neither show nor catch anything.
+    // fully transparent (under the phone) neither show nor catch anything. The toast and the role badge,
+    // which never take the pointer, lie outside the layer.
     const auto showing = [](const QWidget* w) { return !w->isHidden() && !w->graphicsEffect(); };
     const bool interactive = showing(queue_bar) || showing(alert_bar) ||
                              (presence && (showing(presence->chat_btn) || showing(presence->chat_box)));

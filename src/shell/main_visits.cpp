@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 constexpr int VISIT_ADDRESS_MAX = 80;
@@ -130,10 +131,36 @@ void Main::_on_visits_changed() {
 // ---------------------------------------------------------------------------------------------------
 // Knocks at my door and guests inside
 
+bool Main::_away() const {
+    return !office_shown() || !floors->member_of(floors->current).isEmpty();
+}
+
 void Main::_on_knocked(const QJsonObject& k) {
-    _toast(KnockPanel::knocked(k));
-    if (!office_shown())
+    // Away (on the start screen, visiting, on another company's floor) the boss cannot see the guest
+    // panel: the knock is announced once he is back in his own office, if it still waits.
+    if (_away()) {
+        const QString id = json_text(k, "id");
+        if (!id.isEmpty() && !_held_knocks.contains(id))
+            _held_knocks.append(id);
         return;
+    }
+    _toast(KnockPanel::knocked(k));
+    knock_panel->open();
+    _layout_hud();
+}
+
+void Main::_announce_held_knocks() {
+    if (_held_knocks.isEmpty() || _away())
+        return;
+    const QStringList held = std::exchange(_held_knocks, {});
+    QJsonObject latest;
+    for (const QJsonValue& v : std::as_const(visits->knocks)) {
+        if (held.contains(json_text(v.toObject(), "id")))
+            latest = v.toObject();
+    }
+    if (latest.isEmpty())
+        return; // answered, gone or expired meanwhile
+    _toast(KnockPanel::knocked(latest));
     knock_panel->open();
     _layout_hud();
 }
@@ -145,12 +172,23 @@ void Main::_kick_guest(const QJsonObject& v) {
     // A guest stands on the company's first floor.
     const QString first = json_text(floors->list.first().toObject(), "node").toLower();
     const QJsonObject args{{QStringLiteral("account"), account}};
+    QPointer<Main> self(this);
+    // The visit ends at the account service all the same; a home PC that refuses to let him go says so.
+    const auto answered = [self](const QJsonObject& res) {
+        if (!self || res.value(QStringLiteral("ok")).toBool())
+            return;
+        const QString text = Failure::of(res, tr("손님을 내보내지 못했어요"));
+        if (self->knock_panel && !self->knock_panel->isHidden())
+            self->knock_panel->show_note(text);
+        else
+            self->_toast(text);
+    };
     if (first == floors->current.toLower()) {
         if (bridge->is_open())
-            bridge->request(QStringLiteral("guest.kick"), args);
+            bridge->request(QStringLiteral("guest.kick"), args, answered);
         return;
     }
-    floors->request_on(first, QStringLiteral("guest.kick"), args, [](const QJsonObject&) {});
+    floors->request_on(first, QStringLiteral("guest.kick"), args, answered);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -287,8 +325,9 @@ void Main::_render_visit_dialog() {
         _visit_wait_text.clear();
         set_line(_visit_status, QString());
     }
+    // Every poll renders it: it keeps its place in the drawing order (only an opening raises it).
     if (visit_dialog->isVisible())
-        _popup(visit_dialog, fitted(visit_dialog, VISIT_DIALOG_SIZE));
+        _place_popup(visit_dialog, fitted(visit_dialog, VISIT_DIALOG_SIZE));
 }
 
 void Main::_visit_knock_pressed() {

@@ -144,12 +144,17 @@ void KnockPanel::rebuild() {
         *answer = [this, id, in, no](bool accept) {
             in->setEnabled(false);
             no->setEnabled(false);
+            _busy.insert(id);
             QPointer<KnockPanel> self(this);
-            visits->answer(id, accept, [self](bool ok, const QString& message) {
+            visits->answer(id, accept, [self, id](bool ok, const QString& message) {
                 if (self)
-                    self->_complete(ok, message);
+                    self->_complete(id, ok, message);
             });
         };
+        if (_busy.contains(id)) {
+            in->setEnabled(false);
+            no->setEnabled(false);
+        }
         _list->addWidget(row);
         _items.append(row);
         _safety_row(k, false);
@@ -168,13 +173,16 @@ void KnockPanel::rebuild() {
         h->addWidget(name, 1);
         QPushButton* out = _full_button(h, tr("내보내기"), UiKit::C_DANGER, {});
         out->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        connect(out, &QPushButton::clicked, this, [this, g, out] {
+        const QString id = json_text(g, "id");
+        out->setEnabled(!_busy.contains(id));
+        connect(out, &QPushButton::clicked, this, [this, g, id, out] {
             out->setEnabled(false);
+            _busy.insert(id);
             emit kick_requested(g);
             QPointer<KnockPanel> self(this);
-            visits->end(json_text(g, "id"), [self](bool ok, const QString& message) {
+            visits->end(id, [self, id](bool ok, const QString& message) {
                 if (self)
-                    self->_complete(ok, message);
+                    self->_complete(id, ok, message);
             });
         });
         _list->addWidget(row);
@@ -245,17 +253,20 @@ void KnockPanel::_block(const QJsonObject& rec, bool inside) {
     _prompt(tr("차단하는 중…"), {});
     if (inside)
         emit kick_requested(rec);
+    const QString id = json_text(rec, "id");
+    _busy.insert(id);
     QPointer<KnockPanel> self(this);
-    visits->block(json_text(rec, "id"), [self](bool ok, const QString& message) {
+    visits->block(id, [self, id](bool ok, const QString& message) {
         if (!self)
             return;
         self->_asking = false;
         self->_note->setText(ok ? tr("차단했어요. 이 사람은 우리 회사에 다시 노크할 수 없어요.") : message);
-        self->_complete(ok, message);
+        self->_complete(id, ok, message);
     });
 }
 
-void KnockPanel::_complete(bool ok, const QString& message) {
+void KnockPanel::_complete(const QString& id, bool ok, const QString& message) {
+    _busy.remove(id);
     if (!ok) {
         _note->setText(message);
         rebuild();
@@ -290,4 +301,8 @@ QStringList KnockPanel::lines() const {
 
 QString KnockPanel::note() const {
     return _note->text();
+}
+
+void KnockPanel::show_note(const QString& text) {
+    _note->setText(text);
 }

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -41,6 +42,8 @@ public:
     [[nodiscard]] QStringList lines() const;
     [[nodiscard]] bool asking() const { return _asking; }
     [[nodiscard]] QString note() const;
+    // Puts a text into the note line (the panel's status line), as a failed action does.
+    void show_note(const QString& text);
     [[nodiscard]] QPushButton* close_button() const { return _close; }
 
 signals:
@@ -63,12 +66,15 @@ private:
     void _report(const QJsonObject& rec, bool inside);
     void _ask_block(const QJsonObject& rec, bool inside);
     void _block(const QJsonObject& rec, bool inside);
-    // After let in, refuse, send out and block.
-    void _complete(bool ok, const QString& message);
+    // After let in, refuse, send out and block of the record with this id.
+    void _complete(const QString& id, bool ok, const QString& message);
 
     QPushButton* _close = nullptr;
     QVBoxLayout* _list = nullptr;
     QLabel* _note = nullptr;
     QList<QWidget*> _items;
     bool _asking = false;
+    // Knocks and guests whose answer, sending out or block is awaited: a list redrawn meanwhile (a poll)
+    // keeps their buttons disabled.
+    QSet<QString> _busy;
 };

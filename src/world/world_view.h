@@ -151,6 +151,9 @@ public:
     [[nodiscard]] QRect poke_rect() const;
     [[nodiscard]] QRect phone_rect() const;
     [[nodiscard]] QRect joystick_rect() const;
+    // A rectangle in view units that the action ring keeps clear of (the shell's chat button over the
+    // poke button); empty for none.
+    void set_ring_clear(const QRect& clear);
 
     // Shows or updates the action menu (kind "employee", "laptop", "boss_laptop" or "chair"); an unchanged
     // call only places it again. Records: {id, label, color?, disabled?}; a disabled one or one without an
@@ -244,6 +247,7 @@ private:
     int _wheel = 0;
     double _reserved_top = 0.0;
     double _reserved_bottom = 0.0;
+    QRect _ring_clear; // what the action ring keeps clear of
     QJsonObject _inset;
     QSet<int> _held;
     bool _filtering = false;

@@ -203,6 +203,13 @@ QRect WorldView::joystick_rect() const {
     return _joystick && !_joystick->isHidden() ? _joystick->geometry() : QRect();
 }
 
+void WorldView::set_ring_clear(const QRect& clear) {
+    if (clear == _ring_clear)
+        return;
+    _ring_clear = clear;
+    _place_ring();
+}
+
 // --- The menu
 // ------------------------------------------------------------------------------------------------
 
@@ -398,6 +405,8 @@ void WorldView::_place_ring() {
     const std::optional<QRectF> phone =
         _phone->isHidden() ? std::nullopt
                            : std::optional<QRectF>(QRectF(_phone->geometry()).adjusted(-2, -2, 2, 2));
+    const std::optional<QRectF> clear =
+        _ring_clear.isEmpty() ? std::nullopt : std::optional<QRectF>(QRectF(_ring_clear).adjusted(-2, -2, 2, 2));
     QList<QPointF> placed;
     int next = 0;
     for (const QPointer<ActionButton>& b : std::as_const(_ring)) {
@@ -411,7 +420,7 @@ void WorldView::_place_ring() {
             const QPointF p = c + s.radius * QPointF(std::cos(r), std::sin(r));
             const QRectF square(p - QPointF(B, B), QSizeF(2 * B, 2 * B));
             if (!area.contains(square) || (joy && square.intersects(*joy)) ||
-                (phone && square.intersects(*phone)))
+                (phone && square.intersects(*phone)) || (clear && square.intersects(*clear)))
                 continue;
             const bool crowded = std::any_of(placed.begin(), placed.end(), [&p](QPointF q) {
                 return std::hypot(p.x() - q.x(), p.y() - q.y()) < 2 * B + 4;

@@ -79,6 +79,7 @@ HomeStub::HomeStub(Options options, QObject* parent)
     _install_work_handlers();
     _install_image_handlers();
     _install_hire_handlers();
+    _install_guest_handlers();
     _install_dirs_handlers();
     _install_engine_handlers();
     _install_tool_handlers();

@@ -510,7 +510,8 @@ private:
     void _install_stream_handlers();
     // The absolute path of the regular file `path` names in the employee's work folder, reached without
     // symbolic links; empty with *error set otherwise. *rel gets the path as normalised.
-    [[nodiscard]] QString _work_file(const QString& name, const QJsonValue& path, QString* rel, QString* error) const;
+    [[nodiscard]] QString _work_file(const QString& name, const QJsonValue& path, QString* rel, QString* error,
+                                     QString* code) const;
     [[nodiscard]] StubHttpReply _get_stream(const StubHttpRequest& request);
     // One address made by `files.stream`.
     struct Stream {
@@ -559,6 +560,8 @@ private:
     void _poll_guests();
     // Closes the sessions of guests whose account is not in `inside`.
     void _drop_guests(const QSet<QString>& inside);
+    // `guest.kick`: the owner closes a guest's connections.
+    void _install_guest_handlers();
     // The role record a session of this key gets: an executive's when the account service names the
     // account of a guest's record as one, else `me`.
     [[nodiscard]] QJsonObject _member_me(const QJsonObject& me) const;

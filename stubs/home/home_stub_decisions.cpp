@@ -282,8 +282,9 @@ void HomeStub::_install_decision_handlers()
         for (const QJsonValue& f : v.toArray()) {
             QString rel;
             QString why;
-            if (_work_file(owner, f, &rel, &why).isEmpty()) {
-                refuse(error, code, u"`files`: %1 (in %2's work folder)"_s.arg(why, owner));
+            QString why_code;
+            if (_work_file(owner, f, &rel, &why, &why_code).isEmpty()) {
+                refuse(error, code, u"`files`: %1 (in %2's work folder)"_s.arg(why, owner), why_code);
                 return false;
             }
             if (!files->contains(rel))

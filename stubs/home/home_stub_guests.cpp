@@ -17,6 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int CALL_TIMEOUT_MS = 5000;
+constexpr int MAX_ACCOUNT = 200; // an account id is short
 } // namespace
 
 struct HomeStub::GuestWatch {
@@ -117,4 +118,35 @@ void HomeStub::_drop_guests(const QSet<QString>& inside)
         if (socket)
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated, u"the visit is over"_s);
     }
+}
+
+void HomeStub::_install_guest_handlers()
+{
+    // The owner sends a guest out at once: every connection of that guest's account closes (his visit
+    // ends at the account service, which the app asks for itself).
+    _handlers.insert(u"guest.kick"_s, [this](const QJsonObject& req, Session& session, QString* error, QString* code) {
+        if (_role_of(session) != u"owner"_s) {
+            *error = _say(u"손님은 사장님만 내보낼 수 있어요"_s, u"Only the owner sends a guest out"_s);
+            *code = u"forbidden"_s;
+            return QJsonObject();
+        }
+        const QJsonValue account = req.value(u"account"_s);
+        if (!account.isString() || account.toString().isEmpty() || account.toString().size() > MAX_ACCOUNT) {
+            *error = _say(u"`account`는 손님의 계정이어야 해요"_s, u"`account` must be the guest's account"_s);
+            *code = u"bad_request"_s;
+            return QJsonObject();
+        }
+        // Closing reports the end at once, which changes the list: collect first.
+        QList<QPointer<QWebSocket>> gone;
+        for (const auto& client : _clients) {
+            if (_role_of(client->session) == u"guest"_s &&
+                client->session.me.value(u"account"_s).toString() == account.toString())
+                gone.append(client->session.socket);
+        }
+        for (const QPointer<QWebSocket>& socket : gone) {
+            if (socket)
+                socket->close(QWebSocketProtocol::CloseCodePolicyViolated, u"sent out by the owner"_s);
+        }
+        return QJsonObject{{u"kicked"_s, int(gone.size())}};
+    });
 }

@@ -46,8 +46,10 @@ QString HomeStub::trash_folder(const QString& name) const
     return data_folder() + u"/trash/"_s + name;
 }
 
-QString HomeStub::_work_file(const QString& name, const QJsonValue& path, QString* rel, QString* error) const
+QString HomeStub::_work_file(const QString& name, const QJsonValue& path, QString* rel, QString* error,
+                             QString* code) const
 {
+    *code = u"bad_request"_s;
     QStringList parts;
     if (!path.isString() || !folder_parts(path.toString(), &parts) || parts.isEmpty()) {
         *error = u"`path` must be a file inside the work folder"_s;
@@ -64,6 +66,8 @@ QString HomeStub::_work_file(const QString& name, const QJsonValue& path, QStrin
     }
     const QFileInfo info(at);
     if (!info.isFile()) {
+        if (!info.exists())
+            *code = u"not_found"_s; // as every request answers a missing file
         *error = info.exists() ? u"\"%1\" is not a file"_s.arg(parts.join(u'/'))
                                : u"no file \"%1\""_s.arg(parts.join(u'/'));
         return {};
@@ -75,6 +79,7 @@ QString HomeStub::_work_file(const QString& name, const QJsonValue& path, QStrin
         return {};
     }
     *rel = parts.join(u'/');
+    code->clear();
     return at;
 }
 
@@ -85,11 +90,9 @@ void HomeStub::_install_stream_handlers()
         if (_reach(req, session, false, error, code) < 0)
             return QJsonObject();
         QString rel;
-        const QString file = _work_file(req.value(u"name"_s).toString(), req.value(u"path"_s), &rel, error);
-        if (file.isEmpty()) {
-            *code = u"bad_request"_s;
+        const QString file = _work_file(req.value(u"name"_s).toString(), req.value(u"path"_s), &rel, error, code);
+        if (file.isEmpty())
             return QJsonObject();
-        }
         if (!req.value(u"any"_s).toBool() && !MEDIA_EXTS.contains(QFileInfo(file).suffix().toLower())) {
             *code = u"bad_request"_s;
             *error = u"only media files are streamed for playing (%1)"_s.arg(MEDIA_EXTS.join(u", "_s));
@@ -121,8 +124,7 @@ void HomeStub::_install_stream_handlers()
         if (_reach(req, session, false, error, code) < 0)
             return QJsonObject();
         QString rel;
-        const QString path = _work_file(req.value(u"name"_s).toString(), req.value(u"path"_s), &rel, error);
-        *code = u"bad_request"_s;
+        const QString path = _work_file(req.value(u"name"_s).toString(), req.value(u"path"_s), &rel, error, code);
         if (path.isEmpty())
             return QJsonObject();
         QFile file(path);
@@ -153,8 +155,7 @@ void HomeStub::_install_stream_handlers()
             return QJsonObject();
         const QString name = req.value(u"name"_s).toString();
         QString rel;
-        const QString path = _work_file(name, req.value(u"path"_s), &rel, error);
-        *code = u"bad_request"_s;
+        const QString path = _work_file(name, req.value(u"path"_s), &rel, error, code);
         if (path.isEmpty())
             return QJsonObject(); // folders too: only files are deleted
         const QString trash = trash_folder(name);

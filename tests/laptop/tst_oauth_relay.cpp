@@ -115,6 +115,10 @@ private slots:
         QTest::newRow("no host") << QByteArray("GET " + right + " HTTP/1.1\r\n\r\n") << QByteArray("HTTP/1.1 400 OK") << QString();
         QTest::newRow("two hosts") << QByteArray("GET " + right + " HTTP/1.1\r\nHost: 127.0.0.1:PORT\r\nHost: evil:PORT\r\n\r\n")
                                    << QByteArray("HTTP/1.1 400 OK") << QString();
+        // The last one is ours: a relay that judged by the last Host alone would let the other site in.
+        QTest::newRow("two hosts, ours last")
+            << QByteArray("GET " + right + " HTTP/1.1\r\nHost: evil:PORT\r\nHost: 127.0.0.1:PORT\r\n\r\n")
+            << QByteArray("HTTP/1.1 400 OK") << QString();
         QTest::newRow("absolute target") << at("http://127.0.0.1/callback?code=c&state=st-42") << QByteArray("HTTP/1.1 400 OK")
                                          << QString();
         QTest::newRow("one word") << QByteArray("GET\r\n\r\n") << QByteArray("HTTP/1.1 400 OK") << QString();

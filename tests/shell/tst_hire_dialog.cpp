@@ -450,19 +450,36 @@ private slots:
         QVERIFY(buttons >= 8);
     }
 
-    // The preset's texts are the boss's own language (the screen's), whatever the work language.
-    void presets_follow_the_screen_language() {
-        Lang::choose(u"en"_s);
-        const auto back = qScopeGuard([] { Lang::choose(u"ko"_s); });
-        Markers::work_lang = u"ko"_s;
+    // The preset buttons speak the screen's language; the role and the persona they fill in are the
+    // employee's own texts, in the home PC's work language, and so is the role card that goes with them.
+    void presets_fill_in_the_work_language_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("persona"); // how the persona begins
+        QTest::newRow("English screen, Korean work") << u"en"_s << u"ko"_s << u"Developer"_s << u"개발자"_s << u"꼼꼼하고"_s;
+        QTest::newRow("Korean screen, English work") << u"ko"_s << u"en"_s << u"개발자"_s << u"Developer"_s << u"A careful"_s;
+        QTest::newRow("both English") << u"en"_s << u"en"_s << u"Developer"_s << u"Developer"_s << u"A careful"_s;
+    }
+    void presets_fill_in_the_work_language() {
+        QFETCH(QString, screen);
+        QFETCH(QString, work);
+        Lang::choose(screen);
+        const auto back = qScopeGuard([] {
+            Lang::choose(u"ko"_s);
+            Markers::work_lang = u"ko"_s;
+        });
+        Markers::work_lang = work;
         Standalone s;
         QVERIFY(s.d.open());
-        QCOMPARE(s.d.preset_buttons.at(0)->text(), u"Developer"_s);
-        QCOMPARE(s.d.hire_role->text(), u"Developer"_s);
-        QVERIFY(s.d.hire_persona->toPlainText().startsWith(u"A careful"_s));
+        QTEST(s.d.preset_buttons.at(0)->text(), "button");
+        QTEST(s.d.hire_role->text(), "role");
+        QFETCH(QString, persona);
+        QVERIFY2(s.d.hire_persona->toPlainText().startsWith(persona), qPrintable(s.d.hire_persona->toPlainText()));
         QTest::mouseClick(s.d.preset_buttons.at(2), Qt::LeftButton);
-        QCOMPARE(s.d.hire_role->text(), s.d.preset_buttons.at(2)->text());
-        QVERIFY(!s.d.hire_persona->toPlainText().contains(u"디자이너"_s));
+        QCOMPARE(s.d.hire_role->text(), Markers::work(u"디자이너"_s, u"HireDialog"_s));
+        QCOMPARE(s.d.hire_role->text() == u"디자이너"_s, work == u"ko"_s);
     }
 
     void executives_data() {

@@ -251,11 +251,56 @@ private slots:
         m->_toast(QStringLiteral("둘"));
         QCOMPARE(m->toast_text(), QStringLiteral("둘"));
         QVERIFY(m->_toast_timer.remainingTime() > Main::TOAST_MS - 1000); // its own full time
-        QCOMPARE(m->toast_panel->parentWidget(), m->hud);
         QVERIFY(m->toast_panel->testAttribute(Qt::WA_TransparentForMouseEvents));
         m->_toast_timer.start(0);
         QTRY_VERIFY(m->toast_panel->isHidden());
         QVERIFY(m->toast_text().isEmpty());
+    }
+
+    // While an interactive bar (the alert bar) shows, a click on the toast or on the role badge reaches
+    // the office under them, as it does without the bar; the toast shows over the open boss laptop.
+    void the_toast_and_the_badge_let_the_pointer_through() {
+        auto m = shown(QSize(1280, 720));
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        m->exec_badge->setText(QStringLiteral("임원 · 김철수"));
+        m->exec_badge->show();
+        m->_show_alert(QStringLiteral("k"), QStringLiteral("알림"), QStringLiteral("방법"), [] {});
+        m->_toast(QStringLiteral("토스트"));
+        m->_layout_hud();
+        QVERIFY(!m->hud->testAttribute(Qt::WA_TransparentForMouseEvents)); // the bar takes clicks
+
+        // Who a press reaches, as the window hands it on.
+        QList<QObject*> reached;
+        struct Presses : QObject {
+            QList<QObject*>* out;
+            explicit Presses(QList<QObject*>* o, QObject* parent) : QObject(parent), out(o) {}
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
+                    out->append(watched);
+                return false;
+            }
+        };
+        auto* presses = new Presses(&reached, m.get());
+        qApp->installEventFilter(presses);
+        for (QWidget* w : {static_cast<QWidget*>(m->toast_panel), static_cast<QWidget*>(m->exec_badge)}) {
+            QVERIFY(w->isVisible());
+            const QPoint at = w->mapTo(m.get(), w->rect().center());
+            reached.clear();
+            QTest::mouseClick(m->windowHandle(), Qt::LeftButton, {}, at);
+            QVERIFY2(!reached.isEmpty(), qPrintable(w->objectName()));
+            auto* first = static_cast<QWidget*>(reached.first());
+            QVERIFY2(first == m->world_view || m->world_view->isAncestorOf(first), qPrintable(w->objectName()));
+        }
+        qApp->removeEventFilter(presses);
+        // The alert bar itself still takes its clicks.
+        QCOMPARE(m->childAt(m->alert_close->mapTo(m.get(), m->alert_close->rect().center())), m->alert_close);
+
+        m->_open_boss_laptop();
+        m->_toast(QStringLiteral("하나 더"));
+        const QObjectList& order = m->office_screen->children();
+        QVERIFY(order.indexOf(m->toast_panel) > order.indexOf(m->boss_laptop));
+        QVERIFY(order.indexOf(m->toast_panel) > order.indexOf(m->work_window));
+        QVERIFY(m->boss_laptop->geometry().intersects(m->toast_panel->geometry()));
     }
 
     void done_toasts_are_limited_per_employee() {

@@ -56,14 +56,15 @@ private slots:
             if (o->isWidgetType())
                 widgets << o;
         }
-        const QList<QObject*> expected = {m.world_view,     m.hud,        m.laptop_viewer, m.work_window,
-                                          m.boss_laptop,    m.elevator_panel, m.exit_panel, m.knock_panel,
-                                          m.settings_panel, m.names_dialog};
+        const QList<QObject*> expected = {m.world_view,     m.hud,         m.exec_badge,     m.laptop_viewer,
+                                          m.work_window,    m.boss_laptop, m.toast_panel,    m.elevator_panel,
+                                          m.exit_panel,     m.knock_panel, m.settings_panel, m.names_dialog};
         QCOMPARE(widgets, expected);
-        // The HUD holds the toast, the role badge and the alert bar, and lets the pointer through.
-        QCOMPARE(m.toast_panel->parentWidget(), m.hud);
-        QCOMPARE(m.exec_badge->parentWidget(), m.hud);
+        // The HUD holds the alert bar and lets the pointer through; the toast and the role badge, which
+        // never take it, lie beside it.
         QCOMPARE(m.alert_bar->parentWidget(), m.hud);
+        QVERIFY(m.toast_panel->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(m.exec_badge->testAttribute(Qt::WA_TransparentForMouseEvents));
         QVERIFY(m.hud->testAttribute(Qt::WA_TransparentForMouseEvents));
         // The gates and the hire dialog belong to the shell itself; the panels start hidden.
         QCOMPARE(m.claude_login->parent(), &m);
@@ -85,7 +86,7 @@ private slots:
         QVERIFY(m.hud->mask().contains(m.alert_bar->geometry().center()));
         QVERIFY(!m.hud->mask().contains(QPoint(640, 360)));
         m._toast(QStringLiteral("토스트"));
-        QVERIFY(m.hud->mask().contains(m.toast_panel->geometry().center())); // the toast is not clipped away
+        QVERIFY(!m.hud->mask().contains(m.toast_panel->geometry().center())); // the toast is no part of it
         m._hide_alert();
         QVERIFY(m.hud->testAttribute(Qt::WA_TransparentForMouseEvents));
     }

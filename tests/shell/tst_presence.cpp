@@ -6,6 +6,8 @@
 #include "core/presence_sync.h"
 #include "shell_fixture.h"
 #include "stubs/stub_peer.h"
+#include "world/controls.h"
+#include "world/office_world.h"
 #include "world/world_view.h"
 
 #include <QFrame>
@@ -96,6 +98,25 @@ private slots:
         QTRY_COMPARE(Lang::current(), u"ko"_s);
     }
 
+    // The floor tells of the boss himself under his own presence id (his own moves echoed, a second
+    // device's join answered late): that never makes a second figure of him; another id does make one.
+    void the_bosss_own_id_makes_no_second_figure() {
+        auto m = joined_main();
+        QVERIFY(m);
+        const QString me = m->presence->me();
+        QVERIFY(!me.isEmpty());
+        const auto told = [this](const QString& id) {
+            _home.stub->push_event({{u"event"_s, u"presence"_s}, {u"id"_s, id}, {u"label"_s, u"김사장"_s},
+                                    {u"x"_s, 40}, {u"y"_s, 40}, {u"dir"_s, u"down"_s}});
+        };
+        told(me);
+        told(me);
+        told(u"other-1"_s); // the event after them: once it is in, the ones before it were seen
+        QTRY_COMPARE_WITH_TIMEOUT(m->world_view->office().remotes().size(), 1, WAIT_MS);
+        QVERIFY(!m->world_view->office().remotes().contains(me));
+        QVERIFY(m->world_view->office().remotes().contains(u"other-1"_s));
+    }
+
     void lays_out_the_chat_button_and_box() {
         auto m = joined_main();
         QVERIFY(m);
@@ -122,6 +143,59 @@ private slots:
         QCOMPARE(box.x() + box.width(), r);
         QCOMPARE(box.y() + box.height(), button.y() - 6);
         QVERIFY(box.height() >= m->presence->chat_box->minimumSizeHint().height());
+    }
+
+    // The action ring around the poke button never lies under the chat button, in either language and
+    // at every size; with the button hidden the ring takes its first slot straight above the poke button.
+    void the_ring_keeps_clear_of_the_chat_button_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("actions");
+        for (const QString& lang : {u"ko"_s, u"en"_s}) {
+            for (const QSize size : {QSize(800, 600), QSize(1600, 900), QSize(380, 700)}) {
+                for (int actions : {1, 4}) {
+                    QTest::addRow("%s %dx%d, %d", qPrintable(lang), size.width(), size.height(), actions)
+                        << lang << size << actions;
+                }
+            }
+        }
+    }
+    void the_ring_keeps_clear_of_the_chat_button() {
+        QFETCH(QString, lang);
+        QFETCH(QSize, size);
+        QFETCH(int, actions);
+        Lang::choose(lang);
+        auto m = std::make_unique<Main>();
+        m->resize(size);
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        m->connect_panel->hide();
+        m->office_screen->show();
+        QCOMPARE(m->presence->chat_btn->text(), lang == u"en"_s ? u"💬 Chat"_s : u"💬 대화"_s);
+        QJsonArray menu;
+        for (int i = 0; i < actions; ++i)
+            menu.append(QJsonObject{{u"id"_s, u"a%1"_s.arg(i)}, {u"label"_s, u"할 일 %1"_s.arg(i)}});
+        const auto ring_rects = [&m] {
+            QList<QRect> out;
+            for (ActionButton* b : m->world_view->ring())
+                out << b->geometry();
+            return out;
+        };
+
+        m->_layout_hud();
+        m->world_view->set_menu(u"chair"_s, QString(), QString(), menu);
+        const QPoint poke = m->world_view->poke_rect().center();
+        QCOMPARE(ring_rects().size(), actions);
+        QCOMPARE(ring_rects().first().center(), poke - QPoint(0, 79)); // nothing in the way
+
+        m->presence->chat_btn->show(); // as when a visitor is on the floor
+        m->_layout_hud();
+        m->world_view->set_menu(u"chair"_s, QString(), QString(), menu);
+        const QRect chat = m->presence->chat_btn->geometry();
+        QVERIFY(!chat.isEmpty());
+        for (const QRect& r : ring_rects())
+            QVERIFY2(!r.intersects(chat), qPrintable(u"%1,%2 %3x%4"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+        Lang::choose(u"ko"_s);
     }
 };
 

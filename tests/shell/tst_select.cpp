@@ -9,6 +9,7 @@
 #include "setup/engine_gate.h"
 #include "shell/main.h"
 #include "shell/shell_fixture.h"
+#include "work/chat/picture_overlay.h"
 #include "work/laptop_viewer.h"
 #include "work/viewer/cut_label.h"
 #include "work/work_window.h"
@@ -794,6 +795,36 @@ private slots:
         QVERIFY(!m->_can_move_with_keys());
         m->office_screen->hide();
         QVERIFY(!m->_can_move_with_keys());
+    }
+
+    // Back and Escape close the topmost first: a full-size picture over the work window (focused or
+    // not), then the boss laptop drawn over the work window, then the work window itself.
+    void back_closes_the_topmost_first_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Back") << int(Qt::Key_Back);
+    }
+    void back_closes_the_topmost_first() {
+        QFETCH(int, key);
+        auto m = office();
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.get()));
+        m->_open_work(QStringLiteral("alice"), true);
+        QVERIFY(m->work_window->visible());
+        m->work_window->_open_image(QStringLiteral(".quorvel/images/20260101-120000-abcd.png"));
+        QPointer<PictureOverlay> picture = m->findChild<PictureOverlay*>();
+        QVERIFY(picture && picture->isVisible());
+        QTest::keyClick(picture.data(), Qt::Key(key));
+        QTRY_VERIFY(!picture || !picture->isVisible());
+        QVERIFY(m->work_window->visible());
+
+        m->_open_boss_laptop();
+        QVERIFY(m->boss_laptop->visible() && m->work_window->visible());
+        QTest::keyClick(m.get(), Qt::Key(key));
+        QTRY_VERIFY(!m->boss_laptop->visible());
+        QVERIFY(m->work_window->visible());
+        QTest::keyClick(m.get(), Qt::Key(key));
+        QTRY_VERIFY(!m->work_window->visible());
     }
 
     void a_press_beside_the_laptop_closes_it() {

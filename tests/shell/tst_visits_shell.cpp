@@ -4,11 +4,13 @@
 // repeated request to use an office app asks once.
 #include "account/account_stub.h"
 #include "core/bridge_client.h"
+#include "core/clock.h"
 #include "core/floors.h"
 #include "core/visits.h"
 #include "shell_fixture.h"
 #include "stubs/ready_link.h"
 #include "world/elevator_panel.h"
+#include "world/knock_panel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -216,6 +218,18 @@ private slots:
         QCOMPARE(kicks.size(), 1);
         QCOMPARE(kicks.first().value(QStringLiteral("account")).toString(),
                  QStringLiteral("acct-9"));
+        QVERIFY(!m->toast_text().startsWith(QStringLiteral("손님을 내보내지 못했어요"))); // the stand-in took it
+
+        // A home PC that refuses says so: in the guest panel's note while it shows, else as a toast.
+        _home.stub->set_failure(QStringLiteral("guest.kick"), QStringLiteral("no such guest"), QStringLiteral("not_found"));
+        QVERIFY(!m->knock_panel->isHidden()); // opened by the knock
+        m->knock_panel->hide();
+        m->_kick_guest({{QStringLiteral("id"), QStringLiteral("k-1")}, {QStringLiteral("guest_account"), QStringLiteral("acct-9")}});
+        QTRY_COMPARE(m->toast_text(), QStringLiteral("손님을 내보내지 못했어요: no such guest"));
+        m->knock_panel->open();
+        m->_kick_guest({{QStringLiteral("id"), QStringLiteral("k-1")}, {QStringLiteral("guest_account"), QStringLiteral("acct-9")}});
+        QTRY_COMPARE(m->knock_panel->note(), QStringLiteral("손님을 내보내지 못했어요: no such guest"));
+        m->knock_panel->hide();
 
         // On another floor without a watcher there: nothing goes over this floor's bridge.
         m->floors->set_current(QStringLiteral("quorvel-home-other"));
@@ -226,13 +240,129 @@ private slots:
         QVERIFY(!_home.stub->received_types().contains(QStringLiteral("guest.kick")));
     }
 
-    // A floor chosen in the elevator after the connection was lost or the office was left goes nowhere.
-    void a_late_elevator_choice_is_ignored_data() {
+    // A knock that comes while the boss is away (on the start screen, visiting) is announced once he is
+    // back in his own office, once, and only while it still waits; at home it is announced at once.
+    void a_knock_while_away_is_announced_once_back_data() {
+        QTest::addColumn<QString>("away");
+        QTest::newRow("start screen") << QStringLiteral("start");
+        QTest::newRow("visiting") << QStringLiteral("visiting");
+        QTest::newRow("gone meanwhile") << QStringLiteral("gone");
+    }
+    void a_knock_while_away_is_announced_once_back() {
+        QFETCH(QString, away);
+        const QJsonObject knock{{QStringLiteral("id"), QStringLiteral("k-5")},
+                                {QStringLiteral("guest_name"), QStringLiteral("정사장")},
+                                {QStringLiteral("guest_company"), QStringLiteral("바다 물산")}};
+        const QString knocked = QStringLiteral("똑똑! 정사장 사장님 (바다 물산)이 노크했어요");
+        auto m = std::make_unique<Main>();
+        m->resize(1280, 720);
+        m->show();
+        if (away == QLatin1String("visiting")) {
+            connect_to(*m, *_home.stub);
+            QTRY_VERIFY(m->office_shown());
+            const QJsonObject visit = river_visit(_river->port());
+            m->floors->set_visit(visit);
+            m->floors->set_current(RIVER);
+        }
+        QVERIFY(m->_away());
+        m->visits->knocks = QJsonArray{knock};
+        emit m->visits->knocked(knock);
+        QVERIFY(m->toast_text() != knocked);
+        QVERIFY(m->knock_panel->isHidden());
+        if (away == QLatin1String("gone"))
+            m->visits->knocks = {}; // answered on another device, or expired
+
+        // Back at home: the arrival announces it.
+        if (away == QLatin1String("visiting")) {
+            m->floors->set_visit({});
+            m->bridge->drop(QStringLiteral("연결 끊김"));
+            QTRY_VERIFY_WITH_TIMEOUT(m->bridge->is_open(), 10000);
+        } else {
+            connect_to(*m, *_home.stub);
+        }
+        QTRY_VERIFY(m->office_shown() && m->bridge->is_open() && !m->_away());
+        if (away == QLatin1String("gone")) {
+            QVERIFY(m->toast_text() != knocked);
+            QVERIFY(m->knock_panel->isHidden());
+            return;
+        }
+        QCOMPARE(m->toast_text(), knocked);
+        QVERIFY(m->knock_panel->isVisible());
+        QCOMPARE(m->knock_panel->lines().value(0), knocked);
+
+        // Once: a later arrival says nothing of it.
+        m->knock_panel->hide();
+        m->_toast(QStringLiteral("다른 소식"));
+        m->bridge->drop(QStringLiteral("연결 끊김"));
+        QTRY_VERIFY_WITH_TIMEOUT(m->bridge->is_open() && m->office_shown(), 10000);
+        QVERIFY(m->toast_text() != knocked);
+        QVERIFY(m->knock_panel->isHidden());
+    }
+
+    // A poll sent while the knock waited but answered only after the boss stopped the knock is stale:
+    // the dialog stays at "노크", without the waiting text.
+    void the_visit_dialog_drops_a_stale_answer() {
+        qputenv("OFFICE_ACCOUNT_URL", _account->url().toUtf8());
+        qputenv("OFFICE_FAKE_ACCOUNT_TOKEN", "demo-account-token");
+        FakeClock still(1); // no poll of its own: the test sends them
+        Main m;
+        m.resize(1280, 720);
+        m.show();
+        m.visits->set_clock(&still);
+        m._open_visit_knock();
+        QTRY_VERIFY(m.floors->is_loaded());
+        if (m._visit_name->isVisible())
+            m._visit_name->setText(QStringLiteral("김사장"));
+        m._visit_address->setText(QStringLiteral("river-stone-maple"));
+        QTest::mouseClick(m._visit_button, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m._visit_button->text(), QStringLiteral("그만두기"), 5000);
+
+        const auto polls = [this] { return _account->received_calls().count(QStringLiteral("GET /visits")); };
+        _account->set_delay("GET", QStringLiteral("/visits"), 1500);
+        const int before = polls();
+        m.visits->poll(); // sent while the knock waits, answered late
+        QTRY_COMPARE(polls(), before + 1);
+        QTest::mouseClick(m._visit_button, Qt::LeftButton); // stop: answered at once
+        QTRY_COMPARE_WITH_TIMEOUT(m._visit_button->text(), QStringLiteral("노크"), 5000);
+        // The late poll comes back (a new one can go out only then) and changes nothing.
+        QTRY_VERIFY_WITH_TIMEOUT((m.visits->poll(), polls() == before + 2), 5000);
+        QCOMPARE(m._visit_button->text(), QStringLiteral("노크"));
+        QVERIFY(m.visits->mine.isEmpty());
+        QVERIFY(!m._visit_status->text().startsWith(QStringLiteral("똑똑!")));
+        QVERIFY(!m._visit_address->isReadOnly());
+    }
+
+    // A poll renders the visit dialog every 2 s while a knock waits: it keeps its place under a dialog
+    // opened over it; opening it again raises it.
+    void the_visit_dialog_stays_under_a_dialog_opened_over_it() {
+        Main m;
+        m.resize(1280, 720);
+        m.show();
+        m._open_visit_knock();
+        m._open_exec_join();
+        const auto above = [&m] { return m.children().indexOf(m.join_dialog) > m.children().indexOf(m.visit_dialog); };
+        QVERIFY(above());
+        m.visits->mine = {{QStringLiteral("id"), QStringLiteral("v-3")},
+                          {QStringLiteral("status"), QStringLiteral("knock")},
+                          {QStringLiteral("company_name"), QStringLiteral("강변 상회")},
+                          {QStringLiteral("owner_name"), QStringLiteral("박사장")}};
+        for (int poll = 0; poll < 3; ++poll)
+            emit m.visits->changed();
+        QVERIFY(m.visit_dialog->isVisible());
+        QVERIFY(m._visit_status->text().startsWith(QStringLiteral("똑똑! 강변 상회")));
+        QVERIFY(above());
+        m._open_visit_knock();
+        QVERIFY(!above());
+    }
+
+    // A floor chosen in the elevator after the office was left goes nowhere; one chosen while the
+    // connection is lost goes ahead and connects to the new floor, where the boss arrives.
+    void a_ride_while_the_connection_is_lost_goes_ahead_data() {
         QTest::addColumn<bool>("leave");
         QTest::newRow("connection lost") << false;
         QTest::newRow("office left") << true;
     }
-    void a_late_elevator_choice_is_ignored() {
+    void a_ride_while_the_connection_is_lost_goes_ahead() {
         QFETCH(bool, leave);
         auto m = connected_main(*_home.stub);
         m->floors->list = QJsonArray{QJsonObject{{QStringLiteral("node"), QStringLiteral("quorvel-home-up")},
@@ -244,10 +374,18 @@ private slots:
             m->bridge->drop(QStringLiteral("연결 끊김"));
         QVERIFY(!m->bridge->is_open());
         emit m->elevator_panel->chosen(QStringLiteral("quorvel-home-up"));
-        QVERIFY(m->_switching.isEmpty());
-        QVERIFY(m->floors->current.isEmpty());
-        QCOMPARE(m->_reconnect_timer.isActive(), !leave);
-        QVERIFY(_river->connection_urls().isEmpty());
+        if (leave) {
+            QVERIFY(m->_switching.isEmpty());
+            QVERIFY(m->floors->current.isEmpty());
+            QVERIFY(!m->_reconnect_timer.isActive());
+            QVERIFY(_river->connection_urls().isEmpty());
+            return;
+        }
+        QCOMPARE(m->floors->current, QStringLiteral("quorvel-home-up"));
+        QVERIFY(!m->_reconnect_timer.isActive()); // the old floor is not tried again
+        QTRY_COMPARE_WITH_TIMEOUT(_river->connection_urls().size(), 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m->bridge->is_open() && m->office_shown() && m->_switching.isEmpty(), 5000);
+        QVERIFY(m->toast_text().endsWith(QStringLiteral("층에 도착했습니다")));
     }
 
     // The visit dialog: a blank address is asked for, a boss without a name on a service that knows

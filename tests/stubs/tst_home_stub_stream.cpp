@@ -154,14 +154,18 @@ void TstHomeStubStream::an_expired_address_serves_nothing()
 void TstHomeStubStream::refuses_paths_outside_the_work_folder_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("up") << u"../x.mp4"_s;
-    QTest::newRow("absolute") << u"/etc/passwd"_s;
-    QTest::newRow("up inside") << u"a/../../b.mp4"_s;
-    QTest::newRow("link out") << u"out/secret.mp4"_s;
-    QTest::newRow("link to a file out") << u"secret-link.mp4"_s;
-    QTest::newRow("folder") << u"docs"_s;
-    QTest::newRow("the work folder") << u""_s;
-    QTest::newRow("missing") << u"gone.mp4"_s;
+    QTest::addColumn<QString>("code");
+    const QString bad = u"bad_request"_s;
+    QTest::newRow("up") << u"../x.mp4"_s << bad;
+    QTest::newRow("absolute") << u"/etc/passwd"_s << bad;
+    QTest::newRow("up inside") << u"a/../../b.mp4"_s << bad;
+    QTest::newRow("link out") << u"out/secret.mp4"_s << bad;
+    QTest::newRow("link to a file out") << u"secret-link.mp4"_s << bad;
+    QTest::newRow("folder") << u"docs"_s << bad;
+    QTest::newRow("the work folder") << u""_s << bad;
+    // A file that is not there is `not_found`, as every request of the home PC says it.
+    QTest::newRow("missing") << u"gone.mp4"_s << u"not_found"_s;
+    QTest::newRow("missing in a folder") << u"docs/gone.mp4"_s << u"not_found"_s;
 }
 
 void TstHomeStubStream::refuses_paths_outside_the_work_folder()
@@ -173,10 +177,12 @@ void TstHomeStubStream::refuses_paths_outside_the_work_folder()
     QVERIFY(QFile::link(outside.path() + u"/secret.mp4"_s, _work + u"/secret-link.mp4"_s));
     QVERIFY(QDir().mkpath(_work + u"/docs"_s));
 
-    for (const QString& type : {u"files.stream"_s, u"files.download"_s, u"files.delete"_s}) {
+    QFETCH(QString, code);
+    for (const QString& type : {u"files.stream"_s, u"files.download"_s, u"files.delete"_s, u"files.read"_s}) {
         const QJsonObject answer = _peer->ask(type, file_args(path, true));
         QVERIFY2(!answer.value(u"ok"_s).toBool(), qPrintable(type));
         QVERIFY2(!answer.value(u"error"_s).toString().isEmpty(), qPrintable(type));
+        QCOMPARE(answer.value(u"code"_s).toString(), code);
     }
     QVERIFY(QFileInfo::exists(outside.path() + u"/secret.mp4"_s));
     QVERIFY(QFileInfo(_work + u"/docs"_s).isDir());

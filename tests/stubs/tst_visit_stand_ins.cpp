@@ -199,6 +199,51 @@ private slots:
         QCOMPARE(hill.client_count(), 1);
     }
 
+    // The owner sends a guest out through the home PC: every connection of that guest's account closes
+    // and the others stay; a guest or an executive may not, a request without an account is refused, and
+    // the refusal comes in the connection's language.
+    void the_owner_sends_a_guest_out()
+    {
+        HomeStub::Options o;
+        o.roles.insert(u"guest-key"_s, {{u"role"_s, u"guest"_s}, {u"name"_s, u"#guest"_s}, {u"account"_s, u"acct-g"_s}});
+        o.roles.insert(u"exec-key"_s, {{u"role"_s, u"exec"_s}, {u"name"_s, u"임원"_s}, {u"account"_s, u"acct-e"_s}});
+        HomeStub home(o);
+        QVERIFY2(home.listen(), qPrintable(home.errorString()));
+        Peer owner;
+        QVERIFY(owner.open_and_wait(home));
+        Peer guest;
+        QVERIFY(guest.open_and_wait(home, u"guest-key"_s));
+        Peer second; // the same guest on a second device
+        QVERIFY(second.open_and_wait(home, u"guest-key"_s));
+        Peer exec;
+        exec.lang = u"en"_s;
+        QVERIFY(exec.open_and_wait(home, u"exec-key"_s));
+        const QJsonObject kick{{u"account"_s, u"acct-g"_s}};
+
+        const QJsonObject by_guest = guest.ask(u"guest.kick"_s, kick);
+        QCOMPARE(by_guest.value(u"code"_s).toString(), u"forbidden"_s);
+        QCOMPARE(by_guest.value(u"error"_s).toString(), u"손님은 사장님만 내보낼 수 있어요"_s);
+        const QJsonObject by_exec = exec.ask(u"guest.kick"_s, kick);
+        QCOMPARE(by_exec.value(u"code"_s).toString(), u"forbidden"_s);
+        QCOMPARE(by_exec.value(u"error"_s).toString(), u"Only the owner sends a guest out"_s);
+        for (const QJsonObject& bad : {QJsonObject(), QJsonObject{{u"account"_s, 7}}, QJsonObject{{u"account"_s, u""_s}}})
+            QCOMPARE(owner.ask(u"guest.kick"_s, bad).value(u"code"_s).toString(), u"bad_request"_s);
+        QCOMPARE(home.client_count(), 4);
+
+        const QJsonObject done = owner.ask(u"guest.kick"_s, kick);
+        QVERIFY(done.value(u"ok"_s).toBool());
+        QCOMPARE(done.value(u"result"_s).toObject().value(u"kicked"_s).toInt(), 2);
+        QVERIFY(QTest::qWaitFor([&] { return guest.ws.state() == QAbstractSocket::UnconnectedState &&
+                                             second.ws.state() == QAbstractSocket::UnconnectedState; },
+                                WAIT_MS));
+        QCOMPARE(exec.ws.state(), QAbstractSocket::ConnectedState);
+        QCOMPARE(owner.ws.state(), QAbstractSocket::ConnectedState);
+        // Nobody of that account is left: nothing to close, and no failure.
+        const QJsonObject again = owner.ask(u"guest.kick"_s, kick);
+        QVERIFY(again.value(u"ok"_s).toBool());
+        QCOMPARE(again.value(u"result"_s).toObject().value(u"kicked"_s).toInt(), 0);
+    }
+
     // Once the boss joined the hill company by an invite, his key connects there as its executive, with
     // the invite's teams, and no poll sends him out for want of a visit.
     void an_executive_is_no_guest()

@@ -257,6 +257,16 @@ private slots:
         if (sent)
             QCOMPARE(_f.stub->received().last().json().value(u"address"_s).toString(), address.trimmed());
         QCOMPARE(_panel->knock_button()->text(), u"노크"_s);
+
+        // Closed and opened again, the panel keeps the address and what was said about it, also once the
+        // fresh floors it asks for have come.
+        QTest::mouseClick(_panel->close_button(), Qt::LeftButton);
+        QVERIFY(_panel->isHidden());
+        QSignalSpy refreshed(_f.floors.get(), &Floors::changed);
+        _panel->open();
+        (void)refreshed.wait(2000);
+        QCOMPARE(_panel->address_field()->text(), address);
+        QTEST(_panel->message_line()->text(), "message");
     }
 
     // A knock waits with its text; "그만두기" ends it and the box turns back once the visit is gone.

@@ -134,6 +134,37 @@ private slots:
         QCOMPARE(_f.visit_calls().last(), u"POST /visits/%1/answer"_s.arg(DEMO_KNOCK));
     }
 
+    // A poll that redraws the list while an answer or a sending out is awaited keeps that record's
+    // buttons disabled, and the other record's enabled; they come back with the answer (a refusal here).
+    void buttons_stay_disabled_until_the_answer_data() {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QStringList>("held"); // the buttons that stay disabled
+        QTest::addColumn<QString>("other");    // a button of the other record, still enabled
+        QTest::newRow("let in") << u"들어오게 하기"_s << QStringList{u"들어오게 하기"_s, u"거절"_s} << u"내보내기"_s;
+        QTest::newRow("refuse") << u"거절"_s << QStringList{u"들어오게 하기"_s, u"거절"_s} << u"내보내기"_s;
+        QTest::newRow("send out") << u"내보내기"_s << QStringList{u"내보내기"_s} << u"들어오게 하기"_s;
+    }
+    void buttons_stay_disabled_until_the_answer() {
+        QFETCH(QString, press);
+        QFETCH(QStringList, held);
+        QFETCH(QString, other);
+        const QString han = _f.stub->add_knock(u"한사장"_s, QString(), u"acct-han"_s);
+        let_in(han);
+        const QString path = press == u"내보내기"_s ? u"/visits/%1"_s.arg(han) : u"/visits/%1/answer"_s.arg(DEMO_KNOCK);
+        const QByteArray method = press == u"내보내기"_s ? "DELETE" : "POST";
+        _f.stub->set_failure(method, path, u"server_error"_s, 500);
+        _f.stub->set_delay(method, path, 2000);
+        open_shown();
+        QVERIFY(this->press(press));
+        _f.take_document(); // a poll, before the answer
+        for (const QString& text : held)
+            QVERIFY2(button(text) && !button(text)->isEnabled(), qPrintable(text));
+        QVERIFY(button(other) && button(other)->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!_panel->note().startsWith(u"들어온 손님은"_s), 5000);
+        for (const QString& text : held)
+            QVERIFY2(button(text) && button(text)->isEnabled(), qPrintable(text));
+    }
+
     // A knock that arrives while another shows is listed too, and stays after the first is answered.
     void every_knock_stays_until_answered() {
         open_shown();

@@ -20,6 +20,10 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include <cstdio>
 #include <memory>
 
@@ -60,6 +64,9 @@ QString land(QTemporaryFile* temp, const QString& folder, const QString& name)
     if (!temp->rename(at))
         return {};
     temp->setAutoRemove(false); // it is the saved file now
+    // A temporary file is made for the owner alone; a saved download gets what any new file of the
+    // user's gets (read and write as the user's file-creation mask allows).
+    QFile::setPermissions(at, FileFetch::usual_permissions());
     return at;
 }
 
@@ -354,6 +361,30 @@ QString FileFetch::downloads_dir(const QString& employee)
     if (root.isEmpty())
         root = AppPaths::user_dir();
     return QDir::cleanPath(root) + u"/quorvel/"_s + safe_name(employee);
+}
+
+QFileDevice::Permissions FileFetch::usual_permissions()
+{
+    QFileDevice::Permissions out = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                   QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                   QFileDevice::ReadOther | QFileDevice::WriteOther;
+#ifdef Q_OS_UNIX
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (mask & S_IWGRP)
+        out &= ~QFileDevice::WriteGroup;
+    if (mask & S_IRGRP)
+        out &= ~QFileDevice::ReadGroup;
+    if (mask & S_IWOTH)
+        out &= ~QFileDevice::WriteOther;
+    if (mask & S_IROTH)
+        out &= ~QFileDevice::ReadOther;
+    if (mask & S_IWUSR)
+        out &= ~(QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    if (mask & S_IRUSR)
+        out &= ~(QFileDevice::ReadOwner | QFileDevice::ReadUser);
+#endif
+    return out;
 }
 
 QString FileFetch::safe_name(const QString& name)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFileDevice>
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -85,6 +86,8 @@ public:
     [[nodiscard]] static QString downloads_dir(const QString& employee);
     // Where downloads_dir starts instead of the device's Downloads folder (tests); empty: the device's.
     static void set_downloads_root(const QString& folder);
+    // The permissions a new file of the user's gets: read and write for all, less the file-creation mask.
+    [[nodiscard]] static QFileDevice::Permissions usual_permissions();
     // `name` as one file name: each of : / \ ? * " | % < > and control characters becomes "_", as do
     // trailing dots and blanks; nothing left gives "_".
     [[nodiscard]] static QString safe_name(const QString& name);

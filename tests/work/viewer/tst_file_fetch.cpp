@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -115,6 +116,8 @@ private slots:
     void names_become_one_safe_path_component_data();
     void names_become_one_safe_path_component();
     void saves_through_the_stream_never_over_an_earlier_copy();
+    void a_saved_file_gets_the_users_usual_permissions_data();
+    void a_saved_file_gets_the_users_usual_permissions();
     void a_failed_stream_saves_through_the_fallback_data();
     void a_failed_stream_saves_through_the_fallback();
     void a_save_that_fails_both_ways_says_so_and_leaves_nothing();
@@ -247,6 +250,9 @@ void TstFileFetch::saves_through_the_stream_never_over_an_earlier_copy()
         QCOMPARE(saved.path, _downloads() + u'/' + expected);
         QCOMPARE(_read(saved.path).size(), bytes.size());
         QVERIFY(_read(saved.path) == bytes);
+        // The user's usual permissions, as any new file of his gets them, not the owner-only ones of
+        // the temporary file it was written in.
+        QCOMPARE(QFileInfo(saved.path).permissions(), FileFetch::usual_permissions());
     }
     QCOMPARE(_saved(), (QStringList{u"report (2).pdf"_s, u"report (3).pdf"_s, u"report.pdf"_s}));
 
@@ -281,6 +287,30 @@ void TstFileFetch::saves_through_the_stream_never_over_an_earlier_copy()
         if (frame.value(u"type"_s) == u"files.stream"_s)
             QCOMPARE(frame.value(u"any"_s), QJsonValue(true));
     }
+}
+
+void TstFileFetch::a_saved_file_gets_the_users_usual_permissions_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("022") << 022 << 0644;
+    QTest::newRow("002") << 002 << 0664;
+    QTest::newRow("077") << 077 << 0600;
+}
+
+void TstFileFetch::a_saved_file_gets_the_users_usual_permissions()
+{
+    QFETCH(int, mask);
+    QFETCH(int, mode);
+    const mode_t before = ::umask(mode_t(mask));
+    const auto back = qScopeGuard([before] { ::umask(before); });
+    _put(u"docs/mode.txt"_s, "mode");
+    const Outcome saved = _save(u"docs/mode.txt"_s);
+    QVERIFY(saved.came);
+    QCOMPARE(saved.error, QString());
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(saved.path).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), mode);
 }
 
 void TstFileFetch::a_failed_stream_saves_through_the_fallback_data()
@@ -336,6 +366,7 @@ void TstFileFetch::a_failed_stream_saves_through_the_fallback()
                  qPrintable(log.at(0)));
     }
     QVERIFY(_read(saved.path) == bytes);
+    QCOMPARE(QFileInfo(saved.path).permissions(), FileFetch::usual_permissions());
     QCOMPARE(_saved(), QStringList{u"clip.mp4"_s}); // nothing partial beside it
     QCOMPARE(_f.stub->received_types().count(u"files.download"_s), 1);
     if (peer && how != u"silent"_s)
