@@ -13,7 +13,7 @@ namespace {
 // The document a bubble would show for this markup.
 std::unique_ptr<QTextDocument> document(const QString& bb) {
     auto doc = std::make_unique<QTextDocument>();
-    doc->setHtml(RichText::to_html(bb));
+    RichText::fill(*doc, bb);
     return doc;
 }
 
@@ -80,14 +80,14 @@ private slots:
 
     // An agent's reply that holds HTML shows it as text, through the renderer and the converter.
     void reply_html_is_text() {
-        const QString reply = u"Try <img src=x> or <a href=\"javascript:alert(1)\">this</a> & [b]"_s;
-        const QString html = RichText::to_html(LaptopViewer::markdown_to_bbcode(reply, true));
-        QVERIFY(html.contains(u"&lt;img src=x&gt;"_s));
-        QVERIFY(!html.contains(u"<img"_s));
+        const QString reply = u"Try <img src=x> or <a href=\"javascript:alert(1)\">this</a> & <b>[b]bold</b>"_s;
         auto doc = document(LaptopViewer::markdown_to_bbcode(reply, true));
         QCOMPARE(doc->toPlainText(), reply);
         QVERIFY(!has_image(*doc));
         QVERIFY(format_of(*doc, u"this"_s).anchorHref().isEmpty());
+        QVERIFY(!format_of(*doc, u"this"_s).isAnchor());
+        QVERIFY(!format_of(*doc, u"bold"_s).font().bold());
+        QCOMPARE(doc->rootFrame()->childFrames().size(), 0);
     }
 
     void link_targets_kept_as_written() {
@@ -130,12 +130,26 @@ private slots:
     }
 
     void table() {
-        QCOMPARE(RichText::to_html(u"[table=2][cell padding=4,3,8,3 bg=#262c3a]a[/cell][cell]b[/cell]"
-                                   u"[cell bg=#1a1f2a]c[/cell][/table]"_s),
-                 u"<body style=\"white-space:pre-wrap\"><table cellspacing=\"0\" cellpadding=\"0\" border=\"0\">"
-                 u"<tr><td bgcolor=\"#262c3a\" style=\"padding-left:4px;padding-top:3px;padding-right:8px;"
-                 u"padding-bottom:3px;\">a</td><td>b</td></tr><tr><td bgcolor=\"#1a1f2a\">c</td><td></td></tr>"
-                 u"</table></body>"_s);
+        // Cells in reading order, the last row filled with empty cells; a cell's own background and
+        // padding, or none.
+        auto cells = document(u"[table=2][cell padding=4,3,8,3 bg=#262c3a]a[/cell][cell]b[/cell]"
+                              u"[cell bg=#1a1f2a]c[/cell][/table]"_s);
+        QTextTable* grid = first_table(*cells);
+        QVERIFY(grid);
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(grid->columns(), 2);
+        QCOMPARE(grid->format().border(), 0.0);
+        QCOMPARE(grid->format().cellSpacing(), 0.0);
+        QCOMPARE(grid->format().cellPadding(), 0.0);
+        const QTextTableCellFormat first = grid->cellAt(0, 0).format().toTableCellFormat();
+        QCOMPARE(first.background().color(), QColor(u"#262c3a"_s));
+        QCOMPARE(QList<qreal>({first.leftPadding(), first.topPadding(), first.rightPadding(), first.bottomPadding()}),
+                 QList<qreal>({4, 3, 8, 3}));
+        QCOMPARE(grid->cellAt(0, 1).format().background().style(), Qt::NoBrush);
+        QCOMPARE(grid->cellAt(1, 0).format().background().color(), QColor(u"#1a1f2a"_s));
+        QCOMPARE(grid->cellAt(1, 0).firstCursorPosition().block().text(), u"c"_s);
+        QCOMPARE(grid->cellAt(1, 1).firstCursorPosition().block().text(), QString());
+        QCOMPARE(cells->toPlainText(), u"\na\nb\nc\n\n"_s);
 
         auto doc = document(LaptopViewer::markdown_to_bbcode(u"| Name | Size |\n|---|--:|\n| 보고서 | 3 |\n| x |"_s));
         QTextTable* table = first_table(*doc);
