@@ -1,6 +1,8 @@
+#include "work/chat/chat_text.h"
 #include "work/chat/rich_text.h"
 #include "work/laptop_viewer.h"
 
+#include <QApplication>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -166,6 +168,60 @@ private slots:
         QVERIFY(name.font().bold());
         QCOMPARE(name.foreground().color(), QColor(u"#ffd966"_s));
         QCOMPARE(table->cellAt(1, 0).firstCursorPosition().block().text(), u"보고서"_s);
+    }
+
+    // Code keeps every blank, tab and empty line as written, all of it in the monospace font.
+    void code_block_keeps_whitespace() {
+        const QString code = u"\tif (a)  {\n    b;   \n\n  }  "_s;
+        auto doc = document(LaptopViewer::markdown_to_bbcode(u"```cpp\n"_s + code + u"\n```"_s, true));
+        QCOMPARE(doc->toPlainText(), code);
+        QStringList families = LaptopViewer::mono_font().families();
+        families << u"monospace"_s;
+        for (auto it = doc->begin().begin(); !it.atEnd(); ++it) {
+            QCOMPARE(it.fragment().charFormat().fontFamilies().toStringList(), families);
+            QCOMPARE(it.fragment().charFormat().background().color(), QColor(u"#1b1e26"_s));
+        }
+    }
+
+    void nested_lists_keep_their_indent() {
+        auto doc = document(LaptopViewer::markdown_to_bbcode(u"- a\n  - **b**\n    1. c\n- [x] d"_s));
+        QCOMPARE(doc->toPlainText(), u"  • a\n      • b\n          1. c\n  ☑ d"_s);
+        QVERIFY(format_of(*doc, u"b"_s).font().bold());
+        QVERIFY(!format_of(*doc, u"      • "_s).font().bold());
+    }
+
+    // A bubble's own look: bold in its bold font, code two pixels under its text size, links in a
+    // colour that reads on its fill; peer text that looks like HTML stays text.
+    void a_label_gives_the_tags_its_look_data() {
+        QTest::addColumn<QColor>("ink");
+        QTest::addColumn<QColor>("link");
+        QTest::newRow("light ink") << QColor(Qt::white) << QColor(u"#9cc9ff"_s);
+        QTest::newRow("dark ink") << QColor(Qt::black) << QColor(u"#1747a6"_s);
+    }
+    void a_label_gives_the_tags_its_look() {
+        QFETCH(QColor, ink);
+        QFETCH(QColor, link);
+        ChatText::Look look;
+        look.ink = ink;
+        look.size = 17;
+        look.normal = look.mono = QApplication::font();
+        look.bold = QFont(u"Bold Face"_s);
+        ChatText label(look);
+        label.set_markup(u"<b>peer</b> [b]bee[/b] [code]sea[/code] [url=https://x.com/]ell[/url] "
+                         u"[url=https://y.com/][color=#7cc4ff]emm[/color][/url]"_s);
+        const QTextDocument& doc = *label.document();
+        QCOMPARE(doc.toPlainText(), u"<b>peer</b> bee sea ell emm"_s);
+        QVERIFY(!format_of(doc, u"peer"_s).font().bold());
+        QCOMPARE(format_of(doc, u"bee"_s).fontWeight(), int(QFont::Bold));
+        QCOMPARE(format_of(doc, u"bee"_s).fontFamilies().toStringList(), QStringList{u"Bold Face"_s});
+        QCOMPARE(format_of(doc, u"sea"_s).intProperty(QTextFormat::FontPixelSize), 15);
+        const QTextCharFormat l = format_of(doc, u"ell"_s);
+        QCOMPARE(l.anchorHref(), u"https://x.com/"_s);
+        QCOMPARE(l.foreground().color(), link);
+        QVERIFY(l.fontUnderline());
+        // The renderer's own colour inside the link wins.
+        QCOMPARE(format_of(doc, u"emm"_s).foreground().color(), QColor(u"#7cc4ff"_s));
+        QCOMPARE(format_of(doc, u"emm"_s).anchorHref(), u"https://y.com/"_s);
     }
 
     void heading_size() {
