@@ -72,14 +72,7 @@ int bounded_int(QStringView v, int low, int high) {
 
 // The families of code text: the monospace font's, then the font configuration's own alias.
 const QStringList& code_families() {
-    static const QStringList families = [] {
-        QStringList out;
-        for (const QString& family : Markdown::mono_font().families())
-            if (!family.contains(u',') && !family.contains(u'"'))
-                out << family;
-        out << u"monospace"_s;
-        return out;
-    }();
+    static const QStringList families = Markdown::mono_font().families() << u"monospace"_s;
     return families;
 }
 
