@@ -88,6 +88,7 @@ double mb_per_s(const std::function<void()>& pass, qint64 bytes) {
 qint64 sink = 0; // keeps the results alive
 
 constexpr int FILES = 40;
+constexpr int ROUNDS = 9;
 constexpr qint64 TEXT_MAX = 256 * 1024;
 constexpr qreal VIEW_WIDTH = 700;
 const QString DOC_ROOT = u"/usr/share/doc"_s;
@@ -150,13 +151,11 @@ void real_files() {
     style.code_px = 13;
     style.link = QColor(0x9c, 0xc9, 0xff);
 
-    const double markup = mb_per_s(
-        [&] {
-            for (const QString& md : texts)
-                sink += Markdown::markdown_to_bbcode(md).size();
-        },
-        bytes);
-    // One pass over the files into documents, ours or Qt's, laid out or not.
+    // One pass over the files: our markup alone, or into documents, ours or Qt's, laid out or not.
+    const auto markup = [&texts] {
+        for (const QString& md : texts)
+            sink += Markdown::markdown_to_bbcode(md).size();
+    };
     const auto documents = [&](bool qt, bool laid_out) {
         return [&texts, &style, qt, laid_out] {
             for (const QString& md : texts) {
@@ -173,16 +172,34 @@ void real_files() {
             }
         };
     };
-    const double built = mb_per_s(documents(false, false), bytes);
-    const double ours = mb_per_s(documents(false, true), bytes);
-    const double qt_built = mb_per_s(documents(true, false), bytes);
-    const double qt = mb_per_s(documents(true, true), bytes);
-    // Time is the inverse of throughput: ours takes qt / ours of Qt's time.
-    std::printf("  ours, markup only              %8.2f MB/s   %.2f of Qt's time (setMarkdown + layout)\n", markup, qt / markup);
-    std::printf("  ours, markup + document        %8.2f MB/s   %.2f of Qt's time without layout\n", built, qt_built / built);
-    std::printf("  ours, markup + document + layout %6.2f MB/s   %.2f of Qt's time (goal: at most 0.50)\n", ours, qt / ours);
-    std::printf("  Qt, setMarkdown                %8.2f MB/s\n", qt_built);
-    std::printf("  Qt, setMarkdown + layout       %8.2f MB/s\n", qt);
+    const std::function<void()> passes[] = {markup, documents(false, false), documents(false, true),
+                                            documents(true, false), documents(true, true)};
+    // The passes take turns, round after round, so that a change in the machine's load meets them
+    // all alike; each figure is the median of its rounds.
+    QList<double> ms[std::size(passes)];
+    for (const auto& pass : passes)
+        pass(); // warm up
+    for (int round = 0; round < ROUNDS; ++round) {
+        for (size_t p = 0; p < std::size(passes); ++p) {
+            QElapsedTimer t;
+            t.start();
+            passes[p]();
+            ms[p].append(t.nsecsElapsed() / 1.0e6);
+        }
+    }
+    double median[std::size(passes)];
+    for (size_t p = 0; p < std::size(passes); ++p) {
+        std::sort(ms[p].begin(), ms[p].end());
+        median[p] = ms[p].at(ms[p].size() / 2);
+    }
+    const double qt_built = median[3];
+    const double qt = median[4];
+    std::printf("  (median of %d rounds, each pass over all the files)\n", ROUNDS);
+    std::printf("  ours, markup only                 %8.1f ms   %.2f of Qt's time (setMarkdown + layout)\n", median[0], median[0] / qt);
+    std::printf("  ours, markup + document           %8.1f ms   %.2f of Qt's time without layout\n", median[1], median[1] / qt_built);
+    std::printf("  ours, markup + document + layout  %8.1f ms   %.2f of Qt's time (goal: at most 0.50)\n", median[2], median[2] / qt);
+    std::printf("  Qt, setMarkdown                   %8.1f ms\n", qt_built);
+    std::printf("  Qt, setMarkdown + layout          %8.1f ms\n", qt);
 }
 } // namespace
 
