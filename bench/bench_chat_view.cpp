@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cstdio>
@@ -158,16 +159,18 @@ double median(QList<double> v) {
     return v.at(v.size() / 2);
 }
 
-// Where a bubble's time goes, for every bubble of the conversation at once: the markup made rich text,
-// the rich text read into a document, the document laid out at a bubble's width.
+// Where a bubble's time goes, for every bubble of the conversation at once: the markup built into a
+// document of its own, the same into a new ChatText, the document laid out at a bubble's width.
 void parts(const QJsonArray& items) {
-    QList<double> html, read, lay;
+    QList<double> build, read, lay;
     for (int r = 0; r < ROUNDS; ++r) {
         QElapsedTimer t;
         t.start();
-        for (const QJsonValue& v : items)
-            (void)RichText::to_html(v.toObject().value(QStringLiteral("bb")).toString());
-        html.append(t.nsecsElapsed() / 1.0e6);
+        for (const QJsonValue& v : items) {
+            QTextDocument doc;
+            RichText::fill(doc, v.toObject().value(QStringLiteral("bb")).toString());
+        }
+        build.append(t.nsecsElapsed() / 1.0e6);
         std::vector<std::unique_ptr<ChatText>> texts;
         t.restart();
         for (const QJsonValue& v : items) {
@@ -181,9 +184,9 @@ void parts(const QJsonArray& items) {
             (void)text->heightForWidth(700);
         lay.append(t.nsecsElapsed() / 1.0e6);
     }
-    std::printf("  every bubble's parts (median of %d rounds): markup to rich text %.1f ms, ChatText made and its rich "
-                "text read into the document %.1f ms, laid out at 700 px %.1f ms\n",
-                ROUNDS, median(html), median(read), median(lay));
+    std::printf("  every bubble's parts (median of %d rounds): markup built into a document %.1f ms, ChatText made "
+                "and its markup built %.1f ms, laid out at 700 px %.1f ms\n",
+                ROUNDS, median(build), median(read), median(lay));
 }
 
 

@@ -1,19 +1,35 @@
-// Agents' replies from Markdown to what a bubble shows: 120 replies of realistic Markdown (headings,
-// lists, code blocks, tables, links, file paths, Korean and English), one conversion per reply as the
-// conversation makes them. Prints the throughput in MB/s of the Markdown's UTF-8 bytes for
-//   ours:          markdown_to_bbcode (file links on) + RichText::to_html
-//   ours + doc:    the same + QTextDocument::setHtml
+// Markdown to what a bubble or the viewer shows.
+//
+// First 120 agents' replies of realistic Markdown (headings, lists, code blocks, tables, links, file
+// paths, Korean and English), one conversion per reply as the conversation makes them. Prints the
+// throughput in MB/s of the Markdown's UTF-8 bytes for
+//   ours:          markdown_to_bbcode (file links on)
+//   ours + doc:    the same built into a QTextDocument (RichText::fill)
 //   qt markdown:   QTextDocument::setMarkdown on the same text
-// with the ratios against Qt's, all in the same run; then the time of a few hostile lines of 100,000
-// characters each (brackets, backticks, asterisks, folders without a file) through ours.
+// with the ratios against Qt's, all in the same run.
+//
+// Then real Markdown files: the README and manual files that the system's packages install under
+// /usr/share/doc (read at run time, up to FILES of them spread over the sorted list, each at most the
+// viewer's TEXT_MAX bytes), each made into a document laid out at the viewer's width as the viewer
+// shows it, ours (markdown_to_bbcode + RichText::fill + layout) against QTextDocument::setMarkdown and
+// the same layout; the goal is at most half of Qt's time. Without such files this part is skipped.
+//
+// Last, the time of a few hostile lines of 100,000 characters each (brackets, backticks, asterisks,
+// folders without a file) through ours.
 #include "work/chat/rich_text.h"
 #include "work/viewer/markdown.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
 #include <QTextDocument>
+#include <QTextOption>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -70,6 +86,121 @@ double mb_per_s(const std::function<void()>& pass, qint64 bytes) {
 }
 
 qint64 sink = 0; // keeps the results alive
+
+constexpr int FILES = 40;
+constexpr int ROUNDS = 9;
+constexpr qint64 TEXT_MAX = 256 * 1024;
+constexpr qreal VIEW_WIDTH = 700;
+const QString DOC_ROOT = u"/usr/share/doc"_s;
+
+// The Markdown files found, sorted by path, FILES of them taken at even steps.
+QStringList markdown_files() {
+    QStringList found;
+    QDirIterator it(DOC_ROOT, {u"*.md"_s, u"*.markdown"_s}, QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        if (!info.isSymLink() && info.size() > 0 && info.size() <= TEXT_MAX)
+            found << info.filePath();
+    }
+    std::sort(found.begin(), found.end());
+    if (found.size() <= FILES)
+        return found;
+    QStringList picked;
+    for (int i = 0; i < FILES; ++i)
+        picked << found.at(qsizetype(i) * found.size() / FILES);
+    return picked;
+}
+
+// A document set up as the viewer's label sets up its own.
+void set_up(QTextDocument& doc) {
+    doc.setUndoRedoEnabled(false);
+    doc.setDocumentMargin(0);
+    QFont normal = QGuiApplication::font();
+    normal.setPixelSize(15);
+    doc.setDefaultFont(normal);
+    QTextOption option = doc.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    doc.setDefaultTextOption(option);
+}
+
+void lay_out(QTextDocument& doc) {
+    doc.setTextWidth(VIEW_WIDTH);
+    sink += qint64(doc.size().height());
+}
+
+void real_files() {
+    const QStringList paths = markdown_files();
+    QStringList texts;
+    qint64 bytes = 0;
+    for (const QString& path : paths) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray data = f.read(TEXT_MAX);
+        bytes += data.size();
+        texts << QString::fromUtf8(data);
+    }
+    if (texts.isEmpty()) {
+        std::printf("real files: no Markdown file under %s, skipped\n", qPrintable(DOC_ROOT));
+        return;
+    }
+    std::printf("real files: %d Markdown files under %s, %.1f KB, laid out at %.0f px\n", int(texts.size()),
+                qPrintable(DOC_ROOT), bytes / 1024.0, VIEW_WIDTH);
+    RichText::Style style;
+    style.bold_families = {QGuiApplication::font().family()};
+    style.code_px = 13;
+    style.link = QColor(0x9c, 0xc9, 0xff);
+
+    // One pass over the files: our markup alone, or into documents, ours or Qt's, laid out or not.
+    const auto markup = [&texts] {
+        for (const QString& md : texts)
+            sink += Markdown::markdown_to_bbcode(md).size();
+    };
+    const auto documents = [&](bool qt, bool laid_out) {
+        return [&texts, &style, qt, laid_out] {
+            for (const QString& md : texts) {
+                QTextDocument doc;
+                set_up(doc);
+                if (qt)
+                    doc.setMarkdown(md);
+                else
+                    RichText::fill(doc, Markdown::markdown_to_bbcode(md), style);
+                if (laid_out)
+                    lay_out(doc);
+                else
+                    sink += doc.characterCount();
+            }
+        };
+    };
+    const std::function<void()> passes[] = {markup, documents(false, false), documents(false, true),
+                                            documents(true, false), documents(true, true)};
+    // The passes take turns, round after round, so that a change in the machine's load meets them
+    // all alike; each figure is the median of its rounds.
+    QList<double> ms[std::size(passes)];
+    for (const auto& pass : passes)
+        pass(); // warm up
+    for (int round = 0; round < ROUNDS; ++round) {
+        for (size_t p = 0; p < std::size(passes); ++p) {
+            QElapsedTimer t;
+            t.start();
+            passes[p]();
+            ms[p].append(t.nsecsElapsed() / 1.0e6);
+        }
+    }
+    double median[std::size(passes)];
+    for (size_t p = 0; p < std::size(passes); ++p) {
+        std::sort(ms[p].begin(), ms[p].end());
+        median[p] = ms[p].at(ms[p].size() / 2);
+    }
+    const double qt_built = median[3];
+    const double qt = median[4];
+    std::printf("  (median of %d rounds, each pass over all the files)\n", ROUNDS);
+    std::printf("  ours, markup only                 %8.1f ms   %.2f of Qt's time (setMarkdown + layout)\n", median[0], median[0] / qt);
+    std::printf("  ours, markup + document           %8.1f ms   %.2f of Qt's time without layout\n", median[1], median[1] / qt_built);
+    std::printf("  ours, markup + document + layout  %8.1f ms   %.2f of Qt's time (goal: at most 0.50)\n", median[2], median[2] / qt);
+    std::printf("  Qt, setMarkdown                   %8.1f ms\n", qt_built);
+    std::printf("  Qt, setMarkdown + layout          %8.1f ms\n", qt);
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -88,14 +219,14 @@ int main(int argc, char** argv) {
     const double ours = mb_per_s(
         [&] {
             for (const QString& md : replies)
-                sink += RichText::to_html(Markdown::markdown_to_bbcode(md, true)).size();
+                sink += Markdown::markdown_to_bbcode(md, true).size();
         },
         bytes);
     const double ours_doc = mb_per_s(
         [&] {
             for (const QString& md : replies) {
                 QTextDocument doc;
-                doc.setHtml(RichText::to_html(Markdown::markdown_to_bbcode(md, true)));
+                RichText::fill(doc, Markdown::markdown_to_bbcode(md, true));
                 sink += doc.characterCount();
             }
         },
@@ -109,9 +240,11 @@ int main(int argc, char** argv) {
             }
         },
         bytes);
-    std::printf("ours (markup + html)      %8.2f MB/s   %.2f x Qt's setMarkdown\n", ours, ours / qt);
+    std::printf("ours (markup)             %8.2f MB/s   %.2f x Qt's setMarkdown\n", ours, ours / qt);
     std::printf("ours + QTextDocument      %8.2f MB/s   %.2f x Qt's setMarkdown\n", ours_doc, ours_doc / qt);
     std::printf("QTextDocument::setMarkdown %7.2f MB/s\n", qt);
+
+    real_files();
 
     const int big = 100'000;
     const struct {
@@ -129,7 +262,9 @@ int main(int argc, char** argv) {
     for (const auto& h : hostile) {
         QElapsedTimer t;
         t.start();
-        sink += RichText::to_html(Markdown::markdown_to_bbcode(h.line, true)).size();
+        QTextDocument doc;
+        RichText::fill(doc, Markdown::markdown_to_bbcode(h.line, true));
+        sink += doc.characterCount();
         std::printf("hostile line, %-24s %8.2f ms\n", h.name, t.nsecsElapsed() / 1.0e6);
     }
     return sink == 0 ? 1 : 0;

@@ -202,7 +202,7 @@ QString literal_bb(const QString& text) { return QString(text).replace(u'[', QSt
 
 QString plain_of_bb(const QString& bb) {
     QTextDocument doc;
-    doc.setHtml(RichText::to_html(bb));
+    RichText::fill(doc, bb);
     return doc.toPlainText();
 }
 

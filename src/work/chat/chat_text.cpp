@@ -35,12 +35,6 @@ QPainterPath bubble_path(const QRectF& r, qreal round, qreal tail, bool right) {
     p.closeSubpath();
     return p;
 }
-
-QString family_css(const QFont& f) {
-    QString family = f.family();
-    family.remove(u'"').remove(u';').remove(u'}');
-    return u'"' + family + u'"';
-}
 } // namespace
 
 ChatText::ChatText(const Look& look, bool touch, QWidget* parent)
@@ -70,25 +64,13 @@ ChatText::ChatText(const Look& look, bool touch, QWidget* parent)
 }
 
 void ChatText::set_markup(const QString& bb) {
-    const QString html = RichText::to_html(bb);
-    // The fonts of monospace and bold text, for a text that has any: the style sheet is parsed for
-    // every document it is set on, and its rules are matched against every element. The rich text
-    // holds no tags but its own (all text in it is escaped), so these are the only ones to look for.
-    const bool code = html.contains(u"<code>");
-    const bool bold = html.contains(u"<b>");
-    QString sheet;
-    if (code)
-        sheet += QStringLiteral("code { font-family: %1; font-size: %2px; }")
-                     .arg(family_css(_look.mono))
-                     .arg(std::max(1, _look.size - 2));
-    if (bold)
-        sheet += QStringLiteral(" b { font-family: %1; font-weight: 700; }").arg(family_css(_look.bold));
+    RichText::Style style;
+    style.bold_families = {_look.bold.family()};
+    style.code_px = std::max(1, _look.size - 2);
     // Links in a colour that reads on the bubble: light on a dark bubble (light ink), deep on a light one.
-    if (html.contains(u"<a "))
-        sheet += QStringLiteral(" a { color: %1; }").arg(_look.ink.lightness() > 128 ? QStringLiteral("#9cc9ff") : QStringLiteral("#1747a6"));
-    _doc.setDefaultStyleSheet(sheet);
+    style.link = _look.ink.lightness() > 128 ? QColor(0x9c, 0xc9, 0xff) : QColor(0x17, 0x47, 0xa6);
     _cursor = QTextCursor();
-    _doc.setHtml(html);
+    RichText::fill(_doc, bb, style);
     _cursor = QTextCursor(&_doc);
     _surface.reset();
     _laid_width = -1;

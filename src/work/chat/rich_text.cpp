@@ -2,8 +2,15 @@
 
 #include "work/viewer/markdown.h"
 
+#include <QBrush>
+#include <QGuiApplication>
 #include <QList>
+#include <QPalette>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 
+#include <array>
 #include <optional>
 
 namespace {
@@ -19,9 +26,11 @@ enum class Tag { None, B, I, S, Code, Color, BgColor, FontSize, Url, Table, Cell
 struct Token {
     Kind kind = Kind::Text;
     Tag tag = Tag::None;
-    QStringView source; // the text as it came (escaped); what a literal token shows
-    QString html;       // the opening HTML of an Open token
-    int columns = 0;    // of a table
+    QStringView source; // the text as it came; what a literal token shows
+    QStringView target; // of a link
+    QColor colour;      // of a colour, a background or a cell
+    int number = 0;     // the pixel size of a font size, the columns of a table
+    std::array<int, 4> padding{-1, -1, -1, -1}; // of a cell, left, top, right, bottom; -1 for none
 };
 
 // A table's cells: the token ranges inside each [cell]…[/cell], with the cell's opening token.
@@ -61,85 +70,84 @@ int bounded_int(QStringView v, int low, int high) {
     return ok && n >= low && n <= high ? n : -1;
 }
 
-// The monospace font's families for a <font face>, as a list Qt's HTML reader splits at its commas.
-QString code_families() {
-    QStringList families;
-    for (const QString& family : Markdown::mono_font().families())
-        if (!family.contains(u',') && !family.contains(u'"'))
-            families << family;
-    families << u"monospace"_s;
-    return families.join(u',');
+// The families of code text: the monospace font's, then the font configuration's own alias.
+const QStringList& code_families() {
+    static const QStringList families = Markdown::mono_font().families() << u"monospace"_s;
+    return families;
 }
 
-// "[cell padding=l,t,r,b bg=#…]" as its <td>; an empty text for an option we do not know.
-QString cell_html(QStringView options) {
-    QString bg;
-    QString style;
+// "[cell padding=l,t,r,b bg=#…]" as its token; none for an option we do not know.
+std::optional<Token> cell_token(QStringView options) {
+    Token cell{Kind::Open, Tag::Cell};
     for (const QStringView option : options.split(u' ', Qt::SkipEmptyParts)) {
         if (option.startsWith(u"bg=") && hex_colour(option.mid(3))) {
-            bg = u" bgcolor=\""_s + option.mid(3) + u'"';
+            cell.colour = QColor::fromString(option.mid(3));
             continue;
         }
         if (option.startsWith(u"padding=")) {
             const QList<QStringView> sides = option.mid(8).split(u',');
             if (sides.size() != 4)
-                return {};
-            static const char* const NAMES[] = {"left", "top", "right", "bottom"};
+                return std::nullopt;
             for (int s = 0; s < 4; ++s) {
-                const int px = bounded_int(sides.at(s), 0, 100);
-                if (px < 0)
-                    return {};
-                style += u"padding-"_s + QLatin1String(NAMES[s]) + u':' + QString::number(px) + u"px;"_s;
+                cell.padding[s] = bounded_int(sides.at(s), 0, 100);
+                if (cell.padding[s] < 0)
+                    return std::nullopt;
             }
             continue;
         }
-        return {};
+        return std::nullopt;
     }
-    return u"<td"_s + bg + (style.isEmpty() ? QString() : u" style=\""_s + style + u'"') + u'>';
+    return cell;
 }
 
 // One tag's content (between "[" and "]") as a token; none when it is no tag of ours.
 std::optional<Token> tag_token(QStringView c) {
-    // Attributes rather than style rules where Qt's reader has them: they cost a fraction to read.
-    static const QString CODE_OPEN = u"<code><font face=\""_s + code_families() + u"\">"_s;
-    auto open = [](Tag tag, QString html) { return Token{Kind::Open, tag, {}, std::move(html), 0}; };
-    auto close = [](Tag tag) { return Token{Kind::Close, tag, {}, {}, 0}; };
+    auto open = [](Tag tag) { return Token{Kind::Open, tag}; };
     if (c == u"lb")
-        return Token{Kind::Text, Tag::None, LEFT_BRACKET, {}, 0};
+        return Token{Kind::Text, Tag::None, LEFT_BRACKET};
     if (c == u"rb")
-        return Token{Kind::Text, Tag::None, RIGHT_BRACKET, {}, 0};
+        return Token{Kind::Text, Tag::None, RIGHT_BRACKET};
     if (c == u"b")
-        return open(Tag::B, u"<b>"_s);
+        return open(Tag::B);
     if (c == u"i")
-        return open(Tag::I, u"<i>"_s);
+        return open(Tag::I);
     if (c == u"s")
-        return open(Tag::S, u"<s>"_s);
+        return open(Tag::S);
     if (c == u"code")
-        return open(Tag::Code, CODE_OPEN);
-    if (c.startsWith(u"color=") && hex_colour(c.mid(6)))
-        return open(Tag::Color, u"<font color=\""_s + c.mid(6) + u"\">"_s);
-    if (c.startsWith(u"bgcolor=") && hex_colour(c.mid(8)))
-        return open(Tag::BgColor, u"<span style=\"background-color:"_s + c.mid(8) + u"\">"_s);
+        return open(Tag::Code);
+    if (c.startsWith(u"color=") && hex_colour(c.mid(6))) {
+        Token t = open(Tag::Color);
+        t.colour = QColor::fromString(c.mid(6));
+        return t;
+    }
+    if (c.startsWith(u"bgcolor=") && hex_colour(c.mid(8))) {
+        Token t = open(Tag::BgColor);
+        t.colour = QColor::fromString(c.mid(8));
+        return t;
+    }
     if (c.startsWith(u"font_size=")) {
         const int px = bounded_int(c.mid(10), 1, 400);
-        if (px > 0)
-            return open(Tag::FontSize, u"<span style=\"font-size:"_s + QString::number(px) + u"px\">"_s);
-        return std::nullopt;
+        if (px < 0)
+            return std::nullopt;
+        Token t = open(Tag::FontSize);
+        t.number = px;
+        return t;
     }
-    if (c.startsWith(u"url=") && c.size() > 4)
-        return open(Tag::Url, u"<a href=\""_s + c.mid(4) + u"\">"_s); // escaped with the rest of the text
+    if (c.startsWith(u"url=") && c.size() > 4) {
+        Token t = open(Tag::Url);
+        t.target = c.mid(4);
+        return t;
+    }
     if (c.startsWith(u"table=")) {
         const int columns = bounded_int(c.mid(6), 1, 100);
-        if (columns > 0)
-            return Token{Kind::Open, Tag::Table, {}, {}, columns};
-        return std::nullopt;
-    }
-    if (c == u"cell" || c.startsWith(u"cell ")) {
-        QString td = cell_html(c.mid(4));
-        if (td.isEmpty())
+        if (columns < 0)
             return std::nullopt;
-        return open(Tag::Cell, std::move(td));
+        Token t = open(Tag::Table);
+        t.number = columns;
+        return t;
     }
+    if (c == u"cell" || c.startsWith(u"cell "))
+        return cell_token(c.mid(4));
     static const struct {
         const char16_t* name;
         Tag tag;
@@ -149,7 +157,7 @@ std::optional<Token> tag_token(QStringView c) {
                    {u"/cell", Tag::Cell}};
     for (const auto& closer : CLOSERS)
         if (c == QStringView(closer.name))
-            return close(closer.tag);
+            return Token{Kind::Close, closer.tag};
     return std::nullopt;
 }
 
@@ -159,7 +167,7 @@ QList<Token> tokens_of(const QString& text) {
     qsizetype text_from = 0;
     auto flush = [&](qsizetype to) {
         if (to > text_from)
-            tokens.append({Kind::Text, Tag::None, QStringView(text).mid(text_from, to - text_from), {}, 0});
+            tokens.append({Kind::Text, Tag::None, QStringView(text).mid(text_from, to - text_from)});
     };
     qsizetype next_close = -1; // the first "]" at or after the current "[", kept while it lies ahead
     qsizetype i = 0;
@@ -167,7 +175,7 @@ QList<Token> tokens_of(const QString& text) {
         const QChar ch = text.at(i);
         if (ch == u'\n') {
             flush(i);
-            tokens.append({Kind::Break, Tag::None, QStringView(text).mid(i, 1), {}, 0});
+            tokens.append({Kind::Break, Tag::None, QStringView(text).mid(i, 1)});
             text_from = ++i;
             continue;
         }
@@ -239,52 +247,125 @@ std::optional<QList<Cell>> table_cells(const QList<Token>& tokens, qsizetype at,
     return std::nullopt;
 }
 
-QString closing_html(Tag tag) {
-    switch (tag) {
-    case Tag::B:
-        return u"</b>"_s;
-    case Tag::I:
-        return u"</i>"_s;
-    case Tag::S:
-        return u"</s>"_s;
-    case Tag::Code:
-        return u"</font></code>"_s;
-    case Tag::Color:
-        return u"</font>"_s;
-    case Tag::Url:
-        return u"</a>"_s;
-    default:
-        return u"</span>"_s;
+// Writes text runs through one cursor, each run in the look of the tags open over it.
+class Writer {
+public:
+    Writer(QTextDocument& doc, const RichText::Style& style) : _cursor(&doc), _style(style) {
+        _link = style.link.isValid() ? QBrush(style.link) : QGuiApplication::palette().link();
     }
-}
 
-void emit_range(const QList<Token>& tokens, qsizetype from, qsizetype to, QString& out);
+    QTextCursor& cursor() { return _cursor; }
 
-void emit_table(const QList<Token>& tokens, const Unit& unit, QString& out) {
-    const int columns = tokens.at(unit.table).columns;
+    void text(QStringView text) { _run += text; }
+    void line_break() { _run += QChar::LineSeparator; }
+
+    // The look of the text from here on: the container's own, then each open tag's, outermost first.
+    void set_look(const QList<Token>& tokens, const QList<qsizetype>& active) {
+        flush();
+        _format = QTextCharFormat();
+        for (const qsizetype t : active)
+            apply(tokens.at(t));
+    }
+    void flush() {
+        if (_run.isEmpty())
+            return;
+        _cursor.insertText(_run, _format);
+        _run.clear();
+    }
+
+private:
+    void apply(const Token& t) {
+        switch (t.tag) {
+        case Tag::B:
+            _format.setFontWeight(QFont::Bold);
+            if (!_style.bold_families.isEmpty())
+                _format.setFontFamilies(_style.bold_families);
+            break;
+        case Tag::I:
+            _format.setFontItalic(true);
+            break;
+        case Tag::S:
+            _format.setFontStrikeOut(true);
+            break;
+        case Tag::Code:
+            _format.setFontFamilies(code_families());
+            if (_style.code_px > 0)
+                _format.setProperty(QTextFormat::FontPixelSize, _style.code_px);
+            break;
+        case Tag::Color:
+            _format.setForeground(t.colour);
+            break;
+        case Tag::BgColor:
+            _format.setBackground(t.colour);
+            break;
+        case Tag::FontSize:
+            _format.setProperty(QTextFormat::FontPixelSize, t.number);
+            break;
+        case Tag::Url:
+            _format.setAnchor(true);
+            _format.setAnchorHref(t.target.toString());
+            _format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+            _format.setForeground(_link);
+            break;
+        default:
+            break;
+        }
+    }
+
+    QTextCursor _cursor;
+    const RichText::Style& _style;
+    QBrush _link;
+    QTextCharFormat _format;
+    QString _run;
+};
+
+void write_range(const QList<Token>& tokens, qsizetype from, qsizetype to, Writer& out);
+
+// A table on lines of its own: it is set where the text so far ends, and the text after it goes on in
+// the paragraph after it.
+void write_table(const QList<Token>& tokens, const Unit& unit, Writer& out) {
     if (unit.cells.isEmpty())
         return;
-    out += u"<table cellspacing=\"0\" cellpadding=\"0\" border=\"0\">"_s;
-    qsizetype k = 0;
-    for (const Cell& cell : unit.cells) {
-        if (k % columns == 0)
-            out += u"<tr>"_s;
-        out += tokens.at(cell.open).html;
-        emit_range(tokens, cell.from, cell.to, out);
-        out += u"</td>"_s;
-        if (++k % columns == 0)
-            out += u"</tr>"_s;
+    const int columns = tokens.at(unit.table).number;
+    const int rows = int((unit.cells.size() + columns - 1) / columns);
+    out.flush();
+    QTextTableFormat format;
+    format.setBorder(0);
+    format.setMargin(0);
+    format.setCellSpacing(0);
+    format.setCellPadding(0);
+    QTextCursor& cursor = out.cursor();
+    QTextTable* table = cursor.insertTable(rows, columns, format);
+    QTextBlockFormat left;
+    left.setAlignment(Qt::AlignLeft);
+    for (int k = 0; k < rows * columns; ++k) {
+        QTextTableCell cell = table->cellAt(k / columns, k % columns);
+        cursor = cell.firstCursorPosition();
+        cursor.setBlockFormat(left);
+        if (k >= unit.cells.size())
+            continue; // the empty cells that fill the last row
+        const Token& open = tokens.at(unit.cells.at(k).open);
+        if (open.colour.isValid() || open.padding[0] >= 0) {
+            QTextTableCellFormat look = cell.format().toTableCellFormat();
+            if (open.colour.isValid())
+                look.setBackground(open.colour);
+            if (open.padding[0] >= 0) {
+                look.setLeftPadding(open.padding[0]);
+                look.setTopPadding(open.padding[1]);
+                look.setRightPadding(open.padding[2]);
+                look.setBottomPadding(open.padding[3]);
+            }
+            cell.setFormat(look);
+        }
+        write_range(tokens, unit.cells.at(k).from, unit.cells.at(k).to, out);
+        out.flush();
     }
-    if (k % columns != 0) {
-        for (; k % columns != 0; ++k)
-            out += u"<td></td>"_s;
-        out += u"</tr>"_s;
-    }
-    out += u"</table>"_s;
+    cursor = table->lastCursorPosition();
+    cursor.movePosition(QTextCursor::NextBlock);
 }
 
 // One container: its tables found, its inline tags paired, then written out.
-void emit_range(const QList<Token>& tokens, qsizetype from, qsizetype to, QString& out) {
+void write_range(const QList<Token>& tokens, qsizetype from, qsizetype to, Writer& out) {
     QList<Unit> units;
     units.reserve(to - from);
     for (qsizetype k = from; k < to; ++k) {
@@ -328,63 +409,56 @@ void emit_range(const QList<Token>& tokens, qsizetype from, qsizetype to, QStrin
 
     auto is_table = [&](qsizetype u) { return u >= 0 && u < units.size() && units.at(u).token < 0; };
 
-    QList<qsizetype> active; // the open tags being written, outermost first (token indices)
-    auto close_all = [&](qsizetype keep) {
-        for (qsizetype s = active.size() - 1; s >= keep; --s)
-            out += closing_html(tokens.at(active.at(s)).tag);
-    };
-    auto reopen = [&](qsizetype from_slot) {
-        for (qsizetype s = from_slot; s < active.size(); ++s)
-            out += tokens.at(active.at(s)).html;
-    };
+    QList<qsizetype> active; // the open tags, outermost first (token indices)
+    out.set_look(tokens, active);
     for (qsizetype u = 0; u < units.size(); ++u) {
         const Unit& unit = units.at(u);
         if (unit.token < 0) {
-            // A table is a block of its own: the open tags pause around it.
-            close_all(0);
-            emit_table(tokens, unit, out);
-            reopen(0);
+            // A table is a block of its own: its cells start from their own look, not from the tags
+            // open around it.
+            write_table(tokens, unit, out);
+            out.set_look(tokens, active);
             continue;
         }
         const Token& t = tokens.at(unit.token);
         if (unit.literal || t.kind == Kind::Text) {
-            out += t.source;
+            out.text(t.source);
         } else if (t.kind == Kind::Break) {
             // The line feeds that set a table on its own line; the table's block already does that.
             if (!is_table(u - 1) && !is_table(u + 1))
-                out += u"<br>"_s;
+                out.line_break();
         } else if (t.kind == Kind::Open) {
             if (active.size() >= MAX_DEPTH) {
-                // Deeper than any text of ours goes: shown as written, so crossing tags cost at most
-                // MAX_DEPTH to reopen.
-                out += t.source;
+                // Deeper than any text of ours goes: shown as written.
+                out.text(t.source);
                 units[unit.partner].literal = true;
                 continue;
             }
-            out += t.html;
             active.append(unit.token);
+            out.set_look(tokens, active);
         } else {
             qsizetype s = active.size() - 1;
             while (tokens.at(active.at(s)).tag != t.tag)
                 --s;
-            close_all(s);
             active.remove(s);
-            reopen(s);
+            out.set_look(tokens, active);
         }
     }
-    close_all(0);
+    out.flush();
 }
 
 } // namespace
 
-QString RichText::to_html(const QString& bb) {
-    const QString text = bb.toHtmlEscaped();
-    const QList<Token> tokens = tokens_of(text);
-    QString out;
-    out.reserve(text.size() + text.size() / 2 + 64);
-    out += u"<body style=\"white-space:pre-wrap\">"_s;
-    emit_range(tokens, 0, tokens.size(), out);
-    out += u"</body>"_s;
-    return out;
+void RichText::fill(QTextDocument& doc, const QString& bb, const Style& style) {
+    const QList<Token> tokens = tokens_of(bb);
+    const bool undo = doc.isUndoRedoEnabled();
+    doc.setUndoRedoEnabled(false);
+    doc.clear();
+    {
+        Writer out(doc, style);
+        out.cursor().beginEditBlock();
+        write_range(tokens, 0, tokens.size(), out);
+        out.cursor().endEditBlock();
+    }
+    doc.setUndoRedoEnabled(undo);
 }
-

@@ -217,6 +217,14 @@ QString code_block(const QStringList& lines, bool closed) {
     return closed ? u"[bgcolor=#1b1e26][code]"_s + body + u"[/code][/bgcolor]"_s : u"[code]"_s + body + u"[/code]"_s;
 }
 
+// The run of backticks a fence line begins with.
+qsizetype fence_length(QStringView trimmed) {
+    qsizetype n = 0;
+    while (n < trimmed.size() && trimmed.at(n) == u'`')
+        ++n;
+    return n;
+}
+
 bool separator_line(const QString& line) {
     static const QRegularExpression re(
         u"^\\s*\\|?(?:\\s*:?-{2,}:?\\s*)(?:\\|\\s*:?-{2,}:?\\s*)*\\|?\\s*$"_s);
@@ -383,20 +391,27 @@ QString Markdown::markdown_to_bbcode(const QString& text, bool files) {
     const QStringList lines = without_park(text).split(u'\n');
     QStringList out;
     out.reserve(lines.size());
-    bool in_code = false;
+    // The length of the fence that opened the code block, 0 outside one: a block closes only on a fence
+    // at least as long, so a shorter run of backticks inside it stays code.
+    qsizetype fence = 0;
     QStringList code;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines.at(i);
         const QStringView trimmed = QStringView(line).trimmed();
         if (trimmed.startsWith(FENCE)) {
-            if (in_code) {
+            const qsizetype length = fence_length(trimmed);
+            if (fence == 0) {
+                fence = length;
+                continue;
+            }
+            if (length >= fence) {
                 out << code_block(code, true);
                 code.clear();
+                fence = 0;
+                continue;
             }
-            in_code = !in_code;
-            continue;
         }
-        if (in_code) {
+        if (fence > 0) {
             code << line;
             continue;
         }
@@ -411,7 +426,7 @@ QString Markdown::markdown_to_bbcode(const QString& text, bool files) {
         }
         out << block_line(line, files);
     }
-    if (in_code)
+    if (fence > 0)
         out << code_block(code, false);
     return out.join(u'\n');
 }

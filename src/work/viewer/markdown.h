@@ -11,8 +11,8 @@
 // The conversion is line-oriented and stateless: every source line becomes one output line (lines are
 // never joined into paragraphs), except that a fenced code block and a whole table each become one
 // piece. Every literal "[" of the source that reaches the output is written "[lb]", except inside a link
-// target, where only "]" ("%5D") and blanks ("%20") are encoded; nothing else is escaped, so whatever
-// shows the markup must escape its text for its own format (RichText::to_html does).
+// target, where only "]" ("%5D") and blanks ("%20") are encoded; nothing else is escaped (RichText::fill
+// reads no other markup, so the rest shows as written).
 //
 // The laptop viewer offers markdown_to_bbcode and mono_font as its own static operations; the rest is
 // reachable here for tests and the debug hooks.

@@ -2,6 +2,7 @@
 // messages, bubble widths, the tail, links, picture tiles and text selection by mouse.
 #include "work/chat/chat_text.h"
 #include "work/chat/chat_view.h"
+#include "work/laptop_viewer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -81,23 +82,32 @@ void free_removed() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The middle of the first link in the label, in the label's coordinates; null when it has none.
-std::optional<QPointF> link_point(const ChatText* label, QString* target) {
+// The middle of every link in the label, in the label's coordinates, with its target.
+QList<std::pair<QString, QPointF>> link_points(const ChatText* label) {
+    QList<std::pair<QString, QPointF>> out;
     const QTextDocument* doc = label->document();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             if (!f.charFormat().isAnchor())
                 continue;
-            *target = f.charFormat().anchorHref();
             const QTextLayout* layout = b.layout();
             const int at = f.position() - b.position() + f.length() / 2;
             const QTextLine line = layout->lineForTextPosition(at);
-            return label->text_origin() + layout->position() +
-                   QPointF(line.cursorToX(at), line.y() + line.height() / 2);
+            out.append({f.charFormat().anchorHref(), label->text_origin() + layout->position() +
+                                                         QPointF(line.cursorToX(at), line.y() + line.height() / 2)});
         }
     }
-    return std::nullopt;
+    return out;
+}
+
+// The middle of the first link in the label, in the label's coordinates; null when it has none.
+std::optional<QPointF> link_point(const ChatText* label, QString* target) {
+    const QList<std::pair<QString, QPointF>> links = link_points(label);
+    if (links.isEmpty())
+        return std::nullopt;
+    *target = links.first().first;
+    return links.first().second;
 }
 
 struct Shown {
@@ -464,6 +474,34 @@ private slots:
         QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(2, 2));
         QCOMPARE(files.size() + webs.size(), file.isEmpty() && web.isEmpty() ? 0 : 1);
         QVERIFY(!label->selected_text().isEmpty());
+    }
+
+    // An agent's Markdown reply: each of its links keeps its target and goes through the view's one
+    // link handler, a web link to the web, a file link to the viewer.
+    void the_links_of_a_markdown_reply_open_through_the_view() {
+        Shown s;
+        QSignalSpy files(&s.view, &ChatView::file_open);
+        QSignalSpy webs(&s.view, &ChatView::web_open);
+        const QString reply = QStringLiteral("## 끝\n[설계 노트](https://example.com/a?b=1&c=2) 와 src/app main.cpp, docs/plan.md:3");
+        s.view.set_items({item(QStringLiteral("them"), LaptopViewer::markdown_to_bbcode(reply, true),
+                               {{QStringLiteral("plain"), reply}})});
+        QVERIFY(settle(s.view));
+        ChatText* label = s.view.bubble_texts().first();
+        const QList<std::pair<QString, QPointF>> links = link_points(label);
+        QStringList targets;
+        for (const auto& [target, at] : links) {
+            if (!targets.contains(target))
+                targets << target;
+        }
+        QCOMPARE(targets, QStringList({QStringLiteral("https://example.com/a?b=1&c=2"), QStringLiteral("file:docs/plan.md")}));
+        for (const QString& target : targets) {
+            const auto link = std::find_if(links.begin(), links.end(), [&](const auto& l) { return l.first == target; });
+            QTest::mouseClick(label, Qt::LeftButton, {}, link->second.toPoint());
+        }
+        QCOMPARE(webs.size(), 1);
+        QCOMPARE(webs.first().first().toString(), QStringLiteral("https://example.com/a?b=1&c=2"));
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files.first().first().toString(), QStringLiteral("docs/plan.md"));
     }
 
     void a_touch_on_a_link_waits_for_the_selection() {

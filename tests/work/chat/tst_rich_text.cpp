@@ -1,6 +1,8 @@
+#include "work/chat/chat_text.h"
 #include "work/chat/rich_text.h"
 #include "work/laptop_viewer.h"
 
+#include <QApplication>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -13,7 +15,7 @@ namespace {
 // The document a bubble would show for this markup.
 std::unique_ptr<QTextDocument> document(const QString& bb) {
     auto doc = std::make_unique<QTextDocument>();
-    doc->setHtml(RichText::to_html(bb));
+    RichText::fill(*doc, bb);
     return doc;
 }
 
@@ -80,14 +82,14 @@ private slots:
 
     // An agent's reply that holds HTML shows it as text, through the renderer and the converter.
     void reply_html_is_text() {
-        const QString reply = u"Try <img src=x> or <a href=\"javascript:alert(1)\">this</a> & [b]"_s;
-        const QString html = RichText::to_html(LaptopViewer::markdown_to_bbcode(reply, true));
-        QVERIFY(html.contains(u"&lt;img src=x&gt;"_s));
-        QVERIFY(!html.contains(u"<img"_s));
+        const QString reply = u"Try <img src=x> or <a href=\"javascript:alert(1)\">this</a> & <b>[b]bold</b>"_s;
         auto doc = document(LaptopViewer::markdown_to_bbcode(reply, true));
         QCOMPARE(doc->toPlainText(), reply);
         QVERIFY(!has_image(*doc));
         QVERIFY(format_of(*doc, u"this"_s).anchorHref().isEmpty());
+        QVERIFY(!format_of(*doc, u"this"_s).isAnchor());
+        QVERIFY(!format_of(*doc, u"bold"_s).font().bold());
+        QCOMPARE(doc->rootFrame()->childFrames().size(), 0);
     }
 
     void link_targets_kept_as_written() {
@@ -130,12 +132,26 @@ private slots:
     }
 
     void table() {
-        QCOMPARE(RichText::to_html(u"[table=2][cell padding=4,3,8,3 bg=#262c3a]a[/cell][cell]b[/cell]"
-                                   u"[cell bg=#1a1f2a]c[/cell][/table]"_s),
-                 u"<body style=\"white-space:pre-wrap\"><table cellspacing=\"0\" cellpadding=\"0\" border=\"0\">"
-                 u"<tr><td bgcolor=\"#262c3a\" style=\"padding-left:4px;padding-top:3px;padding-right:8px;"
-                 u"padding-bottom:3px;\">a</td><td>b</td></tr><tr><td bgcolor=\"#1a1f2a\">c</td><td></td></tr>"
-                 u"</table></body>"_s);
+        // Cells in reading order, the last row filled with empty cells; a cell's own background and
+        // padding, or none.
+        auto cells = document(u"[table=2][cell padding=4,3,8,3 bg=#262c3a]a[/cell][cell]b[/cell]"
+                              u"[cell bg=#1a1f2a]c[/cell][/table]"_s);
+        QTextTable* grid = first_table(*cells);
+        QVERIFY(grid);
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(grid->columns(), 2);
+        QCOMPARE(grid->format().border(), 0.0);
+        QCOMPARE(grid->format().cellSpacing(), 0.0);
+        QCOMPARE(grid->format().cellPadding(), 0.0);
+        const QTextTableCellFormat first = grid->cellAt(0, 0).format().toTableCellFormat();
+        QCOMPARE(first.background().color(), QColor(u"#262c3a"_s));
+        QCOMPARE(QList<qreal>({first.leftPadding(), first.topPadding(), first.rightPadding(), first.bottomPadding()}),
+                 QList<qreal>({4, 3, 8, 3}));
+        QCOMPARE(grid->cellAt(0, 1).format().background().style(), Qt::NoBrush);
+        QCOMPARE(grid->cellAt(1, 0).format().background().color(), QColor(u"#1a1f2a"_s));
+        QCOMPARE(grid->cellAt(1, 0).firstCursorPosition().block().text(), u"c"_s);
+        QCOMPARE(grid->cellAt(1, 1).firstCursorPosition().block().text(), QString());
+        QCOMPARE(cells->toPlainText(), u"\na\nb\nc\n\n"_s);
 
         auto doc = document(LaptopViewer::markdown_to_bbcode(u"| Name | Size |\n|---|--:|\n| 보고서 | 3 |\n| x |"_s));
         QTextTable* table = first_table(*doc);
@@ -152,6 +168,60 @@ private slots:
         QVERIFY(name.font().bold());
         QCOMPARE(name.foreground().color(), QColor(u"#ffd966"_s));
         QCOMPARE(table->cellAt(1, 0).firstCursorPosition().block().text(), u"보고서"_s);
+    }
+
+    // Code keeps every blank, tab and empty line as written, all of it in the monospace font.
+    void code_block_keeps_whitespace() {
+        const QString code = u"\tif (a)  {\n    b;   \n\n  }  "_s;
+        auto doc = document(LaptopViewer::markdown_to_bbcode(u"```cpp\n"_s + code + u"\n```"_s, true));
+        QCOMPARE(doc->toPlainText(), code);
+        QStringList families = LaptopViewer::mono_font().families();
+        families << u"monospace"_s;
+        for (auto it = doc->begin().begin(); !it.atEnd(); ++it) {
+            QCOMPARE(it.fragment().charFormat().fontFamilies().toStringList(), families);
+            QCOMPARE(it.fragment().charFormat().background().color(), QColor(u"#1b1e26"_s));
+        }
+    }
+
+    void nested_lists_keep_their_indent() {
+        auto doc = document(LaptopViewer::markdown_to_bbcode(u"- a\n  - **b**\n    1. c\n- [x] d"_s));
+        QCOMPARE(doc->toPlainText(), u"  • a\n      • b\n          1. c\n  ☑ d"_s);
+        QVERIFY(format_of(*doc, u"b"_s).font().bold());
+        QVERIFY(!format_of(*doc, u"      • "_s).font().bold());
+    }
+
+    // A bubble's own look: bold in its bold font, code two pixels under its text size, links in a
+    // colour that reads on its fill; peer text that looks like HTML stays text.
+    void a_label_gives_the_tags_its_look_data() {
+        QTest::addColumn<QColor>("ink");
+        QTest::addColumn<QColor>("link");
+        QTest::newRow("light ink") << QColor(Qt::white) << QColor(u"#9cc9ff"_s);
+        QTest::newRow("dark ink") << QColor(Qt::black) << QColor(u"#1747a6"_s);
+    }
+    void a_label_gives_the_tags_its_look() {
+        QFETCH(QColor, ink);
+        QFETCH(QColor, link);
+        ChatText::Look look;
+        look.ink = ink;
+        look.size = 17;
+        look.normal = look.mono = QApplication::font();
+        look.bold = QFont(u"Bold Face"_s);
+        ChatText label(look);
+        label.set_markup(u"<b>peer</b> [b]bee[/b] [code]sea[/code] [url=https://x.com/]ell[/url] "
+                         u"[url=https://y.com/][color=#7cc4ff]emm[/color][/url]"_s);
+        const QTextDocument& doc = *label.document();
+        QCOMPARE(doc.toPlainText(), u"<b>peer</b> bee sea ell emm"_s);
+        QVERIFY(!format_of(doc, u"peer"_s).font().bold());
+        QCOMPARE(format_of(doc, u"bee"_s).fontWeight(), int(QFont::Bold));
+        QCOMPARE(format_of(doc, u"bee"_s).fontFamilies().toStringList(), QStringList{u"Bold Face"_s});
+        QCOMPARE(format_of(doc, u"sea"_s).intProperty(QTextFormat::FontPixelSize), 15);
+        const QTextCharFormat l = format_of(doc, u"ell"_s);
+        QCOMPARE(l.anchorHref(), u"https://x.com/"_s);
+        QCOMPARE(l.foreground().color(), link);
+        QVERIFY(l.fontUnderline());
+        // The renderer's own colour inside the link wins.
+        QCOMPARE(format_of(doc, u"emm"_s).foreground().color(), QColor(u"#7cc4ff"_s));
+        QCOMPARE(format_of(doc, u"emm"_s).anchorHref(), u"https://y.com/"_s);
     }
 
     void heading_size() {

@@ -8,6 +8,7 @@
 #include "core/touch_select.h"
 #include "core/touch_text.h"
 #include "core/ui_kit.h"
+#include "core/web_link.h"
 #include "work/chat/chat_text.h"
 #include "work/laptop_viewer.h"
 #include "work/viewer/cut_label.h"
@@ -23,6 +24,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -261,6 +265,43 @@ private slots:
         tap(v._raw);
         QTRY_VERIFY(formatted(v));
         QCOMPARE(v._raw->text(), u"원문"_s);
+    }
+
+    // The formatted preview is built as the conversation builds a bubble: a table stays a table, and a
+    // link goes to the one link handler with its target as written.
+    void a_markdown_preview_keeps_tables_and_opens_links() {
+        QList<QUrl> opened;
+        WebLink::opener = [&opened](const QUrl& url) { opened.append(url); };
+        put(_f.stub->work_folder(u"alice"_s) + u"/LINKS.md"_s,
+            "# Links\n\nsee [the site](https://example.com/x?a=1&b=2) first\n\n| a | b |\n|---|---|\n| `c` | d |\n");
+        LaptopViewer& v = viewer();
+        v.show();
+        v.open_path(u"alice"_s, QString(), u"LINKS.md"_s);
+        later(LaptopViewer::OPEN_FILE_DELAY_MS);
+        QTRY_VERIFY(formatted(v));
+        ChatText* label = formatted(v);
+        QTRY_VERIFY(label->isVisible());
+        const QTextDocument* doc = label->document();
+        QCOMPARE(doc->rootFrame()->childFrames().size(), 1);
+        std::optional<QPoint> link;
+        for (QTextBlock b = doc->begin(); b.isValid() && !link; b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                if (!f.charFormat().isAnchor())
+                    continue;
+                QCOMPARE(f.charFormat().anchorHref(), u"https://example.com/x?a=1&b=2"_s);
+                const int at = f.position() - b.position() + f.length() / 2;
+                const QTextLine line = b.layout()->lineForTextPosition(at);
+                link = (label->text_origin() + b.layout()->position() +
+                        QPointF(line.cursorToX(at), line.y() + line.height() / 2))
+                           .toPoint();
+                break;
+            }
+        }
+        QVERIFY2(link, "no link in the preview");
+        QTest::mouseClick(label, Qt::LeftButton, {}, *link);
+        WebLink::opener = {};
+        QCOMPARE(opened, QList<QUrl>({QUrl(u"https://example.com/x?a=1&b=2"_s)}));
     }
 
     void the_preview_title_and_meta() {

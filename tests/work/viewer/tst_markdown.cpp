@@ -50,8 +50,21 @@ private slots:
         QTest::newRow("inside code nothing formats")
             << u"```\n# h\n*a* https://x.com [b] src/a.md\n```"_s << true
             << u"[bgcolor=#1b1e26][code]# h\n*a* https://x.com [lb]b] src/a.md[/code][/bgcolor]"_s;
-        QTest::newRow("four backticks and an indented fence")
-            << u"````\nx\n  ```"_s << false << u"[bgcolor=#1b1e26][code]x[/code][/bgcolor]"_s;
+        // A block closes only on a fence at least as long as the one that opened it.
+        QTest::newRow("four backticks close on four")
+            << u"````\nx\n````"_s << false << u"[bgcolor=#1b1e26][code]x[/code][/bgcolor]"_s;
+        QTest::newRow("four backticks close on five")
+            << u"````md\nx\n  `````"_s << false << u"[bgcolor=#1b1e26][code]x[/code][/bgcolor]"_s;
+        QTest::newRow("three backticks inside four stay code")
+            << u"````\n```cpp\n*a* [b]\n```\n````\nafter"_s << false
+            << u"[bgcolor=#1b1e26][code]```cpp\n*a* [lb]b]\n```[/code][/bgcolor]\nafter"_s;
+        QTest::newRow("four backticks never closed by three")
+            << u"````\nx\n  ```"_s << false << u"[code]x\n  ```[/code]"_s;
+        QTest::newRow("three backticks close on four")
+            << u"```\nx\n````\n**y**"_s << false << u"[bgcolor=#1b1e26][code]x[/code][/bgcolor]\n[b]y[/b]"_s;
+        QTest::newRow("a closed block then a new fence")
+            << u"````\na\n````\n```\nb\n```"_s << false
+            << u"[bgcolor=#1b1e26][code]a[/code][/bgcolor]\n[bgcolor=#1b1e26][code]b[/code][/bgcolor]"_s;
         QTest::newRow("text around a block")
             << u"a\n```\n  b\n```\nc"_s << false << u"a\n[bgcolor=#1b1e26][code]  b[/code][/bgcolor]\nc"_s;
 
