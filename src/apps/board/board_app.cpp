@@ -58,7 +58,7 @@ const ColumnRow* row_of(const QString& col) {
 
 // A strip that scrolls sideways only, holding one row.
 QScrollArea* side_strip(QWidget* parent, int min_h, QHBoxLayout** row) {
-    auto* strip = UiKit::see_through(new QScrollArea(parent));
+    auto* strip = new QScrollArea(parent);
     strip->setWidgetResizable(true);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -69,7 +69,7 @@ QScrollArea* side_strip(QWidget* parent, int min_h, QHBoxLayout** row) {
     (*row)->setContentsMargins(0, 0, 0, 0);
     (*row)->setSpacing(6);
     strip->setWidget(inner);
-    return strip;
+    return UiKit::see_through(strip);
 }
 } // namespace
 
@@ -125,7 +125,6 @@ BoardApp::BoardApp(BossLaptop* host, QWidget* parent) : BossApp(host, parent), _
 
     _add_message();
     _add_body(8);
-    _scroll->setStyleSheet(UiKit::scroll_bar_rules());
 
     _timer = new QTimer(this);
     _timer->setInterval(TICK_MS);

@@ -113,7 +113,7 @@ void BoardApp::_render_flow() {
     }
 
     QVBoxLayout* sec = _section(tr("업무 고르기"));
-    auto* strip = UiKit::see_through(new QScrollArea(nullptr));
+    auto* strip = new QScrollArea(nullptr);
     strip->setWidgetResizable(true);
     strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setMinimumHeight(44);
@@ -123,6 +123,7 @@ void BoardApp::_render_flow() {
     chip_row->setContentsMargins(0, 0, 0, 0);
     chip_row->setSpacing(6);
     strip->setWidget(chips);
+    UiKit::see_through(strip);
     QPushButton* all = _pill_btn(chips, tr("전체"),
                                  [this] {
                                      _pick.clear();
