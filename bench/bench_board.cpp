@@ -3,6 +3,7 @@
 // area measured in the same run, and the slowest frame of the 30 s tick (which only moves the times).
 #include "apps/board/board_app.h"
 #include "apps/boss_apps.h"
+#include "core/clock.h"
 #include "laptop/boss_laptop.h"
 
 #include <QApplication>
@@ -44,6 +45,15 @@ QJsonObject big_snapshot() {
     return {{u"team"_s, u"big"_s}, {u"works"_s, works}, {u"now"_s, ago(0)}};
 }
 
+// Runs what the change left to do (layouts, shows, deferred deletes) and paints the window once.
+void settle(QWidget* window) {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+    window->repaint();
+}
+
 double median(QList<double> v) {
     std::sort(v.begin(), v.end());
     return v.at(v.size() / 2);
@@ -61,7 +71,9 @@ int main(int argc, char** argv) {
 
     QList<double> board_ms;
     QList<double> plain_ms;
-    double tick_max = 0;
+    double tick_max = 0;      // the tick and the frame it paints
+    double tick_only_max = 0; // the tick alone
+    double paint_max = 0;     // a whole repaint of the same window, for comparison
     for (int round = 0; round < ROUNDS; ++round) {
         // The board: the snapshot arrives, the board draws it and the window paints.
         {
@@ -78,15 +90,27 @@ int main(int argc, char** argv) {
             board->_board = snap;
             board->_col = u"doing"_s;
             board->_render();
-            QApplication::processEvents();
-            laptop.repaint();
+            settle(&laptop);
             board_ms.append(double(t.nsecsElapsed()) / 1e6);
+            // Each tick comes a minute later, so that every time text on screen moves on; the frame
+            // paints what the tick changed.
+            FakeClock clock;
+            board->set_clock(&clock);
             for (int k = 0; k < TICKS; ++k) {
+                clock.advance(60 * 1000);
                 QElapsedTimer f;
                 f.start();
                 board->_tick();
-                laptop.repaint();
+                tick_only_max = std::max(tick_only_max, double(f.nsecsElapsed()) / 1e6);
+                QApplication::processEvents();
                 tick_max = std::max(tick_max, double(f.nsecsElapsed()) / 1e6);
+            }
+            board->set_clock(nullptr);
+            for (int k = 0; k < TICKS; ++k) {
+                QElapsedTimer f;
+                f.start();
+                laptop.repaint();
+                paint_max = std::max(paint_max, double(f.nsecsElapsed()) / 1e6);
             }
         }
         // The baseline: as many plain label cards in a scroll area.
@@ -112,8 +136,7 @@ int main(int argc, char** argv) {
                 column->addWidget(card);
             }
             scroll->setWidget(body);
-            QApplication::processEvents();
-            window.repaint();
+            settle(&window);
             plain_ms.append(double(t.nsecsElapsed()) / 1e6);
         }
     }
@@ -123,5 +146,7 @@ int main(int argc, char** argv) {
     std::printf("plain label cards, same count:            %.1f ms\n", p);
     std::printf("ratio board / plain:                      %.2f (aim: at most 1.5)\n", b / p);
     std::printf("slowest 30 s tick frame:                  %.2f ms (aim: at most 16.7)\n", tick_max);
+    std::printf("  of which the tick itself:               %.2f ms\n", tick_only_max);
+    std::printf("whole repaint of the window, no tick:     %.2f ms\n", paint_max);
     return 0;
 }

@@ -145,18 +145,32 @@ double BoardApp::_now_s() const { return double(_clock->mono_ms()) / 1000.0; }
 qint64 BoardApp::_unix(const QString& ts) {
     if (ts.size() < 19)
         return 0;
-    const QDateTime t = QDateTime::fromString(ts.left(19), u"yyyy-MM-ddTHH:mm:ss"_s);
-    if (!t.isValid())
+    // "yyyy-MM-ddTHH:mm:ss", read field by field (a board of hundreds of works reads thousands).
+    const auto num = [&ts](int at, int n) {
+        int v = 0;
+        for (int i = at; i < at + n; ++i) {
+            const QChar c = ts.at(i);
+            if (!c.isDigit())
+                return -1;
+            v = v * 10 + c.digitValue();
+        }
+        return v;
+    };
+    const QDate date(num(0, 4), num(5, 2), num(8, 2));
+    const QTime time(num(11, 2), num(14, 2), num(17, 2));
+    if (!date.isValid() || !time.isValid() || ts.at(4) != u'-' || ts.at(7) != u'-' || ts.at(13) != u':' ||
+        ts.at(16) != u':')
         return 0;
-    return QDateTime(t.date(), t.time(), QTimeZone::utc()).toSecsSinceEpoch();
+    return QDateTime(date, time, QTimeZone::utc()).toSecsSinceEpoch();
 }
 
-qint64 BoardApp::_elapsed(const QString& ts) const {
-    const qint64 at = _unix(ts);
+qint64 BoardApp::_elapsed_since(qint64 at) const {
     if (at <= 0)
         return 0;
     return qMax<qint64>(0, _clock->now().toSecsSinceEpoch() + _clock_off - at);
 }
+
+qint64 BoardApp::_elapsed(const QString& ts) const { return _elapsed_since(_unix(ts)); }
 
 QString BoardApp::_ago_of(qint64 s) {
     if (s < 60)
@@ -212,16 +226,7 @@ QJsonArray BoardApp::_stages_of(const QJsonObject& team) {
 
 QJsonArray BoardApp::_stages() const { return ui ? _stages_of(ui->_find_team(_team)) : QJsonArray(); }
 
-QString BoardApp::_stage_title(const QString& id) const {
-    if (id.isEmpty())
-        return QString();
-    for (const QJsonValue& v : _stages()) {
-        const QJsonObject s = v.toObject();
-        if (json_text(s, "id") == id)
-            return PeerText::cut(json_text(s, "title"));
-    }
-    return QString();
-}
+QString BoardApp::_stage_title(const QString& id) const { return id.isEmpty() ? QString() : _titles.value(id); }
 
 QString BoardApp::_owner_name(const QString& owner) const {
     if (owner == QLatin1String("boss"))
@@ -410,6 +415,12 @@ void BoardApp::_render() {
     const int scroll_at = _scroll->verticalScrollBar()->value();
     _timed_labels.clear();
     _cards.clear();
+    _titles.clear();
+    const QJsonArray stages = _stages();
+    for (qsizetype i = stages.size() - 1; i >= 0; --i) { // the first stage with an id counts
+        const QJsonObject s = stages.at(i).toObject();
+        _titles.insert(json_text(s, "id"), PeerText::cut(json_text(s, "title")));
+    }
     UiKit::drop_children(_team_row);
     UiKit::drop_children(_tab_row);
     UiKit::drop_children(_col_row);
@@ -483,9 +494,28 @@ void BoardApp::_tick() {
         if (text != t.label->text())
             t.label->setText(text);
     }
-    for (const auto& [card, w] : std::as_const(_cards))
-        if (card)
-            _fill_card(card, w);
+    // A card is drawn again only when one of its time texts moved on.
+    for (Card& c : _cards) {
+        if (!c.card)
+            continue;
+        const QString shown = _times_text(c.times);
+        if (shown == c.shown)
+            continue;
+        c.shown = shown;
+        _fill_card(c.card, c.work);
+    }
+}
+
+QString BoardApp::_times_text(const QList<QPair<QString, qint64>>& times) const {
+    QString out;
+    for (const auto& [col, at] : times) {
+        const qint64 s = _elapsed_since(at);
+        out += (col == QLatin1String("doing") || col == QLatin1String("boss") || col == QLatin1String("queued")
+                    ? _since_of(s)
+                    : _ago_of(s)) +
+               u'|';
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -550,7 +580,11 @@ WorkCard* BoardApp::_work_card(QWidget* parent, const QJsonObject& w) {
         _detail = id;
         _render();
     });
-    _cards.append({card, w});
+    Card ref{card, w, {{json_text(w, "column"), _unix(json_text(w, "since"))}}, QString()};
+    for (const QJsonValue& v : json_records(w.value(u"lanes"_s)))
+        ref.times.append({json_text(v.toObject(), "column"), _unix(json_text(v.toObject(), "since"))});
+    ref.shown = _times_text(ref.times);
+    _cards.append(ref);
     return card;
 }
 

@@ -3,6 +3,7 @@
 #include "laptop/boss_app.h"
 
 #include <QColor>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -61,6 +62,7 @@ public:
     [[nodiscard]] qint64 _elapsed(const QString& ts) const;
     [[nodiscard]] QString _ago(const QString& ts) const;
     [[nodiscard]] QString _since(const QString& ts) const;
+    [[nodiscard]] qint64 _elapsed_since(qint64 at) const;
     [[nodiscard]] static QString _ago_of(qint64 secs);
     [[nodiscard]] static QString _since_of(qint64 secs);
     [[nodiscard]] static QString _short(const QString& t, int n);
@@ -145,7 +147,16 @@ private:
         std::function<QString()> make;
     };
     QList<Timed> _timed_labels;
-    QList<QPair<QPointer<WorkCard>, QJsonObject>> _cards;
+    // The cards of the last redraw with their works, the times their texts count from, and those texts.
+    struct Card {
+        QPointer<WorkCard> card;
+        QJsonObject work;
+        QList<QPair<QString, qint64>> times; // (column, Unix time) of the work or each lane
+        QString shown;                       // the time texts as last drawn
+    };
+    QList<Card> _cards;
+    [[nodiscard]] QString _times_text(const QList<QPair<QString, qint64>>& times) const;
+    QHash<QString, QString> _titles; // stage id → title of the selected team, refreshed by each redraw
     // Swipe tracking.
     bool _tracking = false;
     QPointF _press_at;

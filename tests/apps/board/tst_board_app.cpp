@@ -141,6 +141,25 @@ private slots:
         QCOMPARE(board->_detail, u"a"_s);
     }
 
+    // The tick moves the time texts in place: the same cards, newer texts, and no request.
+    void the_tick_moves_the_times_without_rebuilding() {
+        ScriptedBoard home;
+        FakeClock clock;
+        home.snapshot.insert(u"works"_s, QJsonArray{work(u"a"_s, u"doing"_s, iso_ago(clock.now(), 30))});
+        QVERIFY(home.start_scripted());
+        BoardApp* board = home.open_board();
+        board->set_clock(&clock);
+        QTRY_COMPARE(cards_of(board).size(), 1);
+        WorkCard* card = cards_of(board).first();
+        QCOMPARE(card->texts().value(1), u"민지 · 방금째"_s);
+        const int asked = home.requests(BOARD_GET);
+        clock.advance(150 * 1000);
+        board->_tick();
+        QCOMPARE(cards_of(board).first(), card);
+        QCOMPARE(card->texts().value(1), u"민지 · 3분째"_s);
+        QCOMPARE(home.requests(BOARD_GET), asked);
+    }
+
     void kanban_order_per_column() {
         const QJsonArray works{work(u"d1"_s, u"done"_s, u"2026-12-31T09:00:00Z"_s),
                                work(u"x1"_s, u"doing"_s, u"2026-12-31T10:00:00Z"_s),
