@@ -2,6 +2,8 @@
 // kanban's order, the detail page and its "mark done", and the fixture board.
 #include "board_kit.h"
 
+#include "laptop/dock_icon.h"
+
 #include <QScrollArea>
 
 using namespace Qt::StringLiterals;
@@ -194,6 +196,23 @@ private slots:
         QCOMPARE(cards.at(0)->texts(), (QStringList{u"업무 b"_s, u"민지 · 방금째"_s, u"결정 카드: "_s}));
         QCOMPARE(cards.at(1)->texts(), (QStringList{u"업무 l"_s, u"⇉ 동시에 2갈래"_s, u"● 민지 · 구현 · 진행 방금째"_s,
                                                     u"● 준호 · 대기 방금째"_s, u"승인 대기: 둘이 동시에"_s}));
+    }
+
+    void the_icon_shows_for_the_boss_and_executives_only_data() {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("the boss") << QString() << true;
+        QTest::newRow("an executive") << u"exec"_s << true;
+        QTest::newRow("a guest") << u"guest"_s << false;
+    }
+    void the_icon_shows_for_the_boss_and_executives_only() {
+        QFETCH(QString, role);
+        QFETCH(bool, shown);
+        BossLaptop laptop;
+        BossApps::install(&laptop);
+        laptop.set_role(role.isEmpty() ? QJsonObject() : QJsonObject{{u"role"_s, role}}, 5);
+        QVERIFY(laptop.dock_icon(u"board"_s));
+        QCOMPARE(!laptop.dock_icon(u"board"_s)->isHidden(), shown);
     }
 
     void without_teams_only_the_note_shows() {
