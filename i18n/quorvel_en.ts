@@ -13,6 +13,313 @@
         </message>
     </context>
     <context>
+        <name>BoardApp</name>
+        <message>
+            <source>줄 서 있음</source>
+            <translation>Queued</translation>
+        </message>
+        <message>
+            <source>넘김이 승인됐는데 받을 직원이 아직 다른 일을 하고 있어요. 끝나면 바로 전달돼요.</source>
+            <translation>The handoff is approved, but its receiver is still on other work. It goes over as soon as that is done.</translation>
+        </message>
+        <message>
+            <source>줄 서 있는 업무가 없어요.</source>
+            <translation>No works are queued.</translation>
+        </message>
+        <message>
+            <source>진행 중</source>
+            <translation>In progress</translation>
+        </message>
+        <message>
+            <source>직원이 지금 일하고 있어요.</source>
+            <translation>An employee is working on it now.</translation>
+        </message>
+        <message>
+            <source>지금 진행 중인 업무가 없어요.</source>
+            <translation>No works are in progress.</translation>
+        </message>
+        <message>
+            <source>사장님 차례</source>
+            <translation>Boss&apos;s turn</translation>
+        </message>
+        <message>
+            <source>사장님이 결정하거나 직접 할 일이 있어요. 누르면 메신저의 카드로 가요.</source>
+            <translation>Something for you to decide or do yourself. Tap to go to the card in the messenger.</translation>
+        </message>
+        <message>
+            <source>사장님이 할 일이 없어요.</source>
+            <translation>Nothing waits for you.</translation>
+        </message>
+        <message>
+            <source>끝남(오늘)</source>
+            <translation>Done (today)</translation>
+        </message>
+        <message>
+            <source>오늘 끝난 업무예요.</source>
+            <translation>Works finished today.</translation>
+        </message>
+        <message>
+            <source>오늘 끝난 업무가 없어요.</source>
+            <translation>No works finished today.</translation>
+        </message>
+        <message>
+            <source>방금 전</source>
+            <translation>just now</translation>
+        </message>
+        <message>
+            <source>%1분 전</source>
+            <translation>%1 min ago</translation>
+        </message>
+        <message>
+            <source>%1시간 전</source>
+            <translation>%1 h ago</translation>
+        </message>
+        <message>
+            <source>%1일 전</source>
+            <translation>%1 d ago</translation>
+        </message>
+        <message>
+            <source>방금째</source>
+            <translation>just now</translation>
+        </message>
+        <message>
+            <source>%1분째</source>
+            <translation>for %1 min</translation>
+        </message>
+        <message>
+            <source>%1시간째</source>
+            <translation>for %1 h</translation>
+        </message>
+        <message>
+            <source>%1일째</source>
+            <translation>for %1 d</translation>
+        </message>
+        <message>
+            <source>사장님</source>
+            <translation>Boss</translation>
+        </message>
+        <message>
+            <source>현황을 받지 못했어요</source>
+            <translation>Could not get the board</translation>
+        </message>
+        <message>
+            <source>아직 팀이 없어요. &apos;팀&apos; 앱에서 팀을 만들면 팀의 업무를 여기서 볼 수 있어요.</source>
+            <translation>No teams yet. Make a team in the Teams app to see its works here.</translation>
+        </message>
+        <message>
+            <source>칸반</source>
+            <translation>Kanban</translation>
+        </message>
+        <message>
+            <source>흐름</source>
+            <translation>Flow</translation>
+        </message>
+        <message>
+            <source>불러오는 중...</source>
+            <translation>Loading...</translation>
+        </message>
+        <message>
+            <source>%1: %2  (좌우로 밀면 옆 칸)</source>
+            <translation>%1: %2  (swipe sideways for the next column)</translation>
+        </message>
+        <message>
+            <source>업무 외 작업 중 (아직 보고 전)</source>
+            <translation>Busy outside the works (not reported yet)</translation>
+        </message>
+        <message>
+            <source>일하는 중</source>
+            <translation>Working</translation>
+        </message>
+        <message>
+            <source>⇉ 동시에 %1갈래</source>
+            <translation>⇉ %1 branches at once</translation>
+        </message>
+        <message>
+            <source>결정 카드: %1</source>
+            <translation>Decision card: %1</translation>
+        </message>
+        <message>
+            <source>승인 대기: %1</source>
+            <translation>Awaiting approval: %1</translation>
+        </message>
+        <message>
+            <source>%1 → %2 (확인 요청)</source>
+            <translation>%1 → %2 (question)</translation>
+        </message>
+        <message>
+            <source>사장님 결정 대기</source>
+            <translation>Awaiting your decision</translation>
+        </message>
+        <message>
+            <source>사장님 할 일 중</source>
+            <translation>Your task under way</translation>
+        </message>
+        <message>
+            <source>전달 대기</source>
+            <translation>Waiting to be delivered</translation>
+        </message>
+        <message>
+            <source>받아서 진행</source>
+            <translation>Taken up</translation>
+        </message>
+        <message>
+            <source>끝남</source>
+            <translation>Done</translation>
+        </message>
+        <message>
+            <source>닫힘</source>
+            <translation>Closed</translation>
+        </message>
+        <message>
+            <source>거쳐 온 길 (%1)</source>
+            <translation>The way so far (%1)</translation>
+        </message>
+        <message>
+            <source>아직 카드가 없어요.</source>
+            <translation>No cards yet.</translation>
+        </message>
+        <message>
+            <source>← 목록</source>
+            <translation>← List</translation>
+        </message>
+        <message>
+            <source>이 업무는 이제 목록에 없어요 (어제 이전에 끝났어요).</source>
+            <translation>This work is no longer on the list (it finished before today).</translation>
+        </message>
+        <message>
+            <source>지시: 사장님 · 처음 맡은 사람 %1 · %2 시작</source>
+            <translation>Ordered by: you · first taken by %1 · started %2</translation>
+        </message>
+        <message>
+            <source>지시: 임원 %1 · 처음 맡은 사람 %2 · %3 시작</source>
+            <translation>Ordered by: executive %1 · first taken by %2 · started %3</translation>
+        </message>
+        <message>
+            <source>지시: 직원 보고로 시작 · 처음 맡은 사람 %1 · %2 시작</source>
+            <translation>Began from an employee&apos;s report · first taken by %1 · started %2</translation>
+        </message>
+        <message>
+            <source>지금: %1</source>
+            <translation>Now: %1</translation>
+        </message>
+        <message>
+            <source>지금: 동시에 %1갈래</source>
+            <translation>Now: %1 branches at once</translation>
+        </message>
+        <message>
+            <source>결정 카드 보기</source>
+            <translation>Open the decision card</translation>
+        </message>
+        <message>
+            <source>대화 보기</source>
+            <translation>Open the chat</translation>
+        </message>
+        <message>
+            <source>끝난 걸로 표시</source>
+            <translation>Mark as done</translation>
+        </message>
+        <message>
+            <source>처리하지 못했어요</source>
+            <translation>Could not do it</translation>
+        </message>
+        <message>
+            <source>업무 고르기</source>
+            <translation>Pick a work</translation>
+        </message>
+        <message>
+            <source>전체</source>
+            <translation>All</translation>
+        </message>
+        <message>
+            <source>지금 보여 줄 업무가 없어요.</source>
+            <translation>No works to show right now.</translation>
+        </message>
+        <message>
+            <source>⧗ 모두 끝나면 모아서</source>
+            <translation>⧗ Gathered when all are done</translation>
+        </message>
+        <message>
+            <source>↺ 처음으로: %1</source>
+            <translation>↺ Back to: %1</translation>
+        </message>
+        <message>
+            <source>동시에</source>
+            <translation>At once</translation>
+        </message>
+        <message>
+            <source>갈래 (사장님이 카드에서 고름)</source>
+            <translation>Choice (you pick on the card)</translation>
+        </message>
+        <message>
+            <source>흐름 밖에서 진행 중</source>
+            <translation>Running outside the flow</translation>
+        </message>
+        <message>
+            <source>결과물 %1</source>
+            <translation>Deliverable %1</translation>
+        </message>
+        <message>
+            <source>⧗ 앞 갈래가 모두 끝나면 시작</source>
+            <translation>⧗ Starts when all branches before it are done</translation>
+        </message>
+        <message>
+            <source>● 일하는 중</source>
+            <translation>● Working</translation>
+        </message>
+        <message>
+            <source>● 사장님 확인 대기</source>
+            <translation>● Waiting for you</translation>
+        </message>
+        <message>
+            <source>○ 대기</source>
+            <translation>○ Idle</translation>
+        </message>
+        <message>
+            <source>○ 퇴근</source>
+            <translation>○ Off work</translation>
+        </message>
+        <message>
+            <source>○ 출근 중</source>
+            <translation>○ Starting</translation>
+        </message>
+        <message>
+            <source>이 팀은 팀장 %1님이 목표를 나눠 맡기고, 그 지시대로 일이 진행돼요. (정해 둔 흐름 대신 팀장 방식)</source>
+            <translation>In this team the lead %1 splits the goals and hands them out, and the work follows those orders. (The lead&apos;s way instead of a set flow)</translation>
+        </message>
+        <message>
+            <source>팀장 · 나눌 계획 세우는 중</source>
+            <translation>Lead · planning the split</translation>
+        </message>
+        <message>
+            <source>팀장 · 나눠 맡김</source>
+            <translation>Lead · handed out</translation>
+        </message>
+        <message>
+            <source>⇉ 동시에 %1명</source>
+            <translation>⇉ %1 people at once</translation>
+        </message>
+        <message>
+            <source>⧗ 모아서 팀장에게</source>
+            <translation>⧗ Gathered back to the lead</translation>
+        </message>
+        <message>
+            <source>팀장 · 모아서 정리</source>
+            <translation>Lead · putting it together</translation>
+        </message>
+        <message>
+            <source>이 팀은 정해 둔 흐름이 없어요. &apos;팀&apos; 앱에서 흐름을 만들면 단계별로 볼 수 있어요. 지금은 실제로 넘긴 순서로 보여 드려요.</source>
+            <translation>This team has no set flow. Make one in the Teams app to see the works stage by stage. For now they show in the order they were really handed on.</translation>
+        </message>
+        <message>
+            <source>지금</source>
+            <translation>Now</translation>
+        </message>
+        <message>
+            <source>끝냄</source>
+            <translation>Finished</translation>
+        </message>
+    </context>
+    <context>
         <name>BossApp</name>
         <message>
             <source>취소</source>
@@ -4636,6 +4943,25 @@ Press to open the connection status and the sign-in window</translation>
         <message>
             <source>사무실 앱</source>
             <translation>Office apps</translation>
+        </message>
+    </context>
+    <context>
+        <name>칸</name>
+        <message>
+            <source>대기</source>
+            <translation>Queued</translation>
+        </message>
+        <message>
+            <source>진행</source>
+            <translation>Doing</translation>
+        </message>
+        <message>
+            <source>사장님</source>
+            <translation>Boss</translation>
+        </message>
+        <message>
+            <source>끝남</source>
+            <translation>Done</translation>
         </message>
     </context>
     <context>

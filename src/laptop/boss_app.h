@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
 #include <QWidget>
@@ -31,6 +32,8 @@ public:
     virtual void refresh() {}
     // The app's own back step; true when it took the step.
     virtual bool back() { return false; }
+    // The `board` event's team names, passed on while this app is the open one.
+    virtual void on_board(const QJsonArray& teams) { Q_UNUSED(teams) }
 
     static const QColor& C_TITLE;
     static const QColor& C_DIM;

@@ -862,8 +862,11 @@ void BossLaptop::refresh_office_apps() {
 }
 
 void BossLaptop::on_board(const QJsonArray& team_list) {
-    if (_app == QLatin1String("board"))
-        teams = team_list;
+    // The event names the teams whose works changed; the team records stay as they are.
+    if (_app != QLatin1String("board"))
+        return;
+    if (auto* app = qobject_cast<BossApp*>(_apps.value(_app)))
+        app->on_board(team_list);
 }
 
 void BossLaptop::on_handoff(const QJsonObject& h) {

@@ -95,6 +95,7 @@ HomeStub::HomeStub(Options options, QObject* parent)
     _install_messenger_handlers();
     _install_usage_handlers();
     _install_sheet_handlers();
+    _install_board_handlers();
 }
 
 HomeStub::~HomeStub()

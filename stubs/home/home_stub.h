@@ -322,6 +322,11 @@ public:
     // Sends demo_event(name) to every client; false (nothing sent) for a name that is not one of them.
     bool push_demo_event(const QString& name);
 
+    // --- the work board (home_stub_board.cpp) ---------------------------------------------------------
+    // The `board.get` snapshot of a team as it is now: its works, its members busy outside any work, the
+    // clock.
+    [[nodiscard]] QJsonObject board_snapshot(const QString& team);
+
 signals:
     void frame_received(const QJsonObject& frame);
     void client_connected();
@@ -416,6 +421,19 @@ private:
     std::shared_ptr<Relay> _relay;
     // `usage.report`, summed from the usage records made from usage.json (optional) when the stand-in starts.
     void _install_usage_handlers();
+    // `board.get` and `work.close`, and the works they tell of: an instruction starts a work, the step
+    // records its employees make and the boss decides carry it from one employee (and stage) to the
+    // next, a reply that hands nothing on ends it. Every change goes out as a `board` event.
+    void _install_board_handlers();
+    struct Board;
+    std::shared_ptr<Board> _board;
+    void _board_started(const QString& name, const QString& topic, const QJsonObject& by);
+    void _board_handed(const QString& name, const QString& id);
+    void _board_step(const QJsonObject& h);
+    void _board_touched(const QString& handoff_id);
+    void _board_ended(const QString& name);
+    void _board_state(const QString& name);
+    void _board_changed(const QString& team);
     struct Usage;
     std::shared_ptr<Usage> _usage;
     // The handoff record with this id: its index in _handoffs, or -1.

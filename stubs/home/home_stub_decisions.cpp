@@ -100,6 +100,7 @@ void HomeStub::_put_handoff(const QJsonObject& h)
         return;
     _handoffs.replace(at, h);
     _broadcast(QJsonObject{{u"event"_s, u"handoff"_s}, {u"handoff"_s, h}});
+    _board_touched(h.value(u"id"_s).toString());
 }
 
 void HomeStub::_hand_to(const QString& name, const QString& id, const QString& text)
@@ -126,6 +127,7 @@ bool HomeStub::_start_handed(const QString& name)
     _say(topic, english_of(next.text).section(u'\n', 0, 0).trimmed().left(30));
     _start_work(name, WorkKind::Instruction, topic, by);
     _work[name].handoff = next.id;
+    _board_handed(name, next.id);
     const int at = _handoff_at(next.id);
     if (at >= 0 && _handoffs.at(at).toObject().value(u"status"_s).toString() == QUEUED) {
         QJsonObject h = _handoffs.at(at).toObject();

@@ -115,9 +115,17 @@ HomeStub::Said HomeStub::_report(const QString& name, const QString& topic, bool
         if (team.value(u"name"_s) != e.value(u"team"_s))
             continue;
         const QJsonArray stages = team.value(u"pipeline"_s).toArray();
+        // An employee who owns several stages reports from the one the work it carries was handed to.
+        const int carried = _handoff_at(_work.value(name).handoff);
+        const QString at_stage =
+            carried < 0 ? QString() : _handoffs.at(carried).toObject().value(u"toStage"_s).toString();
+        bool owns_it = false;
+        for (const QJsonValue& sv : stages)
+            owns_it = owns_it || (sv.toObject().value(u"id"_s).toString() == at_stage &&
+                                  sv.toObject().value(u"owner"_s).toString() == name && !at_stage.isEmpty());
         for (const QJsonValue& sv : stages) {
             const QJsonObject s = sv.toObject();
-            if (s.value(u"owner"_s).toString() != name)
+            if (s.value(u"owner"_s).toString() != name || (owns_it && s.value(u"id"_s).toString() != at_stage))
                 continue;
             stage = s.value(u"id"_s).toString();
             const QString next = s.value(u"next"_s).toArray().at(0).toString();
@@ -129,6 +137,14 @@ HomeStub::Said HomeStub::_report(const QString& name, const QString& topic, bool
             }
             break;
         }
+        // In a team with a lead, the lead hands parts to the members in turn and they report back to it.
+        const QString lead = team.value(u"lead"_s).toString();
+        QStringList others;
+        for (const QJsonValue& m : team.value(u"members"_s).toArray())
+            if (m.toString() != lead)
+                others.append(m.toString());
+        if (to.isEmpty() && !lead.isEmpty() && team.value(u"members"_s).toArray().contains(lead) && !others.isEmpty())
+            to = employee(name == lead ? others.at((n / STEP_EVERY) % others.size()) : lead);
     }
     const bool hands_on = !to.isEmpty();
     const QString file = u"out/report-%1.md"_s.arg(n);
@@ -227,6 +243,7 @@ void HomeStub::_add_handoff(const QJsonObject& h)
     while (_handoffs.size() > MAX_HANDOFFS_KEEP)
         _handoffs.removeFirst();
     _broadcast(QJsonObject{{u"event"_s, u"handoff"_s}, {u"handoff"_s, h}});
+    _board_step(h);
     // The sender also tells the boss in the messenger, with the card under its line.
     if (const QString from = h.value(u"from"_s).toString(); _index_of(from) >= 0)
         _log_entry(from, _card_entry(h, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)));

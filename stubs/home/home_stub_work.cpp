@@ -280,6 +280,7 @@ void HomeStub::_set_state(const QString& name, const QString& state, const QStri
         ev.insert(u"waitingLabel"_s, _say(u"사장 승인 대기"_s, u"Waiting for the boss's approval"_s));
     }
     _broadcast(ev);
+    _board_state(name);
 }
 
 void HomeStub::_set_question(const QString& name, const QJsonValue& question)
@@ -324,6 +325,8 @@ void HomeStub::_start_work(const QString& name, WorkKind kind, const QString& to
     case WorkKind::Answered: detail = _say(u"답을 반영하는 중"_s, u"Working the answer in"_s); break;
     case WorkKind::Skipped: detail = _say(u"마무리하는 중"_s, u"Wrapping up"_s); break;
     }
+    if (kind == WorkKind::Instruction)
+        _board_started(name, topic, by);
     _set_state(name, WORKING, detail, by);
     _schedule(name);
     _sync_queue();
@@ -408,6 +411,7 @@ void HomeStub::_end_work(const QString& name)
         return;
     }
     _handed_done(name, text);
+    _board_ended(name);
     _become_idle(name, kind != WorkKind::Denied && kind != WorkKind::Skipped);
 }
 
