@@ -112,7 +112,7 @@ HomeStub::Said HomeStub::_report(const QString& name, const QString& topic, bool
         const QJsonObject team = tv.toObject();
         if (team.value(u"name"_s) != e.value(u"team"_s))
             continue;
-        const QJsonArray stages = team.value(u"pipeline"_s).toArray();
+        const QJsonArray stages = stages_of(team);
         for (const QJsonValue& sv : stages) {
             const QJsonObject s = sv.toObject();
             if (s.value(u"owner"_s).toString() != name)
