@@ -1,8 +1,10 @@
 #include "apps/boss_apps.h"
 
+#include "apps/teams/teams_app.h"
 #include "laptop/boss_laptop.h"
 
 void BossApps::install(BossLaptop* laptop) {
     if (!laptop)
         return;
+    laptop->install_app(QStringLiteral("teams"), [](BossLaptop* l) -> QWidget* { return new TeamsApp(l); });
 }
