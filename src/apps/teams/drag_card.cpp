@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineF>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 
 namespace {
@@ -23,7 +24,7 @@ DragCard::DragCard(int i, QWidget* parent) : QFrame(parent), index(i), touch(Tou
 void DragCard::set_rest(const QString& style) {
     _rest = style;
     if (!_down)
-        mark(_mark);
+        _show(_rest);
 }
 
 void DragCard::_show(const QString& style) {
@@ -33,14 +34,25 @@ void DragCard::_show(const QString& style) {
     setStyleSheet(QStringLiteral("DragCard { %1 }").arg(style));
 }
 
+// The mark is painted over the resting style rather than set as a style of its own, so that a drag that
+// moves it from card to card does not polish the cards' contents again.
 void DragCard::mark(int where) {
-    _mark = where;
-    if (where == 0) {
-        _show(_rest);
+    if (_mark == where)
         return;
-    }
-    const QString edge = where < 0 ? QStringLiteral("border-top") : QStringLiteral("border-bottom");
-    _show(_rest + QStringLiteral(" border-color: %1; %2: 4px solid %1;").arg(MARK.name(), edge));
+    _mark = where;
+    update();
+}
+
+void DragCard::paintEvent(QPaintEvent* e) {
+    QFrame::paintEvent(e);
+    if (_mark == 0)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(MARK, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    p.fillRect(QRect(0, _mark < 0 ? 0 : height() - 4, width(), 4), MARK);
 }
 
 void DragCard::mousePressEvent(QMouseEvent* e) {

@@ -30,7 +30,7 @@ public:
 
     // Stores the resting style and shows it.
     void set_rest(const QString& style);
-    // The drop mark: 0 shows the rest style, -1 a line on the top edge, 1 one on the bottom edge.
+    // The drop mark: 0 none, -1 a border with a line on the top edge, 1 with one on the bottom edge.
     void mark(int where);
     [[nodiscard]] int marked() const { return _mark; }
     [[nodiscard]] bool dragging() const { return _drag; }
@@ -45,6 +45,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void _show(const QString& style);

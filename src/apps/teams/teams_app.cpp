@@ -359,11 +359,10 @@ QWidget* TeamsApp::_team_card(const QJsonObject& team) {
     strip->setFixedWidth(4);
     strip->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(UiKit::css(TeamColors::color(name))));
     row->addWidget(strip);
-    auto* column = new QVBoxLayout;
-    column->setSpacing(2);
-    row->addLayout(column, 1);
     auto* holder = new QWidget(card);
-    holder->setLayout(column);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
     row->addWidget(holder, 1);
     auto* head = new ElidedLabel(holder, 15, Qt::white);
     head->set_full(TeamColors::label(name, ui->teams));

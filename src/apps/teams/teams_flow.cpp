@@ -15,11 +15,12 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -395,23 +396,42 @@ void TeamsApp::_drag_start(int i, int gy) {
     card->setGraphicsEffect(fade);
 
     const QJsonObject s = _stages.at(i).toObject();
-    QWidget* top = window();
-    _ghost = new QFrame(top);
-    _ghost->setObjectName(QStringLiteral("flow_ghost"));
-    _ghost->setAttribute(Qt::WA_TransparentForMouseEvents);
-    _ghost->setStyleSheet(QStringLiteral(".QFrame { %1 border: 2px solid %2; }")
-                              .arg(UiKit::card_box(rgb(0.22, 0.3, 0.48, 0.96)), UiKit::css(C_PRIMARY)));
-    auto* shadow = new QGraphicsDropShadowEffect(_ghost);
-    shadow->setBlurRadius(18);
-    shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 150));
-    _ghost->setGraphicsEffect(shadow);
-    auto* box = new QHBoxLayout(_ghost);
-    auto* line = new ElidedLabel(_ghost, 14, Qt::white);
-    line->set_full(tr("%1. %2 · %3").arg(i + 1).arg(_owner_name(json_text(s, "owner")), json_text(s, "title")));
-    box->addWidget(line);
-    _ghost->setFixedWidth(qMax(60, card->width() - 20));
-    _ghost->adjustSize();
+    // The floating copy is drawn once into a picture, shadow and all: moving it then only copies it.
+    const int w = qMax(60, card->width() - 20);
+    const int h = 44;
+    const int pad = 8;
+    const qreal dpr = devicePixelRatioF();
+    QPixmap picture(QSize(w + 2 * pad, h + 2 * pad) * dpr);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QRectF box(pad, pad, w, h);
+        for (int k = pad; k >= 1; --k) {
+            p.setBrush(QColor(0, 0, 0, 14));
+            p.drawRoundedRect(box.adjusted(-k, -k + 4, k, k + 4), 12 + k, 12 + k);
+        }
+        p.setBrush(rgb(0.22, 0.3, 0.48, 0.96));
+        p.setPen(QPen(C_PRIMARY, 2));
+        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 12, 12);
+        QFont f = font();
+        f.setPixelSize(14);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        const QString line = tr("%1. %2 · %3").arg(i + 1).arg(_owner_name(json_text(s, "owner")), json_text(s, "title"));
+        const QRectF text = box.adjusted(12, 0, -12, 0);
+        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetrics(f).elidedText(PeerText::cut(line), Qt::ElideRight, int(text.width())));
+    }
+    auto* ghost = new QLabel(window());
+    ghost->setObjectName(QStringLiteral("flow_ghost"));
+    ghost->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ghost->setStyleSheet(QStringLiteral("background: transparent;"));
+    ghost->setPixmap(picture);
+    ghost->setFixedSize(w + 2 * pad, h + 2 * pad);
+    _ghost = ghost;
     _ghost->show();
     _ghost->raise();
     _drag_move(gy);
@@ -428,7 +448,7 @@ void TeamsApp::_drag_move(int gy) {
     if (_ghost) {
         const QPoint left = card->mapTo(window(), QPoint(0, 0));
         const int top = window()->mapFromGlobal(QPoint(0, gy)).y() - 22;
-        _ghost->move(left.x() + 10, top);
+        _ghost->move(left.x() + 10 - 8, top - 8); // the picture has a margin of 8 for the shadow
     }
     int place = int(_cards.size());
     for (int k = 0; k < _cards.size(); ++k) {
