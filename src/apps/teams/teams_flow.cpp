@@ -190,9 +190,12 @@ QWidget* TeamsApp::_stage_card(int i) {
     if (title.isEmpty())
         _text(holder, tr("(하는 일을 정하세요)"), 14, rgb(1, 0.6, 0.5));
     else
-        _text(holder, PeerText::cut(title), 14, Qt::white, 2);
-    if (!json_text(s, "deliverable").isEmpty())
-        _text(holder, tr("결과물 %1").arg(PeerText::cut(json_text(s, "deliverable"))), 12, C_DIM, 1);
+        _lines(holder, PeerText::cut(title), 14, Qt::white, 2);
+    if (!json_text(s, "deliverable").isEmpty()) {
+        auto* file = new ElidedLabel(holder, 12, C_DIM);
+        file->set_full(tr("결과물 %1").arg(json_text(s, "deliverable")));
+        column->addWidget(file);
+    }
     if (FlowUtil::is_join(_stages, json_text(s, "id")))
         _text(holder, tr("⧗ 동시에 하던 앞 갈래가 모두 끝나면 시작"), 12, rgb(1.0, 0.8, 0.45));
     QStringList names;
