@@ -143,6 +143,7 @@ void DragCard::mouseReleaseEvent(QMouseEvent* e) {
         emit dropped(index, qRound(e->globalPosition().y())); // last: the page redraws and frees the card later
         return;
     }
-    if (!_moved)
+    // The list's drag scrolling ends a scroll with a release far away from every control: no tap.
+    if (!_moved && QLineF(_press_point, e->globalPosition()).length() <= SLOP)
         emit tapped();
 }

@@ -5,6 +5,7 @@
 #include "apps/teams/drag_card.h"
 #include "apps/teams/teams_app.h"
 #include "core/bridge_client.h"
+#include "core/clock.h"
 #include "core/haptics.h"
 #include "home/home_stub.h"
 #include "laptop/boss_laptop.h"
@@ -421,6 +422,44 @@ private slots:
         QTRY_VERIFY(!l.laptop.findChild<QFrame*>(u"flow_ghost"_s));
         QCOMPARE(l.part<QPushButton>(u"flow_save"_s)->text(), u"저장 ●"_s);
         Haptics::install(nullptr);
+    }
+
+    // Under a finger a card is dragged only after a long press; moving earlier gives the motion to the
+    // list and neither taps nor drags. Reopening the app drops unsaved edits without asking.
+    void touch_long_press_and_reopening() {
+        Laptop l;
+        l.open(QJsonArray{emp(u"a"_s, u"t"_s), emp(u"b"_s, u"t"_s)},
+               QJsonArray{team_of(u"t"_s, {u"a"_s, u"b"_s}, {stage(u"s1"_s, u"a"_s, {u"s2"_s}), stage(u"s2"_s, u"b"_s)})});
+        l.open_team(u"t"_s);
+        l.click(u"team_flow_edit"_s);
+        FakeClock clock;
+        DragCard* card = l.app->_cards.at(0);
+        card->touch = true;
+        card->clock = &clock;
+        const QPoint mid = card->rect().center();
+        QSignalSpy taps(card, &DragCard::tapped);
+        QTest::mousePress(card, Qt::LeftButton, {}, mid);
+        QTest::mouseMove(card, mid + QPoint(0, 20));
+        QTest::mouseRelease(card, Qt::LeftButton, {}, mid + QPoint(0, 20));
+        QVERIFY(!card->dragging());
+        QCOMPARE(taps.count(), 0);
+        QCOMPARE(l.app->_page, u"flow"_s);
+
+        QTest::mousePress(card, Qt::LeftButton, {}, mid);
+        clock.advance(399);
+        QTest::qWait(40);
+        QVERIFY(!card->dragging());
+        clock.advance(1);
+        QTRY_VERIFY(card->dragging());
+        QTest::mouseMove(card, mid + QPoint(0, card->height() * 2));
+        QTest::mouseRelease(card, Qt::LeftButton, {}, mid + QPoint(0, card->height() * 2));
+        QCOMPARE(l.app->_stages.at(0).toObject().value(u"id"_s).toString(), u"s2"_s);
+        QVERIFY(l.app->_dirty);
+
+        QTest::mouseClick(l.laptop.dock_icon(u"teams"_s), Qt::LeftButton);
+        QVERIFY(!l.dialog());
+        QCOMPARE(l.app->_page, u"list"_s);
+        QVERIFY(!l.app->_dirty);
     }
 
     // The editor's pages: deleting a stage unlinks it, leaving with edits asks, and the save sends every
