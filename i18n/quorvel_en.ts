@@ -4099,6 +4099,671 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
         </message>
     </context>
     <context>
+        <name>TeamsApp</name>
+        <message>
+            <source>설명</source>
+            <translation>About</translation>
+        </message>
+        <message>
+            <source>저장하지 않은 흐름</source>
+            <translation>Unsaved flow</translation>
+        </message>
+        <message>
+            <source>고친 흐름을 저장하지 않고 나갈까요?</source>
+            <translation>Leave without saving the flow you changed?</translation>
+        </message>
+        <message>
+            <source>저장 안 하고 나가기</source>
+            <translation>Leave without saving</translation>
+        </message>
+        <message>
+            <source>실패</source>
+            <translation>Failed</translation>
+        </message>
+        <message>
+            <source>%1 · %2</source>
+            <translation>%1 · %2</translation>
+        </message>
+        <message>
+            <source>사장님</source>
+            <translation>Boss</translation>
+        </message>
+        <message>
+            <source>%1 (팀원 아님)</source>
+            <translation>%1 (not a member)</translation>
+        </message>
+        <message>
+            <source>팀 이름은 64자까지예요.</source>
+            <translation>A team name has at most 64 characters.</translation>
+        </message>
+        <message>
+            <source>팀 이름에는 영문 소문자, 숫자, - 만 쓸 수 있고, - 로 시작할 수 없어요.</source>
+            <translation>A team name takes only lower-case letters, digits and -, and cannot begin with -.</translation>
+        </message>
+        <message>
+            <source>팀 %1개</source>
+            <translation>%1 teams</translation>
+        </message>
+        <message>
+            <source>팀 = 프로젝트 하나예요.
+팀으로 채용한 직원은 그 프로젝트 안에서 각자 자기 작업 공간을 받아 일해서, 서로 파일이 섞이지 않아요.
+사무실에서는 팀별 책상 구역에 앉아요.
+팀을 누르면 팀원과 일하는 방식을 정할 수 있어요: 팀장을 정하면 팀장이 목표를 나눠서, 팀장이 없으면 정해 둔 일의 흐름(순서)대로 일해요.</source>
+            <translation>A team is one project.
+Employees hired into a team each get their own workspace inside that project, so their files never mix.
+In the office they sit in the team's desk area.
+Tap a team to set its members and how it works: with a lead, the lead splits the goals; without one, the team follows its saved flow of work (the order).</translation>
+        </message>
+        <message>
+            <source>+ 새 팀</source>
+            <translation>+ New team</translation>
+        </message>
+        <message>
+            <source>아직 팀이 없습니다. [+ 새 팀] 으로 프로젝트 하나를 팀으로 만드세요.</source>
+            <translation>No teams yet. Use [+ New team] to make a project into a team.</translation>
+        </message>
+        <message>
+            <source>사무실 앱 전용 팀</source>
+            <translation>Office app team</translation>
+        </message>
+        <message>
+            <source>팀원 없음</source>
+            <translation>No members</translation>
+        </message>
+        <message>
+            <source>%1명 · %2</source>
+            <translation>%1 · %2</translation>
+        </message>
+        <message>
+            <source>팀장 %1님이 나눠서 일해요</source>
+            <translation>Lead %1 splits the work</translation>
+        </message>
+        <message>
+            <source>정해진 순서대로 · %1단계</source>
+            <translation>In a set order · %1 stages</translation>
+        </message>
+        <message>
+            <source>일의 흐름 없음</source>
+            <translation>No flow of work</translation>
+        </message>
+        <message>
+            <source>새 팀 만들기</source>
+            <translation>New team</translation>
+        </message>
+        <message>
+            <source>팀 이름: 영문 소문자, 숫자, - 만 (예: shop-app, blog)</source>
+            <translation>Team name: lower-case letters, digits and - only (e.g. shop-app, blog)</translation>
+        </message>
+        <message>
+            <source>프로젝트: 코드 프로젝트(git) 폴더여야 해요. 목록은 Claude로 일해 온 폴더이고, 없으면 폴더 위치를 직접 입력하세요.</source>
+            <translation>Project: it must be a code project (git) folder. The list shows folders worked on with Claude; if yours is missing, type its location.</translation>
+        </message>
+        <message>
+            <source>새 팀원의 작업 공간은 ~/work/teams/&lt;팀&gt;/&lt;영문 이름&gt; 이에요.</source>
+            <translation>A new member's workspace is ~/work/teams/&lt;team&gt;/&lt;English name&gt;.</translation>
+        </message>
+        <message>
+            <source>팀 이름</source>
+            <translation>Team name</translation>
+        </message>
+        <message>
+            <source>예: </source>
+            <translation>e.g. </translation>
+        </message>
+        <message>
+            <source>프로젝트 폴더</source>
+            <translation>Project folder</translation>
+        </message>
+        <message>
+            <source>목록에서 고르기</source>
+            <translation>Pick from the list</translation>
+        </message>
+        <message>
+            <source>또는 폴더 위치 직접 입력</source>
+            <translation>or type the folder's location</translation>
+        </message>
+        <message>
+            <source>취소</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>만들기</source>
+            <translation>Create</translation>
+        </message>
+        <message>
+            <source>팀 이름과 프로젝트를 정하세요.</source>
+            <translation>Give a team name and a project.</translation>
+        </message>
+        <message>
+            <source>%1 팀을 만들었습니다</source>
+            <translation>Team %1 created</translation>
+        </message>
+        <message>
+            <source>프로젝트: %1
+새 팀원은 ~/work/teams/%2/&lt;영문 이름&gt; 작업 공간에서 일해요.
+채용 창에서 이 팀을 고르면 팀원으로 채용되고, [팀원 넣기] 로 기존 직원을 넣을 수도 있어요(작업 폴더는 그대로).
+[빼기] 를 해도 작업 공간과 한 일은 남아요. 팀 삭제는 팀원이 없을 때만 돼요.
+일하는 방식: 팀장이 있으면 팀장이 나눠서 일하고 일의 흐름은 쓰지 않아요. 팀장이 없으면 일의 흐름대로 일해요.</source>
+            <translation>Project: %1
+New members work in the workspace ~/work/teams/%2/&lt;English name&gt;.
+Pick this team in the hire dialog to hire into it, or bring in an existing employee with [Add member] (their work folder stays).
+[Remove] keeps the workspace and the work done. A team can be deleted only when it has no members.
+How it works: with a lead, the lead splits the work and the flow is not used. Without a lead, the team follows the flow.</translation>
+        </message>
+        <message>
+            <source>'%1' 앱을 만드는 팀이에요. 팀원에게 무엇을 시키든 이 앱을 만들고 고치는 일이 돼요.
+앱 열기·올리기·되돌리기는 [사무실 앱]에서 해요.</source>
+            <translation>This team builds the app '%1'. Whatever you ask its members becomes work on building and fixing this app.
+Open, publish and roll back the app in [Office apps].</translation>
+        </message>
+        <message>
+            <source>일하는 방식</source>
+            <translation>How it works</translation>
+        </message>
+        <message>
+            <source>팀장을 정하면 팀장에게 목표를 줄 때마다 팀장이 팀원별 할 일로 나눠요. 사장님이 승인하면 팀원들이 동시에 일하고, 끝나면 팀장이 모아 보고해요.
+팀장이 없으면 아래 '일의 흐름'에 정한 순서대로 일해요.</source>
+            <translation>With a lead, every goal you give the lead is split into tasks for the members. Once you approve, the members work at the same time, and the lead gathers the results and reports.
+Without a lead, the team works in the order set under 'Flow of work' below.</translation>
+        </message>
+        <message>
+            <source>팀장 없음 · 정해진 순서대로</source>
+            <translation>No lead · in a set order</translation>
+        </message>
+        <message>
+            <source>팀장: %1 · 팀장이 나눠서</source>
+            <translation>Lead: %1 · the lead splits the work</translation>
+        </message>
+        <message>
+            <source>팀장을 없앴습니다. 이제 일의 흐름에 정한 순서대로 일해요.</source>
+            <translation>The lead is removed. The team now works in the order of its flow.</translation>
+        </message>
+        <message>
+            <source>%1님을 팀장으로 정했습니다. 이제 팀장이 나눠서 일해요. 팀장 앞에서 [업무]로 목표를 주세요.</source>
+            <translation>%1 is now the lead and splits the work. Give goals with [Work] in front of the lead.</translation>
+        </message>
+        <message>
+            <source>일하는 방식 바꾸기</source>
+            <translation>Change how the team works</translation>
+        </message>
+        <message>
+            <source>이제 이 팀은 팀장 %1님이 목표를 나눠서 일해요.
+만들어 둔 일의 흐름(%2단계)은 쓰지 않아요. 지우지는 않으니, 팀장을 없애면 그 순서대로 다시 일해요.
+바꿀까요?</source>
+            <translation>From now on lead %1 splits this team's goals.
+The saved flow (%2 stages) is not used. It is not deleted: remove the lead and the team works in that order again.
+Change it?</translation>
+        </message>
+        <message>
+            <source>팀장 정하기</source>
+            <translation>Set the lead</translation>
+        </message>
+        <message>
+            <source>일의 흐름</source>
+            <translation>Flow of work</translation>
+        </message>
+        <message>
+            <source>지금은 팀장이 나눠서 일해서 흐름을 쓰지 않아요.
+만들어 둔 흐름(%1단계)은 그대로 있어요. 팀장을 없애면 그 순서대로 다시 일해요.</source>
+            <translation>The lead splits the work now, so the flow is not used.
+The saved flow (%1 stages) stays. Remove the lead and the team works in that order again.</translation>
+        </message>
+        <message>
+            <source>지금은 팀장이 나눠서 일해서 흐름을 쓰지 않아요.</source>
+            <translation>The lead splits the work now, so the flow is not used.</translation>
+        </message>
+        <message>
+            <source>아직 정하지 않았습니다. 흐름이 없으면 직원이 팀원들의 맡은 일을 보고 넘길 곳을 정합니다.</source>
+            <translation>Not set yet. Without a flow, employees decide where to hand on by looking at what each member does.</translation>
+        </message>
+        <message>
+            <source>흐름 편집  ›</source>
+            <translation>Edit the flow  ›</translation>
+        </message>
+        <message>
+            <source>흐름 만들기  ›</source>
+            <translation>Make a flow  ›</translation>
+        </message>
+        <message>
+            <source>흐름 처음부터 다시 시작</source>
+            <translation>Restart the flow from the beginning</translation>
+        </message>
+        <message>
+            <source>프로젝트</source>
+            <translation>Project</translation>
+        </message>
+        <message>
+            <source>팀원 %1명</source>
+            <translation>%1 members</translation>
+        </message>
+        <message>
+            <source>팀원이 없습니다. 채용 창에서 이 팀을 고르거나 아래에서 기존 직원을 넣으세요.</source>
+            <translation>No members. Pick this team in the hire dialog, or add an existing employee below.</translation>
+        </message>
+        <message>
+            <source>직원 고르기...</source>
+            <translation>Pick an employee...</translation>
+        </message>
+        <message>
+            <source> (%1)</source>
+            <translation> (%1)</translation>
+        </message>
+        <message>
+            <source>%1 · %2%3</source>
+            <translation>%1 · %2%3</translation>
+        </message>
+        <message>
+            <source>팀원 넣기</source>
+            <translation>Add member</translation>
+        </message>
+        <message>
+            <source>%1님을 넣었습니다</source>
+            <translation>Added %1</translation>
+        </message>
+        <message>
+            <source>앱 팀으로 데려오기</source>
+            <translation>Bring into the app team</translation>
+        </message>
+        <message>
+            <source>%1님은 '%2' 앱 일만 하게 돼요. 원래 하던 일(폴더·대화)을 떠나 새 대화로 시작하고, 원래 폴더는 그대로 남아요. 데려올까요?</source>
+            <translation>%1 will work only on the app '%2', leaving the old work (folder, conversation) for a new conversation; the old folder stays. Bring them in?</translation>
+        </message>
+        <message>
+            <source>데려오기</source>
+            <translation>Bring in</translation>
+        </message>
+        <message>
+            <source>%1님을 데려왔습니다</source>
+            <translation>Brought in %1</translation>
+        </message>
+        <message>
+            <source>팀 삭제</source>
+            <translation>Delete team</translation>
+        </message>
+        <message>
+            <source>%1 팀을 삭제할까요? (팀원이 있으면 삭제되지 않습니다)</source>
+            <translation>Delete team %1? (A team with members is not deleted)</translation>
+        </message>
+        <message>
+            <source>삭제</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>%1 팀을 삭제했습니다</source>
+            <translation>Team %1 deleted</translation>
+        </message>
+        <message>
+            <source>%1  ★ 팀장</source>
+            <translation>%1  ★ Lead</translation>
+        </message>
+        <message>
+            <source>빼기</source>
+            <translation>Remove</translation>
+        </message>
+        <message>
+            <source>팀에서 빼기</source>
+            <translation>Remove from the team</translation>
+        </message>
+        <message>
+            <source>%1님을 %2 팀에서 뺄까요? 작업 공간과 한 일은 남아요.</source>
+            <translation>Remove %1 from team %2? The workspace and the work done stay.</translation>
+        </message>
+        <message>
+            <source>%1님을 뺐습니다</source>
+            <translation>Removed %1</translation>
+        </message>
+        <message>
+            <source>%1 (처음으로)</source>
+            <translation>%1 (back to the start)</translation>
+        </message>
+        <message>
+            <source>  ⧗ 모두 끝나면</source>
+            <translation>  ⧗ when all are done</translation>
+        </message>
+        <message>
+            <source>  → %1 (동시에)</source>
+            <translation>  → %1 (at once)</translation>
+        </message>
+        <message>
+            <source>%1 · %2%3%4</source>
+            <translation>%1 · %2%3%4</translation>
+        </message>
+        <message>
+            <source>처음부터 다시 · %1</source>
+            <translation>Restart · %1</translation>
+        </message>
+        <message>
+            <source>팀이 하던 흐름의 일을 모두 멈추고 첫 단계부터 다시 시작합니다.
+· 처리 전·진행 중인 결정 카드, 확인 요청, 사장님 할 일, 넘김 대기를 모두 '취소함'으로 닫습니다.
+· 일하는 중인 팀원은 멈추고(Esc), 모두에게 '흐름 초기화, 대기하세요'를 보냅니다.
+· 첫 단계 담당에게는 아래에 적은 지시를 보내 새로 시작합니다.
+· 작업 폴더·결과물 파일·대화 기록은 지우지 않습니다.</source>
+            <translation>Stops all of the team's flow work and starts again from the first stage.
+· Closes every open or running decision card, confirmation request, boss task and waiting handoff as 'cancelled'.
+· Stops members at work (Esc) and tells everyone 'flow reset, please wait'.
+· Sends the instruction written below to the first stage's owner to start afresh.
+· Work folders, result files and conversations are not deleted.</translation>
+        </message>
+        <message>
+            <source>이렇게 됩니다</source>
+            <translation>What happens</translation>
+        </message>
+        <message>
+            <source>· 팀의 열린 카드를 모두 취소합니다
+· 일하는 팀원은 멈추고 대기합니다
+· 아래 직원에게 새 지시를 보내 첫 단계부터 다시 돕니다
+· 파일과 대화 기록은 그대로 남습니다</source>
+            <translation>· Every open card of the team is cancelled
+· Members at work stop and wait
+· The employee below gets a new instruction and the flow runs again from the first stage
+· Files and conversations stay as they are</translation>
+        </message>
+        <message>
+            <source>누구부터 시작할까요?</source>
+            <translation>Who starts?</translation>
+        </message>
+        <message>
+            <source>흐름이 저장돼 있지 않아 첫 단계를 모릅니다. 시작할 직원을 골라 주세요.</source>
+            <translation>No flow is saved, so the first stage is unknown. Pick who starts.</translation>
+        </message>
+        <message>
+            <source>첫 지시</source>
+            <translation>First instruction</translation>
+        </message>
+        <message>
+            <source>새 시즌 기획부터 다시 시작해 주세요.</source>
+            <translation>Please start again with the plan for the new season.</translation>
+        </message>
+        <message>
+            <source>첫 지시를 적어 주세요. (아무에게도 보내지 않으려면 '아무에게도 보내지 않기'를 고르세요)</source>
+            <translation>Write the first instruction. (To send it to nobody, pick 'Send to nobody')</translation>
+        </message>
+        <message>
+            <source>%1 팀의 열린 카드를 모두 취소하고 일하는 팀원을 멈춥니다. 계속할까요?</source>
+            <translation>Every open card of team %1 is cancelled and the members at work stop. Go on?</translation>
+        </message>
+        <message>
+            <source>%1 팀의 열린 카드를 모두 취소하고 일하는 팀원을 멈춥니다. 그다음 %2님에게 첫 지시를 보냅니다. 계속할까요?</source>
+            <translation>Every open card of team %1 is cancelled and the members at work stop. Then %2 gets the first instruction. Go on?</translation>
+        </message>
+        <message>
+            <source>흐름 처음부터 다시</source>
+            <translation>Restart the flow</translation>
+        </message>
+        <message>
+            <source>다시 시작</source>
+            <translation>Restart</translation>
+        </message>
+        <message>
+            <source>처음부터 다시 시작했습니다. 카드 %1개를 취소했고, %2명을 멈췄습니다. %3님이 첫 단계를 시작합니다.</source>
+            <translation>Restarted: cancelled %1 cards and stopped %2 members. %3 starts the first stage.</translation>
+        </message>
+        <message>
+            <source>처음부터 다시 시작했습니다. 카드 %1개를 취소했고, %2명을 멈췄습니다. 모두 대기합니다.</source>
+            <translation>Restarted: cancelled %1 cards and stopped %2 members. Everyone waits.</translation>
+        </message>
+        <message>
+            <source>처음부터 다시 시작했습니다. 카드 %1개를 취소했고. %2님이 첫 단계를 시작합니다.</source>
+            <translation>Restarted: cancelled %1 cards. %2 starts the first stage.</translation>
+        </message>
+        <message>
+            <source>처음부터 다시 시작했습니다. 카드 %1개를 취소했고. 모두 대기합니다.</source>
+            <translation>Restarted: cancelled %1 cards. Everyone waits.</translation>
+        </message>
+        <message>
+            <source>%1  · 흐름의 첫 단계</source>
+            <translation>%1  · the flow's first stage</translation>
+        </message>
+        <message>
+            <source>아무에게도 보내지 않기 (모두 대기만)</source>
+            <translation>Send to nobody (everyone just waits)</translation>
+        </message>
+        <message>
+            <source>모두 멈추고 대기시키기</source>
+            <translation>Stop everyone and wait</translation>
+        </message>
+        <message>
+            <source>모두 멈추고 다시 시작</source>
+            <translation>Stop everyone and restart</translation>
+        </message>
+        <message>
+            <source>%1단계의 하는 일을 적어 주세요.</source>
+            <translation>Write what stage %1 does.</translation>
+        </message>
+        <message>
+            <source>흐름을 지웠습니다. 직원이 팀원들의 맡은 일을 보고 넘길 곳을 정합니다.</source>
+            <translation>Flow cleared. Employees decide where to hand on by looking at what each member does.</translation>
+        </message>
+        <message>
+            <source>흐름을 저장했습니다. 다음 결정 카드부터 이 흐름으로 넘길 곳이 정해집니다.</source>
+            <translation>Flow saved. From the next decision card on, this flow decides where work goes.</translation>
+        </message>
+        <message>
+            <source>일의 흐름 · %1</source>
+            <translation>Flow of work · %1</translation>
+        </message>
+        <message>
+            <source>단계를 누르면 담당·하는 일·다음 단계를 고칩니다.
+단계를 길게 누른 채 끌면(데스크톱은 그냥 끌면) 순서를 바꿉니다. 한 줄로 이어진 흐름이면 '다음 →' 연결도 새 순서대로 다시 이어집니다.
+다음 단계를 여러 개 고르면 갈래입니다: 사장님이 결정 카드에서 하나를 고르거나, '모두에게 동시에'로 두면 동시에 넘어갑니다(갈래가 다시 만나는 단계는 모두 끝난 뒤 시작). 앞 단계를 고르면 순환입니다.
+촬영·게시처럼 사장님이 직접 하는 일은 담당을 '사장님'으로 두세요.
+저장하면 직원들은 이 흐름의 다음 단계로만 넘길 수 있고, 넘길 곳을 비워도 다음 담당이 채워집니다. 앞 단계 담당에게는 수정 요청으로 돌려보낼 수 있습니다.
+팀장을 정하면 이 흐름은 쓰지 않아요(지우지는 않아요). 흐름은 팀장이 없는 팀에서만 쓰여요.</source>
+            <translation>Tap a stage to change its owner, its task and its next stages.
+Hold a stage and drag it (on a desktop, just drag) to change the order. In a flow that runs in one line, the 'next →' links follow the new order too.
+Several next stages make a fork: you pick one on the decision card, or with 'all at once' the work goes to all of them (a stage where the branches meet starts when all are done). Picking an earlier stage makes a loop.
+For work you do yourself, like filming or posting, set the owner to 'Boss'.
+Once saved, employees can hand on only to the next stages of this flow, and an empty handoff target is filled with the next owner. Work can go back to an earlier owner as a revision request.
+With a lead this flow is not used (nor deleted). Flows are used only by teams without a lead.</translation>
+        </message>
+        <message>
+            <source>저장</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>아직 단계가 없습니다.
+[팀원 순서로 채우기] 로 시작하거나 [+ 단계 추가] 로 하나씩 만드세요.</source>
+            <translation>No stages yet.
+Start with [Fill in member order] or make them one by one with [+ Add stage].</translation>
+        </message>
+        <message>
+            <source>단계를 길게 누르면(데스크톱은 끌면) 순서를 바꿀 수 있어요.</source>
+            <translation>Hold a stage (on a desktop, drag it) to change the order.</translation>
+        </message>
+        <message>
+            <source>+ 단계 추가</source>
+            <translation>+ Add stage</translation>
+        </message>
+        <message>
+            <source>팀원 순서로 채우기</source>
+            <translation>Fill in member order</translation>
+        </message>
+        <message>
+            <source>흐름 지우기</source>
+            <translation>Clear the flow</translation>
+        </message>
+        <message>
+            <source>모든 단계를 지울까요? [저장] 을 눌러야 실제로 지워집니다.</source>
+            <translation>Delete every stage? They are really deleted only when you press [Save].</translation>
+        </message>
+        <message>
+            <source>지금 단계를 지우고 팀원 순서대로 새로 만들까요?</source>
+            <translation>Replace the stages with new ones in member order?</translation>
+        </message>
+        <message>
+            <source>새로 만들기</source>
+            <translation>Make new</translation>
+        </message>
+        <message>
+            <source>(하는 일을 정하세요)</source>
+            <translation>(set the task)</translation>
+        </message>
+        <message>
+            <source>결과물 %1</source>
+            <translation>Result %1</translation>
+        </message>
+        <message>
+            <source>⧗ 동시에 하던 앞 갈래가 모두 끝나면 시작</source>
+            <translation>⧗ Starts when all the branches before it are done</translation>
+        </message>
+        <message>
+            <source>%1. %2</source>
+            <translation>%1. %2</translation>
+        </message>
+        <message>
+            <source>%1 (순환)</source>
+            <translation>%1 (loop)</translation>
+        </message>
+        <message>
+            <source>다음 → 없음 (사장님께 보고하고 끝)</source>
+            <translation>Next → none (report to the boss and stop)</translation>
+        </message>
+        <message>
+            <source>다음 → %1  (동시에)</source>
+            <translation>Next → %1  (at once)</translation>
+        </message>
+        <message>
+            <source>다음 → %1  (사장님이 고름)</source>
+            <translation>Next → %1  (the boss picks)</translation>
+        </message>
+        <message>
+            <source> 또는 </source>
+            <translation> or </translation>
+        </message>
+        <message>
+            <source>다음 → %1</source>
+            <translation>Next → %1</translation>
+        </message>
+        <message>
+            <source>%1단계 편집</source>
+            <translation>Edit stage %1</translation>
+        </message>
+        <message>
+            <source>담당: 이 단계를 맡는 팀원, 또는 촬영·게시처럼 사장님이 직접 하는 일이면 '사장님'.
+하는 일: 짧게 (예: 방향안, 컨셉·촬영 가이드, 편집).
+결과물: 다음 단계에 넘길 파일 (예: out/brief-날짜.md). 결정 카드에서 이 파일이 있어야 넘길 수 있습니다.
+다음 단계: 끝나면 넘어갈 곳. 여러 개면 사장님이 카드에서 하나를 고르거나 모두에게 동시에 넘기고, 앞 단계를 고르면 순환입니다.</source>
+            <translation>Owner: the member who does this stage, or 'Boss' for work you do yourself, like filming or posting.
+Task: short (e.g. direction, concept and shot guide, editing).
+Result: the file handed to the next stage (e.g. out/brief-date.md). The decision card can hand on only once this file exists.
+Next stages: where the work goes when it is done. With several, you pick one on the card or hand on to all at once; an earlier stage makes a loop.</translation>
+        </message>
+        <message>
+            <source>완료</source>
+            <translation>Done</translation>
+        </message>
+        <message>
+            <source>담당</source>
+            <translation>Owner</translation>
+        </message>
+        <message>
+            <source>사장님 (직접 하는 일: 촬영·게시 등)</source>
+            <translation>Boss (your own work: filming, posting, ...)</translation>
+        </message>
+        <message>
+            <source>하는 일</source>
+            <translation>Task</translation>
+        </message>
+        <message>
+            <source>예: 방향안, 컨셉·촬영 가이드, 촬영, 편집</source>
+            <translation>e.g. direction, concept and shot guide, filming, editing</translation>
+        </message>
+        <message>
+            <source>결과물 (선택)</source>
+            <translation>Result (optional)</translation>
+        </message>
+        <message>
+            <source>예: out/brief-날짜.md</source>
+            <translation>e.g. out/brief-date.md</translation>
+        </message>
+        <message>
+            <source>끝나면 다음 단계</source>
+            <translation>Next stages when done</translation>
+        </message>
+        <message>
+            <source>단계를 더 만들면 여기서 고를 수 있습니다.</source>
+            <translation>Make more stages to pick them here.</translation>
+        </message>
+        <message>
+            <source>이 단계가 끝나면 결과물을 이어받아 일할 단계를 켜세요. 보통은 '추천' 표시가 붙은 바로 다음 단계 하나입니다.</source>
+            <translation>Switch on the stages that take over this stage's result. Usually that is the one right after it, marked 'suggested'.</translation>
+        </message>
+        <message>
+            <source>고르는 법 자세히</source>
+            <translation>How to pick</translation>
+        </message>
+        <message>
+            <source>· 하나만 켜기: 끝나면 그 단계 담당에게 넘어갑니다 (사장님 승인 카드는 그대로)
+· 여러 개 켜기: 갈래. 아래에서 '사장님이 하나 고르기' 또는 '모두에게 동시에'를 정합니다
+· 앞 단계 켜기: 순환. 한 바퀴 돈 뒤 처음으로 돌아갑니다
+· 아무것도 안 켜기: 이 단계가 마지막. 끝나면 사장님께 보고하고 멈춥니다</source>
+            <translation>· One on: the work goes to that stage's owner when done (your approval card stays)
+· Several on: a fork. Choose below between 'the boss picks one' and 'all at once'
+· An earlier stage on: a loop. After a round it goes back to the start
+· None on: this is the last stage. When done it reports to you and stops</translation>
+        </message>
+        <message>
+            <source>접기</source>
+            <translation>Hide</translation>
+        </message>
+        <message>
+            <source>%1. %2 · %3</source>
+            <translation>%1. %2 · %3</translation>
+        </message>
+        <message>
+            <source>(하는 일)</source>
+            <translation>(task)</translation>
+        </message>
+        <message>
+            <source>%1  (앞 단계: 순환)</source>
+            <translation>%1  (earlier stage: loop)</translation>
+        </message>
+        <message>
+            <source>%1  · 추천</source>
+            <translation>%1  · suggested</translation>
+        </message>
+        <message>
+            <source>다음 단계가 여럿일 때</source>
+            <translation>With several next stages</translation>
+        </message>
+        <message>
+            <source>사장님이 결정 카드에서 하나 고르기</source>
+            <translation>The boss picks one on the decision card</translation>
+        </message>
+        <message>
+            <source>모두에게 동시에 넘기기 (각자 동시에 일함)</source>
+            <translation>Hand on to all at once (they work at the same time)</translation>
+        </message>
+        <message>
+            <source>갈래가 %1. %2 단계에서 다시 만납니다. 그 단계는 갈래가 모두 끝난 뒤 결과물을 한꺼번에 받아 시작해요.</source>
+            <translation>The branches meet again at stage %1. %2. That stage starts once all branches are done, with all their results.</translation>
+        </message>
+        <message>
+            <source>갈래가 다시 만나는 단계가 없어요. 갈래마다 따로 끝까지 갑니다.</source>
+            <translation>The branches never meet again; each runs to its own end.</translation>
+        </message>
+        <message>
+            <source>동시에 할 단계는 담당이 서로 다른 팀원이어야 하고, 사장님 단계는 둘 수 없어요.</source>
+            <translation>Stages done at once need different members as owners, and cannot be boss stages.</translation>
+        </message>
+        <message>
+            <source>순서</source>
+            <translation>Order</translation>
+        </message>
+        <message>
+            <source>▲ 위로</source>
+            <translation>▲ Up</translation>
+        </message>
+        <message>
+            <source>▼ 아래로</source>
+            <translation>▼ Down</translation>
+        </message>
+        <message>
+            <source>이 단계 삭제</source>
+            <translation>Delete this stage</translation>
+        </message>
+    </context>
+    <context>
         <name>ToolStore</name>
         <message>
             <source>직원이 자기 폴더 안에서 쓰는 능력입니다. 받은 뒤 직원 앱 → 직원 카드 → [도구]에서 직원마다 켜세요.</source>
@@ -4969,6 +5634,13 @@ Press to open the connection status and the sign-in window</translation>
         <message>
             <source>지우기</source>
             <translation>Delete</translation>
+        </message>
+    </context>
+    <context>
+        <name>흐름</name>
+        <message>
+            <source>지우기</source>
+            <translation>Clear</translation>
         </message>
     </context>
 </TS>

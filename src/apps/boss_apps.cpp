@@ -1,10 +1,12 @@
 #include "apps/boss_apps.h"
 
 #include "apps/board/board_app.h"
+#include "apps/teams/teams_app.h"
 #include "laptop/boss_laptop.h"
 
 void BossApps::install(BossLaptop* laptop) {
     if (!laptop)
         return;
     laptop->install_app(QStringLiteral("board"), [](BossLaptop* l) -> QWidget* { return new BoardApp(l); });
+    laptop->install_app(QStringLiteral("teams"), [](BossLaptop* l) -> QWidget* { return new TeamsApp(l); });
 }

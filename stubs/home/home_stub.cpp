@@ -96,6 +96,8 @@ HomeStub::HomeStub(Options options, QObject* parent)
     _install_usage_handlers();
     _install_sheet_handlers();
     _install_board_handlers();
+
+    _install_team_handlers();
 }
 
 HomeStub::~HomeStub()
@@ -137,8 +139,9 @@ QString HomeStub::_load_fixtures()
         QJsonObject t = item.toObject();
         if (!t.value(u"members"_s).isArray())
             t.insert(u"members"_s, QJsonArray());
-        if (!t.value(u"pipeline"_s).isArray())
-            t.insert(u"pipeline"_s, QJsonArray());
+        // A flow is {stages}; the fixture may give the stages as a bare list.
+        const QJsonValue flow = t.value(u"pipeline"_s);
+        t.insert(u"pipeline"_s, QJsonObject{{u"stages"_s, flow.isArray() ? flow.toArray() : stages_of(t)}});
         _teams.append(t);
     }
     if (const QString error = _read_work_fixture(root, fixture); !error.isEmpty())

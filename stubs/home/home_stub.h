@@ -203,6 +203,12 @@ public:
     [[nodiscard]] static bool is_chat_picture_path(const QString& rel);
     // How an employee record is shown: its display name, or its name when it has none.
     [[nodiscard]] static QString shown_name(const QJsonObject& e);
+    // The stages of a team record's flow: `pipeline` is {stages}; anything else reads as no stages.
+    [[nodiscard]] static QJsonArray stages_of(const QJsonObject& team);
+    // The longest team name the home PC takes.
+    static constexpr int MAX_TEAM_NAME = 64;
+    // The most stages one flow may have.
+    static constexpr int MAX_STAGES = 100;
 
     // --- the connections' logins (home_stub_mcp.cpp) ----------------------------------------------------
     // The HTTP path of the sign-in pages `employee.mcp.login` makes, and of their "Allow" link, which
@@ -502,6 +508,8 @@ private:
     Places _places;
     // The employee sheet's changes to one employee, `fire`, `rehire` and `employee.remove`.
     void _install_sheet_handlers();
+    // `team.create`, `team.lead`, `team.assign`, `team.delete`, `team.reset` and `team.pipeline`.
+    void _install_team_handlers();
     // Deletes the employee's work folder when it is one of the stand-in's employee folders (no symbolic
     // link, right under <data>/work); false with *error when it is not or could not be deleted whole.
     // *deleted tells whether there was a folder.

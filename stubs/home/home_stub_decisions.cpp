@@ -533,7 +533,7 @@ void HomeStub::_add_step_decisions(QJsonObject* step, int n)
     for (const QJsonValue& tv : std::as_const(_teams)) {
         if (tv.toObject().value(u"name"_s) != e.value(u"team"_s))
             continue;
-        for (const QJsonValue& sv : tv.toObject().value(u"pipeline"_s).toArray()) {
+        for (const QJsonValue& sv : stages_of(tv.toObject())) {
             const QJsonObject s = sv.toObject();
             const QJsonObject owner = employee(s.value(u"owner"_s).toString());
             if (owner.isEmpty() || !s.value(u"next"_s).toArray().contains(step->value(u"stage"_s)))

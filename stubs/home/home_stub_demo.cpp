@@ -165,7 +165,7 @@ QJsonObject HomeStub::demo_event(const QString& name) const
     } else if (name == u"handoff"_s || name == u"messenger"_s) {
         // A finished step of the first team's first stage, waiting for the boss to pass it on.
         const QJsonObject team = _teams.at(0).toObject();
-        const QJsonArray stages = team.value(u"pipeline"_s).toArray();
+        const QJsonArray stages = stages_of(team);
         const QJsonObject stage = stages.at(0).toObject();
         const QJsonObject from = employee(stage.value(u"owner"_s).toString()).isEmpty()
                                      ? lead

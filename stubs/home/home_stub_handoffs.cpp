@@ -114,7 +114,7 @@ HomeStub::Said HomeStub::_report(const QString& name, const QString& topic, bool
         const QJsonObject team = tv.toObject();
         if (team.value(u"name"_s) != e.value(u"team"_s))
             continue;
-        const QJsonArray stages = team.value(u"pipeline"_s).toArray();
+        const QJsonArray stages = stages_of(team);
         // An employee who owns several stages reports from the one the work it carries was handed to.
         const int carried = _handoff_at(_work.value(name).handoff);
         const QString at_stage =

@@ -190,7 +190,7 @@ void TstHomeStub::answers_from_the_demo_company()
     QCOMPARE(teams.size(), 2);
     for (const QJsonValue& t : teams) {
         QVERIFY(t.toObject().value(u"members"_s).isArray());
-        QVERIFY(t.toObject().value(u"pipeline"_s).isArray());
+        QVERIFY(t.toObject().value(u"pipeline"_s).toObject().value(u"stages"_s).isArray());
     }
     QCOMPARE(list.value(u"seats"_s).toObject(),
              (QJsonObject{{u"seats"_s, QJsonObject()}, {u"zones"_s, QJsonObject()}}));
