@@ -94,6 +94,7 @@ HomeStub::HomeStub(Options options, QObject* parent)
     _install_messenger_handlers();
     _install_usage_handlers();
     _install_sheet_handlers();
+    _install_audit_handlers();
 }
 
 HomeStub::~HomeStub()
@@ -365,6 +366,7 @@ void HomeStub::_on_frame(QWebSocket* socket, const QString& text)
         answer.insert(u"ok"_s, false);
     }
     if (answer.value(u"ok"_s).toBool()) {
+        _audit_note(type, req, client->session, result);
         answer.insert(u"result"_s, result);
     } else {
         answer.insert(u"error"_s, error);
