@@ -1,8 +1,12 @@
 #include "apps/boss_apps.h"
 
+#include "apps/company/company_app.h"
+#include "apps/execs/exec_app.h"
 #include "laptop/boss_laptop.h"
 
 void BossApps::install(BossLaptop* laptop) {
     if (!laptop)
         return;
+    laptop->install_app(QStringLiteral("company"), [](BossLaptop* l) -> QWidget* { return new CompanyApp(l); });
+    laptop->install_app(QStringLiteral("execs"), [](BossLaptop* l) -> QWidget* { return new ExecApp(l); });
 }
