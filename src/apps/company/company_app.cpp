@@ -27,9 +27,12 @@ constexpr int NAME_CHARS = 40;
 
 CompanyApp::CompanyApp(BossLaptop* host, QWidget* parent) : BossApp(host, parent) {
     setObjectName(QStringLiteral("company_app"));
-    setStyleSheet(UiKit::button_rules() + UiKit::field_rules() + UiKit::scroll_bar_rules());
+    // The list shows the window behind it; only the sections have a fill.
+    setStyleSheet(UiKit::button_rules() + UiKit::field_rules() + UiKit::scroll_bar_rules() +
+                  QStringLiteral(" #company_list, #company_list > QWidget, #company_body { background: transparent; }"));
     _add_message();
     _add_body(10);
+    _scroll->setObjectName(QStringLiteral("company_list"));
     _body->setObjectName(QStringLiteral("company_body"));
     _add_confirm();
     if (ui && ui->floors) {

@@ -34,6 +34,7 @@ namespace {
 const QColor PALE_GOLD = QColor::fromRgbF(1.0f, 0.9f, 0.6f);
 const QColor LAVENDER = QColor::fromRgbF(0.8f, 0.74f, 1.0f);
 constexpr double DIMMED = 0.55;
+const QColor TAB_ON = QColor(77, 140, 255);
 const QString RESERVED_TEAM = QStringLiteral("hq");
 
 QString k(const char* key) { return QString::fromLatin1(key); }
@@ -66,7 +67,9 @@ const QStringList ExecApp::TABS = {QStringLiteral("invite"), QStringLiteral("mem
 
 ExecApp::ExecApp(BossLaptop* host, QWidget* parent) : BossApp(host, parent) {
     setObjectName(QStringLiteral("exec_app"));
-    setStyleSheet(UiKit::button_rules() + UiKit::field_rules() + UiKit::scroll_bar_rules());
+    // The list shows the window behind it; only the sections have a fill.
+    setStyleSheet(UiKit::button_rules() + UiKit::field_rules() + UiKit::scroll_bar_rules() +
+                  QStringLiteral(" #exec_list, #exec_list > QWidget, #exec_body { background: transparent; }"));
     for (const Perm& p : PERMS)
         _perm_pick.insert(k(p.key), false);
 
@@ -81,12 +84,15 @@ ExecApp::ExecApp(BossLaptop* host, QWidget* parent) : BossApp(host, parent) {
         QPushButton* b = UiKit::chip(flow, title, [this, t] { set_tab(t); });
         b->setObjectName(QStringLiteral("exec_tab_") + t);
         b->setCheckable(true);
+        // The current tab's button stays pressed.
+        b->setStyleSheet(b->styleSheet() + QStringLiteral(" QPushButton:checked { %1 }").arg(UiKit::pill(TAB_ON, 10, 9)));
         _tabs->addButton(b);
         _tab_buttons.insert(t, b);
     }
     _box->addWidget(tabs);
     _add_message();
     _add_body(10);
+    _scroll->setObjectName(QStringLiteral("exec_list"));
     _body->setObjectName(QStringLiteral("exec_body"));
     _add_confirm();
 }
