@@ -4,6 +4,7 @@
 #include "apps/office_kit.h"
 #include "laptop/usage_page.h"
 
+#include <QDialog>
 #include <QJsonDocument>
 #include <QLineEdit>
 
@@ -340,6 +341,35 @@ private slots:
         QTRY_VERIFY(shows_text(_app, u"이 층의 팀 목록을 받지 못했습니다. 팀 이름을 직접 써 주세요."_s));
         QVERIFY(shows_text(_app, u"2층 연구소"_s));
         QVERIFY(shows_text(_app, u"1층 본사  (지금 여기)"_s));
+    }
+
+    // The host's exec_tab switches the built app; an unknown tab is ignored. An executive's laptop has
+    // neither the executives app nor the company app.
+    void host_tab_and_executive_view() {
+        start();
+        _o->laptop->exec_tab(u"usage"_s);
+        QCOMPARE(_app->tab(), u"usage"_s);
+        QVERIFY(_app->findChild<QPushButton*>(u"exec_tab_usage"_s)->isChecked());
+        _o->laptop->exec_tab(u"settings"_s);
+        QCOMPARE(_app->tab(), u"usage"_s);
+        _o->laptop->set_role({{u"role"_s, u"exec"_s}, {u"name"_s, u"윤임원"_s}, {u"perms"_s, QJsonArray()}}, 3);
+        QVERIFY(_o->laptop->dock_icon(u"execs"_s)->isHidden());
+        QVERIFY(_o->laptop->dock_icon(u"company"_s)->isHidden());
+        QVERIFY(_o->laptop->open_app_id().isEmpty());
+    }
+
+    // Dismissal asks first, then takes the executive off the list.
+    void dismiss() {
+        start();
+        tab(u"members"_s);
+        QTest::mouseClick(buttons_called(_app, u"member_dismiss"_s, 2).last(), Qt::LeftButton);
+        auto* dialog = _app->findChild<QDialog*>();
+        QTRY_VERIFY(dialog && dialog->isVisible());
+        QVERIFY(shows_text_part(dialog, u"서임원 임원을 해임할까요?"_s));
+        QTest::mouseClick(buttons_named(dialog, u"해임"_s).first(), Qt::LeftButton);
+        QTRY_COMPARE(notice_text(), u"서임원 임원을 해임했습니다"_s);
+        QCOMPARE(_o->account->members().size(), 1);
+        QTRY_COMPARE(_app->findChildren<QWidget*>(u"member_section"_s).size(), 1);
     }
 
     // Without an account token both account tabs show the sign-in text and ask nothing.

@@ -75,6 +75,9 @@ private slots:
         // Outside his teams he is refused, and nothing is logged.
         QCOMPARE(exec.ask(u"send"_s, {{u"name"_s, u"dave"_s}, {u"text"_s, u"x"_s}}).value(u"code"_s).toString(), u"forbidden"_s);
         QCOMPARE(exec.ask(u"audit.list"_s, {{u"offset"_s, 0}}).value(u"code"_s).toString(), u"forbidden"_s);
+        // Without the permission for it he may not watch a screen, nor hire.
+        QCOMPARE(exec.ask(u"capture"_s, {{u"name"_s, u"alice"_s}}).value(u"code"_s).toString(), u"forbidden"_s);
+        QCOMPARE(exec.ask(u"fire"_s, {{u"name"_s, u"alice"_s}}).value(u"code"_s).toString(), u"forbidden"_s);
         QCOMPARE(exec.ask(u"usage.byInstructor"_s, {{u"days"_s, 7}}).value(u"code"_s).toString(), u"forbidden"_s);
 
         Peer owner;
