@@ -29,7 +29,6 @@ public:
     bool back() override;
 
     [[nodiscard]] QString editing() const { return _editing; }
-    [[nodiscard]] QJsonArray blocks() const { return _blocks; }
 
 private:
     void _render();
