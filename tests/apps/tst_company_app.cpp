@@ -171,6 +171,24 @@ private slots:
         QVERIFY(_o->laptop->open_app_id().isEmpty());
     }
 
+    // A block list that arrives while a name is edited leaves the editor and its text alone.
+    void late_block_list_while_editing() {
+        start();
+        _o->account->set_delay("GET", u"/blocks"_s, 400);
+        _o->laptop->close_app();
+        _o->open_app<CompanyApp>(u"company"_s);
+        QTest::mouseClick(buttons_called(_app, u"company_boss_edit"_s, 1).first(), Qt::LeftButton);
+        QLineEdit* f = editor();
+        QVERIFY(f);
+        f->insert(u"님"_s);
+        QTRY_COMPARE(_o->account->received_calls().count(u"GET /blocks"_s), 2);
+        QTest::qWait(600); // past the held answer
+        QCOMPARE(editor(false), f);
+        QCOMPARE(f->text(), u"김사장님"_s);
+        QTest::mouseClick(buttons_called(_app, u"company_cancel"_s, 1).first(), Qt::LeftButton);
+        QTRY_VERIFY(shows_text(_app, u"장난꾼 (수상한 상사)"_s));
+    }
+
     // A refused name opens the editor again with the tried name and the service's reason.
     void refused_name() {
         start();

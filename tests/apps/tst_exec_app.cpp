@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -312,6 +314,39 @@ private slots:
         QVERIFY(shows_text(_app, u"Opus 4.1 · 응답 1번 · 사용량 400 · 참고 약 $0.50"_s));
         click(u"usage_days_30"_s);
         QTRY_COMPARE(days, (QList<int>{7, 30}));
+    }
+
+    // Of two usage loads whose answers come late, only the newer one draws; an invite list that comes
+    // after the tab changed draws nothing.
+    void late_usage_and_invite_answers() {
+        start();
+        _o->home->set_handler(u"usage.byInstructor"_s, [](const QJsonObject& req, HomeStub::Session&, QString*, QString*) {
+            const int days = req.value(u"days"_s).toInt();
+            return QJsonObject{{u"instructors"_s, QJsonArray{QJsonObject{{u"role"_s, u"exec"_s}, {u"name"_s, u"%1일 임원"_s.arg(days)},
+                                                                         {u"total"_s, usage(days)}}}}};
+        });
+        _o->home->set_hold(u"usage.byInstructor"_s);
+        tab(u"usage"_s);
+        click(u"usage_days_30"_s);
+        int asked = 0;
+        QTRY_VERIFY((asked = int(std::count_if(_o->home->received().cbegin(), _o->home->received().cend(), [](const QJsonObject& r) {
+                        return r.value(u"type"_s).toString() == u"usage.byInstructor"_s;
+                    }))) == 2);
+        QCOMPARE(_o->home->release_held(u"usage.byInstructor"_s), 2);
+        QTRY_COMPARE(_app->findChildren<QFrame*>(u"instructor_card"_s).size(), 1);
+        QTest::qWait(50);
+        QStringList names;
+        for (QLabel* l : _app->findChildren<QLabel*>(u"instructor_name"_s))
+            names.append(l->text());
+        QCOMPARE(names, QStringList{u"임원 30일 임원"_s});
+
+        _o->account->set_delay("GET", u"/invites"_s, 300);
+        tab(u"invite"_s);
+        tab(u"audit"_s);
+        QTRY_COMPARE(_o->account->received_calls().count(u"GET /invites"_s), 2);
+        QTest::qWait(500); // past the held answer
+        QVERIFY(!_app->findChild<QPushButton*>(u"invite_create"_s));
+        QCOMPARE(_app->tab(), u"audit"_s);
     }
 
     // Another floor's team names come from its home PC; a failed list shows the note and is asked
