@@ -134,6 +134,13 @@ private slots:
         QVERIFY(t);
         QVERIFY(t->isChecked());
         QVERIFY(t->text().startsWith(u"✓ "_s));
+        // A peer's "&" is shown as itself.
+        f = field(u"fl-home"_s);
+        QTest::keyClicks(f, u"r&d"_s);
+        QTest::keyClick(f, Qt::Key_Return);
+        QPushButton* rd = team_toggle(u"fl-home"_s, u"r&d"_s);
+        QVERIFY(rd);
+        QCOMPARE(rd->text(), u"✓ r&&d 팀"_s);
         // The current floor offers its own teams at once.
         QVERIFY(team_toggle(u"fl-home"_s, u"web"_s));
         QVERIFY(!team_toggle(u"fl-home"_s, u"web"_s)->isChecked());

@@ -157,7 +157,10 @@ void ExecApp::_need_account() {
 
 QPushButton* ExecApp::_toggle(QLayout* parent, const QString& text, bool on, std::function<void(bool)> action) {
     auto state = std::make_shared<bool>(on);
-    const auto label = [text](bool v) { return v ? QStringLiteral("✓ ") + text : text; };
+    // Team names come from peers: an "&" shows as itself, never as a shortcut mark.
+    QString shown = text;
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    const auto label = [shown](bool v) { return v ? QStringLiteral("✓ ") + shown : shown; };
     QPushButton* b = UiKit::chip(parent, label(on), {});
     b->setCheckable(true);
     b->setChecked(on);
