@@ -591,6 +591,157 @@ Open an app from the Dock below.</translation>
         </message>
     </context>
     <context>
+        <name>CompanyApp</name>
+        <message>
+            <source>차단을 풀었어요</source>
+            <translation>Unblocked</translation>
+        </message>
+        <message>
+            <source>하지 못했어요</source>
+            <translation>Could not do it</translation>
+        </message>
+        <message>
+            <source>quorvel 계정(구글·애플)으로 로그인해야 쓸 수 있습니다.</source>
+            <translation>Sign in with a quorvel account (Google or Apple) to use this.</translation>
+        </message>
+        <message>
+            <source>회사</source>
+            <translation>Company</translation>
+        </message>
+        <message>
+            <source>사장 이름</source>
+            <translation>Boss&apos;s name</translation>
+        </message>
+        <message>
+            <source>아직 정하지 않았어요</source>
+            <translation>Not set yet</translation>
+        </message>
+        <message>
+            <source>바꾸기</source>
+            <translation>Change</translation>
+        </message>
+        <message>
+            <source>정하기</source>
+            <translation>Set</translation>
+        </message>
+        <message>
+            <source>회사 이름</source>
+            <translation>Company name</translation>
+        </message>
+        <message>
+            <source>사장 이름과 회사 이름은 다른 사장님과 겹칠 수 없어요 (띄어쓰기·대소문자는 같은 것으로 봐요).</source>
+            <translation>Boss and company names cannot be the same as another boss&apos;s (spaces and capitals count as the same).</translation>
+        </message>
+        <message>
+            <source>회사 주소</source>
+            <translation>Company address</translation>
+        </message>
+        <message>
+            <source>복사</source>
+            <translation>Copy</translation>
+        </message>
+        <message>
+            <source>회사 주소를 복사했어요</source>
+            <translation>Copied the company address</translation>
+        </message>
+        <message>
+            <source>다른 사장님이 우리 회사를 찾아올 때 쓰는 주소예요. 자동으로 정해졌고 다른 회사와 겹치지 않아요.</source>
+            <translation>Other bosses use this address to visit your company. It was chosen for you and no other company has it.</translation>
+        </message>
+        <message>
+            <source>층 (집 PC)</source>
+            <translation>Floors (home PCs)</translation>
+        </message>
+        <message>
+            <source>아직 층이 없습니다. PC 에 quorvel 를 설치하고 이 계정으로 로그인하면 층이 생깁니다.</source>
+            <translation>No floors yet. Install quorvel on a PC and sign in with this account to add a floor.</translation>
+        </message>
+        <message>
+            <source>지금 여기</source>
+            <translation>Here now</translation>
+        </message>
+        <message>
+            <source>켜짐</source>
+            <translation>On</translation>
+        </message>
+        <message>
+            <source>PC 꺼짐</source>
+            <translation>PC off</translation>
+        </message>
+        <message>
+            <source>%1F  %2  · %3</source>
+            <translation>%1F  %2  · %3</translation>
+        </message>
+        <message>
+            <source>이름</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>빼기</source>
+            <translation>Remove</translation>
+        </message>
+        <message>
+            <source>층 사이 이동은 사무실의 엘리베이터 앞에서 [건드리기] 하세요. 최대 %1층까지 됩니다.</source>
+            <translation>To move between floors, tap [Touch] at the office elevator. Up to %1 floors.</translation>
+        </message>
+        <message>
+            <source>다른 회사</source>
+            <translation>Other companies</translation>
+        </message>
+        <message>
+            <source>다른 사장님에게 받은 초대 코드로 그 회사에 임원으로 들어갑니다. 들어간 회사에는 1층 출입문에서 [건드리기] 해서 갑니다.</source>
+            <translation>Join another boss&apos;s company as an executive with the invite code you got. Reach a company you joined by tapping [Touch] at the ground-floor door.</translation>
+        </message>
+        <message>
+            <source>임원으로 참여</source>
+            <translation>Join as executive</translation>
+        </message>
+        <message>
+            <source>· %1 (%2 사장님) 임원</source>
+            <translation>· Executive at %1 (boss %2)</translation>
+        </message>
+        <message>
+            <source>차단한 사람</source>
+            <translation>Blocked people</translation>
+        </message>
+        <message>
+            <source>차단한 사람이 없어요. 노크 창에서 [차단]을 누르면 그 사람은 우리 회사에 노크할 수 없어요.</source>
+            <translation>Nobody is blocked. Press [Block] in the knock window and that person can no longer knock at your company.</translation>
+        </message>
+        <message>
+            <source> (%1)</source>
+            <translation> (%1)</translation>
+        </message>
+        <message>
+            <source>차단 풀기</source>
+            <translation>Unblock</translation>
+        </message>
+        <message>
+            <source>이름을 적어 주세요</source>
+            <translation>Please write a name</translation>
+        </message>
+        <message>
+            <source>저장</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>취소</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>층 빼기</source>
+            <translation>Remove floor</translation>
+        </message>
+        <message>
+            <source>%1 층을 뺄까요?
+그 집 PC 는 이 계정에서 빠지고, 다시 넣으려면 그 PC 에서 로그인을 다시 해야 합니다.
+(그 PC 의 직원과 대화 기록은 그 PC 에 그대로 남습니다)</source>
+            <translation>Remove the floor %1?
+That home PC leaves this account; to add it again, sign in on that PC again.
+(Its employees and conversations stay on that PC)</translation>
+        </message>
+    </context>
+    <context>
         <name>ConnectPanel</name>
         <message>
             <source>&lt; 처음으로</source>
@@ -1550,6 +1701,395 @@ When you are done an authorization code appears. Copy it and paste it below.</tr
         <message>
             <source>시간이 지나 로그인이 끝나지 않았습니다. 다시 시작해 주세요.</source>
             <translation>The sign-in timed out. Please start again.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ExecApp</name>
+        <message>
+            <source>채용·해고</source>
+            <translation>Hire and fire</translation>
+        </message>
+        <message>
+            <source>맡은 팀에 직원을 뽑고 내보낼 수 있습니다 (팀 작업 공간으로만)</source>
+            <translation>Can hire and let go employees in the given teams (into team workspaces only)</translation>
+        </message>
+        <message>
+            <source>직원 화면 보기</source>
+            <translation>Watch employee screens</translation>
+        </message>
+        <message>
+            <source>직원 랩탑에서 직원이 일하는 화면을 그대로 볼 수 있어요</source>
+            <translation>Can watch an employee&apos;s screen at work on the employee&apos;s laptop</translation>
+        </message>
+        <message>
+            <source>업무 지시</source>
+            <translation>Instruction</translation>
+        </message>
+        <message>
+            <source>채용</source>
+            <translation>Hire</translation>
+        </message>
+        <message>
+            <source>재고용</source>
+            <translation>Rehire</translation>
+        </message>
+        <message>
+            <source>해고</source>
+            <translation>Let go</translation>
+        </message>
+        <message>
+            <source>삭제</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>파일 올리기</source>
+            <translation>File upload</translation>
+        </message>
+        <message>
+            <source>줄에서 뺌</source>
+            <translation>Taken out of the queue</translation>
+        </message>
+        <message>
+            <source>하던 일 멈춤</source>
+            <translation>Work stopped</translation>
+        </message>
+        <message>
+            <source>초대</source>
+            <translation>Invite</translation>
+        </message>
+        <message>
+            <source>활동 기록</source>
+            <translation>Activity</translation>
+        </message>
+        <message>
+            <source>사용량</source>
+            <translation>Usage</translation>
+        </message>
+        <message>
+            <source>임원 초대는 quorvel 계정(구글·애플)으로 로그인한 집 PC 에서만 쓸 수 있습니다.
+접속 화면에서 [구글·애플 로그인으로 바꾸기]로 옮긴 뒤 다시 열어 주세요.</source>
+            <translation>Executive invites work only on a home PC signed in with a quorvel account (Google or Apple).
+Switch with [Switch to Google or Apple sign-in] on the connect screen, then open this again.</translation>
+        </message>
+        <message>
+            <source>%1층 %2</source>
+            <translation>Floor %1 %2</translation>
+        </message>
+        <message>
+            <source>알 수 없는 층 (%1)</source>
+            <translation>Unknown floor (%1)</translation>
+        </message>
+        <message>
+            <source>%1 팀</source>
+            <translation>%1 team</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>지시만</source>
+            <translation>Instructions only</translation>
+        </message>
+        <message>
+            <source>%1월 %2일 오전 %3:%4</source>
+            <translation>%1/%2 %3:%4 AM</translation>
+        </message>
+        <message>
+            <source>%1월 %2일 오후 %3:%4</source>
+            <translation>%1/%2 %3:%4 PM</translation>
+        </message>
+        <message>
+            <source>층 목록을 불러오는 중입니다…</source>
+            <translation>Loading the floors…</translation>
+        </message>
+        <message>
+            <source>%1  (지금 여기)</source>
+            <translation>%1  (here now)</translation>
+        </message>
+        <message>
+            <source>%1  (불 꺼짐)</source>
+            <translation>%1  (lights off)</translation>
+        </message>
+        <message>
+            <source>이 층에는 아직 팀이 없습니다. 팀 앱에서 만들거나 팀 이름을 직접 써 주세요.</source>
+            <translation>This floor has no teams yet. Make one in the Teams app or write a team name.</translation>
+        </message>
+        <message>
+            <source>이 층의 팀 목록을 받지 못했습니다. 팀 이름을 직접 써 주세요.</source>
+            <translation>Could not get this floor&apos;s teams. Write a team name.</translation>
+        </message>
+        <message>
+            <source>이 층의 팀 목록을 받지 못했습니다 (집 PC 가 꺼져 있음). 팀 이름을 직접 써 주세요.</source>
+            <translation>Could not get this floor&apos;s teams (the home PC is off). Write a team name.</translation>
+        </message>
+        <message>
+            <source>팀 이름 직접 쓰기</source>
+            <translation>Write a team name</translation>
+        </message>
+        <message>
+            <source>더하기</source>
+            <translation>Add</translation>
+        </message>
+        <message>
+            <source>1. 맡길 층과 팀</source>
+            <translation>1. Floors and teams to give</translation>
+        </message>
+        <message>
+            <source>임원은 고른 팀의 직원만 보고 일을 시킵니다. 팀이 없는 직원(기본 팀)은 사장님만 봅니다.</source>
+            <translation>An executive sees and instructs only the chosen teams&apos; employees. Employees without a team (the default team) are the boss&apos;s alone.</translation>
+        </message>
+        <message>
+            <source>2. 권한</source>
+            <translation>2. Permissions</translation>
+        </message>
+        <message>
+            <source>업무 지시는 늘 됩니다. 승인·질문 답·설정·팀 관리는 언제나 사장님이 합니다.</source>
+            <translation>Instructing always works. Approvals, answers, settings and team management stay with the boss.</translation>
+        </message>
+        <message>
+            <source>초대 코드 만들기</source>
+            <translation>Make invite code</translation>
+        </message>
+        <message>
+            <source>초대 코드</source>
+            <translation>Invite code</translation>
+        </message>
+        <message>
+            <source>코드 복사</source>
+            <translation>Copy code</translation>
+        </message>
+        <message>
+            <source>초대 코드를 복사했습니다</source>
+            <translation>Copied the invite code</translation>
+        </message>
+        <message>
+            <source>주소 복사</source>
+            <translation>Copy address</translation>
+        </message>
+        <message>
+            <source>초대 주소를 복사했습니다</source>
+            <translation>Copied the invite address</translation>
+        </message>
+        <message>
+            <source>%1까지 · 한 번만 쓸 수 있어요
+맡길 곳: %2 · 권한: %3</source>
+            <translation>Until %1 · can be used once
+Given: %2 · Permissions: %3</translation>
+        </message>
+        <message>
+            <source>받는 사람은 자기 quorvel 계정으로 앱에 로그인한 뒤, 첫 화면이나 엘리베이터의 [임원으로 참여]에 이 코드를 넣으면 됩니다.</source>
+            <translation>The invited person signs in to the app with their own quorvel account and enters this code under [Join as executive] on the first screen or at the elevator.</translation>
+        </message>
+        <message>
+            <source>아직 쓰지 않은 초대</source>
+            <translation>Invites not used yet</translation>
+        </message>
+        <message>
+            <source>없습니다.</source>
+            <translation>None.</translation>
+        </message>
+        <message>
+            <source>%1 · %2까지
+%3 · %4</source>
+            <translation>%1 · until %2
+%3 · %4</translation>
+        </message>
+        <message>
+            <source>취소</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>다른 사장님의 초대 코드를 받았다면</source>
+            <translation>Got another boss&apos;s invite code?</translation>
+        </message>
+        <message>
+            <source>임원으로 참여</source>
+            <translation>Join as executive</translation>
+        </message>
+        <message>
+            <source>맡길 팀을 하나 이상 골라 주세요</source>
+            <translation>Choose at least one team to give</translation>
+        </message>
+        <message>
+            <source>초대 코드를 만드는 중...</source>
+            <translation>Making the invite code...</translation>
+        </message>
+        <message>
+            <source>초대 코드를 만들지 못했습니다</source>
+            <translation>Could not make the invite code</translation>
+        </message>
+        <message>
+            <source>초대 코드를 만들었습니다. 임원이 될 분께 보내 주세요.</source>
+            <translation>Made the invite code. Send it to your new executive.</translation>
+        </message>
+        <message>
+            <source>초대 목록을 받지 못했습니다</source>
+            <translation>Could not get the invites</translation>
+        </message>
+        <message>
+            <source>초대를 취소하지 못했습니다</source>
+            <translation>Could not cancel the invite</translation>
+        </message>
+        <message>
+            <source>초대를 취소했습니다 (그 코드는 이제 쓸 수 없습니다)</source>
+            <translation>Cancelled the invite (that code no longer works)</translation>
+        </message>
+        <message>
+            <source>임원 목록을 불러오는 중...</source>
+            <translation>Loading the executives...</translation>
+        </message>
+        <message>
+            <source>아직 임원이 없습니다. [초대]에서 초대 코드를 만들어 보내 주세요.</source>
+            <translation>No executives yet. Make an invite code under [Invite] and send it.</translation>
+        </message>
+        <message>
+            <source>이름 없음</source>
+            <translation>No name</translation>
+        </message>
+        <message>
+            <source>%1 · %2부터</source>
+            <translation>%1 · since %2</translation>
+        </message>
+        <message>
+            <source>저장</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>맡길 팀을 하나 이상 골라 주세요 (모두 빼려면 [해임])</source>
+            <translation>Choose at least one team (to take all away, use [Dismiss])</translation>
+        </message>
+        <message>
+            <source>맡은 팀을 바꿨습니다. 임원의 앱에는 몇 분 안에 반영됩니다.</source>
+            <translation>Changed the teams. The executive&apos;s app shows it within a few minutes.</translation>
+        </message>
+        <message>
+            <source>맡은 팀: %1</source>
+            <translation>Teams: %1</translation>
+        </message>
+        <message>
+            <source>권한을 바꿨습니다. 임원의 앱에는 몇 분 안에 반영됩니다.</source>
+            <translation>Changed the permissions. The executive&apos;s app shows it within a few minutes.</translation>
+        </message>
+        <message>
+            <source>맡은 팀 바꾸기</source>
+            <translation>Change teams</translation>
+        </message>
+        <message>
+            <source>해임</source>
+            <translation>Dismiss</translation>
+        </message>
+        <message>
+            <source>임원 해임</source>
+            <translation>Dismiss executive</translation>
+        </message>
+        <message>
+            <source>%1 임원을 해임할까요?
+더는 이 회사의 층에 들어오지 못합니다 (길게는 15분 안에 끊깁니다).
+그동안 시킨 일과 기록은 그대로 남습니다.</source>
+            <translation>Dismiss the executive %1?
+They can no longer enter this company&apos;s floors (cut off within 15 minutes at most).
+The work they gave and the records stay.</translation>
+        </message>
+        <message>
+            <source>임원 목록을 받지 못했습니다</source>
+            <translation>Could not get the executives</translation>
+        </message>
+        <message>
+            <source>바꾸는 중...</source>
+            <translation>Changing...</translation>
+        </message>
+        <message>
+            <source>바꾸지 못했습니다</source>
+            <translation>Could not change it</translation>
+        </message>
+        <message>
+            <source>해임하는 중...</source>
+            <translation>Dismissing...</translation>
+        </message>
+        <message>
+            <source>해임하지 못했습니다</source>
+            <translation>Could not dismiss</translation>
+        </message>
+        <message>
+            <source>%1 임원을 해임했습니다</source>
+            <translation>Dismissed the executive %1</translation>
+        </message>
+        <message>
+            <source>기록을 불러오는 중...</source>
+            <translation>Loading the records...</translation>
+        </message>
+        <message>
+            <source>임원 활동 기록을 불러오지 못했어요: %1
+(집 PC의 quorvel가 옛 버전이면 업데이트해 주세요)</source>
+            <translation>Could not load the executives&apos; activity: %1
+(If the home PC&apos;s quorvel is old, please update it)</translation>
+        </message>
+        <message>
+            <source>임원 활동 기록: 이 층(집 PC)에서 임원이 한 일이에요. 최근 것부터 · 모두 %1개</source>
+            <translation>Executive activity: what executives did on this floor (home PC). Newest first · %1 in all</translation>
+        </message>
+        <message>
+            <source>아직 기록이 없습니다.</source>
+            <translation>No records yet.</translation>
+        </message>
+        <message>
+            <source>사장</source>
+            <translation>Boss</translation>
+        </message>
+        <message>
+            <source>%1 (줄 섬)</source>
+            <translation>%1 (queued)</translation>
+        </message>
+        <message>
+            <source>%1 · %2 · %3%4</source>
+            <translation>%1 · %2 · %3%4</translation>
+        </message>
+        <message>
+            <source>더 보기</source>
+            <translation>More</translation>
+        </message>
+        <message>
+            <source>%1일</source>
+            <translation>%1 days</translation>
+        </message>
+        <message>
+            <source>기록을 세는 중...</source>
+            <translation>Counting the records...</translation>
+        </message>
+        <message>
+            <source>사용량을 불러오지 못했어요: %1
+(집 PC의 quorvel가 옛 버전이면 업데이트해 주세요)</source>
+            <translation>Could not load the usage: %1
+(If the home PC&apos;s quorvel is old, please update it)</translation>
+        </message>
+        <message>
+            <source>이 기간에 쓴 기록이 없습니다.</source>
+            <translation>Nothing was used in this period.</translation>
+        </message>
+        <message>
+            <source>사용량 %1</source>
+            <translation>Usage %1</translation>
+        </message>
+        <message>
+            <source>답한 양 %1 · 다시 읽은 양 %2 · 기억해 둔 양 %3 · 읽은 양 %4 · 응답 %5번 · 참고 금액 약 $%6</source>
+            <translation>Written %1 · Re-read %2 · Stored %3 · Read %4 · %5 responses · About $%6 for reference</translation>
+        </message>
+        <message>
+            <source>· %1  사용량 %2</source>
+            <translation>· %1  usage %2</translation>
+        </message>
+        <message>
+            <source>%1 · 응답 %2번 · 사용량 %3 · 참고 약 $%4</source>
+            <translation>%1 · %2 responses · usage %3 · about $%4</translation>
+        </message>
+        <message>
+            <source>그 일을 누가 시켰는지로 나눠요 (알 수 없는 것은 사장님 몫). Claude 직원의 대화 기록에서 세어요.</source>
+            <translation>Split by who gave the work (unknown goes to the boss). Counted from the Claude employees&apos; conversation logs.</translation>
+        </message>
+        <message>
+            <source>값을 모르는 모델: %1 (금액에서 빠짐)</source>
+            <translation>Models without a known price: %1 (left out of the amounts)</translation>
         </message>
     </context>
     <context>

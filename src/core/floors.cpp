@@ -155,24 +155,29 @@ void Floors::_channel_start(ChannelCall call) {
     const QString token = _token();
     if (token.isEmpty()) {
         if (call.change)
-            _report(QStringLiteral("not_logged_in"), {});
+            _report(QStringLiteral("not_logged_in"), call.done);
         return;
     }
     QNetworkReply* reply = _send(call.method, call.path, call.body, token, _channel_timeout_ms);
     _channel_reply = reply;
     const bool change = call.change;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, change] { _channel_done(reply, change); });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, change, done = std::move(call.done)] { _channel_done(reply, change, done); });
 }
 
-void Floors::_channel_done(QNetworkReply* reply, bool change) {
+void Floors::_channel_done(QNetworkReply* reply, bool change, const DoneCallback& done) {
     reply->deleteLater();
     _channel_reply = nullptr;
     const Outcome o = _outcome(reply);
     const bool ok_status = o.completed && o.status >= 200 && o.status <= 299;
     if (ok_status && o.body_is_object) {
         _apply_document(o.data);
+        if (done)
+            done(true, QString());
     } else if (change && !ok_status) {
-        _report(_error_code(o), {});
+        _report(_error_code(o), done);
+    } else if (done) {
+        done(false, tr("층 목록을 받지 못했습니다 (%1)").arg(QString::number(o.status)));
     } else {
         const QJsonValue e = o.data.value(QStringLiteral("error"));
         const QString what = e.isString() && !e.toString().isEmpty() ? e.toString() : QString::number(o.status);
@@ -242,9 +247,9 @@ void Floors::rename_floor(const QString& id, const QString& name) {
               QJsonObject{{QStringLiteral("name"), name}}, true});
 }
 
-void Floors::move_floor(const QString& id, int order) {
+void Floors::move_floor(const QString& id, int order, DoneCallback done) {
     _channel({QByteArrayLiteral("PATCH"), QStringLiteral("/floors/") + encode_id(id),
-              QJsonObject{{QStringLiteral("order"), order}}, true});
+              QJsonObject{{QStringLiteral("order"), order}}, true, std::move(done)});
 }
 
 void Floors::remove_floor(const QString& id) {

@@ -94,7 +94,9 @@ public:
     // the channel is busy waits for it, in order, so two moves of a swap both go out. A failed change is
     // reported by `failed` with the account-service text of its error code.
     void rename_floor(const QString& id, const QString& name);
-    void move_floor(const QString& id, int order); // order: the floor's new 1-based place
+    // order: the floor's new 1-based place. With `done`, the outcome goes to it (after `changed` on
+    // success) in place of `failed`, so that a caller can send a second move only after the first.
+    void move_floor(const QString& id, int order, DoneCallback done = {});
     void remove_floor(const QString& id);
 
     // PATCH /company {name} and PATCH /me {boss_name}. `done` follows `changed` with (true, "") or gets
@@ -174,6 +176,7 @@ private:
         QString path;
         std::optional<QJsonObject> body;
         bool change = false; // a floor change (queued when busy) rather than the list refresh (dropped)
+        DoneCallback done;   // a change's own outcome, when its caller asked for it
     };
     struct Outcome {
         bool completed = false; // an HTTP answer arrived
@@ -191,7 +194,7 @@ private:
 
     void _channel(ChannelCall call);
     void _channel_start(ChannelCall call);
-    void _channel_done(QNetworkReply* reply, bool change);
+    void _channel_done(QNetworkReply* reply, bool change, const DoneCallback& done);
     void _apply_document(const QJsonObject& doc);
     void _report(const QString& err, const DoneCallback& done);
     // One queue watcher: its own connection to another floor and that floor's queue as last received.

@@ -437,6 +437,11 @@ void BossLaptop::install_app(const QString& id, Builder build) {
     _apply_icon_visibility();
 }
 
+void BossLaptop::exec_tab(const QString& t) {
+    if (QWidget* app = _apps.value(QStringLiteral("execs")))
+        QMetaObject::invokeMethod(app, "set_tab", Q_ARG(QString, t));
+}
+
 void BossLaptop::open_app(const QString& id) {
     if (id.startsWith(QLatin1String("oa:")))
         return; // office web apps open in the embedded web view, which this build lacks

@@ -111,6 +111,8 @@ public:
     // Gives the built-in app `id` (a row of APPS) its builder and its dock icon; the icon takes its
     // place in dock order and follows the role rules from now on.
     void install_app(const QString& id, Builder build);
+    // Switches the executives app to tab `t` once it has been built (its invokable `set_tab`).
+    void exec_tab(const QString& t);
     [[nodiscard]] bool _can(const QString& perm) const;
     [[nodiscard]] bool _is_guest() const;
     [[nodiscard]] bool _is_exec() const;

@@ -3,6 +3,7 @@
 #include "core/bridge_client.h"
 #include "core/clock.h"
 #include "core/failure.h"
+#include "core/flow_layout.h"
 #include "core/home_path.h"
 #include "core/json_text.h"
 #include "core/markers.h"
@@ -36,58 +37,6 @@ namespace {
 const char* const CONTEXT = "HireDialog";
 
 
-// Lays its items out left to right, wrapping into further rows as the width runs out.
-class FlowLayout : public QLayout {
-public:
-    explicit FlowLayout(QWidget* parent, int spacing) : QLayout(parent), _spacing(spacing) {
-        setContentsMargins(0, 0, 0, 0);
-    }
-    ~FlowLayout() override {
-        while (QLayoutItem* item = takeAt(0))
-            delete item;
-    }
-    void addItem(QLayoutItem* item) override { _items.append(item); }
-    int count() const override { return int(_items.size()); }
-    QLayoutItem* itemAt(int i) const override { return _items.value(i); }
-    QLayoutItem* takeAt(int i) override { return i >= 0 && i < _items.size() ? _items.takeAt(i) : nullptr; }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return _place(QRect(0, 0, width, 0), false); }
-    void setGeometry(const QRect& rect) override {
-        QLayout::setGeometry(rect);
-        _place(rect, true);
-    }
-    QSize sizeHint() const override { return minimumSize(); }
-    QSize minimumSize() const override {
-        QSize s;
-        for (QLayoutItem* item : _items)
-            s = s.expandedTo(item->minimumSize());
-        return s;
-    }
-
-private:
-    int _place(const QRect& rect, bool apply) const {
-        int x = rect.x();
-        int y = rect.y();
-        int line = 0;
-        for (QLayoutItem* item : _items) {
-            const QSize hint = item->sizeHint();
-            if (x > rect.x() && x + hint.width() > rect.right() + 1) {
-                x = rect.x();
-                y += line + _spacing;
-                line = 0;
-            }
-            if (apply)
-                item->setGeometry(QRect(QPoint(x, y), hint));
-            x += hint.width() + _spacing;
-            line = qMax(line, hint.height());
-        }
-        return y + line - rect.y();
-    }
-
-    QList<QLayoutItem*> _items;
-    int _spacing;
-};
 
 QLabel* plain_label(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);

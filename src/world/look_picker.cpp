@@ -1,5 +1,6 @@
 #include "world/look_picker.h"
 
+#include "core/flow_layout.h"
 #include "world/character_frames.h"
 
 #include <QColor>
@@ -38,60 +39,6 @@ QLabel* dim_label(const QString& text) {
     return label;
 }
 
-// Lays its items out left to right and wraps them onto new rows when the width runs out. Qt has no
-// flowing layout of its own.
-class FlowLayout : public QLayout {
-public:
-    FlowLayout(QWidget* parent, int spacing) : QLayout(parent), _spacing(spacing) {
-        setContentsMargins(0, 0, 0, 0);
-    }
-    ~FlowLayout() override {
-        while (QLayoutItem* item = takeAt(0))
-            delete item;
-    }
-
-    void addItem(QLayoutItem* item) override { _items.append(item); }
-    [[nodiscard]] int count() const override { return int(_items.size()); }
-    [[nodiscard]] QLayoutItem* itemAt(int i) const override { return _items.value(i); }
-    QLayoutItem* takeAt(int i) override { return i >= 0 && i < _items.size() ? _items.takeAt(i) : nullptr; }
-    [[nodiscard]] Qt::Orientations expandingDirections() const override { return {}; }
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override { return _arrange(QRect(0, 0, width, 0), false); }
-    [[nodiscard]] QSize sizeHint() const override { return minimumSize(); }
-    [[nodiscard]] QSize minimumSize() const override {
-        QSize s;
-        for (const QLayoutItem* item : _items)
-            s = s.expandedTo(item->minimumSize());
-        return s;
-    }
-    void setGeometry(const QRect& r) override {
-        QLayout::setGeometry(r);
-        _arrange(r, true);
-    }
-
-private:
-    int _arrange(const QRect& r, bool place) const {
-        int x = r.x();
-        int y = r.y();
-        int row_h = 0;
-        for (QLayoutItem* item : _items) {
-            const QSize s = item->sizeHint();
-            if (x > r.x() && x + s.width() > r.right() + 1) {
-                x = r.x();
-                y += row_h + _spacing;
-                row_h = 0;
-            }
-            if (place)
-                item->setGeometry(QRect(QPoint(x, y), s));
-            x += s.width() + _spacing;
-            row_h = std::max(row_h, s.height());
-        }
-        return y + row_h - r.y();
-    }
-
-    QList<QLayoutItem*> _items;
-    int _spacing;
-};
 
 } // namespace
 

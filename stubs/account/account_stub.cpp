@@ -192,7 +192,7 @@ QString AccountStub::_load_fixtures()
         _company.insert(u"named"_s, true);
     for (const auto& [key, what] : {std::pair{u"floors"_s, &_floors}, std::pair{u"memberships"_s, &_memberships},
                                     std::pair{u"directory"_s, &_directory}, std::pair{u"invites"_s, &_invites},
-                                    std::pair{u"visits"_s, &_visits}}) {
+                                    std::pair{u"visits"_s, &_visits}, std::pair{u"members"_s, &_members}}) {
         if (!read_records(root, key, what))
             return u"%1: `%2` must be a list of records"_s.arg(fixture, key);
     }
@@ -200,6 +200,23 @@ QString AccountStub::_load_fixtures()
     _names = root.contains(u"boss_name"_s);
     _boss_name = root.value(u"boss_name"_s).toString();
     _max_floors = root.value(u"max_floors"_s).toInt(10);
+    QJsonArray blocked;
+    if (!read_records(root, u"blocks"_s, &blocked))
+        return u"%1: `blocks` must be a list of records"_s.arg(fixture);
+    for (const QJsonValue& b : std::as_const(blocked)) {
+        const QJsonObject r = b.toObject();
+        _add_block(r.value(u"account"_s).toString(), r.value(u"name"_s).toString(), r.value(u"company"_s).toString());
+    }
+
+    // This company's own codes of the fixture run a week from the start.
+    const QString week = iso(QDateTime::currentDateTimeUtc().addSecs(_options.invite_life_s));
+    for (qsizetype i = 0; i < _invites.size(); ++i) {
+        QJsonObject invite = _invites.at(i).toObject();
+        if (invite.value(u"company"_s) == _company.value(u"id"_s) && !invite.value(u"expires_at"_s).isString()) {
+            invite.insert(u"expires_at"_s, week);
+            _invites.replace(i, invite);
+        }
+    }
 
     // Knocks and guests of the fixture belong to this company and wait for a while.
     const QString expires = iso(QDateTime::currentDateTimeUtc().addSecs(KNOCK_LIFE_S));
@@ -338,8 +355,24 @@ void AccountStub::_handle(const QHttpServerRequest& request, QTcpSocket* socket)
         if (!given.isEmpty() && !it.key().isEmpty() && StubCommon::same_secret(given, it.key()))
             host_company = it.value();
     }
+    QString exec_member;
+    for (auto it = _options.exec_tokens.cbegin(); it != _options.exec_tokens.cend(); ++it) {
+        if (!given.isEmpty() && !it.key().isEmpty() && StubCommon::same_secret(given, it.key()))
+            exec_member = it.value();
+    }
     const bool boss = !given.isEmpty() && !_options.token.isEmpty() && StubCommon::same_secret(given, _options.token);
-    if (!host_company.isEmpty() && !boss) {
+    // An executive reads the floors and his memberships; managing the company is the owner's.
+    const bool exec_reads = req.method == "GET" && (req.path == u"/floors"_s || req.path == u"/memberships"_s);
+    if (!exec_member.isEmpty() && !boss) {
+        if (script.has_answer)
+            answer = {script.status, script.body};
+        else if (index_of_id(_members, exec_member) < 0)
+            answer = {401, error_body(u"not_logged_in"_s)};
+        else if (exec_reads)
+            answer = _route(req, {req.path.mid(1)});
+        else
+            answer = {403, error_body(u"owner_only"_s, u"only the company's owner may do this"_s)};
+    } else if (!host_company.isEmpty() && !boss) {
         if (script.has_answer)
             answer = {script.status, script.body};
         else if (req.method == "GET" && req.path == u"/visits"_s)
@@ -388,6 +421,11 @@ AccountStub::Answer AccountStub::_route(const Request& req, const QStringList& s
             return {400, error_body(u"bad_json"_s, u"the body must be a JSON object"_s)};
         body = doc.object();
     }
+
+    bool routed = false;
+    const Answer execs = _route_execs(req, seg, body, &routed);
+    if (routed)
+        return execs;
 
     const auto not_allowed = Answer{405, error_body(u"method_not_allowed"_s)};
     const qsizetype n = seg.size();
@@ -565,7 +603,8 @@ AccountStub::Answer AccountStub::_accept_invite(const QJsonObject& body)
         return {409, error_body(u"own_company"_s)};
     if (invite.value(u"used"_s).toBool())
         return {409, error_body(u"invite_used"_s)};
-    if (invite.value(u"expired"_s).toBool())
+    const QDateTime until = QDateTime::fromString(invite.value(u"expires_at"_s).toString(), Qt::ISODate);
+    if (invite.value(u"expired"_s).toBool() || (until.isValid() && until < QDateTime::currentDateTimeUtc()))
         return {410, error_body(u"invite_expired"_s)};
     const int c_idx = index_of_id(_directory, company_id);
     if (c_idx < 0)
@@ -835,9 +874,8 @@ AccountStub::Answer AccountStub::_block(const QString& id)
     QJsonObject v = _visits.at(idx).toObject();
     v.insert(u"status"_s, v.value(u"status"_s).toString() == u"knock"_s ? u"no"_s : u"gone"_s);
     _visits.replace(idx, v);
-    const QString account = v.value(u"guest_account"_s).toString();
-    if (!account.isEmpty() && !_blocks.contains(account))
-        _blocks.append(account);
+    _add_block(v.value(u"guest_account"_s).toString(), v.value(u"guest_name"_s).toString(),
+               v.value(u"guest_company"_s).toString());
     return {200, to_json(visits_document())};
 }
 

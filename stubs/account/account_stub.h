@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -29,13 +30,24 @@ class QTimer;
 //   PATCH  /company      {name}       {name, named, address}
 //   PATCH  /me           {boss_name}  {boss_name}
 //   DELETE /me           {confirm: true}  {deleted: true}; the token is refused from then on
+//   GET    /invites                   {invites}: this company's codes not yet used nor past their time
+//   POST   /invites {floor_teams, perms}  a new single-use code (id, code, url, expires_at, floor_teams,
+//                                     perms); joining by it grants those floor teams and permissions
+//   DELETE /invites/<id>              the code is withdrawn; {invites} left
 //   POST   /invites/accept {code}     {membership}
+//   GET    /members                   {members}: this company's executives
+//   PATCH  /members/<id> {floor_teams} or {perms}   {members} after the change
+//   DELETE /members/<id>              dismissal; {members} left
+//   GET    /blocks                    {blocks}: {account, name, company} of the people blocked from knocking
+//   DELETE /blocks/<account>          unblocking; {blocks} left
 //   GET    /visits[?id=<my visit>]    the visits document {visit, knocks, guests}
 //   POST   /visits       {address}    knock at another company; the visits document
 //   POST   /visits/<id>/answer {accept}  let a knocking boss in or refuse; the visits document
 //   DELETE /visits/<id>               leave my visit or send a guest away; the visits document
 //   POST   /visits/<id>/block {}      block a knocking boss or a guest; the visits document
 //   POST   /visits/<id>/report {reason}  {reported: true}
+// Invites, executives and floors are the owner's to manage: an executive's key (Options::exec_tokens)
+// reads the floors and memberships only, and every other call of his is refused with `owner_only`.
 // A home PC of a directory company (Options::host_tokens) may ask GET /visits only: {visit: null, knocks,
 // guests, members} of that company: the boss's own visit there, and the boss as its executive ({account,
 // name, teams, perms}) once he joined it.
@@ -57,6 +69,10 @@ public:
         // GET /visits and is answered as that company's host: the boss's own visit there, as a knock or
         // a guest.
         QHash<QString, QString> host_tokens;
+        // Keys of this company's executives: key -> the executive's member id.
+        QHash<QString, QString> exec_tokens;
+        // How long a new invite code stays valid.
+        qint64 invite_life_s = 7 * 24 * 60 * 60;
     };
 
     // One request as it arrived.
@@ -76,6 +92,10 @@ public:
     static constexpr qsizetype MAX_BODY_BYTES = 1024 * 1024;
     // The most guests inside the company at once.
     static constexpr int MAX_GUESTS = 3;
+    // The most codes of this company open at once.
+    static constexpr int MAX_OPEN_INVITES = 10;
+    // The permissions an invite or an executive may hold.
+    static const QStringList PERMS;
 
     explicit AccountStub(Options options, QObject* parent = nullptr);
     ~AccountStub() override;
@@ -117,6 +137,11 @@ public:
     // Accounts blocked by the host, and reports made ({id, reason, account}).
     [[nodiscard]] QStringList blocks() const { return _blocks; }
     [[nodiscard]] QJsonArray reports() const { return _reports; }
+    // This company's executives, and its invite records (used and withdrawn ones included).
+    [[nodiscard]] QJsonArray members() const { return _members; }
+    [[nodiscard]] QJsonArray own_invites() const;
+    // Moves the expiry of the invite with this code (tests make a code run out); false without one.
+    bool set_invite_expiry(const QString& code, const QDateTime& at);
     // Puts a knock at the company's door, as another boss would; returns its id.
     QString add_knock(const QString& guest_name, const QString& guest_company, const QString& guest_account);
     // Ends or opens my own visit from the host's side ("in", "no", "gone", "expired"); false without one.
@@ -161,6 +186,21 @@ private:
     Answer _end_visit(const QString& id);
     Answer _block(const QString& id);
     Answer _report(const QString& id, const QJsonObject& body);
+    // Invites, executives and blocks of this company (account_stub_execs.cpp).
+    Answer _route_execs(const Request& req, const QStringList& segments, const QJsonObject& body, bool* routed);
+    Answer _create_invite(const QJsonObject& body);
+    Answer _open_invites();
+    Answer _cancel_invite(const QString& id);
+    Answer _members_answer() const;
+    Answer _patch_member(const QString& id, const QJsonObject& body);
+    Answer _dismiss_member(const QString& id);
+    Answer _blocks_answer() const;
+    Answer _unblock(const QString& account);
+    // Checks a {floor id: [team names]} value against this company's floors; an error code or empty.
+    [[nodiscard]] QString _check_floor_teams(const QJsonValue& v) const;
+    [[nodiscard]] static QString _check_perms(const QJsonValue& v);
+    // Remembers who was blocked, for the block list.
+    void _add_block(const QString& account, const QString& name, const QString& company);
 
     [[nodiscard]] QJsonObject _company_record() const;
     // The visits document of a directory company as its host sees it.
@@ -198,6 +238,8 @@ private:
     QJsonObject _mine;
     int _mine_polls = 0; // polls since my knock began (for the directory's auto_answer)
     QStringList _blocks;
+    QHash<QString, QJsonObject> _block_records; // account -> {account, name, company}
+    QJsonArray _members; // id, name, email, created_at, floor_teams, perms
     QJsonArray _reports;
     int _next_id = 1;
 

@@ -96,8 +96,8 @@ HomeStub::HomeStub(Options options, QObject* parent)
     _install_usage_handlers();
     _install_sheet_handlers();
     _install_board_handlers();
-
     _install_team_handlers();
+    _install_audit_handlers();
 }
 
 HomeStub::~HomeStub()
@@ -370,6 +370,7 @@ void HomeStub::_on_frame(QWebSocket* socket, const QString& text)
         answer.insert(u"ok"_s, false);
     }
     if (answer.value(u"ok"_s).toBool()) {
+        _audit_note(type, req, client->session, result);
         answer.insert(u"result"_s, result);
     } else {
         answer.insert(u"error"_s, error);

@@ -442,6 +442,13 @@ private:
     void _board_changed(const QString& team);
     struct Usage;
     std::shared_ptr<Usage> _usage;
+    // `audit.list`, the floor's log of every instruction, decision and change made by the boss and the
+    // executives; `usage.byInstructor`, the usage records split by who gave the work; `teams.list`.
+    void _install_audit_handlers();
+    // Writes the log entry of a request of `type` that succeeded with `result`.
+    void _audit_note(const QString& type, const QJsonObject& req, const Session& session, const QJsonObject& result);
+    struct Audit;
+    std::shared_ptr<Audit> _audit;
     // The handoff record with this id: its index in _handoffs, or -1.
     [[nodiscard]] int _handoff_at(const QString& id) const;
     // The record a handoff request names, which only the owner may change: its index in _handoffs, or -1

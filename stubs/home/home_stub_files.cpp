@@ -320,6 +320,12 @@ void HomeStub::_install_file_handlers()
     });
 
     _handlers.insert(u"capture"_s, [this](const QJsonObject& req, Session& session, QString* error, QString* code) {
+        // Watching an employee's screen is an executive's only with the permission for it.
+        if (_role_of(session) == u"exec"_s && !session.me.value(u"perms"_s).toArray().contains(u"terminal"_s)) {
+            *error = u"watching screens needs the terminal permission"_s;
+            *code = u"forbidden"_s;
+            return QJsonObject();
+        }
         const int i = _reach(req, session, false, error, code);
         if (i < 0)
             return QJsonObject();

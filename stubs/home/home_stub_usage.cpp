@@ -4,6 +4,7 @@
 // the days up to and including today. A record keeps how many days back it lies, so that the report,
 // dated from the day it is asked for, is never empty whenever the demo runs, past midnight too.
 #include "home/home_stub.h"
+#include "home/home_stub_usage.h"
 
 #include "common/stub_common.h"
 
@@ -17,11 +18,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString USAGE_FILE = u"usage.json"_s;
-// Only the conversation logs of this engine are counted.
-const QString COUNTED_ENGINE = u"claude"_s;
 constexpr int MAX_FIXTURE_DAYS = 120;
-// The token kinds of a usage record, as the wire names them.
-const QStringList TOKEN_KINDS = {u"input"_s, u"output"_s, u"cacheWrite"_s, u"cacheRead"_s};
+const QStringList& TOKEN_KINDS = UsageTotals::TOKEN_KINDS;
 
 // A number from [0, 1) fixed by three small counters, the same on every start.
 double spread(int a, int b, int c)
@@ -40,46 +38,7 @@ bool whole_at_least_zero(const QJsonValue& v)
 
 } // namespace
 
-// The amounts of one employee's engine for one model on one day, `ago` days before today.
-struct UsageRecord {
-    QString name;
-    QString model;
-    int ago = 0;
-    double tokens[4] = {0, 0, 0, 0}; // in the order of TOKEN_KINDS
-    double responses = 0;
-    double cost = 0; // dollars
-};
-
-struct HomeStub::Usage {
-    QList<UsageRecord> records;
-    QString price_note;
-};
-
 namespace {
-
-// Usage totals as the report carries them.
-struct Totals {
-    double tokens[4] = {0, 0, 0, 0};
-    double responses = 0;
-    double cost = 0;
-
-    void add(const UsageRecord& r)
-    {
-        for (int k = 0; k < 4; ++k)
-            tokens[k] += r.tokens[k];
-        responses += r.responses;
-        cost += r.cost;
-    }
-    [[nodiscard]] QJsonObject json() const
-    {
-        QJsonObject out;
-        for (int k = 0; k < 4; ++k)
-            out.insert(TOKEN_KINDS.at(k), tokens[k]);
-        out.insert(u"responses"_s, responses);
-        out.insert(u"cost"_s, std::round(cost * 10000) / 10000);
-        return out;
-    }
-};
 
 // Reads the fixture into records of the days back from `today`; an error text when it is malformed.
 QString read_usage(const QJsonObject& root, const QString& fixture, const std::function<bool(const QString&)>& known,
@@ -193,14 +152,14 @@ void HomeStub::_install_usage_handlers()
         QJsonArray employees;
         for (const QJsonValue& v : std::as_const(_employees)) {
             const QJsonObject e = v.toObject();
-            if (e.value(u"engine"_s).toString(COUNTED_ENGINE) != COUNTED_ENGINE)
+            if (e.value(u"engine"_s).toString(UsageTotals::COUNTED_ENGINE) != UsageTotals::COUNTED_ENGINE)
                 continue;
             if (!exec_teams.isEmpty() && !exec_teams.contains(e.value(u"team"_s)))
                 continue;
             const QString name = e.value(u"name"_s).toString();
-            Totals total;
-            QMap<QString, Totals> by_day;
-            QMap<QString, Totals> by_model;
+            UsageTotals total;
+            QMap<QString, UsageTotals> by_day;
+            QMap<QString, UsageTotals> by_model;
             for (const UsageRecord& r : std::as_const(_usage->records)) {
                 if (r.name != name || r.ago >= qint64(days))
                     continue;

@@ -361,7 +361,7 @@ private slots:
         QCOMPARE(_visits->guests.size(), guests);
         QCOMPARE(_stub->received_calls().last(), call);
         if (action == u"block"_s)
-            QCOMPARE(_stub->blocks(), QStringList{u"acct-sea-boss"_s});
+            QCOMPARE(_stub->blocks().last(), u"acct-sea-boss"_s);
         else
             QCOMPARE(_stub->received().last().json(), (QJsonObject{{u"accept"_s, action == u"in"_s}}));
     }

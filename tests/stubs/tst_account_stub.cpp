@@ -290,7 +290,7 @@ private slots:
                  QJsonValue(u"bad_reason"_s));
         QCOMPARE(call("POST", u"/visits/v-knock-1/report"_s, R"({"reason":"harass"})").status, 200);
         QCOMPARE(call("POST", u"/visits/v-knock-1/block"_s, "{}").status, 200);
-        QCOMPARE(_stub->blocks(), QStringList{u"acct-sea-boss"_s});
+        QCOMPARE(_stub->blocks().last(), u"acct-sea-boss"_s);
         QCOMPARE(_stub->visits_document().value(u"guests"_s).toArray().size(), 0);
         QCOMPARE(call("DELETE", u"/visits/v-knock-1"_s).json.value(u"error"_s), QJsonValue(u"no_such_visit"_s));
     }

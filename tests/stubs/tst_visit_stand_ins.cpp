@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(call("POST", u"/visits/"_s + again + u"/block"_s).status, 200);
         QTest::qWait(150);
         QCOMPARE(open_visits_of(*_account, HILL_BOSS).size(), 0);
-        QCOMPARE(_account->blocks(), QStringList{HILL_BOSS});
+        QCOMPARE(_account->blocks().last(), HILL_BOSS);
     }
 
     // Without the option nobody knocks by himself.

@@ -239,10 +239,10 @@ private slots:
         QVERIFY(!_panel->isHidden()); // a knock still waits
         if (fails) {
             QVERIFY(_panel->note().contains(u"하지 못했어요"_s));
-            QVERIFY(_f.stub->blocks().isEmpty());
+            QVERIFY(!_f.stub->blocks().contains(u"acct-han"_s));
         } else {
             QCOMPARE(_panel->note(), u"차단했어요. 이 사람은 우리 회사에 다시 노크할 수 없어요."_s);
-            QCOMPARE(_f.stub->blocks(), QStringList{u"acct-han"_s});
+            QCOMPARE(_f.stub->blocks().last(), u"acct-han"_s);
             QCOMPARE(_f.visits->guests.size(), 0);
         }
     }
@@ -261,7 +261,7 @@ private slots:
         QVERIFY(press(u"차단하기"_s));
         QTRY_VERIFY(_panel->isHidden()); // no knock remains
         QCOMPARE(kick.size(), 0);
-        QCOMPARE(_f.stub->blocks(), QStringList{u"acct-sea-boss"_s});
+        QCOMPARE(_f.stub->blocks().last(), u"acct-sea-boss"_s);
     }
 
     // A report asks for the reason, sends it, and offers to block; alone it neither sends out nor blocks.
@@ -289,7 +289,7 @@ private slots:
         QVERIFY(press(u"닫기"_s));
         QVERIFY(_panel->lines().contains(KNOCK_TEXT));
         QVERIFY(_panel->lines().contains(u"똑똑! 한사장 사장님이 노크했어요"_s));
-        QVERIFY(_f.stub->blocks().isEmpty());
+        QVERIFY(!_f.stub->blocks().contains(u"acct-han"_s));
     }
 
     void a_failed_report_returns_to_the_list() {
