@@ -252,7 +252,6 @@ QWidget* WorkWindow::_handoff_card(const Handoff& h, const QJsonObject& record) 
         // The record's colleague matches came with _card_record; this gives the card its relay.
         AskRelay::offer(ask_relay, h, host);
     }
-    }
     host.open_file = [self](const QString& who, const QString& path) {
         if (self)
             emit self->file_requested(who, path);
