@@ -5835,7 +5835,7 @@ Press to open the connection status and the sign-in window</translation>
         </message>
         <message>
             <source>%1  생각하며 일하는 중  ·  %2초</source>
-            <translation>%1  thinking and working  ·  %2 s</translation>
+            <translation>%1  thinking and working  ·  %2 s</translation>
         </message>
         <message>
             <source>%1  생각하며 일하는 중</source>

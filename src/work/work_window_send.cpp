@@ -352,11 +352,14 @@ void WorkWindow::_build_typing(QLayout* tail_box) {
                                .arg(ChatView::TAIL)
                                .arg(ChatView::PAD_Y)
                                .arg(ChatView::PAD_X));
+    // The bubble's text grows with its beat and its seconds, and wraps where the row is narrow; the stop
+    // sits at the row's end, so it never moves under the pointer.
+    _typing->setWordWrap(true);
     row->addWidget(_typing, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    row->addStretch(1);
     _stop_btn = UiKit::button(row, tr("멈추기"), [this] { _press_stop(); }, 32);
     _stop_btn->setObjectName(QStringLiteral("_stop_btn"));
     _stop_btn->hide();
-    row->addStretch(1);
     _typing_row->hide();
     tail_box->addWidget(_typing_row);
 }
@@ -431,14 +434,14 @@ void WorkWindow::_update_activity() {
         static const char* const BEAT[] = {"●  ·  ·", "·  ●  ·", "·  ·  ●", "·  ·  ·"};
         const QString beat = QString::fromUtf8(BEAT[_dots % 4]);
         const qint64 secs = _work_since_ms > 0 ? (clock->mono_ms() - _work_since_ms) / 1000 : 0;
-        const QString text = secs >= TYPING_SECONDS_AFTER ? tr("%1  생각하며 일하는 중  ·  %2초").arg(beat).arg(secs)
-                                                          : tr("%1  생각하며 일하는 중").arg(beat);
-        // As wide as its widest text (a day of seconds), so the stop beside it never moves under the pointer.
-        _typing->setMinimumWidth(0);
-        _typing->setText(tr("%1  생각하며 일하는 중  ·  %2초").arg(QString::fromUtf8(BEAT[0]), QStringLiteral("00000")));
-        const int widest = _typing->sizeHint().width();
-        _typing->setText(text);
-        _typing->setMinimumWidth(widest);
+        _typing->setText(secs >= TYPING_SECONDS_AFTER ? tr("%1  생각하며 일하는 중  ·  %2초").arg(beat).arg(secs)
+                                                      : tr("%1  생각하며 일하는 중").arg(beat));
+        // On one line while the row has room beside the stop; wrapped only where it has not.
+        int one_line = _typing->fontMetrics().horizontalAdvance(_typing->text()) + 2 * ChatView::PAD_X + 12;
+        if (const int room = _typing_row->width() - 8 - (_stop_btn->isHidden() ? 0 : _stop_btn->sizeHint().width());
+            _typing_row->width() > 0 && room > 0)
+            one_line = std::min(one_line, room);
+        _typing->setMinimumWidth(one_line);
     }
     if (typing == _typing_row->isHidden()) {
         _typing_row->setVisible(typing);

@@ -421,10 +421,16 @@ private slots:
     }
 
     // The bubble's text grows with its beat and its seconds; the stop beside it stays where it is.
+    void the_stop_stays_put_as_the_bubble_counts_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("800 px") << 800;
+        QTest::newRow("compact, 380 px") << 380;
+    }
     void the_stop_stays_put_as_the_bubble_counts() {
+        QFETCH(int, width);
         WorkWindow w;
         setup(w);
-        w.resize(800, 600);
+        w.resize(width, 600);
         w.show();
         open(w, alice(QStringLiteral("working")));
         QVERIFY(typing(w) && stop(w)->isVisible());
@@ -442,6 +448,7 @@ private slots:
         }
         QVERIFY2(typing_text(w).endsWith(QStringLiteral("1001초")), qPrintable(typing_text(w)));
         QVERIFY(seen.size() >= 6);
+        QVERIFY(stop(w)->mapTo(&w, QPoint(stop(w)->width(), 0)).x() <= w.width()); // whole in view
     }
 
     void the_stop_takes_two_presses_data() {
