@@ -53,8 +53,8 @@ void changing_rows(QLayout* column, const std::function<void()>& change) {
     column->setEnabled(false);
     change();
     column->setEnabled(true);
-    if (QWidget* body = column->parentWidget())
-        QCoreApplication::postEvent(body, new QEvent(QEvent::LayoutRequest));
+    column->invalidate();
+    column->activate();
 }
 
 // One frame: live lines and list changes coming in a burst are drawn together.
@@ -159,8 +159,16 @@ Messenger::Messenger(BossLaptop* host) : BossApp(host) {
     _call->setObjectName(QStringLiteral("messenger_call"));
     pane->addWidget(_call_row);
     split->addWidget(_pane, 1);
+    // The bubbles' and time labels' looks are rules of the app rather than sheets of their own: a
+    // style sheet per widget is parsed again for each, which a chat of many lines pays for.
     setStyleSheet(UiKit::scroll_bar_rules() + UiKit::button_rules() +
-                  QStringLiteral("QWidget#messenger_list_body, QWidget#messenger_chat_body { background: transparent; }"));
+                  QStringLiteral("QWidget#messenger_list_body, QWidget#messenger_chat_body { background: transparent; }"
+                                 "QLabel#messenger_bubble { font-size: 14px; border-radius: 12px; padding: 6px 3px; }"
+                                 "QLabel#messenger_bubble[boss=\"true\"] { color: %1; background: %2; border-top-right-radius: 4px; }"
+                                 "QLabel#messenger_bubble[boss=\"false\"] { color: %3; background: %4; border-top-left-radius: 4px; }"
+                                 "QLabel#messenger_time { font-size: 11px; color: %5; background: transparent; }")
+                      .arg(UiKit::css(BOSS_TEXT), UiKit::css(BOSS_BUBBLE), UiKit::css(EMP_TEXT), UiKit::css(EMP_BUBBLE),
+                           UiKit::css(UiKit::C_DIM)));
     _call_row->hide();
     _live_timer = new QTimer(this);
     _live_timer->setSingleShot(true);
@@ -392,7 +400,7 @@ void Messenger::_open_item(const QString& name) {
                             if (entries.isEmpty())
                                 self->_add_note(tr("아래 버튼으로 부를 수 있어요"));
                             QDate day;
-                            self->_chat->setEnabled(false);
+                            changing_rows(self->_chat, [&] {
                             for (qsizetype i = std::max<qsizetype>(0, entries.size() - CHAT_LIMIT); i < entries.size(); ++i) {
                                 const QJsonObject entry = entries.at(i).toObject();
                                 const QString ts = json_text(entry, "ts");
@@ -407,8 +415,7 @@ void Messenger::_open_item(const QString& name) {
                                 }
                                 self->_add_entry(entry);
                             }
-                            self->_chat->setEnabled(true);
-                            QCoreApplication::postEvent(self->_chat->parentWidget(), new QEvent(QEvent::LayoutRequest));
+                            });
                             self->_scroll_chat_end();
                         });
 }
@@ -487,12 +494,11 @@ void Messenger::_add_bubble(const QString& text, bool boss, const QString& ts) {
     bubble->setTextInteractionFlags(Qt::TextSelectableByMouse);
     TouchText::attach(bubble);
     bubble->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
-    const QString corner = boss ? QStringLiteral("border-top-right-radius: 4px;") : QStringLiteral("border-top-left-radius: 4px;");
-    bubble->setStyleSheet(QStringLiteral("font-size: 14px; color: %1; background: %2; border-radius: 12px; %3 padding: 6px 3px;")
-                              .arg(UiKit::css(boss ? BOSS_TEXT : EMP_TEXT), UiKit::css(boss ? BOSS_BUBBLE : EMP_BUBBLE), corner));
+    bubble->setProperty("boss", boss);
     col->addWidget(bubble, 0, boss ? Qt::AlignRight : Qt::AlignLeft);
     if (const QString when = BossLaptop::_time_label(ts); !when.isEmpty()) {
-        auto* time = plain(when, 11, UiKit::C_DIM);
+        auto* time = new QLabel(when);
+        time->setTextFormat(Qt::PlainText);
         time->setObjectName(QStringLiteral("messenger_time"));
         col->addWidget(time, 0, boss ? Qt::AlignRight : Qt::AlignLeft);
     }
@@ -500,8 +506,8 @@ void Messenger::_add_bubble(const QString& text, bool boss, const QString& ts) {
     h->addLayout(col);
     if (!boss)
         h->addStretch(1);
-    _fit_bubble(bubble);
     _append(row);
+    _fit_bubble(bubble); // in the chat, where the app's rules give it its font
 }
 
 int Messenger::_chat_width() const {

@@ -112,6 +112,19 @@ private slots:
         QVERIFY(chat_lines().first().startsWith(QStringLiteral("n:"))); // a day separator before the first
     }
 
+    // Once a chat is open its newest line is in view, whole, at the bottom of the chat.
+    void the_newest_line_shows_whole() {
+        home->stub.add_messenger_entry(QStringLiteral("carol"), {{QStringLiteral("text"), QStringLiteral("the newest line")},
+                                                                 {QStringLiteral("role"), QStringLiteral("employee")}});
+        open_chat_of(QStringLiteral("carol"));
+        QLabel* newest = bubbles().last();
+        QCOMPARE(newest->text(), QStringLiteral("the newest line"));
+        auto* view = laptop->messenger()->findChild<QWidget*>(QStringLiteral("messenger_chat_body"))->parentWidget();
+        QTRY_VERIFY(view->rect().contains(QRect(newest->mapTo(view, QPoint(0, 0)), newest->size())));
+        QVERIFY(newest->height() >= newest->heightForWidth(newest->width()));
+        QVERIFY(newest->height() > newest->fontMetrics().height());
+    }
+
     void times_in_the_local_zone_and_lines_literal() {
         home->stub.add_messenger_entry(QStringLiteral("carol"), {{QStringLiteral("text"), QStringLiteral("[b]굵게[/b] <b>x</b>")},
                                                                  {QStringLiteral("role"), QStringLiteral("employee")},
