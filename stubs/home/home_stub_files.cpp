@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -34,17 +35,21 @@ constexpr int MAX_LINES = 2000;
 // The absolute path of the request's `path` inside `root` and the path as normalised ("./a" → "a", ""
 // for the root), or false with *error and *code: a path that could leave the folder, a part that is a
 // symbolic link, or one that does not exist.
+// `say` gives a failure text in Korean and keeps its English for the connections that read English.
+using Say = std::function<QString(const QString& ko, const QString& en)>;
+
 bool resolve(const QString& root, const QJsonValue& value, QString* abs, QString* rel, QString* error,
-             QString* code)
+             QString* code, const Say& say)
 {
     *code = u"bad_request"_s;
     if (!value.isUndefined() && !value.isNull() && !value.isString()) {
-        *error = u"`path` must be a text"_s;
+        *error = say(u"`path`는 글자여야 해요"_s, u"`path` must be a text"_s);
         return false;
     }
     QStringList parts;
     if (!HomeStub::folder_parts(value.toString(), &parts)) {
-        *error = u"`path` must lie inside the work folder (no \"..\", no absolute path)"_s;
+        *error = say(u"`path`는 작업 폴더 안이어야 해요 (\"..\"와 절대 경로는 안 돼요)"_s,
+                     u"`path` must lie inside the work folder (no \"..\", no absolute path)"_s);
         return false;
     }
     QString at = root;
@@ -53,12 +58,14 @@ bool resolve(const QString& root, const QJsonValue& value, QString* abs, QString
         at += u'/' + part;
         walked.append(part);
         const QFileInfo info(at);
+        const QString shown = walked.join(u'/');
         if (info.isSymLink()) {
-            *error = u"\"%1\" is a symbolic link, which is not followed"_s.arg(walked.join(u'/'));
+            *error = say(u"\"%1\"은(는) 심볼릭 링크라서 따라가지 않아요"_s.arg(shown),
+                         u"\"%1\" is a symbolic link, which is not followed"_s.arg(shown));
             return false;
         }
         if (!info.exists()) {
-            *error = u"no such file or folder: %1"_s.arg(walked.join(u'/'));
+            *error = say(u"그런 파일이나 폴더가 없어요: %1"_s.arg(shown), u"no such file or folder: %1"_s.arg(shown));
             *code = u"not_found"_s;
             return false;
         }
@@ -66,7 +73,7 @@ bool resolve(const QString& root, const QJsonValue& value, QString* abs, QString
     const QString inside = QFileInfo(root).canonicalFilePath();
     const QString real = QFileInfo(at).canonicalFilePath();
     if (real.isEmpty() || (real != inside && !real.startsWith(inside + u'/'))) {
-        *error = u"`path` must lie inside the work folder"_s;
+        *error = say(u"`path`는 작업 폴더 안이어야 해요"_s, u"`path` must lie inside the work folder"_s);
         return false;
     }
     code->clear();
@@ -258,7 +265,8 @@ void HomeStub::_install_file_handlers()
     const auto locate = [this](const QJsonObject& req, const Session& session, QString* abs, QString* rel,
                                QString* error, QString* code) {
         return _reach(req, session, false, error, code) >= 0 &&
-               resolve(work_folder(req.value(u"name"_s).toString()), req.value(u"path"_s), abs, rel, error, code);
+               resolve(work_folder(req.value(u"name"_s).toString()), req.value(u"path"_s), abs, rel, error, code,
+                       [this](const QString& ko, const QString& en) { return _say(ko, en); });
     };
     _handlers.insert(u"files.dir"_s, [this, locate](const QJsonObject& req, Session& session, QString* error,
                                             QString* code) {
@@ -267,7 +275,7 @@ void HomeStub::_install_file_handlers()
         if (!locate(req, session, &abs, &rel, error, code))
             return QJsonObject();
         if (!QFileInfo(abs).isDir()) {
-            *error = u"not a folder: %1"_s.arg(rel);
+            *error = _say(u"폴더가 아니에요: %1"_s.arg(rel), u"not a folder: %1"_s.arg(rel));
             *code = u"bad_request"_s;
             return QJsonObject();
         }
@@ -284,8 +292,8 @@ void HomeStub::_install_file_handlers()
         return QJsonObject{{u"path"_s, rel}, {u"entries"_s, entries}, {u"truncated"_s, found.size() > MAX_ENTRIES}};
     });
 
-    _handlers.insert(u"files.read"_s, [locate](const QJsonObject& req, Session& session, QString* error,
-                                             QString* code) {
+    _handlers.insert(u"files.read"_s, [this, locate](const QJsonObject& req, Session& session, QString* error,
+                                                   QString* code) {
         QString abs;
         QString rel;
         if (!locate(req, session, &abs, &rel, error, code))
@@ -293,7 +301,7 @@ void HomeStub::_install_file_handlers()
         const QFileInfo info(abs);
         QFile f(abs);
         if (!info.isFile() || !f.open(QIODevice::ReadOnly)) {
-            *error = u"not a file that can be read: %1"_s.arg(rel);
+            *error = _say(u"읽을 수 있는 파일이 아니에요: %1"_s.arg(rel), u"not a file that can be read: %1"_s.arg(rel));
             *code = u"bad_request"_s;
             return QJsonObject();
         }

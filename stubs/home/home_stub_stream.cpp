@@ -52,7 +52,7 @@ QString HomeStub::_work_file(const QString& name, const QJsonValue& path, QStrin
     *code = u"bad_request"_s;
     QStringList parts;
     if (!path.isString() || !folder_parts(path.toString(), &parts) || parts.isEmpty()) {
-        *error = u"`path` must be a file inside the work folder"_s;
+        *error = _say(u"`path`는 작업 폴더 안의 파일이어야 해요"_s, u"`path` must be a file inside the work folder"_s);
         return {};
     }
     const QString root = work_folder(name);
@@ -60,7 +60,7 @@ QString HomeStub::_work_file(const QString& name, const QJsonValue& path, QStrin
     for (const QString& part : std::as_const(parts)) {
         at += u'/' + part;
         if (QFileInfo(at).isSymLink()) {
-            *error = u"\"%1\" is a symbolic link"_s.arg(part);
+            *error = _say(u"\"%1\"은(는) 심볼릭 링크예요"_s.arg(part), u"\"%1\" is a symbolic link"_s.arg(part));
             return {};
         }
     }
@@ -68,14 +68,15 @@ QString HomeStub::_work_file(const QString& name, const QJsonValue& path, QStrin
     if (!info.isFile()) {
         if (!info.exists())
             *code = u"not_found"_s; // as every request answers a missing file
-        *error = info.exists() ? u"\"%1\" is not a file"_s.arg(parts.join(u'/'))
-                               : u"no file \"%1\""_s.arg(parts.join(u'/'));
+        const QString shown = parts.join(u'/');
+        *error = info.exists() ? _say(u"\"%1\"은(는) 파일이 아니에요"_s.arg(shown), u"\"%1\" is not a file"_s.arg(shown))
+                               : _say(u"그런 파일이 없어요: \"%1\""_s.arg(shown), u"no file \"%1\""_s.arg(shown));
         return {};
     }
     // Whatever the walk saw, the file itself must lie below the work folder.
     const QString real_root = QFileInfo(root).canonicalFilePath();
     if (real_root.isEmpty() || !info.canonicalFilePath().startsWith(real_root + u'/')) {
-        *error = u"`path` must be a file inside the work folder"_s;
+        *error = _say(u"`path`는 작업 폴더 안의 파일이어야 해요"_s, u"`path` must be a file inside the work folder"_s);
         return {};
     }
     *rel = parts.join(u'/');

@@ -183,6 +183,18 @@ void TstHomeStubStream::refuses_paths_outside_the_work_folder()
         QVERIFY2(!answer.value(u"ok"_s).toBool(), qPrintable(type));
         QVERIFY2(!answer.value(u"error"_s).toString().isEmpty(), qPrintable(type));
         QCOMPARE(answer.value(u"code"_s).toString(), code);
+        // The failure text comes in the connection's language.
+        if (code == u"not_found"_s)
+            QVERIFY2(answer.value(u"error"_s).toString().contains(u"없어요"_s), qPrintable(type));
+    }
+    if (code == u"not_found"_s) {
+        Peer english;
+        english.lang = u"en"_s;
+        QVERIFY(english.open_and_wait(*_stub));
+        for (const QString& type : {u"files.download"_s, u"files.read"_s}) {
+            const QString said = english.ask(type, file_args(path, true)).value(u"error"_s).toString();
+            QVERIFY2(said.startsWith(u"no such file"_s) || said.startsWith(u"no file"_s), qPrintable(said));
+        }
     }
     QVERIFY(QFileInfo::exists(outside.path() + u"/secret.mp4"_s));
     QVERIFY(QFileInfo(_work + u"/docs"_s).isDir());
