@@ -230,11 +230,16 @@ private slots:
         QCOMPARE(l.sent(u"team.lead"_s).first().value(u"name"_s).toString(), u"alice"_s);
         QTRY_COMPARE(l.stub->teams().at(0).toObject().value(u"lead"_s).toString(), u"alice"_s);
 
+        // A team without saved stages is asked nothing: the demo's data team, its lead taken away first.
         l.app->show_page(u"list"_s);
         l.open_team(u"data"_s);
+        l.choose(u"team_lead"_s, 0);
+        QTRY_COMPARE(l.sent(u"team.lead"_s).size(), 2);
+        QTRY_VERIFY(l.stub->teams().at(1).toObject().value(u"lead"_s).toString().isEmpty());
+        QTRY_COMPARE(l.part<QComboBox>(u"team_lead"_s)->currentIndex(), 0);
         l.choose(u"team_lead"_s, 1);
         QVERIFY(!l.dialog());
-        QTRY_COMPARE(l.sent(u"team.lead"_s).size(), 2);
+        QTRY_COMPARE(l.sent(u"team.lead"_s).size(), 3);
     }
 
     // A failed request says why and runs no follow-up: the page stays.
@@ -468,6 +473,10 @@ private slots:
         Laptop l;
         QVERIFY(l.start());
         l.open_team(u"data"_s);
+        // The demo's data team works under a lead; without one it works by its flow.
+        l.choose(u"team_lead"_s, 0);
+        QTRY_VERIFY(l.stub->teams().at(1).toObject().value(u"lead"_s).toString().isEmpty());
+        QTRY_VERIFY(l.part<QPushButton>(u"team_flow_edit"_s) && l.part<QPushButton>(u"team_flow_edit"_s)->isVisible());
         l.click(u"team_flow_edit"_s);
         l.click(u"flow_fill"_s); // dave, erin, frank: a ring
         QCOMPARE(l.app->_stages.size(), 3);
