@@ -203,7 +203,7 @@ public:
     [[nodiscard]] static bool is_chat_picture_path(const QString& rel);
     // How an employee record is shown: its display name, or its name when it has none.
     [[nodiscard]] static QString shown_name(const QJsonObject& e);
-    // The stages of a team record's flow: `pipeline` is {stages}; anything else reads as no stages.
+    // The stages of a team record's flow: `pipeline` is {stages}, or the list itself in a fixture.
     [[nodiscard]] static QJsonArray stages_of(const QJsonObject& team);
     // The longest team name the home PC takes.
     static constexpr int MAX_TEAM_NAME = 64;

@@ -23,13 +23,6 @@ QJsonObject refuse(QString* error, QString* code, const QString& message, const 
     return {};
 }
 
-// The stages of a team record's pipeline, kept as the list itself or as {stages}.
-QJsonArray stages_of(const QJsonObject& team)
-{
-    const QJsonValue p = team.value(u"pipeline"_s);
-    return p.isObject() ? p.toObject().value(u"stages"_s).toArray() : p.toArray();
-}
-
 QJsonObject stage_named(const QJsonArray& stages, const QString& id)
 {
     for (const QJsonValue& v : stages)
@@ -83,7 +76,7 @@ QJsonObject HomeStub::board_snapshot(const QString& team)
     for (const QJsonValue& v : std::as_const(_teams))
         if (v.toObject().value(u"name"_s).toString() == team)
             team_record = v.toObject();
-    const QJsonArray stages = stages_of(team_record);
+    const QJsonArray stages = HomeStub::stages_of(team_record);
     const QString now = now_iso();
     const QString today = now.left(10);
 
@@ -297,7 +290,7 @@ void HomeStub::_board_started(const QString& name, const QString& topic, const Q
     for (const QJsonValue& tv : std::as_const(_teams)) {
         if (tv.toObject().value(u"name"_s).toString() != team)
             continue;
-        for (const QJsonValue& sv : stages_of(tv.toObject()))
+        for (const QJsonValue& sv : HomeStub::stages_of(tv.toObject()))
             if (sv.toObject().value(u"owner"_s).toString() == name && w.stage.isEmpty())
                 w.stage = sv.toObject().value(u"id"_s).toString();
     }
@@ -378,7 +371,7 @@ void HomeStub::_board_touched(const QString& handoff_id)
         for (const QJsonValue& tv : std::as_const(_teams))
             if (tv.toObject().value(u"name"_s).toString() == b.works.at(i).team)
                 team = tv.toObject();
-        const QJsonArray stages = stages_of(team);
+        const QJsonArray stages = HomeStub::stages_of(team);
         const QJsonObject fork = stage_named(stages, h.value(u"stage"_s).toString());
         const QJsonArray next = fork.value(u"next"_s).toArray();
         if (!fork.value(u"parallel"_s).toBool() || next.size() < 2)

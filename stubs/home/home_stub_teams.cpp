@@ -98,7 +98,9 @@ QJsonObject stage_of(const QJsonValue& v, int n, QString* error)
 
 QJsonArray HomeStub::stages_of(const QJsonObject& team)
 {
-    return team.value(u"pipeline"_s).toObject().value(u"stages"_s).toArray();
+    // Kept as {stages}; a fixture may give the list itself.
+    const QJsonValue p = team.value(u"pipeline"_s);
+    return p.isObject() ? p.toObject().value(u"stages"_s).toArray() : p.toArray();
 }
 
 void HomeStub::_install_team_handlers()
