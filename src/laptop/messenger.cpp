@@ -529,7 +529,11 @@ void Messenger::_fit_bubble(QLabel* bubble) const {
     const int w = std::clamp(int(widest_line(bubble)) + 16, 24, std::max(24, max_w));
     bubble->setFixedWidth(w);
     // And exactly as tall as its lines there: a wrapping label's own size hint guesses at another width.
-    bubble->setFixedHeight(bubble->heightForWidth(w));
+    // A selectable label's height for a width leaves its text document's margin on both sides, but it
+    // draws its lines with the right one left out: asked for that much more width, it counts the lines
+    // it draws (a line that just fits would otherwise get a blank line under it).
+    constexpr int DRAWN_MARGIN = 4;
+    bubble->setFixedHeight(bubble->heightForWidth(w + DRAWN_MARGIN));
 }
 
 void Messenger::_relayout_bubbles() {

@@ -378,6 +378,7 @@ WorkWindow::WorkWindow(QWidget* parent) : QFrame(parent), clock(&Clock::system()
 
     _suggestion_chip = UiKit::chip(nullptr, QString(), [this] { _use_suggestion(); });
     _suggestion_chip->setParent(this);
+    _suggestion_chip->setObjectName(QStringLiteral("suggestion_chip"));
     _suggestion_chip->hide();
     box->addWidget(_suggestion_chip, 0, Qt::AlignLeft);
 
@@ -1017,6 +1018,7 @@ void WorkWindow::wheelEvent(QWheelEvent* event) { event->accept(); }
 
 void WorkWindow::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
+    _cut_suggestion_chip();
     QTimer::singleShot(0, this, [this] { _fit_input(); });
 }
 

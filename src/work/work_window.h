@@ -291,6 +291,7 @@ private:
     void _show_answer_note(const QColor& colour, const QString& text);
     void _set_state_line(const QString& text, const QColor& colour);
     void _use_suggestion();
+    void _cut_suggestion_chip();
     void _build_queue(QLayout* column);
     void _render_queue();
     void _render_chips();

@@ -92,6 +92,44 @@ private slots:
         Lang::choose(QStringLiteral("ko"));
         QCOMPARE(Lang::t(QStringLiteral("연결 실패"), QStringLiteral("BridgeClient")), QStringLiteral("연결 실패"));
     }
+
+    // English counts take the singular for one and the plural otherwise; Korean shows the number as it
+    // is.
+    void counts_in_english_data() {
+        QTest::addColumn<QByteArray>("place");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("en");
+        QTest::addColumn<QString>("ko");
+        QTest::newRow("one queued instruction") << QByteArray("WorkWindow") << QByteArray("줄 선 지시 %n개 보기") << 1
+                                                << QStringLiteral("Show 1 queued instruction") << QStringLiteral("줄 선 지시 1개 보기");
+        QTest::newRow("two queued instructions") << QByteArray("WorkWindow") << QByteArray("줄 선 지시 %n개 접기") << 2
+                                                 << QStringLiteral("Hide 2 queued instructions") << QStringLiteral("줄 선 지시 2개 접기");
+        QTest::newRow("one card") << QByteArray("WorkWindow") << QByteArray("결정을 기다리는 카드 %n장") << 1
+                                  << QStringLiteral("1 card waiting for a decision") << QStringLiteral("결정을 기다리는 카드 1장");
+        QTest::newRow("three cards") << QByteArray("WorkWindow") << QByteArray("결정을 기다리는 카드 %n장") << 3
+                                     << QStringLiteral("3 cards waiting for a decision") << QStringLiteral("결정을 기다리는 카드 3장");
+        QTest::newRow("one question") << QByteArray("WorkWindow") << QByteArray("답하지 않은 질문이 %n개 있어요") << 1
+                                      << QStringLiteral("1 question still unanswered") << QStringLiteral("답하지 않은 질문이 1개 있어요");
+        QTest::newRow("one conversation") << QByteArray("HireDialog") << QByteArray("폴더 · %1  (대화 %n)") << 1
+                                          << QStringLiteral("Folder · %1  (1 conversation)") << QStringLiteral("폴더 · %1  (대화 1)");
+        QTest::newRow("no conversations") << QByteArray("HireDialog") << QByteArray("폴더 · %1  (대화 %n)") << 0
+                                          << QStringLiteral("Folder · %1  (0 conversations)") << QStringLiteral("폴더 · %1  (대화 0)");
+        QTest::newRow("one response") << QByteArray("UsagePage") << QByteArray("%1 · 응답 %n번 · 사용량 %2 · 참고 약 $%3") << 1
+                                      << QStringLiteral("%1 · 1 response · usage %2 · about $%3")
+                                      << QStringLiteral("%1 · 응답 1번 · 사용량 %2 · 참고 약 $%3");
+    }
+    void counts_in_english() {
+        QFETCH(QByteArray, place);
+        QFETCH(QByteArray, text);
+        QFETCH(int, n);
+        QFETCH(QString, en);
+        QFETCH(QString, ko);
+        reset(QStringLiteral("en"), QByteArray(), QStringLiteral("ko_KR"));
+        QCOMPARE(QCoreApplication::translate(place.constData(), text.constData(), nullptr, n), en);
+        Lang::choose(QStringLiteral("ko"));
+        QCOMPARE(QCoreApplication::translate(place.constData(), text.constData(), nullptr, n), ko);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLang)

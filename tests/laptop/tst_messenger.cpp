@@ -12,9 +12,13 @@
 #include <QLayout>
 #include <QTranslator>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+#include <climits>
 #include <ctime>
 
 class TestMessenger : public QObject {
@@ -123,6 +127,29 @@ private slots:
         QTRY_VERIFY(view->rect().contains(QRect(newest->mapTo(view, QPoint(0, 0)), newest->size())));
         QVERIFY(newest->height() >= newest->heightForWidth(newest->width()));
         QVERIFY(newest->height() > newest->fontMetrics().height());
+    }
+
+    // A line that just fits its bubble at the narrow width shows in one line, with no blank line under
+    // it (the log's lines at 380 px come within a few pixels of their bubble's room).
+    void a_line_that_just_fits_gets_no_blank_line() {
+        laptop->resize(380, 700);
+        open_chat_of(QStringLiteral("carol"));
+        QTest::qWait(50);
+        int one_line = INT_MAX; // the height of the shortest bubble, one line for certain
+        for (QLabel* b : bubbles())
+            one_line = std::min(one_line, b->height());
+        int near = 0;
+        for (QLabel* b : bubbles()) {
+            const qreal line = QFontMetricsF(b->font()).horizontalAdvance(b->text());
+            // The room of its one line: the bubble less its padding (3 px a side) and the text's margin.
+            const int room = b->width() - 6 - 4;
+            if (line > room)
+                continue;
+            near += line > room - 5;
+            QVERIFY2(b->height() == one_line,
+                     qPrintable(QStringLiteral("%1: %2 px high at %3 px").arg(b->text()).arg(b->height()).arg(b->width())));
+        }
+        QVERIFY(near > 0);
     }
 
     void times_in_the_local_zone_and_lines_literal() {
@@ -531,6 +558,22 @@ private slots:
             QSKIP("QUORVEL_SHOT names no folder for the pictures");
         home->stub.add_messenger_entry(QStringLiteral("bob"), {{QStringLiteral("text"), QStringLiteral("보고")},
                                                                {QStringLiteral("role"), QStringLiteral("employee")}});
+        home->stub.add_messenger_entry(QStringLiteral("carol"),
+                                       {{QStringLiteral("text"), QStringLiteral("이번 주 안에 로그인 화면을 끝내 주세요. 버튼 색은 "
+                                                                                "브랜드 안내서를 따르면 됩니다.")},
+                                        {QStringLiteral("role"), QStringLiteral("boss")},
+                                        {QStringLiteral("ts"), QStringLiteral("2026-12-31T01:00:00Z")}});
+        home->stub.add_messenger_entry(
+            QStringLiteral("carol"),
+            {{QStringLiteral("text"), QStringLiteral("Erin에게 넘길게요")},
+             {QStringLiteral("role"), QStringLiteral("employee")},
+             {QStringLiteral("ts"), QStringLiteral("2026-12-31T01:05:00Z")},
+             {QStringLiteral("handoff"),
+              QJsonObject{{QStringLiteral("id"), QStringLiteral("collab-shot")}, {QStringLiteral("kind"), QStringLiteral("request")},
+                          {QStringLiteral("status"), QStringLiteral("pending")}, {QStringLiteral("from"), QStringLiteral("carol")},
+                          {QStringLiteral("fromLabel"), QStringLiteral("Carol")}, {QStringLiteral("to"), QStringLiteral("erin")},
+                          {QStringLiteral("toLabel"), QStringLiteral("Erin")},
+                          {QStringLiteral("text"), QStringLiteral("로그인 화면의 문구를 영어로도 써 주세요.")}}}});
         // A decided ask card, whose question must show whole.
         home->stub.add_messenger_entry(
             QStringLiteral("carol"),
@@ -550,7 +593,7 @@ private slots:
                 QVERIFY(english.load(QStringLiteral(":/i18n/quorvel_en.qm")));
                 QCoreApplication::installTranslator(&english);
             }
-            for (const QSize size : {QSize(1000, 680), QSize(420, 760), QSize(760, 600)}) {
+            for (const QSize size : {QSize(1000, 680), QSize(380, 700), QSize(800, 600)}) {
                 delete laptop;
                 laptop = new BossLaptop;
                 laptop->bridge = &home->bridge;
@@ -560,10 +603,13 @@ private slots:
                 laptop->on_messenger(QStringLiteral("bob"), {});
                 open_chat_of(QStringLiteral("carol"));
                 QTest::qWait(50);
-                const QString form = size.width() < 720   ? QStringLiteral("narrow")
-                                     : size.width() < 800 ? QStringLiteral("mid")
-                                                          : QStringLiteral("wide");
+                const QString form = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
                 laptop->grab().save(dir + QStringLiteral("/messenger_%1.%2.png").arg(form, lang));
+                // And the top of the chat, with the boss's own line.
+                for (auto* scroll : laptop->messenger()->findChildren<QScrollArea*>())
+                    if (scroll->widget() && scroll->widget()->objectName() == QLatin1String("messenger_chat_body"))
+                        scroll->verticalScrollBar()->setValue(0);
+                laptop->grab().save(dir + QStringLiteral("/messenger_%1.top.%2.png").arg(form, lang));
             }
             QCoreApplication::removeTranslator(&english);
         }

@@ -441,6 +441,27 @@ private slots:
         w.update_employee(alice(QStringLiteral("working")));
         QVERIFY(w.suggestion().isEmpty());
     }
+
+    // A suggestion longer than the window is one line ending in an ellipsis, from its start, within the
+    // window; a wider window shows it whole again. An "&" in it is shown, not taken as a shortcut mark.
+    void a_long_suggestion_ends_in_an_ellipsis() {
+        WorkWindow w;
+        w.resize(380, 600);
+        open(w, alice(QStringLiteral("idle")));
+        w.show();
+        const QString text = QStringLiteral("R&D 폴더의 시험을 모두 돌리고, 실패한 것만 골라 원인을 정리한 다음 고칠 순서를 제안해 줘");
+        w.set_suggestion(text);
+        auto* chip = named(w, "suggestion_chip");
+        QVERIFY(chip && chip->isVisible());
+        QTRY_VERIFY(chip->text().endsWith(QStringLiteral("…")));
+        QVERIFY(chip->text().startsWith(QStringLiteral("› R&&D")));
+        QVERIFY(chip->geometry().right() < w.width() - 9);
+        QVERIFY(chip->sizeHint().width() <= chip->width());
+        QCOMPARE(chip->toolTip(), text);
+        w.resize(1400, 600);
+        QTRY_COMPARE(chip->text(), QStringLiteral("› ") + QString(text).replace(QStringLiteral("&"), QStringLiteral("&&")));
+        QVERIFY(chip->geometry().right() < w.width() - 9);
+    }
 };
 
 QTEST_MAIN(TestWorkPrompt)
