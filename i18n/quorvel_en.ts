@@ -1170,7 +1170,7 @@ The %2 command is then also set up in the home PC's terminal.</translation>
         </message>
         <message>
             <source>브라우저에서 로그인하세요</source>
-            <translation>Sign in in the browser</translation>
+            <translation>Sign in through the browser</translation>
         </message>
         <message>
             <source>브라우저에서 ChatGPT 계정으로 로그인한 뒤, 아래 코드를 입력하세요. (15분 안에)
@@ -2796,11 +2796,11 @@ Tell it in the work window, e.g. &quot;connect Notion&quot;, and one appears.</t
         </message>
         <message>
             <source>1. 앱 위에 뜬 로그인 창에서 로그인하고 허용([계속])을 누르세요. 끝나면 quorvel 로 저절로 돌아옵니다.</source>
-            <translation>1. Sign in in the window over the app and press Allow ([Continue]). You come back to quorvel by itself when done.</translation>
+            <translation>1. Sign in through the window over the app and press Allow ([Continue]). You come back to quorvel by itself when done.</translation>
         </message>
         <message>
             <source>1. 브라우저에서 로그인하고 허용([계속])을 누르세요. 끝나면 quorvel 로 저절로 돌아옵니다.</source>
-            <translation>1. Sign in in the browser and press Allow ([Continue]). You come back to quorvel by itself when done.</translation>
+            <translation>1. Sign in through the browser and press Allow ([Continue]). You come back to quorvel by itself when done.</translation>
         </message>
         <message>
             <source>로그인 창 다시 열기</source>
