@@ -443,6 +443,7 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QJsonObject, args);
         Peer exec;
+        exec.lang = u"en"_s; // the refusal in English, whatever request it is
         QVERIFY(exec.open_and_wait(*_stub, u"exec-key"_s));
         const QJsonArray employees = _stub->employees();
         const QJsonArray handoffs = _stub->handoffs();
