@@ -96,6 +96,13 @@ ExitPanel::ExitPanel(Floors* f, QWidget* parent) : QFrame(parent), floors(f) {
 
 void ExitPanel::open() {
     _report_mode = false;
+    // Every opening starts afresh: an address typed and refused earlier, and what was said about it, go.
+    // A knock that waits keeps its address and its waiting text (the rebuild shows them).
+    if (!_waiting()) {
+        _address->clear();
+        _waiting_shown = false;
+        _set_message(QString(), neutral_css());
+    }
     show();
     rebuild();
     if (floors) {

@@ -30,7 +30,8 @@ public:
     // Set by the owner after construction; without it nothing about visits shows.
     QPointer<Visits> visits;
 
-    // Leaves report mode, shows, rebuilds and asks Floors for fresh floors and memberships.
+    // Leaves report mode, forgets the address and the message unless a knock waits, shows, rebuilds and
+    // asks Floors for fresh floors and memberships.
     void open();
     void close_panel();
     // Rebuilds the visit box, the list and the note; runs by itself on Floors' changes while the panel

@@ -525,6 +525,12 @@ private:
     void _install_file_handlers();
     // Copies the demo project into a new work folder and adds its picture and sound.
     void _seed_work_folder(const QString& folder) const;
+    // Writes a result file that a card of the employee names as there (`ok`) into its work folder, when it
+    // is missing: every file a demo card links can be opened. `text` is the content; empty gives a demo
+    // picture for a picture's name and a short text otherwise. Paths that could leave the folder are skipped.
+    void _put_result_file(const QString& name, const QString& path, const QByteArray& text = {}) const;
+    // _put_result_file for every artifact marked `ok` of the cards in `handoff` records from `name`.
+    void _put_card_files(const QString& name, const QJsonArray& handoffs) const;
     // The terminal screen of the employee at its n-th capture.
     [[nodiscard]] QString _terminal_screen(const QJsonObject& employee, int n) const;
     // Listens on the bridge port; each connection goes to _route.

@@ -79,7 +79,7 @@ int HomeStub::_handoff_at(const QString& id) const
 int HomeStub::_owned_handoff(const QJsonObject& req, const Session& session, QString* error, QString* code) const
 {
     if (_role_of(session) != u"owner"_s) {
-        refuse(error, code, u"only the owner decides handoff records"_s, u"forbidden"_s);
+        refuse(error, code, _say(u"카드는 사장님만 정할 수 있어요"_s, u"only the owner decides handoff records"_s), u"forbidden"_s);
         return -1;
     }
     const QJsonValue id = req.value(u"handoff"_s);
@@ -89,7 +89,7 @@ int HomeStub::_owned_handoff(const QJsonObject& req, const Session& session, QSt
     }
     const int at = _handoff_at(id.toString());
     if (at < 0)
-        refuse(error, code, u"no handoff record \"%1\""_s.arg(id.toString().left(40)), u"not_found"_s);
+        refuse(error, code, _say(u"\"%1\" 카드가 없어요"_s.arg(id.toString().left(40)), u"no handoff record \"%1\""_s.arg(id.toString().left(40))), u"not_found"_s);
     return at;
 }
 
@@ -218,8 +218,8 @@ void HomeStub::_install_decision_handlers()
             return QJsonObject{{u"handoff"_s, _handoffs.at(_handoff_at(h.value(u"id"_s).toString()))}};
         });
     };
-    const auto not_deciding = [](const QJsonObject& h, QString* error, QString* code) {
-        return refuse(error, code, u"the record is %1, not waiting for a decision"_s.arg(h.value(u"status"_s).toString()),
+    const auto not_deciding = [this](const QJsonObject& h, QString* error, QString* code) {
+        return refuse(error, code, _say(u"카드가 %1 상태라서 정할 것이 없어요"_s.arg(h.value(u"status"_s).toString()), u"the record is %1, not waiting for a decision"_s.arg(h.value(u"status"_s).toString())),
                       u"not_pending"_s);
     };
     // The record decided now: its status and decision time, kept and pushed.
@@ -331,7 +331,7 @@ void HomeStub::_install_decision_handlers()
             }
             const QString to = receiver_of(h);
             if (_index_of(to) < 0)
-                return refuse(error, code, u"the ask has nobody to go to"_s, u"no_receiver"_s);
+                return refuse(error, code, _say(u"물어볼 사람이 없어요"_s, u"the ask has nobody to go to"_s), u"no_receiver"_s);
             decided(h, QUEUED);
             const QString who = h.value(u"fromLabel"_s).toString();
             _hand_to(to, id,
@@ -344,7 +344,7 @@ void HomeStub::_install_decision_handlers()
             const QJsonArray tasks = h.value(u"tasks"_s).toArray();
             for (const QJsonValue& t : tasks) {
                 if (_index_of(t.toObject().value(u"to"_s).toString()) < 0)
-                    return refuse(error, code, u"a member of the plan was not found in the team"_s, u"no_receiver"_s);
+                    return refuse(error, code, _say(u"계획에 든 사람을 팀에서 찾지 못했어요"_s, u"a member of the plan was not found in the team"_s), u"no_receiver"_s);
             }
             decided(h, DONE);
             const QString lead = h.value(u"fromLabel"_s).toString();
@@ -361,7 +361,7 @@ void HomeStub::_install_decision_handlers()
             // A plain collaboration request: approved, it goes to its receiver.
             const QString to = receiver_of(h);
             if (!to.isEmpty() && _index_of(to) < 0)
-                return refuse(error, code, u"no employee \"%1\" to hand the work to"_s.arg(to), u"not_found"_s);
+                return refuse(error, code, _say(u"일을 넘길 직원 \"%1\"이(가) 없어요"_s.arg(to), u"no employee \"%1\" to hand the work to"_s.arg(to)), u"not_found"_s);
             hand_on(h, to);
             return QJsonObject();
         }
@@ -395,7 +395,7 @@ void HomeStub::_install_decision_handlers()
             choice = int(d);
         }
         if (start && h.value(u"bossTask"_s).toString().trimmed().isEmpty())
-            return refuse(error, code, u"the record has no task of the boss's to start"_s);
+            return refuse(error, code, _say(u"이 카드에는 사장님이 시작할 일이 없어요"_s, u"the record has no task of the boss's to start"_s));
 
         QString to;
         if (choice >= 0) {
@@ -405,7 +405,7 @@ void HomeStub::_install_decision_handlers()
         if (to.isEmpty())
             to = back ? from : receiver_of(h);
         if (!to.isEmpty() && _index_of(to) < 0)
-            return refuse(error, code, u"no employee \"%1\" to hand the work to"_s.arg(to), u"not_found"_s);
+            return refuse(error, code, _say(u"일을 넘길 직원 \"%1\"이(가) 없어요"_s.arg(to), u"no employee \"%1\" to hand the work to"_s.arg(to)), u"not_found"_s);
 
         h.insert(u"answers"_s, trimmed);
         if (choice >= 0)
@@ -490,7 +490,7 @@ void HomeStub::_install_decision_handlers()
 
     install(u"handoff.bossdir"_s, [=, this](QJsonObject& h, const QJsonObject&, QString* error, QString* code) {
         if (!takes_files(h))
-            return refuse(error, code, u"the record takes no files now"_s, u"not_pending"_s);
+            return refuse(error, code, _say(u"이 카드는 지금 파일을 받지 않아요"_s, u"the record takes no files now"_s), u"not_pending"_s);
         const QString name = files_owner(h);
         const QString dir = BOSS_FILES_DIR + u'/' + folder_of(h.value(u"id"_s).toString());
         const QString root = work_folder(name);
@@ -501,7 +501,7 @@ void HomeStub::_install_decision_handlers()
 
     install(u"handoff.files"_s, [=, this](QJsonObject& h, const QJsonObject& req, QString* error, QString* code) {
         if (!takes_files(h) || h.value(u"status"_s).toString() == BOSS)
-            return refuse(error, code, u"more files go only with a record that has been handed on"_s, u"not_pending"_s);
+            return refuse(error, code, _say(u"파일을 더 보내려면 먼저 카드를 넘겨야 해요"_s, u"more files go only with a record that has been handed on"_s), u"not_pending"_s);
         QStringList files = h.value(u"bossFiles"_s).toVariant().toStringList();
         const qsizetype before = files.size();
         if (!files_arg(req, files_owner(h), &files, error, code))

@@ -194,6 +194,7 @@ QJsonObject HomeStub::demo_event(const QString& name) const
             {u"toStage"_s, next_id},
             {u"createdAt"_s, now_utc()},
             {u"decidedAt"_s, QJsonValue::Null}};
+        _put_card_files(name_of(from), QJsonArray{handoff}); // the designs it links are there
         if (name == u"handoff"_s) {
             ev = QJsonObject{{u"handoff"_s, handoff}};
         } else {

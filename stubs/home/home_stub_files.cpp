@@ -219,6 +219,39 @@ void HomeStub::_seed_work_folder(const QString& folder) const
     put(folder + u"/logs/build.log"_s, long_log());
 }
 
+void HomeStub::_put_result_file(const QString& name, const QString& path, const QByteArray& text) const
+{
+    QStringList parts;
+    if (!folder_parts(path, &parts) || parts.isEmpty())
+        return;
+    const QString root = work_folder(name);
+    if (root.isEmpty())
+        return;
+    const QString at = root + u'/' + parts.join(u'/');
+    if (QFileInfo::exists(at) || QFileInfo(at).isSymLink())
+        return;
+    static const QStringList PICTURES = {u"png"_s, u"jpg"_s, u"jpeg"_s, u"gif"_s, u"webp"_s};
+    if (!text.isEmpty())
+        put(at, text);
+    else if (PICTURES.contains(QFileInfo(at).suffix().toLower()))
+        put(at, draw_screen());
+    else
+        put(at, u"%1\n\n(%2)\n"_s.arg(parts.last(), name).toUtf8());
+}
+
+void HomeStub::_put_card_files(const QString& name, const QJsonArray& handoffs) const
+{
+    for (const QJsonValue& v : handoffs) {
+        const QJsonObject h = v.toObject();
+        if (h.value(u"from"_s).toString() != name)
+            continue;
+        for (const QJsonValue& a : h.value(u"artifacts"_s).toArray()) {
+            if (a.toObject().value(u"ok"_s).toBool())
+                _put_result_file(name, a.toObject().value(u"path"_s).toString());
+        }
+    }
+}
+
 QString HomeStub::_terminal_screen(const QJsonObject& e, int n) const
 {
     const QString name = e.value(u"name"_s).toString();
@@ -340,7 +373,7 @@ void HomeStub::_install_file_handlers()
         const QJsonValue lines_value = req.value(u"lines"_s);
         const double lines = lines_value.isUndefined() ? DEFAULT_LINES : lines_value.toDouble(-1);
         if (!(lines >= 1 && lines <= MAX_LINES) || lines != std::floor(lines)) {
-            *error = u"`lines` must be a whole number from 1 to %1"_s.arg(MAX_LINES);
+            *error = _say(u"`lines`는 1부터 %1까지의 정수여야 해요"_s.arg(MAX_LINES), u"`lines` must be a whole number from 1 to %1"_s.arg(MAX_LINES));
             *code = u"bad_request"_s;
             return QJsonObject();
         }

@@ -228,12 +228,8 @@ HomeStub::Said HomeStub::_report(const QString& name, const QString& topic, bool
         {u"createdAt"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
         {u"decidedAt"_s, QJsonValue::Null}};
     _add_step_decisions(step, n);
-    // The card links the result file: it is there to open.
-    const QString result = work_folder(name) + u'/' + file;
-    QDir().mkpath(QFileInfo(result).path());
-    QSaveFile out(result);
-    if (out.open(QIODevice::WriteOnly) && out.write(said(body).ko.toUtf8()) >= 0)
-        out.commit();
+    // The result the card links is in the work folder, as the report says.
+    _put_result_file(name, file, said(body).ko.toUtf8());
     return said(body);
 }
 

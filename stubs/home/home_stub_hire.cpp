@@ -62,7 +62,7 @@ void HomeStub::_install_hire_handlers()
         const bool exec = who == u"exec"_s;
         if (who == u"guest"_s
             || (exec && !session.me.value(u"perms"_s).toArray().contains(u"hire"_s))) {
-            refuse(error, code, u"hiring needs the hire permission"_s, u"forbidden"_s);
+            refuse(error, code, _say(u"채용하려면 채용 권한이 있어야 해요"_s, u"hiring needs the hire permission"_s), u"forbidden"_s);
             return QJsonObject();
         }
 
@@ -77,7 +77,7 @@ void HomeStub::_install_hire_handlers()
             return QJsonObject();
         }
         if (_index_of(name) >= 0) {
-            refuse(error, code, u"the name %1 is taken"_s.arg(name), u"exists"_s);
+            refuse(error, code, _say(u"%1은(는) 이미 있는 이름이에요"_s.arg(name), u"the name %1 is taken"_s.arg(name)), u"exists"_s);
             return QJsonObject();
         }
 
@@ -112,14 +112,14 @@ void HomeStub::_install_hire_handlers()
                     team_index = int(i);
             }
             if (team_index < 0) {
-                refuse(error, code, u"no team named %1"_s.arg(team.left(40)), u"not_found"_s);
+                refuse(error, code, _say(u"%1(이)라는 팀이 없어요"_s.arg(team.left(40)), u"no team named %1"_s.arg(team.left(40))), u"not_found"_s);
                 return QJsonObject();
             }
         }
         if (exec) {
             const QJsonArray mine = session.me.value(u"teams"_s).toArray();
             if (!mine.contains(team)) {
-                refuse(error, code, u"an executive hires only into his own teams"_s, u"forbidden"_s);
+                refuse(error, code, _say(u"임원은 맡은 팀으로만 채용할 수 있어요"_s, u"an executive hires only into his own teams"_s), u"forbidden"_s);
                 return QJsonObject();
             }
         }

@@ -59,7 +59,8 @@ void HomeStub::_install_image_handlers()
         const QJsonValue path = req.value(u"path"_s);
         const QString rel = path.toString();
         if (!path.isString() || !is_chat_picture_path(rel)) {
-            *error = u"`path` must be a chat picture path (.quorvel/images/YYYYMMDD-HHMMSS-xxxx.png)"_s;
+            *error = _say(u"`path`는 대화 사진의 경로여야 해요 (.quorvel/images/YYYYMMDD-HHMMSS-xxxx.png)"_s,
+                          u"`path` must be a chat picture path (.quorvel/images/YYYYMMDD-HHMMSS-xxxx.png)"_s);
             *code = u"bad_request"_s;
             return QJsonObject();
         }
@@ -69,7 +70,7 @@ void HomeStub::_install_image_handlers()
         if (bytes.isEmpty())
             bytes = chat_picture(name, rel);
         if (bytes.isEmpty()) {
-            *error = u"no such picture"_s;
+            *error = _say(u"그런 사진이 없어요"_s, u"no such picture"_s);
             *code = u"not_found"_s;
             return QJsonObject();
         }

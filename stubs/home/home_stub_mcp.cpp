@@ -142,7 +142,7 @@ int HomeStub::_reach_owner(const QJsonObject& req, const Session& session, QStri
 {
     const int i = _reach(req, session, true, error, code);
     if (i >= 0 && _role_of(session) != u"owner"_s) {
-        *error = u"only the owner logs an employee's connections in"_s;
+        *error = _say(u"직원의 외부 연결 로그인은 사장님만 할 수 있어요"_s, u"only the owner logs an employee's connections in"_s);
         *code = u"forbidden"_s;
         return -1;
     }
@@ -162,7 +162,7 @@ void HomeStub::_install_mcp_handlers()
         for (const QJsonValue& v : _servers.value(name))
             found = found || (v.toObject().value(u"name"_s).toString() == server && logs_in(v.toObject()));
         if (!found) {
-            *error = u"no such connection to log in: %1"_s.arg(server);
+            *error = _say(u"로그인할 연결이 없어요: %1"_s.arg(server), u"no such connection to log in: %1"_s.arg(server));
             *code = u"not_found"_s;
             return QJsonObject();
         }
@@ -176,7 +176,7 @@ void HomeStub::_install_mcp_handlers()
         // The app listens there for the redirect; the stand-in itself never does.
         const int port = StubCommon::free_port();
         if (port == 0) {
-            *error = u"no free port for the login"_s;
+            *error = _say(u"로그인에 쓸 빈 포트가 없어요"_s, u"no free port for the login"_s);
             return QJsonObject();
         }
         auto login = std::make_shared<McpLogin>(McpLogin{name, server, port, random_hex(12)});

@@ -222,7 +222,7 @@ void HomeStub::_install_relay_handlers()
         const QJsonValue name = req.value(u"name"_s);
         const int at = name.isString() ? _index_of(name.toString()) : -1;
         if (at < 0 || _employees.at(at).toObject().value(u"fired"_s).toBool())
-            return refuse(error, code, u"no employee \"%1\" works here"_s.arg(name.toString().left(40)), u"not_found"_s);
+            return refuse(error, code, _say(u"여기에는 \"%1\" 직원이 없어요"_s.arg(name.toString().left(40)), u"no employee \"%1\" works here"_s.arg(name.toString().left(40))), u"not_found"_s);
         QString question;
         if (!filled(req, u"question"_s, &question))
             return refuse(error, code, u"`question` must be the question, not blank"_s);
@@ -242,7 +242,7 @@ void HomeStub::_install_relay_handlers()
             return refuse(error, code, u"`ask` must be a question's id"_s);
         const auto it = _relay->questions.constFind(id.toString());
         if (it == _relay->questions.constEnd())
-            return refuse(error, code, u"no question \"%1\""_s.arg(id.toString().left(40)), u"not_found"_s);
+            return refuse(error, code, _say(u"\"%1\" 질문이 없어요"_s.arg(id.toString().left(40)), u"no question \"%1\""_s.arg(id.toString().left(40))), u"not_found"_s);
         if (!it->settled)
             return QJsonObject{{u"status"_s, u"open"_s}};
         return QJsonObject{{u"status"_s, u"done"_s}, {u"text"_s, it->text}};

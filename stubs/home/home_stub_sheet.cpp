@@ -69,7 +69,7 @@ void HomeStub::_install_sheet_handlers()
     const auto owned = [this](const QJsonObject& req, const Session& session, int fired, QString* error,
                               QString* code) -> int {
         if (_role_of(session) != u"owner"_s) {
-            refused(error, code, u"only the owner changes an employee"_s, u"forbidden"_s);
+            refused(error, code, _say(u"직원은 사장님만 바꿀 수 있어요"_s, u"only the owner changes an employee"_s), u"forbidden"_s);
             return -1;
         }
         const int i = _reach(req, session, fired == 0, error, code);
@@ -223,7 +223,7 @@ void HomeStub::_install_sheet_handlers()
     _handlers.insert(u"fire"_s, [this, put](const QJsonObject& req, Session& session, QString* error, QString* code) {
         const QString role = _role_of(session);
         if (role == u"guest"_s || (role == u"exec"_s && !session.me.value(u"perms"_s).toArray().contains(u"hire"_s))) {
-            refused(error, code, u"letting an employee go needs the hire permission"_s, u"forbidden"_s);
+            refused(error, code, _say(u"직원을 내보내려면 채용 권한이 있어야 해요"_s, u"letting an employee go needs the hire permission"_s), u"forbidden"_s);
             return QJsonObject();
         }
         const int i = _reach(req, session, true, error, code);
@@ -257,7 +257,7 @@ void HomeStub::_install_sheet_handlers()
             return QJsonObject();
         const QString role = _role_of(session);
         if (role == u"guest"_s || (role == u"exec"_s && !session.me.value(u"perms"_s).toArray().contains(u"hire"_s))) {
-            refused(error, code, u"rehiring needs the hire permission"_s, u"forbidden"_s);
+            refused(error, code, _say(u"다시 출근시키려면 채용 권한이 있어야 해요"_s, u"rehiring needs the hire permission"_s), u"forbidden"_s);
             return QJsonObject();
         }
         QJsonObject e = _employees.at(i).toObject();
@@ -267,7 +267,7 @@ void HomeStub::_install_sheet_handlers()
             e.insert(u"state"_s, u"offline"_s);
             put(i, e);
         } else if (e.value(u"state"_s).toString() != u"offline"_s) {
-            refused(error, code, u"%1 is not offline"_s.arg(name), u"not_offline"_s);
+            refused(error, code, _say(u"%1은(는) 퇴근하지 않았어요"_s.arg(name), u"%1 is not offline"_s.arg(name)), u"not_offline"_s);
             return QJsonObject();
         }
         _become_idle(name, false);
@@ -327,18 +327,20 @@ bool HomeStub::_delete_work_folder(const QString& name, bool* deleted, QString* 
     const QString root = QDir(data_folder() + u"/work"_s).canonicalPath();
     const QFileInfo folder(data_folder() + u"/work/"_s + name);
     if (folder.isSymLink()) {
-        *error = u"the work folder of %1 is a symbolic link; nothing was deleted"_s.arg(name);
+        *error = _say(u"%1의 작업 폴더가 심볼릭 링크라서 아무것도 지우지 않았어요"_s.arg(name),
+                      u"the work folder of %1 is a symbolic link; nothing was deleted"_s.arg(name));
         return false;
     }
     if (!folder.exists())
         return true; // never made: nothing to delete
     const QString path = folder.canonicalFilePath();
     if (root.isEmpty() || !folder.isDir() || !path.startsWith(root + u'/') || path.mid(root.size() + 1).contains(u'/')) {
-        *error = u"the work folder of %1 is not one of this server's employee folders; nothing was deleted"_s.arg(name);
+        *error = _say(u"%1의 작업 폴더가 이 서버의 직원 폴더가 아니라서 아무것도 지우지 않았어요"_s.arg(name),
+                      u"the work folder of %1 is not one of this server's employee folders; nothing was deleted"_s.arg(name));
         return false;
     }
     if (!QDir(path).removeRecursively()) {
-        *error = u"the work folder of %1 could not be deleted whole"_s.arg(name);
+        *error = _say(u"%1의 작업 폴더를 다 지우지 못했어요"_s.arg(name), u"the work folder of %1 could not be deleted whole"_s.arg(name));
         return false;
     }
     *deleted = true;

@@ -168,7 +168,7 @@ void HomeStub::_install_store_handlers()
     // The store is the home PC's own: only its owner uses it.
     const auto owner = [this](const Session& session, QString* error, QString* code) {
         return _role_of(session) == u"owner"_s
-            || fail(error, code, u"only the owner uses the store"_s, u"forbidden"_s);
+            || fail(error, code, _say(u"마켓은 사장님만 쓸 수 있어요"_s, u"only the owner uses the store"_s), u"forbidden"_s);
     };
 
     _handlers.insert(u"store.list"_s, [this, owner](const QJsonObject& req, Session& session, QString* error, QString* code) {

@@ -96,7 +96,8 @@ void HomeStub::_install_stream_handlers()
             return QJsonObject();
         if (!req.value(u"any"_s).toBool() && !MEDIA_EXTS.contains(QFileInfo(file).suffix().toLower())) {
             *code = u"bad_request"_s;
-            *error = u"only media files are streamed for playing (%1)"_s.arg(MEDIA_EXTS.join(u", "_s));
+            *error = _say(u"재생용으로는 미디어 파일만 보내요 (%1)"_s.arg(MEDIA_EXTS.join(u", "_s)),
+                          u"only media files are streamed for playing (%1)"_s.arg(MEDIA_EXTS.join(u", "_s)));
             return QJsonObject();
         }
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -131,18 +132,20 @@ void HomeStub::_install_stream_handlers()
         QFile file(path);
         if (file.size() > MAX_DOWNLOAD_BYTES) {
             *code = u"too_large"_s;
-            *error = u"the file is too big to send whole (at most %1 bytes)"_s.arg(MAX_DOWNLOAD_BYTES);
+            *error = _say(u"파일이 너무 커서 한 번에 보낼 수 없어요 (최대 %1바이트)"_s.arg(MAX_DOWNLOAD_BYTES),
+                          u"the file is too big to send whole (at most %1 bytes)"_s.arg(MAX_DOWNLOAD_BYTES));
             return QJsonObject();
         }
         if (!file.open(QIODevice::ReadOnly)) {
             *code = u"internal"_s;
-            *error = u"cannot read the file: %1"_s.arg(file.errorString());
+            *error = _say(u"파일을 읽지 못했어요: %1"_s.arg(file.errorString()), u"cannot read the file: %1"_s.arg(file.errorString()));
             return QJsonObject();
         }
         const QByteArray bytes = file.read(MAX_DOWNLOAD_BYTES + 1);
         if (bytes.size() > MAX_DOWNLOAD_BYTES) {
             *code = u"too_large"_s;
-            *error = u"the file is too big to send whole (at most %1 bytes)"_s.arg(MAX_DOWNLOAD_BYTES);
+            *error = _say(u"파일이 너무 커서 한 번에 보낼 수 없어요 (최대 %1바이트)"_s.arg(MAX_DOWNLOAD_BYTES),
+                          u"the file is too big to send whole (at most %1 bytes)"_s.arg(MAX_DOWNLOAD_BYTES));
             return QJsonObject();
         }
         code->clear();
@@ -170,7 +173,7 @@ void HomeStub::_install_stream_handlers()
         if (!QDir().mkpath(slot) || !QFile::rename(path, kept)) {
             QDir(slot).removeRecursively();
             *code = u"internal"_s;
-            *error = u"cannot move \"%1\" into the trash"_s.arg(rel);
+            *error = _say(u"\"%1\"을(를) 휴지통으로 옮기지 못했어요"_s.arg(rel), u"cannot move \"%1\" into the trash"_s.arg(rel));
             return QJsonObject();
         }
         code->clear();

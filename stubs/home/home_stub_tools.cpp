@@ -125,7 +125,7 @@ void HomeStub::_install_tool_handlers()
         if (i < 0)
             return {};
         if (_role_of(session) != u"owner"_s) {
-            refuse(error, code, u"only the owner sees an employee's tools and connections"_s, u"forbidden"_s);
+            refuse(error, code, _say(u"직원의 도구와 외부 연결은 사장님만 볼 수 있어요"_s, u"only the owner sees an employee's tools and connections"_s), u"forbidden"_s);
             return {};
         }
         return _employees.at(i).toObject();

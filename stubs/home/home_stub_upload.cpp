@@ -14,6 +14,7 @@
 #include <QUrlQuery>
 
 #include <cmath>
+#include <functional>
 #include <filesystem>
 
 using namespace Qt::StringLiterals;
@@ -40,22 +41,24 @@ bool file_name_ok(const QString& name)
 }
 
 // Walks (and makes) the folders below `root`; false with *error when one is a symbolic link or a file.
-bool enter_folders(const QString& root, const QStringList& parts, QString* folder, QString* error)
+// `say` gives a failure text in Korean and keeps its English for the connections that read English.
+bool enter_folders(const QString& root, const QStringList& parts, QString* folder, QString* error,
+                   const std::function<QString(const QString&, const QString&)>& say)
 {
     QString at = root;
     for (const QString& part : parts) {
         at += u'/' + part;
         const QFileInfo info(at);
         if (info.isSymLink()) {
-            *error = u"a symbolic link is not a folder to upload into"_s;
+            *error = say(u"심볼릭 링크에는 올릴 수 없어요"_s, u"a symbolic link is not a folder to upload into"_s);
             return false;
         }
         if (info.exists() && !info.isDir()) {
-            *error = u"\"%1\" is not a folder"_s.arg(part);
+            *error = say(u"\"%1\"은(는) 폴더가 아니에요"_s.arg(part), u"\"%1\" is not a folder"_s.arg(part));
             return false;
         }
         if (!info.exists() && !QDir().mkdir(at)) {
-            *error = u"cannot make the folder \"%1\""_s.arg(part);
+            *error = say(u"\"%1\" 폴더를 만들지 못했어요"_s.arg(part), u"cannot make the folder \"%1\""_s.arg(part));
             return false;
         }
     }
@@ -117,8 +120,10 @@ QString HomeStub::work_folder(const QString& name) const
     if (_index_of(name) < 0)
         return {};
     const QString folder = data_folder() + u"/work/"_s + name;
-    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder)) {
         _seed_work_folder(folder);
+        _put_card_files(name, _handoffs); // what the demo cards link is there
+    }
     return folder;
 }
 
@@ -130,7 +135,8 @@ QString HomeStub::_open_upload(const QString& name, const QString& target, const
     auto upload = std::make_shared<Upload>();
     upload->part = std::make_unique<QTemporaryFile>(partial + u"/upload-XXXXXX"_s);
     if (!upload->part->open()) {
-        *error = u"cannot make the partial file: %1"_s.arg(upload->part->errorString());
+        *error = _say(u"올리는 중인 파일을 만들지 못했어요: %1"_s.arg(upload->part->errorString()),
+                      u"cannot make the partial file: %1"_s.arg(upload->part->errorString()));
         return {};
     }
     upload->name = name;
@@ -161,7 +167,8 @@ void HomeStub::_drop_upload(const QString& id)
 
 void HomeStub::_install_upload_handlers()
 {
-    _handlers.insert(u"files.upload"_s, [this](const QJsonObject& req, Session& session, QString* error,
+    const auto say = [this](const QString& ko, const QString& en) { return _say(ko, en); };
+    _handlers.insert(u"files.upload"_s, [this, say](const QJsonObject& req, Session& session, QString* error,
                                                QString* code) {
         const int i = _reach(req, session, false, error, code);
         if (i < 0)
@@ -174,28 +181,28 @@ void HomeStub::_install_upload_handlers()
         QStringList parts;
         *code = u"bad_request"_s;
         if ((!dir.isUndefined() && !dir.isNull() && !dir.isString()) || !HomeStub::folder_parts(dir.toString(), &parts)) {
-            *error = u"`dir` must be a folder inside the work folder"_s;
+            *error = _say(u"`dir`는 작업 폴더 안의 폴더여야 해요"_s, u"`dir` must be a folder inside the work folder"_s);
             return QJsonObject();
         }
         if (!req.value(u"filename"_s).isString() || !file_name_ok(filename)) {
-            *error = u"`filename` must be a file name without folders"_s;
+            *error = _say(u"`filename`은 폴더 없는 파일 이름이어야 해요"_s, u"`filename` must be a file name without folders"_s);
             return QJsonObject();
         }
         if (!byte_count(req.value(u"size"_s), &size)) {
-            *error = u"`size` must be a whole number of bytes"_s;
+            *error = _say(u"`size`는 바이트 수(정수)여야 해요"_s, u"`size` must be a whole number of bytes"_s);
             return QJsonObject();
         }
         if (!overwrite.isUndefined() && !overwrite.isBool()) {
-            *error = u"`overwrite` must be true or false"_s;
+            *error = _say(u"`overwrite`는 true나 false여야 해요"_s, u"`overwrite` must be true or false"_s);
             return QJsonObject();
         }
         QString folder;
-        if (!enter_folders(work_folder(name), parts, &folder, error))
+        if (!enter_folders(work_folder(name), parts, &folder, error, say))
             return QJsonObject();
         const QString target = folder + u'/' + filename;
         const QFileInfo info(target);
         if (info.isSymLink() || info.isDir()) {
-            *error = u"\"%1\" is not a file that can be replaced"_s.arg(filename);
+            *error = _say(u"\"%1\"은(는) 바꿔 쓸 수 있는 파일이 아니에요"_s.arg(filename), u"\"%1\" is not a file that can be replaced"_s.arg(filename));
             return QJsonObject();
         }
         if (info.exists() && !overwrite.toBool()) {
@@ -213,7 +220,7 @@ void HomeStub::_install_upload_handlers()
         return QJsonObject{{u"path"_s, path}, {u"rel"_s, rel}};
     });
 
-    _handlers.insert(u"chat.image"_s, [this](const QJsonObject& req, Session& session, QString* error,
+    _handlers.insert(u"chat.image"_s, [this, say](const QJsonObject& req, Session& session, QString* error,
                                              QString* code) {
         const int i = _reach(req, session, false, error, code);
         if (i < 0)
@@ -223,15 +230,15 @@ void HomeStub::_install_upload_handlers()
         qint64 size = 0;
         *code = u"bad_request"_s;
         if (!PICTURE_EXTS.contains(ext)) {
-            *error = u"`ext` must be one of %1"_s.arg(PICTURE_EXTS.join(u", "_s));
+            *error = _say(u"`ext`는 %1 중 하나여야 해요"_s.arg(PICTURE_EXTS.join(u", "_s)), u"`ext` must be one of %1"_s.arg(PICTURE_EXTS.join(u", "_s)));
             return QJsonObject();
         }
         if (!byte_count(req.value(u"size"_s), &size) || size == 0 || size > MAX_PICTURE_BYTES) {
-            *error = u"`size` must be from 1 to %1 bytes"_s.arg(MAX_PICTURE_BYTES);
+            *error = _say(u"`size`는 1부터 %1바이트까지여야 해요"_s.arg(MAX_PICTURE_BYTES), u"`size` must be from 1 to %1 bytes"_s.arg(MAX_PICTURE_BYTES));
             return QJsonObject();
         }
         QString folder;
-        if (!enter_folders(work_folder(name), IMAGES_DIR.split(u'/'), &folder, error))
+        if (!enter_folders(work_folder(name), IMAGES_DIR.split(u'/'), &folder, error, say))
             return QJsonObject();
         const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
         QString file;

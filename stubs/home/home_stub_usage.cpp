@@ -134,14 +134,14 @@ void HomeStub::_install_usage_handlers()
     _handlers.insert(u"usage.report"_s, [this](const QJsonObject& req, Session& session, QString* error, QString* code) {
         const QString role = _role_of(session);
         if (role == u"guest"_s) {
-            *error = u"guests see no usage"_s;
+            *error = _say(u"손님은 사용량을 볼 수 없어요"_s, u"guests see no usage"_s);
             *code = u"forbidden"_s;
             return QJsonObject();
         }
         const QJsonValue days_value = req.value(u"days"_s);
         const double days = days_value.toDouble();
         if (!days_value.isDouble() || (days != 1 && days != 7 && days != 30)) {
-            *error = u"`days` must be 1, 7 or 30"_s;
+            *error = _say(u"`days`는 1, 7, 30 중 하나여야 해요"_s, u"`days` must be 1, 7 or 30"_s);
             *code = u"bad_request"_s;
             return QJsonObject();
         }

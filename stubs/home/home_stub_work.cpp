@@ -213,19 +213,19 @@ int HomeStub::_reach(const QJsonObject& req, const Session& session, bool active
         return -1;
     const int i = _index_of(name);
     if (i < 0) {
-        fail(error, code, u"no employee named %1"_s.arg(quoted(name)), u"not_found"_s);
+        fail(error, code, _say(u"%1(이)라는 직원이 없어요"_s.arg(quoted(name)), u"no employee named %1"_s.arg(quoted(name))), u"not_found"_s);
         return -1;
     }
     const QJsonObject e = _employees.at(i).toObject();
     if (active && e.value(u"fired"_s).toBool()) {
-        fail(error, code, u"%1 has been let go"_s.arg(quoted(name)), u"fired"_s);
+        fail(error, code, _say(u"%1은(는) 내보낸 직원이에요"_s.arg(quoted(name)), u"%1 has been let go"_s.arg(quoted(name))), u"fired"_s);
         return -1;
     }
     // An executive whose record names teams works with those teams' employees only.
     if (_role_of(session) == u"exec"_s) {
         const QJsonArray teams = session.me.value(u"teams"_s).toArray();
         if (!teams.isEmpty() && !teams.contains(e.value(u"team"_s))) {
-            fail(error, code, u"%1 is not in your teams"_s.arg(quoted(name)), u"forbidden"_s);
+            fail(error, code, _say(u"%1은(는) 맡은 팀의 직원이 아니에요"_s.arg(quoted(name)), u"%1 is not in your teams"_s.arg(quoted(name))), u"forbidden"_s);
             return -1;
         }
     }
@@ -517,7 +517,7 @@ void HomeStub::_install_work_handlers()
         const QString name = e.value(u"name"_s).toString();
         const QString state = e.value(u"state"_s).toString();
         if (state == u"offline"_s) {
-            fail(error, code, u"%1 is offline"_s.arg(quoted(name)), u"offline"_s);
+            fail(error, code, _say(u"%1은(는) 퇴근했어요"_s.arg(quoted(name)), u"%1 is offline"_s.arg(quoted(name))), u"offline"_s);
             return QJsonObject();
         }
         const QJsonObject by = _by_of(session, _role_of(session));
@@ -531,7 +531,8 @@ void HomeStub::_install_work_handlers()
             return QJsonObject{{u"queued"_s, false}};
         }
         if (w.queue.size() >= MAX_QUEUE) {
-            fail(error, code, u"%1 has %2 instructions waiting already"_s.arg(quoted(name)).arg(MAX_QUEUE),
+            fail(error, code, _say(u"%1에게 이미 지시 %2개가 기다리고 있어요"_s.arg(quoted(name)).arg(MAX_QUEUE),
+                     u"%1 has %2 instructions waiting already"_s.arg(quoted(name)).arg(MAX_QUEUE)),
                  u"queue_full"_s);
             return QJsonObject();
         }
@@ -562,7 +563,7 @@ void HomeStub::_install_work_handlers()
             const QJsonObject instructor = e.value(u"instructor"_s).toObject();
             const QString account = session.me.value(u"account"_s).toString();
             if (account.isEmpty() || instructor.value(u"account"_s).toString() != account) {
-                fail(error, code, u"only the owner stops work another person gave"_s, u"forbidden"_s);
+                fail(error, code, _say(u"다른 사람이 준 일은 사장님만 멈출 수 있어요"_s, u"only the owner stops work another person gave"_s), u"forbidden"_s);
                 return QJsonObject();
             }
         }
@@ -585,13 +586,13 @@ void HomeStub::_install_work_handlers()
             return QJsonObject();
         }
         if (_role_of(session) == u"exec"_s) {
-            fail(error, code, u"only the owner decides approvals"_s, u"forbidden"_s);
+            fail(error, code, _say(u"승인은 사장님만 정할 수 있어요"_s, u"only the owner decides approvals"_s), u"forbidden"_s);
             return QJsonObject();
         }
         const QJsonObject e = _employees.at(i).toObject();
         const QString name = e.value(u"name"_s).toString();
         if (e.value(u"state"_s).toString() != NEEDS_APPROVAL) {
-            fail(error, code, u"%1 is not waiting for an approval"_s.arg(quoted(name)), u"not_waiting"_s);
+            fail(error, code, _say(u"%1은(는) 승인을 기다리고 있지 않아요"_s.arg(quoted(name)), u"%1 is not waiting for an approval"_s.arg(quoted(name))), u"not_waiting"_s);
             return QJsonObject();
         }
         // A decision names the prompt it answers; one made for a prompt that has since moved on is
@@ -604,7 +605,7 @@ void HomeStub::_install_work_handlers()
                 return QJsonObject();
             }
             if (seen.toString() != now && seen.toString() != english_of(now)) {
-                fail(error, code, u"%1 is waiting for another prompt now"_s.arg(quoted(name)), u"stale"_s);
+                fail(error, code, _say(u"%1은(는) 지금 다른 확인을 기다리고 있어요"_s.arg(quoted(name)), u"%1 is waiting for another prompt now"_s.arg(quoted(name))), u"stale"_s);
                 return QJsonObject();
             }
         }
@@ -631,14 +632,14 @@ void HomeStub::_install_work_handlers()
         if (i < 0)
             return QJsonObject();
         if (_role_of(session) == u"exec"_s) {
-            fail(error, code, u"only the owner answers questions"_s, u"forbidden"_s);
+            fail(error, code, _say(u"질문에는 사장님만 답할 수 있어요"_s, u"only the owner answers questions"_s), u"forbidden"_s);
             return QJsonObject();
         }
         const QJsonObject e = _employees.at(i).toObject();
         const QString name = e.value(u"name"_s).toString();
         const QJsonArray questions = e.value(u"question"_s).toObject().value(u"questions"_s).toArray();
         if (questions.isEmpty()) {
-            fail(error, code, u"%1 has no question"_s.arg(quoted(name)), u"not_waiting"_s);
+            fail(error, code, _say(u"%1에게는 질문이 없어요"_s.arg(quoted(name)), u"%1 has no question"_s.arg(quoted(name))), u"not_waiting"_s);
             return QJsonObject();
         }
         const QJsonValue answers_value = req.value(u"answers"_s);
@@ -704,12 +705,12 @@ void HomeStub::_install_work_handlers()
         if (i < 0)
             return QJsonObject();
         if (_role_of(session) == u"exec"_s) {
-            fail(error, code, u"only the owner trusts a folder"_s, u"forbidden"_s);
+            fail(error, code, _say(u"폴더를 믿을지는 사장님만 정할 수 있어요"_s, u"only the owner trusts a folder"_s), u"forbidden"_s);
             return QJsonObject();
         }
         const QString name = _employees.at(i).toObject().value(u"name"_s).toString();
         if (_employees.at(i).toObject().value(u"state"_s).toString() != u"needs_trust"_s) {
-            fail(error, code, u"%1 is not waiting for trust"_s.arg(quoted(name)), u"not_waiting"_s);
+            fail(error, code, _say(u"%1은(는) 폴더 신뢰를 기다리고 있지 않아요"_s.arg(quoted(name)), u"%1 is not waiting for trust"_s.arg(quoted(name))), u"not_waiting"_s);
             return QJsonObject();
         }
         _become_idle(name, false);
@@ -739,7 +740,7 @@ void HomeStub::_install_work_handlers()
                     const QString account = session.me.value(u"account"_s).toString();
                     if (account.isEmpty()
                         || queue.at(k).item.value(u"by"_s).toObject().value(u"account"_s).toString() != account) {
-                        fail(error, code, u"only the owner takes out another person's instruction"_s, u"forbidden"_s);
+                        fail(error, code, _say(u"다른 사람의 지시는 사장님만 뺄 수 있어요"_s, u"only the owner takes out another person's instruction"_s), u"forbidden"_s);
                         return QJsonObject();
                     }
                 }
@@ -749,13 +750,13 @@ void HomeStub::_install_work_handlers()
                 return QJsonObject{{u"name"_s, name}};
             }
         }
-        fail(error, code, u"no queued instruction %1"_s.arg(quoted(id)), u"not_found"_s);
+        fail(error, code, _say(u"기다리는 지시 %1이(가) 없어요"_s.arg(quoted(id)), u"no queued instruction %1"_s.arg(quoted(id))), u"not_found"_s);
         return QJsonObject();
     });
 
     _handlers.insert(u"seats.set"_s, [this](const QJsonObject& req, Session& session, QString* error, QString* code) {
         if (_role_of(session) != u"owner"_s) {
-            fail(error, code, u"only the owner sets the seats"_s, u"forbidden"_s);
+            fail(error, code, _say(u"자리는 사장님만 정할 수 있어요"_s, u"only the owner sets the seats"_s), u"forbidden"_s);
             return QJsonObject();
         }
         for (const QString& key : {u"seats"_s, u"zones"_s}) {
@@ -780,7 +781,7 @@ void HomeStub::_install_work_handlers()
     _handlers.insert(u"worklang.set"_s,
                      [this](const QJsonObject& req, Session& session, QString* error, QString* code) {
         if (_role_of(session) != u"owner"_s) {
-            fail(error, code, u"only the owner sets the work language"_s, u"forbidden"_s);
+            fail(error, code, _say(u"작업 언어는 사장님만 정할 수 있어요"_s, u"only the owner sets the work language"_s), u"forbidden"_s);
             return QJsonObject();
         }
         const QJsonValue lang = req.value(u"lang"_s);

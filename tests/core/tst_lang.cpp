@@ -2,7 +2,10 @@
 #include "core/config_file.h"
 #include "core/lang.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 class TestLang : public QObject {
@@ -129,6 +132,33 @@ private slots:
         QCOMPARE(QCoreApplication::translate(place.constData(), text.constData(), nullptr, n), en);
         Lang::choose(QStringLiteral("ko"));
         QCOMPARE(QCoreApplication::translate(place.constData(), text.constData(), nullptr, n), ko);
+    }
+
+    // No English text says a word twice in a row ("Sign in in the browser"); a knock's "Knock knock" is
+    // meant.
+    void english_texts_never_repeat_a_word() {
+        QFile ts(QStringLiteral(QUORVEL_TEST_DATA_DIR "/../../../i18n/quorvel_en.ts"));
+        QVERIFY2(ts.open(QIODevice::ReadOnly), qPrintable(ts.fileName()));
+        QXmlStreamReader xml(&ts);
+        static const QRegularExpression twice(QStringLiteral("\\b(\\w+)\\s+\\1\\b"),
+                                              QRegularExpression::CaseInsensitiveOption |
+                                                  QRegularExpression::UseUnicodePropertiesOption);
+        QStringList found;
+        int texts = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("translation"))
+                continue;
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            ++texts;
+            for (auto it = twice.globalMatch(text); it.hasNext();) {
+                const QString words = it.next().captured(0);
+                if (words.compare(QStringLiteral("Knock knock"), Qt::CaseInsensitive) != 0)
+                    found << text;
+            }
+        }
+        QVERIFY(!xml.hasError());
+        QVERIFY(texts > 500);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
     }
 };
 

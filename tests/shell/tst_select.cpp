@@ -820,6 +820,12 @@ private slots:
 
         m->_open_boss_laptop();
         QVERIFY(m->boss_laptop->visible() && m->work_window->visible());
+        // A file link raises the viewer over both: it goes first (opened on a file, one step closes it).
+        emit m->work_window->file_requested(QStringLiteral("alice"), QStringLiteral("docs/plan.md"));
+        QVERIFY(m->laptop_viewer->visible());
+        QTest::keyClick(m.get(), Qt::Key(key));
+        QTRY_VERIFY(!m->laptop_viewer->visible());
+        QVERIFY(m->boss_laptop->visible() && m->work_window->visible());
         QTest::keyClick(m.get(), Qt::Key(key));
         QTRY_VERIFY(!m->boss_laptop->visible());
         QVERIFY(m->work_window->visible());

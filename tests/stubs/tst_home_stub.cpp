@@ -274,6 +274,17 @@ void TstHomeStub::speaks_the_language_of_each_connection()
     QCOMPARE(korean.event(u"question"_s).value(u"question"_s).toObject().value(u"questions"_s).toArray().at(0)
                  .toObject().value(u"header"_s).toString(),
              u"기간"_s);
+
+    // So does a refusal: each connection reads why in its own language.
+    for (Peer* p : {&korean, &english}) {
+        const QJsonObject nobody = p->ask(u"send"_s, {{u"name"_s, u"zed"_s}, {u"text"_s, u"안녕"_s}});
+        QCOMPARE(nobody.value(u"code"_s).toString(), u"not_found"_s);
+        QCOMPARE(nobody.value(u"error"_s).toString(),
+                 p == &korean ? u"\"zed\"(이)라는 직원이 없어요"_s : u"no employee named \"zed\""_s);
+        const QJsonObject idle = p->ask(u"approve"_s, {{u"name"_s, u"carol"_s}, {u"allow"_s, true}});
+        QCOMPARE(idle.value(u"error"_s).toString(), p == &korean ? u"\"carol\"은(는) 승인을 기다리고 있지 않아요"_s
+                                                                 : u"\"carol\" is not waiting for an approval"_s);
+    }
 }
 
 void TstHomeStub::answers_every_request_with_its_id_data()
@@ -855,7 +866,7 @@ void TstHomeStub::refuses_malformed_requests_data()
     QTest::newRow("history without name") << u"history"_s << QJsonObject() << bad << u"missing `name`"_s;
     QTest::newRow("history name a number") << u"history"_s << QJsonObject{{u"name"_s, 5}} << bad << u"`name` must be a text"_s;
     QTest::newRow("history of nobody") << u"history"_s << QJsonObject{{u"name"_s, u"zed"_s}} << u"not_found"_s
-                                       << u"no employee named \"zed\""_s;
+                                       << u"\"zed\"(이)라는 직원이 없어요"_s;
     QTest::newRow("limit 0") << u"history"_s << with(carol, u"limit"_s, 0) << bad << u"`limit`"_s;
     QTest::newRow("limit 1.5") << u"history"_s << with(carol, u"limit"_s, 1.5) << bad << u"`limit`"_s;
     QTest::newRow("limit text") << u"history"_s << with(carol, u"limit"_s, u"3"_s) << bad << u"`limit`"_s;
@@ -877,12 +888,12 @@ void TstHomeStub::refuses_malformed_requests_data()
         too_many.append(u".quorvel/images/20250101-120000-a%1.png"_s.arg(i, 3, 10, QChar(u'0')));
     QTest::newRow("seventeen images") << u"send"_s << with(texted, u"images"_s, too_many) << bad << u"`images`"_s;
     QTest::newRow("send to the offline") << u"send"_s << QJsonObject{{u"name"_s, u"frank"_s}, {u"text"_s, u"일어나"_s}}
-                                         << u"offline"_s << u"offline"_s;
+                                         << u"offline"_s << u"퇴근했어요"_s;
     QTest::newRow("stop name null") << u"stop"_s << QJsonObject{{u"name"_s, QJsonValue::Null}} << bad << u"`name`"_s;
     QTest::newRow("approve allow text") << u"approve"_s << QJsonObject{{u"name"_s, u"bob"_s}, {u"allow"_s, u"yes"_s}}
                                         << bad << u"`allow`"_s;
     QTest::newRow("approve the idle") << u"approve"_s << with(carol, u"allow"_s, true) << u"not_waiting"_s
-                                      << u"not waiting"_s;
+                                      << u"승인을 기다리고 있지 않아요"_s;
     QTest::newRow("allow a question") << u"approve"_s << QJsonObject{{u"name"_s, u"dave"_s}, {u"allow"_s, true}} << bad
                                       << u"question.answer"_s;
     const QJsonObject dave{{u"name"_s, u"dave"_s}};
@@ -901,7 +912,7 @@ void TstHomeStub::refuses_malformed_requests_data()
                                    << u"picks nothing"_s;
     QTest::newRow("no question to answer") << u"question.answer"_s
                                            << with(carol, u"answers"_s, QJsonArray{QJsonObject{{u"text"_s, u"네"_s}}})
-                                           << u"not_waiting"_s << u"no question"_s;
+                                           << u"not_waiting"_s << u"질문이 없어요"_s;
     QTest::newRow("cancel without item") << u"instructions.cancel"_s << QJsonObject() << bad << u"missing `item`"_s;
     QTest::newRow("cancel unknown item") << u"instructions.cancel"_s << QJsonObject{{u"item"_s, u"q999"_s}}
                                          << u"not_found"_s << u"q999"_s;
@@ -918,8 +929,8 @@ void TstHomeStub::refuses_malformed_requests_data()
                                   << bad << u"`seats`"_s;
     QTest::newRow("work language fr") << u"worklang.set"_s << QJsonObject{{u"lang"_s, u"fr"_s}} << bad << u"`lang`"_s;
     QTest::newRow("work language missing") << u"worklang.set"_s << QJsonObject() << bad << u"`lang`"_s;
-    QTest::newRow("trust the idle") << u"trust"_s << carol << u"not_waiting"_s << u"not waiting"_s;
-    QTest::newRow("rehire the idle") << u"rehire"_s << carol << u"not_offline"_s << u"not offline"_s;
+    QTest::newRow("trust the idle") << u"trust"_s << carol << u"not_waiting"_s << u"폴더 신뢰를 기다리고 있지 않아요"_s;
+    QTest::newRow("rehire the idle") << u"rehire"_s << carol << u"not_offline"_s << u"퇴근하지 않았어요"_s;
     QTest::newRow("rehire nobody") << u"rehire"_s << QJsonObject{{u"name"_s, u"zed"_s}} << u"not_found"_s << u"\"zed\""_s;
     QTest::newRow("rehire name a number") << u"rehire"_s << QJsonObject{{u"name"_s, 7}} << bad << u"`name`"_s;
 }

@@ -375,16 +375,16 @@ private slots:
                                       << u"`start`"_s;
         QTest::newRow("start without a boss task")
             << u"handoff.approve"_s << with_id(u"report"_s, {{u"answers"_s, QJsonArray()}, {u"start"_s, true}}) << bad
-            << u"task"_s;
+            << u"시작할 일"_s;
         QTest::newRow("files before the boss stage")
             << u"handoff.approve"_s << with_id(u"boss"_s, {{u"files"_s, QJsonArray()}, {u"note"_s, u""_s}}) << bad
             << u"files"_s;
         QTest::newRow("blank own answer") << u"handoff.approve"_s << with_id(u"ask"_s, {{u"note"_s, u" \n "_s}}) << bad
                                           << u"`note`"_s;
         QTest::newRow("ask with nobody to go to") << u"handoff.approve"_s << with_id(u"lone-ask"_s) << u"no_receiver"_s
-                                                  << u"nobody"_s;
+                                                  << u"물어볼 사람"_s;
         QTest::newRow("plan with a missing member") << u"handoff.approve"_s << with_id(u"gap-plan"_s)
-                                                    << u"no_receiver"_s << u"member"_s;
+                                                    << u"no_receiver"_s << u"계획에 든 사람"_s;
         QTest::newRow("blank feedback") << u"handoff.revise"_s << with_id(u"plan"_s, {{u"feedback"_s, u"  "_s}}) << bad
                                         << u"`feedback`"_s;
         QTest::newRow("no feedback") << u"handoff.revise"_s << with_id(u"plan"_s) << bad << u"`feedback`"_s;
@@ -393,9 +393,9 @@ private slots:
         QTest::newRow("rewind without a reason")
             << u"handoff.rewind"_s << with_id(u"step"_s, {{u"to"_s, u"a"_s}, {u"note"_s, u" "_s}}) << bad << u"`note`"_s;
         QTest::newRow("boss folder of a pending record") << u"handoff.bossdir"_s << with_id(u"step"_s) << u"not_pending"_s
-                                                         << u"no files"_s;
+                                                         << u"파일을 받지 않아요"_s;
         QTest::newRow("more files with a pending record")
-            << u"handoff.files"_s << with_id(u"step"_s, {{u"files"_s, QJsonArray()}}) << u"not_pending"_s << u"handed on"_s;
+            << u"handoff.files"_s << with_id(u"step"_s, {{u"files"_s, QJsonArray()}}) << u"not_pending"_s << u"먼저 카드를 넘겨야"_s;
     }
     void refusals_change_nothing()
     {
@@ -443,6 +443,7 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QJsonObject, args);
         Peer exec;
+        exec.lang = u"en"_s; // the refusal in English, whatever request it is
         QVERIFY(exec.open_and_wait(*_stub, u"exec-key"_s));
         const QJsonArray employees = _stub->employees();
         const QJsonArray handoffs = _stub->handoffs();

@@ -119,6 +119,36 @@ private slots:
         QCOMPARE(en_step.value(u"artifacts"_s), step.value(u"artifacts"_s));
     }
 
+    // Every result file that a demo card marks as there (and links) is in its sender's work folder: the
+    // floor's cards, the demo `handoff` and `messenger` events; the missing ones stay marked missing.
+    void demo_cards_link_only_files_that_exist()
+    {
+        Peer owner;
+        QVERIFY(owner.open_and_wait(*_stub));
+        QJsonArray cards = owner.result(u"handoff.list"_s).value(u"handoffs"_s).toArray();
+        cards.append(_stub->demo_event(u"handoff"_s).value(u"handoff"_s));
+        cards.append(_stub->demo_event(u"messenger"_s).value(u"entry"_s).toObject().value(u"handoff"_s));
+        int linked = 0;
+        int missing = 0;
+        for (const QJsonValue& v : std::as_const(cards)) {
+            const QJsonObject h = v.toObject();
+            const QString from = h.value(u"from"_s).toString();
+            for (const QJsonValue& a : h.value(u"artifacts"_s).toArray()) {
+                const QString path = a.toObject().value(u"path"_s).toString();
+                const QString folder = path.section(u'/', 0, -2);
+                const QJsonObject listing = owner.ask(u"files.dir"_s, {{u"name"_s, from}, {u"path"_s, folder}});
+                bool there = false;
+                for (const QJsonValue& e : listing.value(u"result"_s).toObject().value(u"entries"_s).toArray())
+                    there = there || e.toObject().value(u"name"_s).toString() == path.section(u'/', -1);
+                const bool ok = a.toObject().value(u"ok"_s).toBool();
+                QVERIFY2(there || !ok, qPrintable(u"%1: %2 of %3"_s.arg(h.value(u"id"_s).toString(), path, from)));
+                (ok ? linked : missing) += 1;
+            }
+        }
+        QVERIFY(linked >= 5);
+        QVERIFY(missing >= 1);
+    }
+
     // Every third report of an employee ends with a next-step block and makes a pending step card for
     // the next colleague of the team's flow, or for the boss at its end; the reports before it are
     // Markdown of their own.
@@ -184,6 +214,10 @@ private slots:
         const QString file = h.value(u"artifacts"_s).toArray().at(0).toObject().value(u"path"_s).toString();
         QVERIFY2(replies.last().contains(u'`' + file + u'`'), qPrintable(file));
         expect_produced_files(korean, h);
+        // The file it links is in the work folder, holding the report.
+        const QJsonObject read = korean.ask(u"files.read"_s, {{u"name"_s, name}, {u"path"_s, file}});
+        QVERIFY2(read.value(u"ok"_s).toBool(), qPrintable(read.value(u"error"_s).toString()));
+        QVERIFY(read.value(u"result"_s).toObject().value(u"text"_s).toString().contains(u"### 정리"_s));
         const QDateTime made = QDateTime::fromString(h.value(u"createdAt"_s).toString(), Qt::ISODateWithMs);
         QVERIFY(made.isValid());
         QCOMPARE(made.timeSpec(), Qt::UTC);

@@ -213,7 +213,7 @@ void TstHomeStubStream::a_download_sends_the_whole_file_or_says_it_is_too_big()
     big.close();
     const QJsonObject refused = _peer->ask(u"files.download"_s, file_args(u"big.bin"_s));
     QVERIFY(!refused.value(u"ok"_s).toBool());
-    QVERIFY2(refused.value(u"error"_s).toString().contains(u"too big"_s), qPrintable(refused.value(u"error"_s).toString()));
+    QVERIFY2(refused.value(u"error"_s).toString().contains(u"너무 커서"_s), qPrintable(refused.value(u"error"_s).toString()));
 }
 
 void TstHomeStubStream::a_delete_moves_the_file_into_the_trash()

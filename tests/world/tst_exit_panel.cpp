@@ -258,15 +258,16 @@ private slots:
             QCOMPARE(_f.stub->received().last().json().value(u"address"_s).toString(), address.trimmed());
         QCOMPARE(_panel->knock_button()->text(), u"노크"_s);
 
-        // Closed and opened again, the panel keeps the address and what was said about it, also once the
-        // fresh floors it asks for have come.
+        // Closed and opened again, the panel starts afresh: neither the refused address nor what was said
+        // about it stays, also once the fresh floors it asks for have come.
         QTest::mouseClick(_panel->close_button(), Qt::LeftButton);
         QVERIFY(_panel->isHidden());
         QSignalSpy refreshed(_f.floors.get(), &Floors::changed);
         _panel->open();
         (void)refreshed.wait(2000);
-        QCOMPARE(_panel->address_field()->text(), address);
-        QTEST(_panel->message_line()->text(), "message");
+        QCOMPARE(_panel->address_field()->text(), QString());
+        QCOMPARE(_panel->message_line()->text(), QString());
+        QCOMPARE(_panel->knock_button()->text(), u"노크"_s);
     }
 
     // A knock waits with its text; "그만두기" ends it and the box turns back once the visit is gone.
@@ -284,6 +285,13 @@ private slots:
         // Enter in the waiting field neither repeats nor stops the knock.
         QTest::keyClick(_panel->address_field(), Qt::Key_Return);
         QCOMPARE(_f.visit_calls(), QStringList{u"POST /visits"_s});
+        // Closed and opened again while the knock waits, it still shows the address and the waiting text.
+        QTest::mouseClick(_panel->close_button(), Qt::LeftButton);
+        _panel->open();
+        QCOMPARE(_panel->address_field()->text(), u"river-stone-maple"_s);
+        QCOMPARE(_panel->message_line()->text(),
+                 u"똑똑! 강변 상회 · 박사장 사장님 회사에 노크했어요. 문을 열어 주기를 기다리는 중…"_s);
+        QCOMPARE(_panel->knock_button()->text(), u"그만두기"_s);
 
         const QString id = json_text(_f.visits->mine, "id");
         QTest::mouseClick(_panel->knock_button(), Qt::LeftButton);
