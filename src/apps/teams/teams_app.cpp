@@ -212,7 +212,7 @@ void TeamsApp::_call(const QString& type, const QJsonObject& args, const QString
         if (!self)
             return;
         if (!res.value(QStringLiteral("ok")).toBool()) {
-            self->_say(Failure::of(res, tr("실패")));
+            self->_say(PeerText::cut(Failure::of(res, tr("실패")), PeerText::BLOCK));
             return;
         }
         self->_say(ok);
@@ -255,8 +255,8 @@ QString TeamsApp::_owner_name(const QString& owner) const {
     if (owner == BOSS)
         return tr("사장님");
     if (!ui->_find(owner).isEmpty())
-        return ui->_dn(owner);
-    return tr("%1 (팀원 아님)").arg(owner);
+        return PeerText::cut(ui->_dn(owner));
+    return tr("%1 (팀원 아님)").arg(PeerText::cut(owner));
 }
 
 QString TeamsApp::name_problem(const QString& name) {
@@ -382,12 +382,15 @@ QWidget* TeamsApp::_team_card(const QJsonObject& team) {
     QStringList shown;
     for (const QString& m : members)
         shown.append(ui->_dn(m));
-    _lines(holder, members.isEmpty() ? tr("팀원 없음") : tr("%1명 · %2").arg(members.size()).arg(shown.join(QStringLiteral(", "))),
+    _lines(holder,
+           members.isEmpty() ? tr("팀원 없음")
+                             : PeerText::cut(tr("%1명 · %2").arg(members.size()).arg(shown.join(QStringLiteral(", "))),
+                                             PeerText::BLOCK),
            12, C_DIM, 2);
     const QString lead = _lead_of(team);
     const int steps = int(FlowEdit::load(team).size());
     _text(holder,
-          !lead.isEmpty() ? tr("팀장 %1님이 나눠서 일해요").arg(ui->_dn(lead))
+          !lead.isEmpty() ? tr("팀장 %1님이 나눠서 일해요").arg(PeerText::cut(ui->_dn(lead)))
           : steps > 0     ? tr("정해진 순서대로 · %1단계").arg(steps)
                           : tr("일의 흐름 없음"),
           12, C_DIM);
@@ -523,7 +526,7 @@ void TeamsApp::_draw_detail() {
     connect(leads, &QComboBox::activated, this, [this, leads, name, lead, steps](int i) {
         const int before = lead.isEmpty() ? 0 : leads->findData(lead);
         const QString chosen = leads->itemData(i).toString();
-        const QString shown = ui->_dn(chosen);
+        const QString shown = PeerText::cut(ui->_dn(chosen));
         const auto send = [this, name, chosen, shown] {
             _call(QStringLiteral("team.lead"), {{QStringLiteral("team"), name}, {QStringLiteral("name"), chosen}},
                   chosen.isEmpty() ? tr("팀장을 없앴습니다. 이제 일의 흐름에 정한 순서대로 일해요.")
@@ -601,7 +604,7 @@ void TeamsApp::_draw_detail() {
         const QString who = pick->currentData().toString();
         if (who.isEmpty())
             return;
-        const QString shown = ui->_dn(who);
+        const QString shown = PeerText::cut(ui->_dn(who));
         const QJsonObject args{{QStringLiteral("name"), who}, {QStringLiteral("team"), name}};
         if (!app_team) {
             _call(QStringLiteral("team.assign"), args, tr("%1님을 넣었습니다").arg(shown));
@@ -750,7 +753,7 @@ void TeamsApp::_draw_reset() {
             _say(tr("첫 지시를 적어 주세요. (아무에게도 보내지 않으려면 '아무에게도 보내지 않기'를 고르세요)"));
             return;
         }
-        const QString shown = ui->_dn(start);
+        const QString shown = PeerText::cut(ui->_dn(start));
         const QString question =
             start.isEmpty() ? tr("%1 팀의 열린 카드를 모두 취소하고 일하는 팀원을 멈춥니다. 계속할까요?").arg(PeerText::cut(team))
                             : tr("%1 팀의 열린 카드를 모두 취소하고 일하는 팀원을 멈춥니다. 그다음 %2님에게 첫 지시를 보냅니다. "
@@ -765,7 +768,7 @@ void TeamsApp::_draw_reset() {
                          if (!self)
                              return;
                          if (!res.value(QStringLiteral("ok")).toBool()) {
-                             self->_say(Failure::of(res, tr("실패")));
+                             self->_say(PeerText::cut(Failure::of(res, tr("실패")), PeerText::BLOCK));
                              return;
                          }
                          const QJsonObject r = res.value(QStringLiteral("result")).toObject();

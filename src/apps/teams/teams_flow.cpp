@@ -451,7 +451,7 @@ void TeamsApp::_drag_move(int gy) {
     if (_ghost) {
         const QPoint left = card->mapTo(window(), QPoint(0, 0));
         const int top = window()->mapFromGlobal(QPoint(0, gy)).y() - 22;
-        _ghost->move(left.x() + 10 - 8, top - 8); // the picture has a margin of 8 for the shadow
+        _ghost->move(left.x() - 8, top - 8); // the picture has a margin of 8 for the shadow
     }
     int place = int(_cards.size());
     for (int k = 0; k < _cards.size(); ++k) {
