@@ -52,7 +52,8 @@ QStringList texts_of(const QJsonValue& list) {
 
 TeamsApp::TeamsApp(BossLaptop* host, QWidget* parent) : BossApp(host, parent) {
     setObjectName(QStringLiteral("teams_app"));
-    setStyleSheet(UiKit::field_rules() + UiKit::scroll_bar_rules());
+    setStyleSheet(UiKit::field_rules() + UiKit::scroll_bar_rules()
+                  + QStringLiteral("QLineEdit, QComboBox { min-height: 30px; font-size: 14px; }"));
     _build_frame();
     _drag_timer = new QTimer(this);
     _drag_timer->setInterval(16);
@@ -296,9 +297,21 @@ QPushButton* TeamsApp::_danger(QWidget* parent, const QString& text, std::functi
 }
 
 QPushButton* TeamsApp::_toggle(QWidget* parent, const QString& text, bool on, std::function<void()> action) {
-    QPushButton* b = UiKit::chip(parent, (on ? QStringLiteral("✓  ") : QString()) + text, std::move(action));
+    // The text lies in a label of its own, cut with an ellipsis to the button's width: a long stage title
+    // must not run out of a narrow screen.
+    QPushButton* b = UiKit::chip(parent, QString(), std::move(action));
     b->setCheckable(true);
     b->setChecked(on);
+    b->setMinimumHeight(34);
+    b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(b);
+    row->setContentsMargins(10, 0, 10, 0);
+    auto* label = new ElidedLabel(b, 13, Qt::white);
+    label->setObjectName(QStringLiteral("toggle_text"));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->set_full((on ? QStringLiteral("✓  ") : QString()) + text);
+    b->setToolTip(label->property("full_text").toString());
+    row->addWidget(label);
     b->setStyleSheet(QStringLiteral("QPushButton { %1 color: white; border: none; text-align: left; }"
                                     "QPushButton:checked { background: %2; }")
                          .arg(UiKit::pill(QColor(255, 255, 255, 26), 10, 10), UiKit::css(rgb(0.25, 0.45, 0.9))));
@@ -329,7 +342,7 @@ void TeamsApp::_empty(const QString& text) {
 
 void TeamsApp::_draw_list() {
     const QJsonArray teams = ui ? ui->teams : QJsonArray();
-    _set_title(tr("팀 %1개").arg(teams.size()),
+    _set_title(tr("팀 %n개", nullptr, int(teams.size())),
                tr("팀 = 프로젝트 하나예요.\n팀으로 채용한 직원은 그 프로젝트 안에서 각자 자기 작업 공간을 받아 일해서, "
                   "서로 파일이 섞이지 않아요.\n사무실에서는 팀별 책상 구역에 앉아요.\n팀을 누르면 팀원과 일하는 방식을 "
                   "정할 수 있어요: 팀장을 정하면 팀장이 목표를 나눠서, 팀장이 없으면 정해 둔 일의 흐름(순서)대로 일해요."));
@@ -391,7 +404,7 @@ QWidget* TeamsApp::_team_card(const QJsonObject& team) {
     const int steps = int(FlowEdit::load(team).size());
     _text(holder,
           !lead.isEmpty() ? tr("팀장 %1님이 나눠서 일해요").arg(PeerText::cut(ui->_dn(lead)))
-          : steps > 0     ? tr("정해진 순서대로 · %1단계").arg(steps)
+          : steps > 0     ? tr("정해진 순서대로 · %n단계", nullptr, steps)
                           : tr("일의 흐름 없음"),
           12, C_DIM);
     auto* more = new QLabel(QStringLiteral("›"), card);
@@ -579,7 +592,7 @@ void TeamsApp::_draw_detail() {
     _lines(_parent_of(proj), PeerText::cut(BossLaptop::_short_path(project)), 13, Qt::white, 2);
 
     // Members and the add picker.
-    QVBoxLayout* ms = _sec(tr("팀원 %1명").arg(members.size()));
+    QVBoxLayout* ms = _sec(tr("팀원 %n명", nullptr, int(members.size())));
     if (members.isEmpty())
         _text(_parent_of(ms), tr("팀원이 없습니다. 채용 창에서 이 팀을 고르거나 아래에서 기존 직원을 넣으세요."), 12, C_DIM);
     for (const FlowEdit::Member& m : members)
