@@ -4680,9 +4680,12 @@ The employees, files and conversations on your home PCs stay on those PCs.</tran
             <source>팀 이름에는 영문 소문자, 숫자, - 만 쓸 수 있고, - 로 시작할 수 없어요.</source>
             <translation>A team name takes only lower-case letters, digits and -, and cannot begin with -.</translation>
         </message>
-        <message>
-            <source>팀 %1개</source>
-            <translation>%1 teams</translation>
+        <message numerus="yes">
+            <source>팀 %n개</source>
+            <translation>
+                <numerusform>%n team</numerusform>
+                <numerusform>%n teams</numerusform>
+            </translation>
         </message>
         <message>
             <source>팀 = 프로젝트 하나예요.
@@ -4718,9 +4721,12 @@ Tap a team to set its members and how it works: with a lead, the lead splits the
             <source>팀장 %1님이 나눠서 일해요</source>
             <translation>Lead %1 splits the work</translation>
         </message>
-        <message>
-            <source>정해진 순서대로 · %1단계</source>
-            <translation>In a set order · %1 stages</translation>
+        <message numerus="yes">
+            <source>정해진 순서대로 · %n단계</source>
+            <translation>
+                <numerusform>In a set order · %n stage</numerusform>
+                <numerusform>In a set order · %n stages</numerusform>
+            </translation>
         </message>
         <message>
             <source>일의 흐름 없음</source>
@@ -4831,7 +4837,7 @@ Without a lead, the team works in the order set under 'Flow of work' below.</tra
 만들어 둔 일의 흐름(%2단계)은 쓰지 않아요. 지우지는 않으니, 팀장을 없애면 그 순서대로 다시 일해요.
 바꿀까요?</source>
             <translation>From now on lead %1 splits this team's goals.
-The saved flow (%2 stages) is not used. It is not deleted: remove the lead and the team works in that order again.
+The saved flow (stages: %2) is not used. It is not deleted: remove the lead and the team works in that order again.
 Change it?</translation>
         </message>
         <message>
@@ -4846,7 +4852,7 @@ Change it?</translation>
             <source>지금은 팀장이 나눠서 일해서 흐름을 쓰지 않아요.
 만들어 둔 흐름(%1단계)은 그대로 있어요. 팀장을 없애면 그 순서대로 다시 일해요.</source>
             <translation>The lead splits the work now, so the flow is not used.
-The saved flow (%1 stages) stays. Remove the lead and the team works in that order again.</translation>
+The saved flow (stages: %1) stays. Remove the lead and the team works in that order again.</translation>
         </message>
         <message>
             <source>지금은 팀장이 나눠서 일해서 흐름을 쓰지 않아요.</source>
@@ -4872,9 +4878,12 @@ The saved flow (%1 stages) stays. Remove the lead and the team works in that ord
             <source>프로젝트</source>
             <translation>Project</translation>
         </message>
-        <message>
-            <source>팀원 %1명</source>
-            <translation>%1 members</translation>
+        <message numerus="yes">
+            <source>팀원 %n명</source>
+            <translation>
+                <numerusform>%n member</numerusform>
+                <numerusform>%n members</numerusform>
+            </translation>
         </message>
         <message>
             <source>팀원이 없습니다. 채용 창에서 이 팀을 고르거나 아래에서 기존 직원을 넣으세요.</source>
@@ -5036,19 +5045,19 @@ The saved flow (%1 stages) stays. Remove the lead and the team works in that ord
         </message>
         <message>
             <source>처음부터 다시 시작했습니다. 카드 %1개를 취소했고, %2명을 멈췄습니다. %3님이 첫 단계를 시작합니다.</source>
-            <translation>Restarted: cancelled %1 cards and stopped %2 members. %3 starts the first stage.</translation>
+            <translation>Restarted. Cards cancelled: %1; members stopped: %2. %3 starts the first stage.</translation>
         </message>
         <message>
             <source>처음부터 다시 시작했습니다. 카드 %1개를 취소했고, %2명을 멈췄습니다. 모두 대기합니다.</source>
-            <translation>Restarted: cancelled %1 cards and stopped %2 members. Everyone waits.</translation>
+            <translation>Restarted. Cards cancelled: %1; members stopped: %2. Everyone waits.</translation>
         </message>
         <message>
             <source>처음부터 다시 시작했습니다. 카드 %1개를 취소했고. %2님이 첫 단계를 시작합니다.</source>
-            <translation>Restarted: cancelled %1 cards. %2 starts the first stage.</translation>
+            <translation>Restarted. Cards cancelled: %1. %2 starts the first stage.</translation>
         </message>
         <message>
             <source>처음부터 다시 시작했습니다. 카드 %1개를 취소했고. 모두 대기합니다.</source>
-            <translation>Restarted: cancelled %1 cards. Everyone waits.</translation>
+            <translation>Restarted. Cards cancelled: %1. Everyone waits.</translation>
         </message>
         <message>
             <source>%1  · 흐름의 첫 단계</source>

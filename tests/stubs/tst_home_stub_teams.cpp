@@ -218,6 +218,30 @@ private slots:
                      .value(u"code"_s).toString(),
                  u"not_member"_s);
     }
+
+    // Work that runs on the clock is stopped for good: it neither finishes later nor answers, and an
+    // instruction waiting behind it is dropped.
+    void reset_stops_running_work()
+    {
+        QTemporaryDir data;
+        HomeStub::Options o;
+        o.work_ms = 150;
+        o.data_dir = data.path();
+        HomeStub stub(o);
+        QVERIFY(stub.listen());
+        Peer boss;
+        QVERIFY(boss.open_and_wait(stub));
+        QVERIFY(boss.ask(u"send"_s, {{u"name"_s, u"carol"_s}, {u"text"_s, u"첫 일"_s}}).value(u"ok"_s).toBool());
+        QVERIFY(boss.ask(u"send"_s, {{u"name"_s, u"carol"_s}, {u"text"_s, u"둘째 일"_s}}).value(u"ok"_s).toBool());
+        QCOMPARE(stub.employee(u"carol"_s).value(u"state"_s).toString(), u"working"_s);
+        const qsizetype before = stub.history(u"carol"_s).size();
+        const QJsonObject r = boss.result(u"team.reset"_s, {{u"team"_s, u"web"_s}, {u"start"_s, QString()}, {u"text"_s, QString()}});
+        QVERIFY(r.value(u"stopped"_s).toArray().contains(u"carol"_s));
+        QCOMPARE(stub.employee(u"carol"_s).value(u"state"_s).toString(), u"idle"_s);
+        QTest::qWait(400);
+        QCOMPARE(stub.employee(u"carol"_s).value(u"state"_s).toString(), u"idle"_s);
+        QCOMPARE(stub.history(u"carol"_s).size(), before);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHomeStubTeams)

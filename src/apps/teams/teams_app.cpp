@@ -52,7 +52,8 @@ QStringList texts_of(const QJsonValue& list) {
 
 TeamsApp::TeamsApp(BossLaptop* host, QWidget* parent) : BossApp(host, parent) {
     setObjectName(QStringLiteral("teams_app"));
-    setStyleSheet(UiKit::field_rules() + UiKit::scroll_bar_rules());
+    setStyleSheet(UiKit::field_rules() + UiKit::scroll_bar_rules()
+                  + QStringLiteral("QLineEdit, QComboBox { min-height: 30px; font-size: 14px; }"));
     _build_frame();
     _drag_timer = new QTimer(this);
     _drag_timer->setInterval(16);
@@ -212,7 +213,7 @@ void TeamsApp::_call(const QString& type, const QJsonObject& args, const QString
         if (!self)
             return;
         if (!res.value(QStringLiteral("ok")).toBool()) {
-            self->_say(Failure::of(res, tr("실패")));
+            self->_say(PeerText::cut(Failure::of(res, tr("실패")), PeerText::BLOCK));
             return;
         }
         self->_say(ok);
@@ -255,8 +256,8 @@ QString TeamsApp::_owner_name(const QString& owner) const {
     if (owner == BOSS)
         return tr("사장님");
     if (!ui->_find(owner).isEmpty())
-        return ui->_dn(owner);
-    return tr("%1 (팀원 아님)").arg(owner);
+        return PeerText::cut(ui->_dn(owner));
+    return tr("%1 (팀원 아님)").arg(PeerText::cut(owner));
 }
 
 QString TeamsApp::name_problem(const QString& name) {
@@ -296,9 +297,21 @@ QPushButton* TeamsApp::_danger(QWidget* parent, const QString& text, std::functi
 }
 
 QPushButton* TeamsApp::_toggle(QWidget* parent, const QString& text, bool on, std::function<void()> action) {
-    QPushButton* b = UiKit::chip(parent, (on ? QStringLiteral("✓  ") : QString()) + text, std::move(action));
+    // The text lies in a label of its own, cut with an ellipsis to the button's width: a long stage title
+    // must not run out of a narrow screen.
+    QPushButton* b = UiKit::chip(parent, QString(), std::move(action));
     b->setCheckable(true);
     b->setChecked(on);
+    b->setMinimumHeight(34);
+    b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(b);
+    row->setContentsMargins(10, 0, 10, 0);
+    auto* label = new ElidedLabel(b, 13, Qt::white);
+    label->setObjectName(QStringLiteral("toggle_text"));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->set_full((on ? QStringLiteral("✓  ") : QString()) + text);
+    b->setToolTip(label->property("full_text").toString());
+    row->addWidget(label);
     b->setStyleSheet(QStringLiteral("QPushButton { %1 color: white; border: none; text-align: left; }"
                                     "QPushButton:checked { background: %2; }")
                          .arg(UiKit::pill(QColor(255, 255, 255, 26), 10, 10), UiKit::css(rgb(0.25, 0.45, 0.9))));
@@ -329,7 +342,7 @@ void TeamsApp::_empty(const QString& text) {
 
 void TeamsApp::_draw_list() {
     const QJsonArray teams = ui ? ui->teams : QJsonArray();
-    _set_title(tr("팀 %1개").arg(teams.size()),
+    _set_title(tr("팀 %n개", nullptr, int(teams.size())),
                tr("팀 = 프로젝트 하나예요.\n팀으로 채용한 직원은 그 프로젝트 안에서 각자 자기 작업 공간을 받아 일해서, "
                   "서로 파일이 섞이지 않아요.\n사무실에서는 팀별 책상 구역에 앉아요.\n팀을 누르면 팀원과 일하는 방식을 "
                   "정할 수 있어요: 팀장을 정하면 팀장이 목표를 나눠서, 팀장이 없으면 정해 둔 일의 흐름(순서)대로 일해요."));
@@ -382,13 +395,16 @@ QWidget* TeamsApp::_team_card(const QJsonObject& team) {
     QStringList shown;
     for (const QString& m : members)
         shown.append(ui->_dn(m));
-    _lines(holder, members.isEmpty() ? tr("팀원 없음") : tr("%1명 · %2").arg(members.size()).arg(shown.join(QStringLiteral(", "))),
+    _lines(holder,
+           members.isEmpty() ? tr("팀원 없음")
+                             : PeerText::cut(tr("%1명 · %2").arg(members.size()).arg(shown.join(QStringLiteral(", "))),
+                                             PeerText::BLOCK),
            12, C_DIM, 2);
     const QString lead = _lead_of(team);
     const int steps = int(FlowEdit::load(team).size());
     _text(holder,
-          !lead.isEmpty() ? tr("팀장 %1님이 나눠서 일해요").arg(ui->_dn(lead))
-          : steps > 0     ? tr("정해진 순서대로 · %1단계").arg(steps)
+          !lead.isEmpty() ? tr("팀장 %1님이 나눠서 일해요").arg(PeerText::cut(ui->_dn(lead)))
+          : steps > 0     ? tr("정해진 순서대로 · %n단계", nullptr, steps)
                           : tr("일의 흐름 없음"),
           12, C_DIM);
     auto* more = new QLabel(QStringLiteral("›"), card);
@@ -523,7 +539,7 @@ void TeamsApp::_draw_detail() {
     connect(leads, &QComboBox::activated, this, [this, leads, name, lead, steps](int i) {
         const int before = lead.isEmpty() ? 0 : leads->findData(lead);
         const QString chosen = leads->itemData(i).toString();
-        const QString shown = ui->_dn(chosen);
+        const QString shown = PeerText::cut(ui->_dn(chosen));
         const auto send = [this, name, chosen, shown] {
             _call(QStringLiteral("team.lead"), {{QStringLiteral("team"), name}, {QStringLiteral("name"), chosen}},
                   chosen.isEmpty() ? tr("팀장을 없앴습니다. 이제 일의 흐름에 정한 순서대로 일해요.")
@@ -576,7 +592,7 @@ void TeamsApp::_draw_detail() {
     _lines(_parent_of(proj), PeerText::cut(BossLaptop::_short_path(project)), 13, Qt::white, 2);
 
     // Members and the add picker.
-    QVBoxLayout* ms = _sec(tr("팀원 %1명").arg(members.size()));
+    QVBoxLayout* ms = _sec(tr("팀원 %n명", nullptr, int(members.size())));
     if (members.isEmpty())
         _text(_parent_of(ms), tr("팀원이 없습니다. 채용 창에서 이 팀을 고르거나 아래에서 기존 직원을 넣으세요."), 12, C_DIM);
     for (const FlowEdit::Member& m : members)
@@ -601,7 +617,7 @@ void TeamsApp::_draw_detail() {
         const QString who = pick->currentData().toString();
         if (who.isEmpty())
             return;
-        const QString shown = ui->_dn(who);
+        const QString shown = PeerText::cut(ui->_dn(who));
         const QJsonObject args{{QStringLiteral("name"), who}, {QStringLiteral("team"), name}};
         if (!app_team) {
             _call(QStringLiteral("team.assign"), args, tr("%1님을 넣었습니다").arg(shown));
@@ -750,7 +766,7 @@ void TeamsApp::_draw_reset() {
             _say(tr("첫 지시를 적어 주세요. (아무에게도 보내지 않으려면 '아무에게도 보내지 않기'를 고르세요)"));
             return;
         }
-        const QString shown = ui->_dn(start);
+        const QString shown = PeerText::cut(ui->_dn(start));
         const QString question =
             start.isEmpty() ? tr("%1 팀의 열린 카드를 모두 취소하고 일하는 팀원을 멈춥니다. 계속할까요?").arg(PeerText::cut(team))
                             : tr("%1 팀의 열린 카드를 모두 취소하고 일하는 팀원을 멈춥니다. 그다음 %2님에게 첫 지시를 보냅니다. "
@@ -765,7 +781,7 @@ void TeamsApp::_draw_reset() {
                          if (!self)
                              return;
                          if (!res.value(QStringLiteral("ok")).toBool()) {
-                             self->_say(Failure::of(res, tr("실패")));
+                             self->_say(PeerText::cut(Failure::of(res, tr("실패")), PeerText::BLOCK));
                              return;
                          }
                          const QJsonObject r = res.value(QStringLiteral("result")).toObject();

@@ -176,6 +176,9 @@ QWidget* TeamsApp::_stage_card(int i) {
     row->setSpacing(8);
     auto* grip = new QLabel(QStringLiteral("⋮⋮"), card);
     grip->setStyleSheet(QStringLiteral("color: rgba(255,255,255,70); font-size: 14px; background: transparent;"));
+    QFont grip_font = grip->font();
+    grip_font.setPixelSize(14);
+    grip->setFixedWidth(QFontMetrics(grip_font).horizontalAdvance(grip->text()) + 2);
     row->addWidget(grip);
     row->addWidget(_num_badge(card, i + 1, boss), 0, Qt::AlignTop);
     auto* holder = new QWidget(card);
@@ -215,9 +218,7 @@ QWidget* TeamsApp::_stage_card(int i) {
         next = tr("다음 → %1  (사장님이 고름)").arg(names.join(tr(" 또는 ")));
     else
         next = tr("다음 → %1").arg(names.first());
-    auto* next_line = new ElidedLabel(holder, 12, names.isEmpty() ? C_DIM : QColor(255, 255, 255, 200));
-    next_line->set_full(next);
-    column->addWidget(next_line);
+    _lines(holder, PeerText::cut(next, PeerText::BLOCK), 12, names.isEmpty() ? C_DIM : QColor(255, 255, 255, 200), 2);
     auto* more = new QLabel(QStringLiteral("›"), card);
     more->setStyleSheet(QStringLiteral("color: rgba(255,255,255,120); font-size: 20px; background: transparent;"));
     row->addWidget(more);
@@ -298,6 +299,7 @@ void TeamsApp::_draw_stage() {
               C_DIM);
         QPushButton* how = UiKit::chip(next_sec, tr("고르는 법 자세히"), {});
         how->setObjectName(QStringLiteral("stage_how"));
+        next_sec->setAlignment(how, Qt::AlignLeft);
         QLabel* more = _text(next_card,
                              tr("· 하나만 켜기: 끝나면 그 단계 담당에게 넘어갑니다 (사장님 승인 카드는 그대로)\n· 여러 개 켜기: 갈래. "
                                 "아래에서 '사장님이 하나 고르기' 또는 '모두에게 동시에'를 정합니다\n· 앞 단계 켜기: 순환. 한 바퀴 "
@@ -451,7 +453,7 @@ void TeamsApp::_drag_move(int gy) {
     if (_ghost) {
         const QPoint left = card->mapTo(window(), QPoint(0, 0));
         const int top = window()->mapFromGlobal(QPoint(0, gy)).y() - 22;
-        _ghost->move(left.x() + 10 - 8, top - 8); // the picture has a margin of 8 for the shadow
+        _ghost->move(left.x() - 8, top - 8); // the picture has a margin of 8 for the shadow
     }
     int place = int(_cards.size());
     for (int k = 0; k < _cards.size(); ++k) {
