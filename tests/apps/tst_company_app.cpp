@@ -3,6 +3,7 @@
 #include "apps/company/company_app.h"
 #include "apps/office_kit.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -220,6 +221,52 @@ private slots:
         QTRY_COMPARE(notice_text(), u"차단을 풀었어요"_s);
         QTRY_COMPARE(buttons_called(_app, u"block_remove"_s).size(), 1);
         QCOMPARE(_o->account->blocks(), QStringList{u"acct-spam-2"_s});
+    }
+
+    // "빼기" asks first; confirming takes the floor off the account.
+    void remove_floor() {
+        start();
+        QTest::mouseClick(buttons_called(_app, u"floor_remove"_s, 3).at(2), Qt::LeftButton);
+        auto* dialog = _app->findChild<QDialog*>();
+        QTRY_VERIFY(dialog && dialog->isVisible());
+        QVERIFY(shows_text_part(dialog, u"창고 층을 뺄까요?"_s));
+        QTest::mouseClick(buttons_named(dialog, u"빼기"_s).first(), Qt::LeftButton);
+        QTRY_COMPARE(rows().size(), 2);
+        QCOMPARE(stub_floor_ids(), (QStringList{u"fl-a"_s, u"fl-b"_s}));
+    }
+
+    // A service without names shows no boss name, no "회사 이름" label and no uniqueness note, but the
+    // company's name with its chip; a company not yet named reads "아직 정하지 않았어요" with "정하기",
+    // and its editor starts empty.
+    void without_names_and_unnamed() {
+        QTemporaryDir dir;
+        QFile demo(_fixture.path() + u"/demo.json"_s);
+        QVERIFY(demo.open(QIODevice::ReadOnly));
+        QJsonObject root = QJsonDocument::fromJson(demo.readAll()).object();
+        root.remove(u"boss_name"_s);
+        QJsonObject company = root.value(u"company"_s).toObject();
+        company.insert(u"named"_s, false);
+        root.insert(u"company"_s, company);
+        QFile out(dir.path() + u"/demo.json"_s);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QJsonDocument(root).toJson());
+        out.close();
+
+        _o = std::make_unique<Office>();
+        QString why;
+        QVERIFY2(_o->start(&why, dir.path()), qPrintable(why));
+        _app = _o->open_app<CompanyApp>(u"company"_s);
+        QTRY_COMPARE(rows().size(), 3);
+        QVERIFY(!_app->findChild<QLabel*>(u"company_boss_name"_s));
+        QVERIFY(!_app->findChild<QLabel*>(u"company_name_label"_s));
+        QVERIFY(!shows_text_part(_app, u"겹칠 수 없어요"_s));
+        QTRY_VERIFY(shows_text(_app, u"아직 정하지 않았어요"_s));
+        QPushButton* chip = buttons_called(_app, u"company_name_edit"_s, 1).first();
+        QCOMPARE(chip->text(), u"정하기"_s);
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QLineEdit* f = editor();
+        QVERIFY(f);
+        QVERIFY(f->text().isEmpty());
     }
 
     // Without an account only the sign-in line shows, and no block list is asked for.

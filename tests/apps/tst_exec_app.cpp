@@ -373,7 +373,34 @@ private slots:
         QVERIFY(!shows_text(_app, u"이 층의 팀 목록을 받지 못했습니다. 팀 이름을 직접 써 주세요."_s));
     }
 
-    // Without a connection to a floor it offers no names yet; the note says so.
+    // A floor's team list that answers after the tab changed draws nothing over the new tab; its names
+    // are kept and offered at once, without asking again, when the invite tab comes back.
+    void late_team_list() {
+        start();
+        QVERIFY(_o->open_lab_watcher());
+        _o->lab->set_hold(u"teams.list"_s);
+        const auto asked = [this] {
+            return int(std::count_if(_o->lab->received().cbegin(), _o->lab->received().cend(), [](const QJsonObject& r) {
+                return r.value(u"type"_s).toString() == u"teams.list"_s;
+            }));
+        };
+        tab(u"members"_s);
+        tab(u"invite"_s);
+        QTRY_COMPARE(asked(), 1);
+        tab(u"audit"_s);
+        QTRY_COMPARE(_app->findChildren<QFrame*>(u"audit_card"_s).size(), ExecApp::AUDIT_PAGE);
+        QCOMPARE(_o->lab->release_held(u"teams.list"_s), 1);
+        QTest::qWait(200);
+        QCOMPARE(_app->tab(), u"audit"_s);
+        QVERIFY(!_app->findChild<QPushButton*>(u"invite_create"_s));
+        QCOMPARE(_app->findChildren<QFrame*>(u"audit_card"_s).size(), ExecApp::AUDIT_PAGE);
+        tab(u"invite"_s);
+        QVERIFY(team_toggle(u"fl-lab"_s, u"research"_s));
+        QCOMPARE(asked(), 1);
+    }
+
+    // Without a connection to a floor it offers no names yet and the note says so; once the floor is
+    // reachable, the next drawing of the tab asks it.
     void unreachable_floor() {
         _o = std::make_unique<Office>();
         _o->lab_reachable = false;
@@ -383,6 +410,11 @@ private slots:
         QTRY_VERIFY(shows_text(_app, u"이 층의 팀 목록을 받지 못했습니다. 팀 이름을 직접 써 주세요."_s));
         QVERIFY(shows_text(_app, u"2층 연구소"_s));
         QVERIFY(shows_text(_app, u"1층 본사  (지금 여기)"_s));
+        _o->lab_reachable = true;
+        QVERIFY(_o->open_lab_watcher());
+        tab(u"invite"_s);
+        QVERIFY(team_toggle(u"fl-lab"_s, u"research"_s));
+        QVERIFY(!shows_text(_app, u"이 층의 팀 목록을 받지 못했습니다. 팀 이름을 직접 써 주세요."_s));
     }
 
     // The host's exec_tab switches the built app; an unknown tab is ignored. An executive's laptop has
