@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 
@@ -150,6 +152,27 @@ private slots:
         QTRY_COMPARE(_o->account->floors_document().value(u"floors"_s).toArray().at(1).toObject().value(u"name"_s).toString(),
                      u"실험실"_s);
         QTRY_COMPARE(rows().value(1), u"2F  실험실  · 켜짐"_s);
+    }
+
+    // Saving a floor's name down the list leaves the list where it was.
+    void rename_keeps_the_place() {
+        start();
+        _o->laptop->resize(800, 600);
+        auto* scroll = _app->findChild<QScrollArea*>(u"company_list"_s);
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        const int at = scroll->verticalScrollBar()->value();
+        QTest::mouseClick(buttons_called(_app, u"floor_rename"_s, 3).at(2), Qt::LeftButton);
+        QLineEdit* f = editor();
+        QVERIFY(f);
+        QTRY_VERIFY(f->hasFocus());
+        f->clear();
+        f->insert(u"헛간"_s);
+        QTest::keyClick(f, Qt::Key_Return);
+        QTRY_COMPARE(rows().value(2), u"3F  헛간  · PC 꺼짐"_s);
+        QTest::qWait(50);
+        QCOMPARE(scroll->verticalScrollBar()->value(), at);
     }
 
     // An open editor keeps its text through a reload of the floors, and the back key closes it first.

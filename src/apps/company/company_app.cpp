@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -118,6 +119,7 @@ void CompanyApp::_start_edit(const QString& what) {
 }
 
 void CompanyApp::_render() {
+    const auto shown = qScopeGuard([this] { _show_added(); });
     UiKit::drop_children(_body->layout());
     static_cast<QVBoxLayout*>(_body->layout())->addStretch(1);
     Floors* f = ui->floors;

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -34,6 +35,7 @@ const QColor PALE_GOLD = QColor::fromRgbF(1.0f, 0.9f, 0.6f);
 const QColor LAVENDER = QColor::fromRgbF(0.8f, 0.74f, 1.0f);
 constexpr double DIMMED = 0.55;
 const QColor TAB_ON = QColor(77, 140, 255);
+const QColor TOGGLE_ON = QColor(77, 140, 255, 110);
 const QString RESERVED_TEAM = QStringLiteral("hq");
 
 QString k(const char* key) { return QString::fromLatin1(key); }
@@ -162,6 +164,8 @@ QPushButton* ExecApp::_toggle(QLayout* parent, const QString& text, bool on, std
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
     const auto label = [shown](bool v) { return v ? QStringLiteral("✓ ") + shown : shown; };
     QPushButton* b = UiKit::chip(parent, label(on), {});
+    // On reads at a glance, not only by its mark.
+    b->setStyleSheet(b->styleSheet() + QStringLiteral(" QPushButton:checked { %1 }").arg(UiKit::pill(TOGGLE_ON, 10, 9)));
     b->setCheckable(true);
     b->setChecked(on);
     b->setProperty("toggle", text);
@@ -367,6 +371,7 @@ void ExecApp::_add_typed(const QString& floor_id, const QString& typed, QJsonObj
 // --- invites -------------------------------------------------------------------------------------------
 
 void ExecApp::_render_invite() {
+    const auto shown = qScopeGuard([this] { _show_added(); });
     _clear();
     if (!_has_account()) {
         _need_account();
@@ -526,6 +531,7 @@ void ExecApp::_cancel_invite(const QString& id) {
 // --- executives ----------------------------------------------------------------------------------------
 
 void ExecApp::_render_members() {
+    const auto shown = qScopeGuard([this] { _show_added(); });
     _clear();
     if (!_has_account()) {
         _need_account();
@@ -685,6 +691,7 @@ void ExecApp::_dismiss(const QString& id, const QString& name) {
 
 void ExecApp::_load_audit(int offset) {
     if (offset == 0) {
+        const auto shown = qScopeGuard([this] { _show_added(); });
         _clear();
         QLabel* l = _text(nullptr, tr("기록을 불러오는 중..."), 13, C_DIM);
         l->setObjectName(QStringLiteral("audit_status"));
@@ -698,6 +705,7 @@ void ExecApp::_load_audit(int offset) {
                  if (!self || self->_tab != QLatin1String("audit") || serial != self->_serial)
                      return;
                  if (!res.value(QStringLiteral("ok")).toBool()) {
+                     const auto shown = qScopeGuard([&self] { self->_show_added(); });
                      self->_clear();
                      QLabel* l = _text(nullptr,
                                        tr("임원 활동 기록을 불러오지 못했어요: %1\n(집 PC의 quorvel가 옛 버전이면 업데이트해 주세요)")
@@ -719,6 +727,7 @@ void ExecApp::_load_audit(int offset) {
 }
 
 void ExecApp::_render_audit() {
+    const auto shown = qScopeGuard([this] { _show_added(); });
     _clear();
     auto* head = new QVBoxLayout;
     UiKit::note(head, tr("임원 활동 기록: 이 층(집 PC)에서 임원이 한 일이에요. 최근 것부터 · 모두 %1개").arg(_audit_total));
@@ -776,6 +785,7 @@ void ExecApp::_render_audit() {
 // --- usage by instructor -------------------------------------------------------------------------------
 
 void ExecApp::_load_usage() {
+    const auto shown = qScopeGuard([this] { _show_added(); });
     _clear();
     auto* chips = new QHBoxLayout;
     for (const int days : {7, 30}) {
@@ -807,6 +817,7 @@ void ExecApp::_load_usage() {
              [self, serial, alive](const QJsonObject& res) {
                  if (!self || !alive || self->_tab != QLatin1String("usage") || serial != self->_serial)
                      return;
+                 const auto shown = qScopeGuard([&self, &alive] { self->_show_added(alive); });
                  auto* box = static_cast<QVBoxLayout*>(alive->layout());
                  UiKit::drop_children(box);
                  if (!res.value(QStringLiteral("ok")).toBool()) {
