@@ -175,6 +175,28 @@ private slots:
         QCOMPARE(scroll->verticalScrollBar()->value(), at);
     }
 
+    // In a narrow window a floor's chips go under its name, so nothing leaves the list at the side; a wide
+    // window puts them back beside it.
+    void narrow_window() {
+        start();
+        auto* scroll = _app->findChild<QScrollArea*>(u"company_list"_s);
+        const auto fits = [&] {
+            const QWidget* up = buttons_called(_app, u"floor_up"_s, 2).last();
+            const QPoint right = up->mapTo(scroll->viewport(), QPoint(up->width(), 0));
+            return right.x() <= scroll->viewport()->width();
+        };
+        _o->laptop->resize(380, 700);
+        QTRY_VERIFY(_app->width() < CompanyApp::NARROW_WIDTH);
+        QTRY_VERIFY(fits());
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        const QWidget* row = _app->findChildren<QLabel*>(u"floor_row"_s).value(2);
+        QVERIFY(buttons_called(_app, u"floor_up"_s, 2).last()->mapTo(_app, QPoint()).y() > row->mapTo(_app, QPoint()).y() + row->height() - 1);
+        _o->laptop->resize(1000, 720);
+        QTRY_VERIFY(_app->width() >= CompanyApp::NARROW_WIDTH);
+        QTRY_VERIFY(qAbs(buttons_called(_app, u"floor_up"_s, 2).last()->mapTo(_app, QPoint()).y() -
+                         _app->findChildren<QLabel*>(u"floor_row"_s).value(2)->mapTo(_app, QPoint()).y()) < 20);
+    }
+
     // An open editor keeps its text through a reload of the floors, and the back key closes it first.
     void editing_survives_reload_and_back_closes_it() {
         start();

@@ -50,6 +50,13 @@ CompanyApp::CompanyApp(BossLaptop* host, QWidget* parent) : BossApp(host, parent
 
 bool CompanyApp::_on_screen() const { return isVisible(); }
 
+void CompanyApp::resizeEvent(QResizeEvent* event) {
+    BossApp::resizeEvent(event);
+    // An open editor is kept as it is; the next drawing takes the new width.
+    if (_on_screen() && _editing.isEmpty() && (width() < NARROW_WIDTH) != _narrow)
+        _render();
+}
+
 void CompanyApp::refresh() {
     _say(QString());
     _editing.clear();
@@ -181,6 +188,7 @@ void CompanyApp::_render() {
     }
 
     // The floors.
+    _narrow = width() < NARROW_WIDTH;
     QVBoxLayout* fl = _section(tr("층 (집 PC)"));
     if (f->list.isEmpty())
         UiKit::note(fl, tr("아직 층이 없습니다. PC 에 quorvel 를 설치하고 이 계정으로 로그인하면 층이 생깁니다."));
@@ -202,6 +210,11 @@ void CompanyApp::_render() {
                                                                                : tr("PC 꺼짐");
         QHBoxLayout* row = _row(fl, tr("%1F  %2  · %3").arg(i + 1).arg(PeerText::cut(name), state), Qt::white, "floor_row");
         row->itemAt(0)->widget()->setProperty("floor", id);
+        if (_narrow) {
+            row = new QHBoxLayout;
+            row->addStretch(1);
+            fl->addLayout(row);
+        }
         UiKit::chip(row, tr("이름"), [this, id] {
             _editing = id;
             _render();

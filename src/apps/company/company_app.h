@@ -22,6 +22,8 @@ class CompanyApp : public BossApp {
 public:
     // How long after the first move of a swap the second one may go at the earliest.
     static constexpr int SWAP_GAP_MS = 800;
+    // Below this width a floor's chips go on a line of their own under its name.
+    static constexpr int NARROW_WIDTH = 440;
 
     explicit CompanyApp(BossLaptop* host, QWidget* parent = nullptr);
 
@@ -29,6 +31,9 @@ public:
     bool back() override;
 
     [[nodiscard]] QString editing() const { return _editing; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void _render();
@@ -47,4 +52,5 @@ private:
     QString _draft;
     QJsonArray _blocks;
     bool _swapping = false; // a swap's moves are under way
+    bool _narrow = false;   // the floors were last drawn for a narrow window
 };
