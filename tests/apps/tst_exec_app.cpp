@@ -228,6 +228,15 @@ private slots:
         _o->laptop->back();
         QVERIFY(_app->editing().isEmpty());
         QCOMPARE(_o->laptop->open_app_id(), u"execs"_s);
+        QCOMPARE(_app->tab(), u"members"_s);
+
+        // An edit left under another tab is not drawn over it: back ends it and closes the app.
+        QTest::mouseClick(buttons_called(_app, u"member_edit"_s, 1).first(), Qt::LeftButton);
+        tab(u"invite"_s);
+        _o->laptop->back();
+        QVERIFY(_app->editing().isEmpty());
+        QCOMPARE(_app->tab(), u"invite"_s);
+        QVERIFY(_o->laptop->open_app_id().isEmpty());
     }
 
     // Page one, then "더 보기" appends at `next`; the last page has no button; a second press before the

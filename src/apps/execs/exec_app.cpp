@@ -109,6 +109,9 @@ bool ExecApp::back() {
     if (_editing.isEmpty())
         return false;
     _editing.clear();
+    // An edit left running under another tab is not on screen: it ends, and the step goes on to the host.
+    if (_tab != QLatin1String("members"))
+        return false;
     _render_members();
     return true;
 }
