@@ -45,6 +45,21 @@ public:
                          std::function<void(const QJsonObject&)> done);
 
 protected:
+    // For a list that several kinds of answer replace whole (a load, and each change that answers with
+    // the list after it): each request takes a turn, and an answer replaces the list only when its
+    // request came after that of the list held, so a late answer never brings back an older list.
+    struct ListTurn {
+        int asked = 0;
+        int taken = 0;
+        int ask() { return ++asked; }
+        bool take(int turn) {
+            if (turn <= taken)
+                return false;
+            taken = turn;
+            return true;
+        }
+    };
+
     void _add_message();
     void _add_body(int gap = 10);
     void _add_confirm(int min_width = 320);

@@ -314,6 +314,23 @@ private slots:
         QVERIFY(f->text().isEmpty());
     }
 
+    // A block list answered late, after an unblocking answered with the shorter list, does not bring the
+    // unblocked person back.
+    void late_block_list_after_unblocking() {
+        start();
+        QCOMPARE(buttons_called(_app, u"block_remove"_s, 2).size(), 2);
+        _o->account->set_delay("GET", u"/blocks"_s, 500);
+        _o->laptop->close_app();
+        _o->open_app<CompanyApp>(u"company"_s);
+        QTRY_COMPARE(_o->account->received_calls().count(u"GET /blocks"_s), 2);
+        QTest::mouseClick(buttons_called(_app, u"block_remove"_s, 2).first(), Qt::LeftButton);
+        QTRY_COMPARE(notice_text(), u"차단을 풀었어요"_s);
+        QTRY_COMPARE(buttons_called(_app, u"block_remove"_s).size(), 1);
+        QTest::qWait(700);
+        QCOMPARE(buttons_called(_app, u"block_remove"_s).size(), 1);
+        QVERIFY(!shows_text(_app, u"장난꾼 (수상한 상사)"_s));
+    }
+
     // Without an account only the sign-in line shows, and no block list is asked for.
     void without_account() {
         start();

@@ -204,6 +204,38 @@ private slots:
         QTRY_VERIFY(_o->account->members().at(1).toObject().value(u"perms"_s).toArray().size() == 2);
     }
 
+    // A list load answered late, after a change answered with the newer list, does not bring the older
+    // list back: neither an executive's permissions nor a cancelled invite.
+    void late_lists_after_changes() {
+        start();
+        tab(u"members"_s);
+        QTRY_COMPARE(_app->findChildren<QWidget*>(u"member_section"_s).size(), 2);
+        const auto seo_hire = [this]() -> QPushButton* {
+            for (QWidget* s : _app->findChildren<QWidget*>(u"member_section"_s))
+                if (s->isVisible() && s->property("member").toString() == u"mem-seo"_s)
+                    return s->findChild<QPushButton*>(u"member_perm_hire"_s);
+            return nullptr;
+        };
+        _o->account->set_delay("GET", u"/members"_s, 500);
+        tab(u"invite"_s);
+        tab(u"members"_s);
+        QTRY_COMPARE(_o->account->received_calls().count(u"GET /members"_s), 2);
+        QVERIFY(seo_hire() && !seo_hire()->isChecked());
+        QTest::mouseClick(seo_hire(), Qt::LeftButton);
+        QTRY_COMPARE(notice_text(), u"권한을 바꿨습니다. 임원의 앱에는 몇 분 안에 반영됩니다."_s);
+        QTest::qWait(700); // past the held list
+        QVERIFY(seo_hire() && seo_hire()->isChecked());
+
+        _o->account->set_delay("GET", u"/invites"_s, 500);
+        tab(u"invite"_s);
+        QTRY_COMPARE(_o->account->received_calls().count(u"GET /invites"_s), 3);
+        QTest::mouseClick(buttons_called(_app, u"invite_cancel"_s, 2).first(), Qt::LeftButton);
+        QTRY_COMPARE(notice_text(), u"초대를 취소했습니다 (그 코드는 이제 쓸 수 없습니다)"_s);
+        QTRY_COMPARE(buttons_called(_app, u"invite_cancel"_s).size(), 1);
+        QTest::qWait(700);
+        QCOMPARE(buttons_called(_app, u"invite_cancel"_s).size(), 1);
+    }
+
     // Saving a team edit with every team taken off asks for dismissal instead; back ends the edit.
     void team_edit() {
         start();

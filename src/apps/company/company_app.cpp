@@ -80,9 +80,11 @@ void CompanyApp::_load_blocks() {
     if (!ui->floors || !ui->floors->enabled())
         return;
     const QPointer<CompanyApp> self(this);
+    const int turn = _blocks_turn.ask();
     ui->floors->call_api("GET", QStringLiteral("/blocks"), std::nullopt,
-                         [self](bool ok, const QJsonObject& data, const QString&, int) {
-                             if (!self || !ok || !data.value(QStringLiteral("blocks")).isArray())
+                         [self, turn](bool ok, const QJsonObject& data, const QString&, int) {
+                             if (!self || !ok || !data.value(QStringLiteral("blocks")).isArray() ||
+                                 !self->_blocks_turn.take(turn))
                                  return;
                              self->_blocks = json_records(data.value(QStringLiteral("blocks")));
                              if (self->_on_screen() && self->_editing.isEmpty())
@@ -92,12 +94,13 @@ void CompanyApp::_load_blocks() {
 
 void CompanyApp::_unblock(const QJsonObject& block) {
     const QPointer<CompanyApp> self(this);
+    const int turn = _blocks_turn.ask();
     ui->floors->call_api("DELETE", QStringLiteral("/blocks/") + Floors::encode_id(json_text(block, "account")),
-                         std::nullopt, [self](bool ok, const QJsonObject& data, const QString& err, int) {
+                         std::nullopt, [self, turn](bool ok, const QJsonObject& data, const QString& err, int) {
                              if (!self)
                                  return;
                              if (ok) {
-                                 if (data.value(QStringLiteral("blocks")).isArray())
+                                 if (data.value(QStringLiteral("blocks")).isArray() && self->_blocks_turn.take(turn))
                                      self->_blocks = json_records(data.value(QStringLiteral("blocks")));
                                  self->_say(tr("차단을 풀었어요"));
                              } else {

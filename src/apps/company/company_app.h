@@ -51,6 +51,7 @@ private:
     QString _editing; // "", "boss", "company" or a floor id
     QString _draft;
     QJsonArray _blocks;
+    ListTurn _blocks_turn;
     bool _swapping = false; // a swap's moves are under way
     bool _narrow = false;   // the floors were last drawn for a narrow window
 };

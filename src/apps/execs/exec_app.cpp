@@ -496,8 +496,9 @@ void ExecApp::_load_invites() {
     if (!_has_account())
         return;
     const QPointer<ExecApp> self(this);
+    const int turn = _invites_turn.ask();
     ui->floors->call_api("GET", QStringLiteral("/invites"), std::nullopt,
-                         [self](bool ok, const QJsonObject& data, const QString& err, int) {
+                         [self, turn](bool ok, const QJsonObject& data, const QString& err, int) {
                              if (!self)
                                  return;
                              const bool showing = self->_tab == QLatin1String("invite");
@@ -506,6 +507,8 @@ void ExecApp::_load_invites() {
                                      self->_say(Failure::account_of(err, tr("초대 목록을 받지 못했습니다")));
                                  return;
                              }
+                             if (!self->_invites_turn.take(turn))
+                                 return;
                              self->_invites = json_records(data.value(QStringLiteral("invites")));
                              if (showing)
                                  self->_render_invite();
@@ -514,15 +517,17 @@ void ExecApp::_load_invites() {
 
 void ExecApp::_cancel_invite(const QString& id) {
     const QPointer<ExecApp> self(this);
+    const int turn = _invites_turn.ask();
     ui->floors->call_api("DELETE", QStringLiteral("/invites/") + Floors::encode_id(id), std::nullopt,
-                         [self, id](bool ok, const QJsonObject& data, const QString& err, int) {
+                         [self, id, turn](bool ok, const QJsonObject& data, const QString& err, int) {
                              if (!self)
                                  return;
                              if (!ok) {
                                  self->_say(Failure::account_of(err, tr("초대를 취소하지 못했습니다")));
                                  return;
                              }
-                             self->_invites = json_records(data.value(QStringLiteral("invites")));
+                             if (self->_invites_turn.take(turn))
+                                 self->_invites = json_records(data.value(QStringLiteral("invites")));
                              if (json_text(self->_last_invite, "id") == id)
                                  self->_last_invite = QJsonObject();
                              self->_say(tr("초대를 취소했습니다 (그 코드는 이제 쓸 수 없습니다)"));
@@ -636,8 +641,9 @@ void ExecApp::_load_members() {
     if (!_has_account())
         return;
     const QPointer<ExecApp> self(this);
+    const int turn = _members_turn.ask();
     ui->floors->call_api("GET", QStringLiteral("/members"), std::nullopt,
-                         [self](bool ok, const QJsonObject& data, const QString& err, int) {
+                         [self, turn](bool ok, const QJsonObject& data, const QString& err, int) {
                              if (!self)
                                  return;
                              if (!ok) {
@@ -645,13 +651,15 @@ void ExecApp::_load_members() {
                                      self->_say(Failure::account_of(err, tr("임원 목록을 받지 못했습니다")));
                                  return;
                              }
-                             self->_set_members(json_records(data.value(QStringLiteral("members"))));
+                             self->_set_members(json_records(data.value(QStringLiteral("members"))), turn);
                          });
 }
 
-void ExecApp::_set_members(const QJsonArray& members) {
-    _members = members;
-    _members_loaded = true;
+void ExecApp::_set_members(const QJsonArray& members, int turn) {
+    if (_members_turn.take(turn)) {
+        _members = members;
+        _members_loaded = true;
+    }
     if (_tab == QLatin1String("members"))
         _render_members();
 }
@@ -659,8 +667,9 @@ void ExecApp::_set_members(const QJsonArray& members) {
 void ExecApp::_patch_member(const QString& id, const QJsonObject& body, const QString& done_text) {
     _say(tr("바꾸는 중..."));
     const QPointer<ExecApp> self(this);
+    const int turn = _members_turn.ask();
     ui->floors->call_api("PATCH", QStringLiteral("/members/") + Floors::encode_id(id), body,
-                         [self, done_text](bool ok, const QJsonObject& data, const QString& err, int) {
+                         [self, done_text, turn](bool ok, const QJsonObject& data, const QString& err, int) {
                              if (!self)
                                  return;
                              if (!ok) {
@@ -670,15 +679,16 @@ void ExecApp::_patch_member(const QString& id, const QJsonObject& body, const QS
                                  return;
                              }
                              self->_say(done_text);
-                             self->_set_members(json_records(data.value(QStringLiteral("members"))));
+                             self->_set_members(json_records(data.value(QStringLiteral("members"))), turn);
                          });
 }
 
 void ExecApp::_dismiss(const QString& id, const QString& name) {
     _say(tr("해임하는 중..."));
     const QPointer<ExecApp> self(this);
+    const int turn = _members_turn.ask();
     ui->floors->call_api("DELETE", QStringLiteral("/members/") + Floors::encode_id(id), std::nullopt,
-                         [self, name](bool ok, const QJsonObject& data, const QString& err, int) {
+                         [self, name, turn](bool ok, const QJsonObject& data, const QString& err, int) {
                              if (!self)
                                  return;
                              if (!ok) {
@@ -686,7 +696,7 @@ void ExecApp::_dismiss(const QString& id, const QString& name) {
                                  return;
                              }
                              self->_say(tr("%1 임원을 해임했습니다").arg(PeerText::cut(name)));
-                             self->_set_members(json_records(data.value(QStringLiteral("members"))));
+                             self->_set_members(json_records(data.value(QStringLiteral("members"))), turn);
                          });
 }
 
