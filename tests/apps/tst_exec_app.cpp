@@ -118,6 +118,17 @@ private slots:
                      .arg(h < 12 ? u"오전"_s : u"오후"_s).arg(h % 12 == 0 ? 12 : h % 12));
     }
 
+    // Floors and teams read in the company's floor order, an unknown floor by its id's start.
+    void floor_teams_text() {
+        start();
+        const QJsonObject ft{{u"fl-lab"_s, QJsonArray{u"research"_s, u"infra"_s}},
+                             {u"aaa-unknown-floor"_s, QJsonArray{u"x"_s}},
+                             {u"fl-home"_s, QJsonArray{u"web"_s}}};
+        QCOMPARE(_app->_floor_teams_text(ft),
+                 u"1층 본사: web 팀 · 2층 연구소: research 팀, infra 팀 · 알 수 없는 층 (aaa-unkn): x 팀"_s);
+        QCOMPARE(_app->_floor_teams_text(QJsonArray{u"web"_s}), QString());
+    }
+
     // A typed "hq" is refused with the account text; another typed name joins as a toggle, on.
     void typed_team_names() {
         start();

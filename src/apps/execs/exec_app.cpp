@@ -200,13 +200,21 @@ QString ExecApp::_floor_name(const QString& id) const {
 QString ExecApp::_floor_teams_text(const QJsonValue& floor_teams) const {
     if (!floor_teams.isObject())
         return {};
-    QStringList floors;
+    // The company's floors in their order, then ids no floor has.
     const QJsonObject o = floor_teams.toObject();
-    for (auto it = o.begin(); it != o.end(); ++it) {
+    QStringList ids;
+    for (const QJsonValue& f : ui && ui->floors ? ui->floors->list : QJsonArray())
+        if (o.contains(json_text(f.toObject(), "id")) && !ids.contains(json_text(f.toObject(), "id")))
+            ids.append(json_text(f.toObject(), "id"));
+    for (auto it = o.begin(); it != o.end(); ++it)
+        if (!ids.contains(it.key()))
+            ids.append(it.key());
+    QStringList floors;
+    for (const QString& id : std::as_const(ids)) {
         QStringList teams;
-        for (const QString& t : names_of(it.value()))
+        for (const QString& t : names_of(o.value(id)))
             teams.append(tr("%1 팀").arg(PeerText::cut(t)));
-        floors.append(tr("%1: %2").arg(_floor_name(it.key()), teams.join(QStringLiteral(", "))));
+        floors.append(tr("%1: %2").arg(_floor_name(id), teams.join(QStringLiteral(", "))));
     }
     return floors.join(QStringLiteral(" · "));
 }
