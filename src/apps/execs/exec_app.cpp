@@ -4,6 +4,7 @@
 #include "core/floors.h"
 #include "core/flow_layout.h"
 #include "core/json_text.h"
+#include "core/keyboard_field.h"
 #include "core/legacy.h"
 #include "core/peer_text.h"
 #include "core/team_colors.h"
@@ -346,7 +347,7 @@ void ExecApp::_team_picker(QVBoxLayout* parent, QJsonObject* selection) {
         }
 
         auto* typed = new QHBoxLayout;
-        auto* field = new QLineEdit(host);
+        auto* field = new KeyboardField(QString(), host);
         field->setObjectName(QStringLiteral("picker_field"));
         field->setProperty("floor", id);
         field->setPlaceholderText(tr("팀 이름 직접 쓰기"));
