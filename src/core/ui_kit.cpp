@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -252,6 +253,10 @@ QPushButton* UiKit::button(Parent parent, const QString& text, std::function<voi
 void UiKit::drop_children(QLayout* box) {
     while (QLayoutItem* item = box->takeAt(0)) {
         if (QWidget* w = item->widget()) {
+            // Hiding the widget that holds the focus would hand the focus on to the next one, and a
+            // scroll area around it would jump there; the focus simply goes.
+            if (QWidget* f = QApplication::focusWidget(); f && (f == w || w->isAncestorOf(f)))
+                f->clearFocus();
             w->hide();
             w->setParent(nullptr);
             w->deleteLater();

@@ -107,6 +107,16 @@ void BossApp::_request(BridgeClient* bridge, const QString& type, const QJsonObj
     bridge->request(type, args, std::move(done));
 }
 
+void BossApp::_show_added(QWidget* in) {
+    if (!in)
+        in = _body;
+    if (!in)
+        return;
+    for (QWidget* w : in->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            w->show();
+}
+
 QVBoxLayout* BossApp::_section(const QString& title) {
     if (!_body)
         _add_body();

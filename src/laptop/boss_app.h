@@ -48,10 +48,29 @@ public:
                          std::function<void(const QJsonObject&)> done);
 
 protected:
+    // For a list that several kinds of answer replace whole (a load, and each change that answers with
+    // the list after it): each request takes a turn, and an answer replaces the list only when its
+    // request came after that of the list held, so a late answer never brings back an older list.
+    struct ListTurn {
+        int asked = 0;
+        int taken = 0;
+        int ask() { return ++asked; }
+        bool take(int turn) {
+            if (turn <= taken)
+                return false;
+            taken = turn;
+            return true;
+        }
+    };
+
     void _add_message();
     void _add_body(int gap = 10);
     void _add_confirm(int min_width = 320);
     QVBoxLayout* _section(const QString& title);
+    // Shows at once what a redraw put into the body (or into `in`, a part of it). Widgets added to a shown
+    // body appear only from the event loop, and a body measured before that reads short, so its scroll
+    // bar would lose its place.
+    void _show_added(QWidget* in = nullptr);
     static QLabel* _text(QWidget* parent, const QString& text, int size = 13, const QColor& color = Qt::white, int lines = 0);
     QLabel* _label(QWidget* parent, const QString& text, int size = 13, const QColor& color = QColor(255, 255, 255, 235));
     QPushButton* _pill_btn(QWidget* parent, const QString& text, std::function<void()> action, const QColor& color,

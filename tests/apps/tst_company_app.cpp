@@ -3,10 +3,13 @@
 #include "apps/company/company_app.h"
 #include "apps/office_kit.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 
@@ -151,6 +154,49 @@ private slots:
         QTRY_COMPARE(rows().value(1), u"2F  실험실  · 켜짐"_s);
     }
 
+    // Saving a floor's name down the list leaves the list where it was.
+    void rename_keeps_the_place() {
+        start();
+        _o->laptop->resize(800, 600);
+        auto* scroll = _app->findChild<QScrollArea*>(u"company_list"_s);
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        const int at = scroll->verticalScrollBar()->value();
+        QTest::mouseClick(buttons_called(_app, u"floor_rename"_s, 3).at(2), Qt::LeftButton);
+        QLineEdit* f = editor();
+        QVERIFY(f);
+        QTRY_VERIFY(f->hasFocus());
+        f->clear();
+        f->insert(u"헛간"_s);
+        QTest::keyClick(f, Qt::Key_Return);
+        QTRY_COMPARE(rows().value(2), u"3F  헛간  · PC 꺼짐"_s);
+        QTest::qWait(50);
+        QCOMPARE(scroll->verticalScrollBar()->value(), at);
+    }
+
+    // In a narrow window a floor's chips go under its name, so nothing leaves the list at the side; a wide
+    // window puts them back beside it.
+    void narrow_window() {
+        start();
+        auto* scroll = _app->findChild<QScrollArea*>(u"company_list"_s);
+        const auto fits = [&] {
+            const QWidget* up = buttons_called(_app, u"floor_up"_s, 2).last();
+            const QPoint right = up->mapTo(scroll->viewport(), QPoint(up->width(), 0));
+            return right.x() <= scroll->viewport()->width();
+        };
+        _o->laptop->resize(380, 700);
+        QTRY_VERIFY(_app->width() < CompanyApp::NARROW_WIDTH);
+        QTRY_VERIFY(fits());
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        const QWidget* row = _app->findChildren<QLabel*>(u"floor_row"_s).value(2);
+        QVERIFY(buttons_called(_app, u"floor_up"_s, 2).last()->mapTo(_app, QPoint()).y() > row->mapTo(_app, QPoint()).y() + row->height() - 1);
+        _o->laptop->resize(1000, 720);
+        QTRY_VERIFY(_app->width() >= CompanyApp::NARROW_WIDTH);
+        QTRY_VERIFY(qAbs(buttons_called(_app, u"floor_up"_s, 2).last()->mapTo(_app, QPoint()).y() -
+                         _app->findChildren<QLabel*>(u"floor_row"_s).value(2)->mapTo(_app, QPoint()).y()) < 20);
+    }
+
     // An open editor keeps its text through a reload of the floors, and the back key closes it first.
     void editing_survives_reload_and_back_closes_it() {
         start();
@@ -220,6 +266,69 @@ private slots:
         QTRY_COMPARE(notice_text(), u"차단을 풀었어요"_s);
         QTRY_COMPARE(buttons_called(_app, u"block_remove"_s).size(), 1);
         QCOMPARE(_o->account->blocks(), QStringList{u"acct-spam-2"_s});
+    }
+
+    // "빼기" asks first; confirming takes the floor off the account.
+    void remove_floor() {
+        start();
+        QTest::mouseClick(buttons_called(_app, u"floor_remove"_s, 3).at(2), Qt::LeftButton);
+        auto* dialog = _app->findChild<QDialog*>();
+        QTRY_VERIFY(dialog && dialog->isVisible());
+        QVERIFY(shows_text_part(dialog, u"창고 층을 뺄까요?"_s));
+        QTest::mouseClick(buttons_named(dialog, u"빼기"_s).first(), Qt::LeftButton);
+        QTRY_COMPARE(rows().size(), 2);
+        QCOMPARE(stub_floor_ids(), (QStringList{u"fl-a"_s, u"fl-b"_s}));
+    }
+
+    // A service without names shows no boss name, no "회사 이름" label and no uniqueness note, but the
+    // company's name with its chip; a company not yet named reads "아직 정하지 않았어요" with "정하기",
+    // and its editor starts empty.
+    void without_names_and_unnamed() {
+        QTemporaryDir dir;
+        QFile demo(_fixture.path() + u"/demo.json"_s);
+        QVERIFY(demo.open(QIODevice::ReadOnly));
+        QJsonObject root = QJsonDocument::fromJson(demo.readAll()).object();
+        root.remove(u"boss_name"_s);
+        QJsonObject company = root.value(u"company"_s).toObject();
+        company.insert(u"named"_s, false);
+        root.insert(u"company"_s, company);
+        QFile out(dir.path() + u"/demo.json"_s);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QJsonDocument(root).toJson());
+        out.close();
+
+        _o = std::make_unique<Office>();
+        QString why;
+        QVERIFY2(_o->start(&why, dir.path()), qPrintable(why));
+        _app = _o->open_app<CompanyApp>(u"company"_s);
+        QTRY_COMPARE(rows().size(), 3);
+        QVERIFY(!_app->findChild<QLabel*>(u"company_boss_name"_s));
+        QVERIFY(!_app->findChild<QLabel*>(u"company_name_label"_s));
+        QVERIFY(!shows_text_part(_app, u"겹칠 수 없어요"_s));
+        QTRY_VERIFY(shows_text(_app, u"아직 정하지 않았어요"_s));
+        QPushButton* chip = buttons_called(_app, u"company_name_edit"_s, 1).first();
+        QCOMPARE(chip->text(), u"정하기"_s);
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QLineEdit* f = editor();
+        QVERIFY(f);
+        QVERIFY(f->text().isEmpty());
+    }
+
+    // A block list answered late, after an unblocking answered with the shorter list, does not bring the
+    // unblocked person back.
+    void late_block_list_after_unblocking() {
+        start();
+        QCOMPARE(buttons_called(_app, u"block_remove"_s, 2).size(), 2);
+        _o->account->set_delay("GET", u"/blocks"_s, 500);
+        _o->laptop->close_app();
+        _o->open_app<CompanyApp>(u"company"_s);
+        QTRY_COMPARE(_o->account->received_calls().count(u"GET /blocks"_s), 2);
+        QTest::mouseClick(buttons_called(_app, u"block_remove"_s, 2).first(), Qt::LeftButton);
+        QTRY_COMPARE(notice_text(), u"차단을 풀었어요"_s);
+        QTRY_COMPARE(buttons_called(_app, u"block_remove"_s).size(), 1);
+        QTest::qWait(700);
+        QCOMPARE(buttons_called(_app, u"block_remove"_s).size(), 1);
+        QVERIFY(!shows_text(_app, u"장난꾼 (수상한 상사)"_s));
     }
 
     // Without an account only the sign-in line shows, and no block list is asked for.

@@ -118,6 +118,17 @@ private slots:
                      .arg(h < 12 ? u"오전"_s : u"오후"_s).arg(h % 12 == 0 ? 12 : h % 12));
     }
 
+    // Floors and teams read in the company's floor order, an unknown floor by its id's start.
+    void floor_teams_text() {
+        start();
+        const QJsonObject ft{{u"fl-lab"_s, QJsonArray{u"research"_s, u"infra"_s}},
+                             {u"aaa-unknown-floor"_s, QJsonArray{u"x"_s}},
+                             {u"fl-home"_s, QJsonArray{u"web"_s}}};
+        QCOMPARE(_app->_floor_teams_text(ft),
+                 u"1층 본사: web 팀 · 2층 연구소: research 팀, infra 팀 · 알 수 없는 층 (aaa-unkn): x 팀"_s);
+        QCOMPARE(_app->_floor_teams_text(QJsonArray{u"web"_s}), QString());
+    }
+
     // A typed "hq" is refused with the account text; another typed name joins as a toggle, on.
     void typed_team_names() {
         start();
@@ -204,6 +215,38 @@ private slots:
         QTRY_VERIFY(_o->account->members().at(1).toObject().value(u"perms"_s).toArray().size() == 2);
     }
 
+    // A list load answered late, after a change answered with the newer list, does not bring the older
+    // list back: neither an executive's permissions nor a cancelled invite.
+    void late_lists_after_changes() {
+        start();
+        tab(u"members"_s);
+        QTRY_COMPARE(_app->findChildren<QWidget*>(u"member_section"_s).size(), 2);
+        const auto seo_hire = [this]() -> QPushButton* {
+            for (QWidget* s : _app->findChildren<QWidget*>(u"member_section"_s))
+                if (s->isVisible() && s->property("member").toString() == u"mem-seo"_s)
+                    return s->findChild<QPushButton*>(u"member_perm_hire"_s);
+            return nullptr;
+        };
+        _o->account->set_delay("GET", u"/members"_s, 500);
+        tab(u"invite"_s);
+        tab(u"members"_s);
+        QTRY_COMPARE(_o->account->received_calls().count(u"GET /members"_s), 2);
+        QVERIFY(seo_hire() && !seo_hire()->isChecked());
+        QTest::mouseClick(seo_hire(), Qt::LeftButton);
+        QTRY_COMPARE(notice_text(), u"권한을 바꿨습니다. 임원의 앱에는 몇 분 안에 반영됩니다."_s);
+        QTest::qWait(700); // past the held list
+        QVERIFY(seo_hire() && seo_hire()->isChecked());
+
+        _o->account->set_delay("GET", u"/invites"_s, 500);
+        tab(u"invite"_s);
+        QTRY_COMPARE(_o->account->received_calls().count(u"GET /invites"_s), 3);
+        QTest::mouseClick(buttons_called(_app, u"invite_cancel"_s, 2).first(), Qt::LeftButton);
+        QTRY_COMPARE(notice_text(), u"초대를 취소했습니다 (그 코드는 이제 쓸 수 없습니다)"_s);
+        QTRY_COMPARE(buttons_called(_app, u"invite_cancel"_s).size(), 1);
+        QTest::qWait(700);
+        QCOMPARE(buttons_called(_app, u"invite_cancel"_s).size(), 1);
+    }
+
     // Saving a team edit with every team taken off asks for dismissal instead; back ends the edit.
     void team_edit() {
         start();
@@ -228,6 +271,15 @@ private slots:
         _o->laptop->back();
         QVERIFY(_app->editing().isEmpty());
         QCOMPARE(_o->laptop->open_app_id(), u"execs"_s);
+        QCOMPARE(_app->tab(), u"members"_s);
+
+        // An edit left under another tab is not drawn over it: back ends it and closes the app.
+        QTest::mouseClick(buttons_called(_app, u"member_edit"_s, 1).first(), Qt::LeftButton);
+        tab(u"invite"_s);
+        _o->laptop->back();
+        QVERIFY(_app->editing().isEmpty());
+        QCOMPARE(_app->tab(), u"invite"_s);
+        QVERIFY(_o->laptop->open_app_id().isEmpty());
     }
 
     // Page one, then "더 보기" appends at `next`; the last page has no button; a second press before the
@@ -373,7 +425,34 @@ private slots:
         QVERIFY(!shows_text(_app, u"이 층의 팀 목록을 받지 못했습니다. 팀 이름을 직접 써 주세요."_s));
     }
 
-    // Without a connection to a floor it offers no names yet; the note says so.
+    // A floor's team list that answers after the tab changed draws nothing over the new tab; its names
+    // are kept and offered at once, without asking again, when the invite tab comes back.
+    void late_team_list() {
+        start();
+        QVERIFY(_o->open_lab_watcher());
+        _o->lab->set_hold(u"teams.list"_s);
+        const auto asked = [this] {
+            return int(std::count_if(_o->lab->received().cbegin(), _o->lab->received().cend(), [](const QJsonObject& r) {
+                return r.value(u"type"_s).toString() == u"teams.list"_s;
+            }));
+        };
+        tab(u"members"_s);
+        tab(u"invite"_s);
+        QTRY_COMPARE(asked(), 1);
+        tab(u"audit"_s);
+        QTRY_COMPARE(_app->findChildren<QFrame*>(u"audit_card"_s).size(), ExecApp::AUDIT_PAGE);
+        QCOMPARE(_o->lab->release_held(u"teams.list"_s), 1);
+        QTest::qWait(200);
+        QCOMPARE(_app->tab(), u"audit"_s);
+        QVERIFY(!_app->findChild<QPushButton*>(u"invite_create"_s));
+        QCOMPARE(_app->findChildren<QFrame*>(u"audit_card"_s).size(), ExecApp::AUDIT_PAGE);
+        tab(u"invite"_s);
+        QVERIFY(team_toggle(u"fl-lab"_s, u"research"_s));
+        QCOMPARE(asked(), 1);
+    }
+
+    // Without a connection to a floor it offers no names yet and the note says so; once the floor is
+    // reachable, the next drawing of the tab asks it.
     void unreachable_floor() {
         _o = std::make_unique<Office>();
         _o->lab_reachable = false;
@@ -383,6 +462,11 @@ private slots:
         QTRY_VERIFY(shows_text(_app, u"이 층의 팀 목록을 받지 못했습니다. 팀 이름을 직접 써 주세요."_s));
         QVERIFY(shows_text(_app, u"2층 연구소"_s));
         QVERIFY(shows_text(_app, u"1층 본사  (지금 여기)"_s));
+        _o->lab_reachable = true;
+        QVERIFY(_o->open_lab_watcher());
+        tab(u"invite"_s);
+        QVERIFY(team_toggle(u"fl-lab"_s, u"research"_s));
+        QVERIFY(!shows_text(_app, u"이 층의 팀 목록을 받지 못했습니다. 팀 이름을 직접 써 주세요."_s));
     }
 
     // The host's exec_tab switches the built app; an unknown tab is ignored. An executive's laptop has

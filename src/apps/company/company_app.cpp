@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -49,6 +50,13 @@ CompanyApp::CompanyApp(BossLaptop* host, QWidget* parent) : BossApp(host, parent
 
 bool CompanyApp::_on_screen() const { return isVisible(); }
 
+void CompanyApp::resizeEvent(QResizeEvent* event) {
+    BossApp::resizeEvent(event);
+    // An open editor is kept as it is; the next drawing takes the new width.
+    if (_on_screen() && _editing.isEmpty() && (width() < NARROW_WIDTH) != _narrow)
+        _render();
+}
+
 void CompanyApp::refresh() {
     _say(QString());
     _editing.clear();
@@ -72,9 +80,11 @@ void CompanyApp::_load_blocks() {
     if (!ui->floors || !ui->floors->enabled())
         return;
     const QPointer<CompanyApp> self(this);
+    const int turn = _blocks_turn.ask();
     ui->floors->call_api("GET", QStringLiteral("/blocks"), std::nullopt,
-                         [self](bool ok, const QJsonObject& data, const QString&, int) {
-                             if (!self || !ok || !data.value(QStringLiteral("blocks")).isArray())
+                         [self, turn](bool ok, const QJsonObject& data, const QString&, int) {
+                             if (!self || !ok || !data.value(QStringLiteral("blocks")).isArray() ||
+                                 !self->_blocks_turn.take(turn))
                                  return;
                              self->_blocks = json_records(data.value(QStringLiteral("blocks")));
                              if (self->_on_screen() && self->_editing.isEmpty())
@@ -84,12 +94,13 @@ void CompanyApp::_load_blocks() {
 
 void CompanyApp::_unblock(const QJsonObject& block) {
     const QPointer<CompanyApp> self(this);
+    const int turn = _blocks_turn.ask();
     ui->floors->call_api("DELETE", QStringLiteral("/blocks/") + Floors::encode_id(json_text(block, "account")),
-                         std::nullopt, [self](bool ok, const QJsonObject& data, const QString& err, int) {
+                         std::nullopt, [self, turn](bool ok, const QJsonObject& data, const QString& err, int) {
                              if (!self)
                                  return;
                              if (ok) {
-                                 if (data.value(QStringLiteral("blocks")).isArray())
+                                 if (data.value(QStringLiteral("blocks")).isArray() && self->_blocks_turn.take(turn))
                                      self->_blocks = json_records(data.value(QStringLiteral("blocks")));
                                  self->_say(tr("차단을 풀었어요"));
                              } else {
@@ -118,6 +129,7 @@ void CompanyApp::_start_edit(const QString& what) {
 }
 
 void CompanyApp::_render() {
+    const auto shown = qScopeGuard([this] { _show_added(); });
     UiKit::drop_children(_body->layout());
     static_cast<QVBoxLayout*>(_body->layout())->addStretch(1);
     Floors* f = ui->floors;
@@ -179,6 +191,7 @@ void CompanyApp::_render() {
     }
 
     // The floors.
+    _narrow = width() < NARROW_WIDTH;
     QVBoxLayout* fl = _section(tr("층 (집 PC)"));
     if (f->list.isEmpty())
         UiKit::note(fl, tr("아직 층이 없습니다. PC 에 quorvel 를 설치하고 이 계정으로 로그인하면 층이 생깁니다."));
@@ -200,6 +213,11 @@ void CompanyApp::_render() {
                                                                                : tr("PC 꺼짐");
         QHBoxLayout* row = _row(fl, tr("%1F  %2  · %3").arg(i + 1).arg(PeerText::cut(name), state), Qt::white, "floor_row");
         row->itemAt(0)->widget()->setProperty("floor", id);
+        if (_narrow) {
+            row = new QHBoxLayout;
+            row->addStretch(1);
+            fl->addLayout(row);
+        }
         UiKit::chip(row, tr("이름"), [this, id] {
             _editing = id;
             _render();

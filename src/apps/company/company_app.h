@@ -22,6 +22,8 @@ class CompanyApp : public BossApp {
 public:
     // How long after the first move of a swap the second one may go at the earliest.
     static constexpr int SWAP_GAP_MS = 800;
+    // Below this width a floor's chips go on a line of their own under its name.
+    static constexpr int NARROW_WIDTH = 440;
 
     explicit CompanyApp(BossLaptop* host, QWidget* parent = nullptr);
 
@@ -29,6 +31,9 @@ public:
     bool back() override;
 
     [[nodiscard]] QString editing() const { return _editing; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void _render();
@@ -46,5 +51,7 @@ private:
     QString _editing; // "", "boss", "company" or a floor id
     QString _draft;
     QJsonArray _blocks;
+    ListTurn _blocks_turn;
     bool _swapping = false; // a swap's moves are under way
+    bool _narrow = false;   // the floors were last drawn for a narrow window
 };

@@ -4,6 +4,7 @@
 #include "core/floors.h"
 #include "core/flow_layout.h"
 #include "core/json_text.h"
+#include "core/keyboard_field.h"
 #include "core/legacy.h"
 #include "core/peer_text.h"
 #include "core/team_colors.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -34,6 +36,7 @@ const QColor PALE_GOLD = QColor::fromRgbF(1.0f, 0.9f, 0.6f);
 const QColor LAVENDER = QColor::fromRgbF(0.8f, 0.74f, 1.0f);
 constexpr double DIMMED = 0.55;
 const QColor TAB_ON = QColor(77, 140, 255);
+const QColor TOGGLE_ON = QColor(77, 140, 255, 110);
 const QString RESERVED_TEAM = QStringLiteral("hq");
 
 QString k(const char* key) { return QString::fromLatin1(key); }
@@ -107,6 +110,9 @@ bool ExecApp::back() {
     if (_editing.isEmpty())
         return false;
     _editing.clear();
+    // An edit left running under another tab is not on screen: it ends, and the step goes on to the host.
+    if (_tab != QLatin1String("members"))
+        return false;
     _render_members();
     return true;
 }
@@ -162,6 +168,8 @@ QPushButton* ExecApp::_toggle(QLayout* parent, const QString& text, bool on, std
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
     const auto label = [shown](bool v) { return v ? QStringLiteral("✓ ") + shown : shown; };
     QPushButton* b = UiKit::chip(parent, label(on), {});
+    // On reads at a glance, not only by its mark.
+    b->setStyleSheet(b->styleSheet() + QStringLiteral(" QPushButton:checked { %1 }").arg(UiKit::pill(TOGGLE_ON, 10, 9)));
     b->setCheckable(true);
     b->setChecked(on);
     b->setProperty("toggle", text);
@@ -193,13 +201,21 @@ QString ExecApp::_floor_name(const QString& id) const {
 QString ExecApp::_floor_teams_text(const QJsonValue& floor_teams) const {
     if (!floor_teams.isObject())
         return {};
-    QStringList floors;
+    // The company's floors in their order, then ids no floor has.
     const QJsonObject o = floor_teams.toObject();
-    for (auto it = o.begin(); it != o.end(); ++it) {
+    QStringList ids;
+    for (const QJsonValue& f : ui && ui->floors ? ui->floors->list : QJsonArray())
+        if (o.contains(json_text(f.toObject(), "id")) && !ids.contains(json_text(f.toObject(), "id")))
+            ids.append(json_text(f.toObject(), "id"));
+    for (auto it = o.begin(); it != o.end(); ++it)
+        if (!ids.contains(it.key()))
+            ids.append(it.key());
+    QStringList floors;
+    for (const QString& id : std::as_const(ids)) {
         QStringList teams;
-        for (const QString& t : names_of(it.value()))
+        for (const QString& t : names_of(o.value(id)))
             teams.append(tr("%1 팀").arg(PeerText::cut(t)));
-        floors.append(tr("%1: %2").arg(_floor_name(it.key()), teams.join(QStringLiteral(", "))));
+        floors.append(tr("%1: %2").arg(_floor_name(id), teams.join(QStringLiteral(", "))));
     }
     return floors.join(QStringLiteral(" · "));
 }
@@ -331,7 +347,7 @@ void ExecApp::_team_picker(QVBoxLayout* parent, QJsonObject* selection) {
         }
 
         auto* typed = new QHBoxLayout;
-        auto* field = new QLineEdit(host);
+        auto* field = new KeyboardField(QString(), host);
         field->setObjectName(QStringLiteral("picker_field"));
         field->setProperty("floor", id);
         field->setPlaceholderText(tr("팀 이름 직접 쓰기"));
@@ -367,6 +383,7 @@ void ExecApp::_add_typed(const QString& floor_id, const QString& typed, QJsonObj
 // --- invites -------------------------------------------------------------------------------------------
 
 void ExecApp::_render_invite() {
+    const auto shown = qScopeGuard([this] { _show_added(); });
     _clear();
     if (!_has_account()) {
         _need_account();
@@ -488,8 +505,9 @@ void ExecApp::_load_invites() {
     if (!_has_account())
         return;
     const QPointer<ExecApp> self(this);
+    const int turn = _invites_turn.ask();
     ui->floors->call_api("GET", QStringLiteral("/invites"), std::nullopt,
-                         [self](bool ok, const QJsonObject& data, const QString& err, int) {
+                         [self, turn](bool ok, const QJsonObject& data, const QString& err, int) {
                              if (!self)
                                  return;
                              const bool showing = self->_tab == QLatin1String("invite");
@@ -498,6 +516,8 @@ void ExecApp::_load_invites() {
                                      self->_say(Failure::account_of(err, tr("초대 목록을 받지 못했습니다")));
                                  return;
                              }
+                             if (!self->_invites_turn.take(turn))
+                                 return;
                              self->_invites = json_records(data.value(QStringLiteral("invites")));
                              if (showing)
                                  self->_render_invite();
@@ -506,15 +526,17 @@ void ExecApp::_load_invites() {
 
 void ExecApp::_cancel_invite(const QString& id) {
     const QPointer<ExecApp> self(this);
+    const int turn = _invites_turn.ask();
     ui->floors->call_api("DELETE", QStringLiteral("/invites/") + Floors::encode_id(id), std::nullopt,
-                         [self, id](bool ok, const QJsonObject& data, const QString& err, int) {
+                         [self, id, turn](bool ok, const QJsonObject& data, const QString& err, int) {
                              if (!self)
                                  return;
                              if (!ok) {
                                  self->_say(Failure::account_of(err, tr("초대를 취소하지 못했습니다")));
                                  return;
                              }
-                             self->_invites = json_records(data.value(QStringLiteral("invites")));
+                             if (self->_invites_turn.take(turn))
+                                 self->_invites = json_records(data.value(QStringLiteral("invites")));
                              if (json_text(self->_last_invite, "id") == id)
                                  self->_last_invite = QJsonObject();
                              self->_say(tr("초대를 취소했습니다 (그 코드는 이제 쓸 수 없습니다)"));
@@ -526,6 +548,7 @@ void ExecApp::_cancel_invite(const QString& id) {
 // --- executives ----------------------------------------------------------------------------------------
 
 void ExecApp::_render_members() {
+    const auto shown = qScopeGuard([this] { _show_added(); });
     _clear();
     if (!_has_account()) {
         _need_account();
@@ -627,8 +650,9 @@ void ExecApp::_load_members() {
     if (!_has_account())
         return;
     const QPointer<ExecApp> self(this);
+    const int turn = _members_turn.ask();
     ui->floors->call_api("GET", QStringLiteral("/members"), std::nullopt,
-                         [self](bool ok, const QJsonObject& data, const QString& err, int) {
+                         [self, turn](bool ok, const QJsonObject& data, const QString& err, int) {
                              if (!self)
                                  return;
                              if (!ok) {
@@ -636,13 +660,15 @@ void ExecApp::_load_members() {
                                      self->_say(Failure::account_of(err, tr("임원 목록을 받지 못했습니다")));
                                  return;
                              }
-                             self->_set_members(json_records(data.value(QStringLiteral("members"))));
+                             self->_set_members(json_records(data.value(QStringLiteral("members"))), turn);
                          });
 }
 
-void ExecApp::_set_members(const QJsonArray& members) {
-    _members = members;
-    _members_loaded = true;
+void ExecApp::_set_members(const QJsonArray& members, int turn) {
+    if (_members_turn.take(turn)) {
+        _members = members;
+        _members_loaded = true;
+    }
     if (_tab == QLatin1String("members"))
         _render_members();
 }
@@ -650,8 +676,9 @@ void ExecApp::_set_members(const QJsonArray& members) {
 void ExecApp::_patch_member(const QString& id, const QJsonObject& body, const QString& done_text) {
     _say(tr("바꾸는 중..."));
     const QPointer<ExecApp> self(this);
+    const int turn = _members_turn.ask();
     ui->floors->call_api("PATCH", QStringLiteral("/members/") + Floors::encode_id(id), body,
-                         [self, done_text](bool ok, const QJsonObject& data, const QString& err, int) {
+                         [self, done_text, turn](bool ok, const QJsonObject& data, const QString& err, int) {
                              if (!self)
                                  return;
                              if (!ok) {
@@ -661,15 +688,16 @@ void ExecApp::_patch_member(const QString& id, const QJsonObject& body, const QS
                                  return;
                              }
                              self->_say(done_text);
-                             self->_set_members(json_records(data.value(QStringLiteral("members"))));
+                             self->_set_members(json_records(data.value(QStringLiteral("members"))), turn);
                          });
 }
 
 void ExecApp::_dismiss(const QString& id, const QString& name) {
     _say(tr("해임하는 중..."));
     const QPointer<ExecApp> self(this);
+    const int turn = _members_turn.ask();
     ui->floors->call_api("DELETE", QStringLiteral("/members/") + Floors::encode_id(id), std::nullopt,
-                         [self, name](bool ok, const QJsonObject& data, const QString& err, int) {
+                         [self, name, turn](bool ok, const QJsonObject& data, const QString& err, int) {
                              if (!self)
                                  return;
                              if (!ok) {
@@ -677,7 +705,7 @@ void ExecApp::_dismiss(const QString& id, const QString& name) {
                                  return;
                              }
                              self->_say(tr("%1 임원을 해임했습니다").arg(PeerText::cut(name)));
-                             self->_set_members(json_records(data.value(QStringLiteral("members"))));
+                             self->_set_members(json_records(data.value(QStringLiteral("members"))), turn);
                          });
 }
 
@@ -685,6 +713,7 @@ void ExecApp::_dismiss(const QString& id, const QString& name) {
 
 void ExecApp::_load_audit(int offset) {
     if (offset == 0) {
+        const auto shown = qScopeGuard([this] { _show_added(); });
         _clear();
         QLabel* l = _text(nullptr, tr("기록을 불러오는 중..."), 13, C_DIM);
         l->setObjectName(QStringLiteral("audit_status"));
@@ -698,6 +727,7 @@ void ExecApp::_load_audit(int offset) {
                  if (!self || self->_tab != QLatin1String("audit") || serial != self->_serial)
                      return;
                  if (!res.value(QStringLiteral("ok")).toBool()) {
+                     const auto shown = qScopeGuard([&self] { self->_show_added(); });
                      self->_clear();
                      QLabel* l = _text(nullptr,
                                        tr("임원 활동 기록을 불러오지 못했어요: %1\n(집 PC의 quorvel가 옛 버전이면 업데이트해 주세요)")
@@ -719,6 +749,7 @@ void ExecApp::_load_audit(int offset) {
 }
 
 void ExecApp::_render_audit() {
+    const auto shown = qScopeGuard([this] { _show_added(); });
     _clear();
     auto* head = new QVBoxLayout;
     UiKit::note(head, tr("임원 활동 기록: 이 층(집 PC)에서 임원이 한 일이에요. 최근 것부터 · 모두 %1개").arg(_audit_total));
@@ -776,6 +807,7 @@ void ExecApp::_render_audit() {
 // --- usage by instructor -------------------------------------------------------------------------------
 
 void ExecApp::_load_usage() {
+    const auto shown = qScopeGuard([this] { _show_added(); });
     _clear();
     auto* chips = new QHBoxLayout;
     for (const int days : {7, 30}) {
@@ -807,6 +839,7 @@ void ExecApp::_load_usage() {
              [self, serial, alive](const QJsonObject& res) {
                  if (!self || !alive || self->_tab != QLatin1String("usage") || serial != self->_serial)
                      return;
+                 const auto shown = qScopeGuard([&self, &alive] { self->_show_added(alive); });
                  auto* box = static_cast<QVBoxLayout*>(alive->layout());
                  UiKit::drop_children(box);
                  if (!res.value(QStringLiteral("ok")).toBool()) {

@@ -77,7 +77,8 @@ private:
     void _render_members();
     void _member_section(const QJsonObject& m);
     void _load_members();
-    void _set_members(const QJsonArray& members);
+    // Takes the list of an answer to the request of that turn (see ListTurn); draws the tab while it shows.
+    void _set_members(const QJsonArray& members, int turn);
     void _patch_member(const QString& id, const QJsonObject& body, const QString& done_text);
     void _dismiss(const QString& id, const QString& name);
 
@@ -95,8 +96,10 @@ private:
     QSet<QString> _teams_asked;
     QJsonObject _last_invite;
     QJsonArray _invites;
+    ListTurn _invites_turn;
     QJsonArray _members;
     bool _members_loaded = false;
+    ListTurn _members_turn;
     QString _editing;
     QJsonObject _edit_pick;
     QJsonArray _audit;
