@@ -541,6 +541,13 @@ void Messenger::_relayout_bubbles() {
         _fit_bubble(bubble);
     for (QLabel* note : _chat_scroll->widget()->findChildren<QLabel*>(QStringLiteral("messenger_note")))
         _fit_note(note);
+    // Cards too: one of a wider chat would make the column wider than the view, and the boss's lines
+    // on the right would leave it.
+    const int card = _card_width();
+    for (const QString& name : {QStringLiteral("messenger_card"), QStringLiteral("messenger_collab")})
+        for (QWidget* w : _chat_scroll->widget()->findChildren<QWidget*>(name))
+            if (w->width() != card || w->minimumWidth() != card)
+                w->setFixedWidth(card);
 }
 
 void Messenger::_scroll_chat_end() {
