@@ -151,6 +151,14 @@ Messenger::Messenger(BossLaptop* host) : BossApp(host) {
     _chat_scroll->setWidget(chat_body);
     UiKit::see_through(_chat_scroll);
     pane->addWidget(_chat_scroll, 1);
+    // A chat read at its end stays at its end when its lines take another height (the window's width
+    // changed, a card was drawn again); one scrolled back stays where the boss left it.
+    QScrollBar* bar = _chat_scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int v) { _at_end = v >= bar->maximum() - 2; });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int max) {
+        if (_at_end)
+            bar->setValue(max);
+    });
 
     _call_row = new QWidget(_pane);
     auto* call = new QHBoxLayout(_call_row);

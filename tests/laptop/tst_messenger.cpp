@@ -605,6 +605,18 @@ private slots:
                                             .arg(boss->width())
                                             .arg(view->width())
                                             .arg(body->width())));
+        // Read at its end before, it is still at its end.
+        QScrollBar* bar = qobject_cast<QScrollArea*>(view->parentWidget())->verticalScrollBar();
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        QVERIFY(bar->maximum() > 0);
+        // Scrolled back, it stays where the boss left it.
+        bar->setValue(bar->maximum() / 3);
+        const int back = bar->value();
+        laptop->resize(390, 700);
+        QTest::qWait(50);
+        QVERIFY(bar->value() <= back && bar->value() < bar->maximum());
+        laptop->resize(380, 700);
+        QTest::qWait(50);
         if (const QString dir = qEnvironmentVariable("QUORVEL_SHOT"); !dir.isEmpty() && QDir().mkpath(dir))
             laptop->grab().save(dir + QStringLiteral("/messenger_narrowed.png"));
     }
