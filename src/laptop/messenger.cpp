@@ -151,6 +151,14 @@ Messenger::Messenger(BossLaptop* host) : BossApp(host) {
     _chat_scroll->setWidget(chat_body);
     UiKit::see_through(_chat_scroll);
     pane->addWidget(_chat_scroll, 1);
+    // A chat read at its end stays at its end when its lines take another height (the window's width
+    // changed, a card was drawn again); one scrolled back stays where the boss left it.
+    QScrollBar* bar = _chat_scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int v) { _at_end = v >= bar->maximum() - 2; });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int max) {
+        if (_at_end)
+            bar->setValue(max);
+    });
 
     _call_row = new QWidget(_pane);
     auto* call = new QHBoxLayout(_call_row);
@@ -541,6 +549,13 @@ void Messenger::_relayout_bubbles() {
         _fit_bubble(bubble);
     for (QLabel* note : _chat_scroll->widget()->findChildren<QLabel*>(QStringLiteral("messenger_note")))
         _fit_note(note);
+    // Cards too: one of a wider chat would make the column wider than the view, and the boss's lines
+    // on the right would leave it.
+    const int card = _card_width();
+    for (const QString& name : {QStringLiteral("messenger_card"), QStringLiteral("messenger_collab")})
+        for (QWidget* w : _chat_scroll->widget()->findChildren<QWidget*>(name))
+            if (w->width() != card || w->minimumWidth() != card)
+                w->setFixedWidth(card);
 }
 
 void Messenger::_scroll_chat_end() {

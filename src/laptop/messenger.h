@@ -97,6 +97,7 @@ private:
     int _floor_serial = 0;
     bool _calling = false;
     bool _asks_due = false; // asks_found has a redraw waiting
+    bool _at_end = true;    // the chat was last seen at its end
     QList<QJsonObject> _live; // live lines waiting for the next frame
     QTimer* _live_timer = nullptr;
     QTimer* _list_timer = nullptr;

@@ -624,6 +624,8 @@ void WorkWindow::_update_suggestion_chip() {
 void WorkWindow::_cut_suggestion_chip() {
     // One line, ended with an ellipsis where the window's width runs out: a button centres a text
     // wider than itself and cuts it at both ends. Its "&" is no shortcut mark.
+    if (!_suggestion_chip || !layout())
+        return;
     QString line = QStringLiteral("› ") + PeerText::cut(_suggestion);
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     _suggestion_chip->ensurePolished(); // its size comes from its style

@@ -550,6 +550,77 @@ private slots:
         QVERIFY(list->width() <= 300);
     }
 
+    // A chat drawn wide and then narrowed: its cards take the narrower width, and the boss's lines on
+    // the right stay in view (a card of the old width made the column wider than the view).
+    void narrowing_fits_the_cards_and_keeps_the_boss_in_view() {
+        home->stub.add_messenger_entry(
+            QStringLiteral("carol"),
+            {{QStringLiteral("text"), QStringLiteral("Erin에게 넘길게요")},
+             {QStringLiteral("role"), QStringLiteral("employee")},
+             {QStringLiteral("handoff"),
+              QJsonObject{{QStringLiteral("id"), QStringLiteral("collab-narrow")}, {QStringLiteral("kind"), QStringLiteral("request")},
+                          {QStringLiteral("status"), QStringLiteral("pending")}, {QStringLiteral("from"), QStringLiteral("carol")},
+                          {QStringLiteral("fromLabel"), QStringLiteral("Carol")}, {QStringLiteral("to"), QStringLiteral("erin")},
+                          {QStringLiteral("toLabel"), QStringLiteral("Erin")},
+                          {QStringLiteral("text"), QStringLiteral("로그인 화면의 문구를 영어로도 써 주세요.")}}}});
+        home->stub.add_messenger_entry(
+            QStringLiteral("carol"),
+            {{QStringLiteral("text"), QStringLiteral("물어봤어요")},
+             {QStringLiteral("role"), QStringLiteral("employee")},
+             {QStringLiteral("handoff"),
+              QJsonObject{{QStringLiteral("id"), QStringLiteral("ask-narrow")}, {QStringLiteral("kind"), QStringLiteral("ask")},
+                          {QStringLiteral("status"), QStringLiteral("done")}, {QStringLiteral("from"), QStringLiteral("carol")},
+                          {QStringLiteral("fromLabel"), QStringLiteral("Carol")}, {QStringLiteral("to"), QStringLiteral("erin")},
+                          {QStringLiteral("toLabel"), QStringLiteral("Erin")}, {QStringLiteral("text"), QStringLiteral("색은?")},
+                          {QStringLiteral("bossAnswer"), QStringLiteral("파랑")}}}});
+        home->stub.add_messenger_entry(QStringLiteral("carol"), {{QStringLiteral("text"), QStringLiteral("좋아요")},
+                                                                 {QStringLiteral("role"), QStringLiteral("boss")}});
+        open_chat_of(QStringLiteral("carol"));
+        QTest::qWait(50);
+        laptop->resize(380, 700);
+        auto* body = laptop->messenger()->findChild<QWidget*>(QStringLiteral("messenger_chat_body"));
+        QWidget* view = body->parentWidget();
+        const auto fits = [&](QWidget* w) {
+            const QRect r(w->mapTo(view, QPoint(0, 0)), w->size());
+            return r.left() >= 0 && r.right() < view->width();
+        };
+        QTRY_VERIFY(body->width() <= view->width());
+        QTest::qWait(50);
+        QVERIFY(body->width() <= view->width());
+        const QList<QWidget*> cards = body->findChildren<QWidget*>(QStringLiteral("messenger_card")) +
+                                      body->findChildren<QWidget*>(QStringLiteral("messenger_collab"));
+        QVERIFY(cards.size() >= 2);
+        for (QWidget* card : cards)
+            QVERIFY2(fits(card), qPrintable(QStringLiteral("%1 px wide in a view of %2").arg(card->width()).arg(view->width())));
+        QLabel* boss = nullptr;
+        for (QLabel* b : bubbles())
+            if (b->text() == QStringLiteral("좋아요"))
+                boss = b;
+        QStringList texts;
+        for (QLabel* b : bubbles())
+            texts << b->text();
+        QVERIFY2(boss, qPrintable(texts.mid(texts.size() - 4).join(QLatin1Char('|'))));
+        QVERIFY2(fits(boss), qPrintable(QStringLiteral("at %1 + %2 in %3 (column %4)")
+                                            .arg(boss->mapTo(view, QPoint(0, 0)).x())
+                                            .arg(boss->width())
+                                            .arg(view->width())
+                                            .arg(body->width())));
+        // Read at its end before, it is still at its end.
+        QScrollBar* bar = qobject_cast<QScrollArea*>(view->parentWidget())->verticalScrollBar();
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        QVERIFY(bar->maximum() > 0);
+        // Scrolled back, it stays where the boss left it.
+        bar->setValue(bar->maximum() / 3);
+        const int back = bar->value();
+        laptop->resize(390, 700);
+        QTest::qWait(50);
+        QVERIFY(bar->value() <= back && bar->value() < bar->maximum());
+        laptop->resize(380, 700);
+        QTest::qWait(50);
+        if (const QString dir = qEnvironmentVariable("QUORVEL_SHOT"); !dir.isEmpty() && QDir().mkpath(dir))
+            laptop->grab().save(dir + QStringLiteral("/messenger_narrowed.png"));
+    }
+
     // Offscreen pictures of the messenger, wide and narrow, in Korean and English, into the folder
     // QUORVEL_SHOT names.
     void shots() {
