@@ -4872,7 +4872,7 @@ The saved flow (stages: %1) stays. Remove the lead and the team works in that or
         </message>
         <message>
             <source>흐름 처음부터 다시 시작</source>
-            <translation>Restart the flow from the beginning</translation>
+            <translation>Restart the flow</translation>
         </message>
         <message>
             <source>프로젝트</source>
@@ -5149,7 +5149,7 @@ Start with [Fill in member order] or make them one by one with [+ Add stage].</t
         </message>
         <message>
             <source>결과물 %1</source>
-            <translation>Result %1</translation>
+            <translation>Result: %1</translation>
         </message>
         <message>
             <source>⧗ 동시에 하던 앞 갈래가 모두 끝나면 시작</source>

@@ -191,6 +191,12 @@ void TeamsApp::show_page(const QString& page, bool keep_scroll) {
         _page = LIST;
         _draw_list();
     }
+    // A picker is as wide as the page gives it, not as its longest item.
+    for (QComboBox* c : _body->findChildren<QComboBox*>()) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(6);
+        c->setSizePolicy(QSizePolicy::Expanding, c->sizePolicy().verticalPolicy());
+    }
     UiKit::let_scroll(_body);
     const int serial = ++_restore_serial;
     const int want = keep_scroll ? pos : 0;
@@ -283,17 +289,71 @@ QLabel* TeamsApp::_num_badge(QWidget* parent, int n, bool boss) {
 }
 
 QPushButton* TeamsApp::_primary(QWidget* parent, const QString& text, std::function<void()> action) {
-    return _pill_btn(parent, text, std::move(action), C_PRIMARY, rgb(0.15, 0.12, 0.05));
+    QPushButton* b = _pill_btn(parent, text, std::move(action), C_PRIMARY, rgb(0.15, 0.12, 0.05));
+    _fit(b);
+    return b;
 }
 
 QPushButton* TeamsApp::_secondary(QWidget* parent, const QString& text, std::function<void()> action) {
     QPushButton* b = _pill_btn(parent, text, std::move(action), rgb(0.3, 0.36, 0.48));
     b->setStyleSheet(b->styleSheet() + QStringLiteral("QPushButton { border: 1px solid rgba(255,255,255,60); }"));
+    _fit(b);
     return b;
 }
 
 QPushButton* TeamsApp::_danger(QWidget* parent, const QString& text, std::function<void()> action) {
-    return _pill_btn(parent, text, std::move(action), C_DANGER);
+    QPushButton* b = _pill_btn(parent, text, std::move(action), C_DANGER);
+    _fit(b);
+    return b;
+}
+
+void TeamsApp::_fit(QPushButton* b) {
+    b->setProperty("full_text", b->text());
+    b->setSizePolicy(QSizePolicy::Ignored, b->sizePolicy().verticalPolicy());
+    b->installEventFilter(this);
+}
+
+void TeamsApp::_set_btn_text(QPushButton* b, const QString& text) {
+    b->setProperty("full_text", text);
+    b->setText(text);
+    if (b->isVisible()) // else its first layout cuts it
+        _elide(b);
+}
+
+void TeamsApp::_elide(QPushButton* b) {
+    const QString full = b->property("full_text").toString();
+    const int room = b->width() - 2 * _pill_side - 4;
+    const QString shown = b->width() > 0 ? b->fontMetrics().elidedText(full, Qt::ElideRight, qMax(0, room)) : full;
+    if (shown != b->text())
+        b->setText(shown);
+    b->setToolTip(shown == full ? QString() : full);
+}
+
+void TeamsApp::_wrap_row(QWidget* row) {
+    row->setProperty("wrap_row", true);
+    row->installEventFilter(this);
+}
+
+void TeamsApp::_wrap(QWidget* row) {
+    auto* box = qobject_cast<QBoxLayout*>(row->layout());
+    if (!box)
+        return;
+    int need = 0;
+    for (QPushButton* b : row->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        need += b->fontMetrics().horizontalAdvance(b->property("full_text").toString()) + 2 * _pill_side + 8 + box->spacing();
+    const auto want = row->width() < need ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (box->direction() != want)
+        box->setDirection(want);
+}
+
+bool TeamsApp::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (auto* b = qobject_cast<QPushButton*>(watched); b && b->property("full_text").isValid())
+            _elide(b);
+        else if (auto* w = qobject_cast<QWidget*>(watched); w && w->property("wrap_row").toBool())
+            _wrap(w);
+    }
+    return BossApp::eventFilter(watched, event);
 }
 
 QPushButton* TeamsApp::_toggle(QWidget* parent, const QString& text, bool on, std::function<void()> action) {
@@ -323,6 +383,7 @@ QLabel* TeamsApp::_lines(QWidget* parent, const QString& text, int size, const Q
     QFont f = l->font();
     f.setPixelSize(size);
     l->setMaximumHeight(QFontMetrics(f).lineSpacing() * lines);
+    l->setSizePolicy(QSizePolicy::Ignored, l->sizePolicy().verticalPolicy()); // a long path must not widen the page
     l->setToolTip(text);
     return l;
 }
@@ -457,6 +518,7 @@ void TeamsApp::_draw_new() {
     });
 
     auto* buttons = new QWidget(_body);
+    _wrap_row(buttons);
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
     _secondary(buttons, tr("취소"), [this] { show_page(LIST); });
@@ -752,6 +814,7 @@ void TeamsApp::_draw_reset() {
     first->addWidget(text);
 
     auto* buttons = new QWidget(_body);
+    _wrap_row(buttons);
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
     _secondary(buttons, tr("취소"), [this] { show_page(DETAIL); });
@@ -863,5 +926,5 @@ void TeamsApp::_start_changed() {
     const bool nobody = _start_pick->currentData().toString().isEmpty();
     if (_first_card)
         _first_card->setVisible(!nobody);
-    _reset_btn->setText(nobody ? tr("모두 멈추고 대기시키기") : tr("모두 멈추고 다시 시작"));
+    _set_btn_text(_reset_btn, nobody ? tr("모두 멈추고 대기시키기") : tr("모두 멈추고 다시 시작"));
 }

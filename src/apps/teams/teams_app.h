@@ -88,7 +88,18 @@ public:
     [[nodiscard]] QLabel* help() const { return _help; }
     [[nodiscard]] QString title() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Lets a pill button shrink below its text, which is then cut with an ellipsis to the width it gets
+    // (the whole text becomes its tooltip): a narrow screen keeps every button inside the view.
+    void _fit(QPushButton* b);
+    void _set_btn_text(QPushButton* b, const QString& text);
+    void _elide(QPushButton* b);
+    // A row of buttons that stacks them once it is too narrow to show their texts side by side.
+    void _wrap_row(QWidget* row);
+    void _wrap(QWidget* row);
     void _build_frame();
     void _set_title(const QString& text, const QString& help);
     void _add(QWidget* w);

@@ -95,6 +95,10 @@ void TeamsApp::_draw_flow() {
                   "않아요). 흐름은 팀장이 없는 팀에서만 쓰여요."));
     QPushButton* save = _primary(nullptr, _dirty ? tr("저장") + QStringLiteral(" ●") : tr("저장"), [this] { _save_flow(); });
     save->setObjectName(QStringLiteral("flow_save"));
+    // The title bar keeps room for its short text.
+    save->removeEventFilter(this);
+    save->setProperty("full_text", QVariant());
+    save->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     save->setEnabled(_dirty);
     _actions->addWidget(save);
 
@@ -115,6 +119,7 @@ void TeamsApp::_draw_flow() {
     }
 
     auto* row_holder = new QWidget(_body);
+    _wrap_row(row_holder);
     auto* row = new QHBoxLayout(row_holder);
     row->setContentsMargins(0, 0, 0, 0);
     _secondary(row_holder, tr("+ 단계 추가"), [this] { _add_stage(); })->setObjectName(QStringLiteral("flow_add"));

@@ -467,6 +467,33 @@ private slots:
         QVERIFY(!l.app->_dirty);
     }
 
+    // On a narrow screen every page stays inside the view, however long the names, paths and titles.
+    void narrow_pages_stay_in_view() {
+        const QString long_name = QString(40, u'가');
+        const QString path = u"/home/boss/"_s + QString(150, u'p');
+        QJsonObject e = emp(u"a"_s, u"t"_s, QString(50, u'역'));
+        e.insert(u"displayName"_s, long_name);
+        QJsonObject s1 = stage(u"s1"_s, u"a"_s, {u"s2"_s, u"s1"_s});
+        s1.insert(u"title"_s, QString(120, u'x'));
+        QJsonObject t = team_of(u"t"_s, {u"a"_s}, {s1, stage(u"s2"_s, u"boss"_s)});
+        t.insert(u"project"_s, path);
+        Laptop l;
+        l.laptop.resize(380, 640);
+        l.open(QJsonArray{e}, QJsonArray{t});
+        l.app->_team = u"t"_s;
+        l.app->_load_stages(t);
+        const auto fits = [&l](const char* page) {
+            QCoreApplication::processEvents();
+            QTest::qWait(20);
+            QVERIFY2(l.app->body()->width() <= l.app->scroll_area()->viewport()->width(), page);
+        };
+        for (const char* page : {"list", "new", "detail", "reset", "flow", "stage"}) {
+            l.app->_stage_i = 0;
+            l.app->show_page(QLatin1String(page));
+            fits(page);
+        }
+    }
+
     // The editor's pages: deleting a stage unlinks it, leaving with edits asks, and the save sends every
     // stage and comes back to the detail page.
     void edit_and_save() {
