@@ -94,6 +94,7 @@ HomeStub::HomeStub(Options options, QObject* parent)
     _install_messenger_handlers();
     _install_usage_handlers();
     _install_sheet_handlers();
+    _install_app_handlers();
 }
 
 HomeStub::~HomeStub()
@@ -518,7 +519,7 @@ void HomeStub::set_hold(const QString& type, bool hold)
         release_held(type);
 }
 
-int HomeStub::release_held(const QString& type)
+int HomeStub::release_held(const QString& type, bool newest_first)
 {
     _holds.remove(type);
     QList<Held> sent;
@@ -528,6 +529,8 @@ int HomeStub::release_held(const QString& type)
         else
             ++i;
     }
+    if (newest_first)
+        std::reverse(sent.begin(), sent.end());
     int n = 0;
     for (const Held& h : sent) {
         if (h.socket) {

@@ -134,8 +134,8 @@ public:
     // Keep the answers of `type` until release_held(type) sends them, in the order they were made.
     void set_hold(const QString& type, bool hold = true);
     // Sends the kept answers of `type` (to the connections still open) and stops keeping them; the
-    // number sent.
-    int release_held(const QString& type);
+    // number sent. With `newest_first` they go in the reverse of the order they were made (late answers).
+    int release_held(const QString& type, bool newest_first = false);
     // Replace (or add) the handler of a request type.
     void set_handler(const QString& type, Handler handler);
     // Forget every delay, failure, drop and hold (held answers are never sent).
@@ -199,6 +199,13 @@ public:
     [[nodiscard]] static bool is_chat_picture_path(const QString& rel);
     // How an employee record is shown: its display name, or its name when it has none.
     [[nodiscard]] static QString shown_name(const QJsonObject& e);
+
+    // --- the office apps (home_stub_apps.cpp) -------------------------------------------------------------
+    // Whether `id` can name an office app: lower-case latin letters, digits and "-", at most 31
+    // characters, not starting with "-".
+    [[nodiscard]] static bool is_app_id(const QString& id);
+    // Gives a member of an app's team this many changes not yet published (a new `apps` event follows).
+    void set_app_ahead(const QString& app, const QString& member, int ahead);
 
     // --- the connections' logins (home_stub_mcp.cpp) ----------------------------------------------------
     // The HTTP path of the sign-in pages `employee.mcp.login` makes, and of their "Allow" link, which
@@ -480,6 +487,22 @@ private:
     Places _places;
     // The employee sheet's changes to one employee, `fire`, `rehire` and `employee.remove`.
     void _install_sheet_handlers();
+    // The office apps, their published versions and the tickets of their pages (home_stub_apps.cpp).
+    struct OfficeApp;
+    struct OfficeApps;
+    std::shared_ptr<OfficeApps> _office;
+    void _install_app_handlers();
+    // The record `app.list` gives this caller: a guest sees only what it needs to ask and open.
+    [[nodiscard]] QJsonObject _app_record(const OfficeApp& a, const Session& session) const;
+    // Tells every client that the list changed, and counts the change in the list's serial.
+    void _apps_changed();
+    // Moves the employee to `team` and pushes the employee list.
+    void _set_team(const QString& name, const QString& team);
+    // A small page of an app.
+    [[nodiscard]] static QByteArray _app_page(const QString& name, const QString& heading, const QString& body);
+    // What a member's work folder holds as the app's page (a version's page when `version` > 0).
+    [[nodiscard]] QByteArray _member_page(const OfficeApp& a, const QString& member, int version) const;
+    [[nodiscard]] StubHttpReply _serve_app(const StubHttpRequest& request);
     // Deletes the employee's work folder when it is one of the stand-in's employee folders (no symbolic
     // link, right under <data>/work); false with *error when it is not or could not be deleted whole.
     // *deleted tells whether there was a folder.
