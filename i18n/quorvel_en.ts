@@ -211,6 +211,46 @@ Open an app from the Dock below.</translation>
             <source>저장했습니다. 직원이 일을 끝내면 적용됩니다.</source>
             <translation>Saved. It applies once the employee finishes its work.</translation>
         </message>
+        <message>
+            <source>불러오는 중…</source>
+            <translation>Loading…</translation>
+        </message>
+        <message>
+            <source>확인</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>사장님께 사용을 요청했어요. 사장님이 허락하면 바로 열 수 있어요.</source>
+            <translation>You have asked the boss to use it. You can open it as soon as the boss allows it.</translation>
+        </message>
+        <message>
+            <source>이 앱을 쓰려면 사장님의 허락이 필요해요. 사장님께 사용을 요청할까요?</source>
+            <translation>This app needs the boss&apos;s permission. Ask the boss to let you use it?</translation>
+        </message>
+        <message>
+            <source>취소</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>요청하기</source>
+            <translation>Ask</translation>
+        </message>
+        <message>
+            <source>요청하지 못했어요</source>
+            <translation>Could not ask</translation>
+        </message>
+        <message>
+            <source>사장님께 요청했어요. 허락하면 이 아이콘으로 열 수 있어요.</source>
+            <translation>You asked the boss. Once it is allowed, this icon opens it.</translation>
+        </message>
+        <message>
+            <source>앱을 열지 못했어요</source>
+            <translation>Could not open the app</translation>
+        </message>
+        <message>
+            <source>집 PC가 보낸 앱 주소가 올바르지 않아요</source>
+            <translation>The app address from the home PC is not valid</translation>
+        </message>
     </context>
     <context>
         <name>BridgeClient</name>
