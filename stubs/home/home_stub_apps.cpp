@@ -2,7 +2,7 @@
 // app's published versions and serves the one in use (or a member's unpublished work, as a preview) over
 // HTTP on the bridge port. A page is served only for a ticket that `app.open` made for a caller allowed
 // to see it, so a guest sees an app only while the owner lets it. The demo floor starts with two apps that
-// have versions, and one guest asking to use the first.
+// have versions and nobody on their teams yet, and one guest asking to use the first.
 #include "home/home_stub.h"
 #include "home/home_stub_http.h"
 
@@ -144,8 +144,6 @@ void HomeStub::_install_app_handlers()
         a.name = _say(u"휴가 신청"_s, u"Leave requests"_s);
         a.color = u"#33a06f"_s;
         a.description = _say(u"쉬는 날을 신청하고 사장님이 허락해요."_s, u"Ask for days off; the boss approves."_s);
-        a.members = {u"carol"_s};
-        a.ahead.insert(u"carol"_s, 2);
         for (int n = 1; n <= 2; ++n)
             a.versions.append({n, QDateTime::currentDateTimeUtc().addDays(n - 3).toString(Qt::ISODate),
                                _app_page(a.name, a.name, u"version %1"_s.arg(n))});
@@ -158,7 +156,6 @@ void HomeStub::_install_app_handlers()
         b.id = u"supplies"_s;
         b.name = _say(u"비품 대여"_s, u"Supplies"_s);
         b.color = u"#e0913a"_s;
-        b.members = {u"erin"_s};
         b.versions.append({1, QDateTime::currentDateTimeUtc().addDays(-1).toString(Qt::ISODate),
                            _app_page(b.name, b.name, u"version 1"_s)});
         b.version = 1;
