@@ -48,6 +48,7 @@ void BossApp::_add_body(int gap) {
     column->setSpacing(gap);
     column->addStretch(1);
     _scroll->setWidget(_body);
+    _body->setAutoFillBackground(false); // setWidget fills it with the palette's grey
     UiKit::drag_scroll(_scroll);
     _box->addWidget(_scroll, 1);
 }

@@ -10,6 +10,10 @@
 #include "laptop/dock_icon.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTranslator>
 #include <QInputMethodEvent>
 #include <QDialog>
 #include <QLabel>
@@ -387,6 +391,52 @@ private slots:
         QCOMPARE(maker()->_page, u"list"_s);
         QTRY_VERIFY(!_laptop->dock_icon(u"oa:notes"_s));
         QVERIFY(!find(u"maker_row_notes"_s));
+    }
+
+    // Pictures of the manager's pages, the dock with office apps and a phone's web view placeholder, in
+    // Korean and English, into the folder QUORVEL_SHOT names.
+    void shots() {
+        const QString dir = qEnvironmentVariable("QUORVEL_SHOT");
+        if (dir.isEmpty() || !QDir().mkpath(dir))
+            QSKIP("QUORVEL_SHOT names no folder for the pictures");
+        for (const QString& lang : {u"ko"_s, u"en"_s}) {
+            QTranslator english;
+            if (lang == u"en"_s) {
+                QVERIFY(english.load(u":/i18n/quorvel_en.qm"_s));
+                QCoreApplication::installTranslator(&english);
+            }
+            QVERIFY(start());
+            QVERIFY(as_owner(u"team.assign"_s, {{u"name"_s, u"carol"_s}, {u"team"_s, u"vacation"_s}}));
+            _stub->set_app_ahead(u"vacation"_s, u"carol"_s, 2);
+            _laptop->set_employees(_stub->employees());
+            _laptop->refresh_office_apps();
+            QTest::qWait(200);
+            const auto shot = [&](const QString& name) {
+                QTest::qWait(100);
+                _laptop->grab().save(dir + u"/maker_%1.%2.png"_s.arg(name, lang));
+            };
+            shot(u"list"_s);
+            maker()->show_app(u"vacation"_s);
+            shot(u"detail"_s);
+            QScrollBar* bar = maker()->findChild<QScrollArea*>()->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            shot(u"detail_end"_s);
+            maker()->show_page(u"new"_s);
+            shot(u"new"_s);
+            maker()->show_app(u"vacation"_s);
+            click(find<QPushButton>(u"maker_bring"_s));
+            click(maker()->findChildren<QCheckBox*>().value(1));
+            shot(u"bring"_s);
+            _laptop->close_app();
+            shot(u"dock"_s);
+            _laptop->resize(390, 760);
+            _laptop->set_phone(true);
+            shot(u"phone_home"_s);
+            _laptop->open_app(u"officeweb"_s);
+            shot(u"phone_web"_s);
+            cleanup();
+            QCoreApplication::removeTranslator(&english);
+        }
     }
 };
 

@@ -109,7 +109,11 @@ AppMaker::AppMaker(BossLaptop* host) : BossApp(host)
 {
     setObjectName(u"app_maker"_s);
     setStyleSheet(UiKit::button_rules() + UiKit::field_rules() +
-                  u"QCheckBox { color: white; font-size: 13px; background: transparent; }"_s);
+                  u"QCheckBox { color: white; font-size: 13px; background: transparent; spacing: 8px; }"
+                  " QCheckBox::indicator { width: 16px; height: 16px; border-radius: 4px; border: 1px solid %1;"
+                  " background: %2; } QCheckBox::indicator:checked { background: %3; border-color: %3; }"_s
+                      .arg(UiKit::css(QColor(255, 255, 255, 150)), UiKit::css(QColor(255, 255, 255, 20)),
+                           UiKit::css(UiKit::C_PRIMARY)));
     // The bar: back, the page title, the page's own buttons.
     _bar = new QWidget(this);
     auto* bar = new QHBoxLayout(_bar);
