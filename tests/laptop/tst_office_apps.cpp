@@ -2,6 +2,7 @@
 // colours, order, badge, stale icons, failed and late lists), opening a page in the browser or in the
 // phone's native view (a recording fake) with its placing, tracking and way back, refused addresses,
 // and a guest's request.
+#include "core/android_plugin.h"
 #include "core/bridge_client.h"
 #include "core/web_link.h"
 #include "home/home_stub.h"
@@ -460,6 +461,32 @@ private slots:
         serve({});
         _laptop->refresh_office_apps();
         QTRY_VERIFY(hello->text().contains(u"아직 같이 쓸 수 있는 앱이 없어요"_s));
+    }
+
+    // The platform forms: the Android plugin's calls in whole pixels, and the iOS shell's commands.
+    void platform_forms() {
+        FakeAndroidPlugin plugin;
+        AndroidPlugin::set_shared(&plugin);
+        EmbeddedView::set_shared(nullptr);
+        EmbeddedView& view = EmbeddedView::shared();
+        QVERIFY(view.available());
+        QVERIFY(view.clamps_to_keyboard());
+        view.open(u"http://127.0.0.1:1/apps/x/"_s, QRect(0, 34, 390, 700));
+        view.set_rect(QRect(0, 34, 390, 400));
+        view.close();
+        QCOMPARE(plugin.ops(), (QStringList{u"openEmbedded"_s, u"setEmbeddedRect"_s, u"closeEmbedded"_s}));
+        QCOMPARE(plugin.calls().first().args, (QVariantList{u"http://127.0.0.1:1/apps/x/"_s, 0, 34, 390, 700}));
+        plugin.set_present(false);
+        QVERIFY(!EmbeddedView::shared().available()); // a desktop has no native view
+        AndroidPlugin::set_shared(nullptr);
+        EmbeddedView::set_shared(&_view);
+
+        const QUrl embed = IosEmbeddedView::command_url(u"embed"_s, u"http://10.0.0.2:7780/apps/x/?ticket=a&b"_s, QRect(0, 34, 390, 700));
+        QCOMPARE(embed.path(), u"/ui"_s);
+        QCOMPARE(embed.port(), IosEmbeddedView::PORT);
+        QCOMPARE(embed.query(QUrl::FullyEncoded),
+                 u"kind=embed&url=http%3A%2F%2F10.0.0.2%3A7780%2Fapps%2Fx%2F%3Fticket%3Da%26b&title=&rect=0,34,390,700"_s);
+        QCOMPARE(IosEmbeddedView::command_url(u"embed_close"_s, {}, {}).query(), u"kind=embed_close&url=&title="_s);
     }
 
     void keyboard_clamp_data() {
