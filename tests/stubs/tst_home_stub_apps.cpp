@@ -193,7 +193,14 @@ private slots:
         QCOMPARE(exec->ask(u"app.open"_s, {{u"app"_s, u"vacation"_s}}).value(u"code"_s).toString(), u"forbidden"_s);
         QCOMPARE(exec->ask(u"app.update"_s, {{u"app"_s, u"supplies"_s}, {u"access"_s, u"owner"_s}}).value(u"code"_s).toString(),
                  u"forbidden"_s);
-        QCOMPARE(lee->ask(u"app.open"_s, {{u"app"_s, u"vacation"_s}}).value(u"code"_s).toString(), u"forbidden"_s);
+        const QJsonObject refused = lee->ask(u"app.open"_s, {{u"app"_s, u"vacation"_s}});
+        QCOMPARE(refused.value(u"code"_s).toString(), u"forbidden"_s);
+        QCOMPARE(refused.value(u"error"_s).toString(), u"사장님이 아직 \"vacation\" 앱 사용을 허락하지 않았어요"_s);
+        auto english = std::make_unique<Peer>();
+        english->lang = u"en"_s;
+        QVERIFY(english->open_and_wait(*_stub, GUEST_KEY));
+        QCOMPARE(english->ask(u"app.open"_s, {{u"app"_s, u"vacation"_s}}).value(u"error"_s).toString(),
+                 u"the owner has not let you use \"vacation\""_s);
         QCOMPARE(hill->ask(u"app.open"_s, {{u"app"_s, u"vacation"_s}}).value(u"code"_s).toString(), u"forbidden"_s);
 
         // The owner lets the guest in: its page opens; taking it back ends the ticket too.
