@@ -503,6 +503,9 @@ private:
     // What a member's work folder holds as the app's page (a version's page when `version` > 0).
     [[nodiscard]] QByteArray _member_page(const OfficeApp& a, const QString& member, int version) const;
     [[nodiscard]] StubHttpReply _serve_app(const StubHttpRequest& request);
+    // A member of an app's team finished an instruction: its work folder's page now tells of it, and it
+    // has one more change to publish.
+    void _app_work_done(const QString& name, const QString& topic);
     // Deletes the employee's work folder when it is one of the stand-in's employee folders (no symbolic
     // link, right under <data>/work); false with *error when it is not or could not be deleted whole.
     // *deleted tells whether there was a folder.

@@ -454,6 +454,21 @@ QByteArray HomeStub::_member_page(const OfficeApp& a, const QString& member, int
     return _app_page(a.name, a.name, what);
 }
 
+void HomeStub::_app_work_done(const QString& name, const QString& topic)
+{
+    for (OfficeApp& a : _office->apps) {
+        if (!a.members.contains(name))
+            continue;
+        QSaveFile page(work_folder(name) + u"/index.html"_s);
+        if (page.open(QIODevice::WriteOnly)) {
+            page.write(_app_page(a.name, a.name, topic));
+            page.commit();
+        }
+        a.ahead.insert(name, a.ahead.value(name) + 1);
+        _apps_changed();
+    }
+}
+
 void HomeStub::set_app_ahead(const QString& app, const QString& member, int ahead)
 {
     if (OfficeApp* a = _office->find(app)) {

@@ -257,6 +257,16 @@ private slots:
         QCOMPARE(notes.value(u"members"_s).toArray().size(), 1);
         QCOMPARE(_owner->ask(u"app.open"_s, {{u"app"_s, u"notes"_s}}).value(u"code"_s).toString(), u"not_published"_s);
 
+        // An instruction carol finishes is one more change to publish, and her page tells of it.
+        QVERIFY(_owner->ask(u"send"_s, {{u"name"_s, u"carol"_s}, {u"text"_s, u"달력 화면"_s}}).value(u"ok"_s).toBool());
+        QTRY_COMPARE(_stub->employee(u"carol"_s).value(u"state"_s).toString(), u"working"_s);
+        QVERIFY(_stub->finish_work(u"carol"_s));
+        notes = app_of(_owner->result(u"app.list"_s), u"notes"_s);
+        QCOMPARE(notes.value(u"members"_s).toArray().first().toObject().value(u"ahead"_s).toInt(), 1);
+        QString preview_path =
+            _owner->result(u"app.open"_s, {{u"app"_s, u"notes"_s}, {u"preview"_s, u"carol"_s}}).value(u"path"_s).toString();
+        QVERIFY(get(*_stub, preview_path).body.contains("달력 화면"));
+
         // What carol wrote in her work folder is her preview, then version 1.
         QFile page(_stub->work_folder(u"carol"_s) + u"/index.html"_s);
         QVERIFY(page.open(QIODevice::WriteOnly));

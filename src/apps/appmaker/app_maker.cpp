@@ -490,6 +490,7 @@ void AppMaker::_page_new()
     _name_in->setObjectName(u"maker_name"_s);
     _name_in->setPlaceholderText(tr("예: 휴가 신청"));
     _name_in->setMaxLength(30);
+    _name_in->setMinimumHeight(34);
     s->addWidget(_name_in);
 
     s = _section(tr("영문 이름"));
@@ -498,6 +499,7 @@ void AppMaker::_page_new()
     _id_in->setObjectName(u"maker_id"_s);
     _id_in->setPlaceholderText(u"vacation"_s);
     _id_in->setMaxLength(31);
+    _id_in->setMinimumHeight(34);
     s->addWidget(_id_in);
 
     s = _section(tr("아이콘 색"));
