@@ -518,6 +518,46 @@ Open an app from the Dock below.</translation>
             <source>저장했습니다. 직원이 일을 끝내면 적용됩니다.</source>
             <translation>Saved. It applies once the employee finishes its work.</translation>
         </message>
+        <message>
+            <source>불러오는 중…</source>
+            <translation>Loading…</translation>
+        </message>
+        <message>
+            <source>확인</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>사장님께 사용을 요청했어요. 사장님이 허락하면 바로 열 수 있어요.</source>
+            <translation>You have asked the boss to use it. You can open it as soon as the boss allows it.</translation>
+        </message>
+        <message>
+            <source>이 앱을 쓰려면 사장님의 허락이 필요해요. 사장님께 사용을 요청할까요?</source>
+            <translation>This app needs the boss&apos;s permission. Ask the boss to let you use it?</translation>
+        </message>
+        <message>
+            <source>취소</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>요청하기</source>
+            <translation>Ask</translation>
+        </message>
+        <message>
+            <source>요청하지 못했어요</source>
+            <translation>Could not ask</translation>
+        </message>
+        <message>
+            <source>사장님께 요청했어요. 허락하면 이 아이콘으로 열 수 있어요.</source>
+            <translation>You asked the boss. Once it is allowed, this icon opens it.</translation>
+        </message>
+        <message>
+            <source>앱을 열지 못했어요</source>
+            <translation>Could not open the app</translation>
+        </message>
+        <message>
+            <source>집 PC가 보낸 앱 주소가 올바르지 않아요</source>
+            <translation>The app address from the home PC is not valid</translation>
+        </message>
     </context>
     <context>
         <name>BridgeClient</name>
@@ -6190,6 +6230,395 @@ Press to open the connection status and the sign-in window</translation>
         <message>
             <source>지우기</source>
             <translation>Clear</translation>
+        </message>
+    </context>
+    <context>
+        <name>AppMaker</name>
+        <message>
+            <source>실패</source>
+            <translation>Failed</translation>
+        </message>
+        <message>
+            <source>아직 올리지 않았어요</source>
+            <translation>Not published yet</translation>
+        </message>
+        <message>
+            <source>버전 %1 사용 중</source>
+            <translation>Version %1 in use</translation>
+        </message>
+        <message>
+            <source>%1 · 손님 요청이 있어요</source>
+            <translation>%1 · A guest is asking</translation>
+        </message>
+        <message>
+            <source>%1 · 올릴 고친 것이 있어요</source>
+            <translation>%1 · Changes to publish</translation>
+        </message>
+        <message>
+            <source>%1 팀</source>
+            <translation>Team %1</translation>
+        </message>
+        <message>
+            <source>%1 앱 담당</source>
+            <translation>On the %1 app</translation>
+        </message>
+        <message>
+            <source>데려올 수 있는 직원이 없어요.</source>
+            <translation>There is nobody to bring.</translation>
+        </message>
+        <message>
+            <source>우리 사무실 앱</source>
+            <translation>Our office apps</translation>
+        </message>
+        <message>
+            <source>+ 새 앱</source>
+            <translation>+ New app</translation>
+        </message>
+        <message>
+            <source>직원에게 우리끼리 쓸 앱(휴가 신청, 비품 대여, 일정표 같은 것)을 만들게 할 수 있어요.
+[+ 새 앱]으로 앱을 만들고 맡을 직원을 정하면, 그 직원에게 무엇을 시키든 그 앱을 만들고 고치는 일이 돼요.
+다 되면 여기서 [올리기]를 누르세요. 홈 화면에 아이콘이 생기고 사장님과 임원이 같이 써요.</source>
+            <translation>Your employees can build apps for the company&apos;s own use (leave requests, lending supplies, a schedule and the like).
+Make an app with [+ New app] and choose who works on it: whatever you tell them then becomes work on that app.
+When it is ready, press [Publish] here. An icon appears on the home screen, and you and your executives use it together.</translation>
+        </message>
+        <message>
+            <source>손님 요청</source>
+            <translation>Guest requests</translation>
+        </message>
+        <message>
+            <source>%1님</source>
+            <translation>%1</translation>
+        </message>
+        <message>
+            <source>&apos;%1&apos; 앱을 쓰고 싶어 해요</source>
+            <translation>would like to use the &apos;%1&apos; app</translation>
+        </message>
+        <message>
+            <source>허락</source>
+            <translation>Allow</translation>
+        </message>
+        <message>
+            <source>%1님이 &apos;%2&apos; 앱을 쓸 수 있어요</source>
+            <translation>%1 can use the &apos;%2&apos; app</translation>
+        </message>
+        <message>
+            <source>거절</source>
+            <translation>Refuse</translation>
+        </message>
+        <message>
+            <source>거절했어요</source>
+            <translation>Refused</translation>
+        </message>
+        <message>
+            <source>다른 회사에서 방문한 손님이 이 앱들을 쓰고 싶어 해요. 허락한 손님은 각 앱 화면의 &apos;손님&apos; 칸에서 거둘 수 있어요.</source>
+            <translation>Guests visiting from other companies would like to use these apps. You can take back a permission in the &apos;Guests&apos; part of each app&apos;s page.</translation>
+        </message>
+        <message>
+            <source>백업</source>
+            <translation>Backup</translation>
+        </message>
+        <message>
+            <source>마지막 백업: %1</source>
+            <translation>Last backup: %1</translation>
+        </message>
+        <message>
+            <source>아직 백업하지 않았어요.</source>
+            <translation>No backup yet.</translation>
+        </message>
+        <message>
+            <source>하루 한 번 앱과 같이 쓰는 데이터를 집 PC의 백업 폴더에 날짜별로 남겨요 (14일치). 그 폴더를 외장 디스크나 클라우드 폴더로 옮겨 두면 더 안전해요.</source>
+            <translation>Once a day the apps and their shared data are kept in the home PC&apos;s backup folder, one folder per date (14 days). Moving that folder to an external disk or a cloud folder makes it safer.</translation>
+        </message>
+        <message>
+            <source>지금 백업</source>
+            <translation>Back up now</translation>
+        </message>
+        <message>
+            <source>백업했어요</source>
+            <translation>Backed up</translation>
+        </message>
+        <message>
+            <source>새 앱 만들기</source>
+            <translation>New app</translation>
+        </message>
+        <message>
+            <source>앱 이름</source>
+            <translation>App name</translation>
+        </message>
+        <message>
+            <source>예: 휴가 신청</source>
+            <translation>e.g. Leave requests</translation>
+        </message>
+        <message>
+            <source>영문 이름</source>
+            <translation>English name</translation>
+        </message>
+        <message>
+            <source>영문 소문자, 숫자, - 만 (예: vacation). 앱 폴더와 주소에 써요.</source>
+            <translation>Lower-case letters, digits and - only (e.g. vacation). Used for the app&apos;s folder and address.</translation>
+        </message>
+        <message>
+            <source>아이콘 색</source>
+            <translation>Icon colour</translation>
+        </message>
+        <message>
+            <source>맡을 직원</source>
+            <translation>Who works on it</translation>
+        </message>
+        <message>
+            <source>지금 있는 직원을 데려오면 그 직원은 이 앱 일만 해요. 원래 하던 일(폴더·대화)을 떠나 새 대화로 시작하고, 원래 폴더는 그대로 남아요.
+아무도 고르지 않으면 앱을 만든 뒤 [직원 채용]으로 새로 뽑을 수 있어요.</source>
+            <translation>An employee you bring works only on this app. They leave their old work (folder and conversation) and start a new conversation; the old folder stays as it is.
+If you choose nobody, you can hire someone new with [Hire] after making the app.</translation>
+        </message>
+        <message>
+            <source>취소</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>만들기</source>
+            <translation>Make</translation>
+        </message>
+        <message>
+            <source>앱 이름과 영문 이름을 정하세요.</source>
+            <translation>Give the app a name and an English name.</translation>
+        </message>
+        <message>
+            <source>영문 이름에는 영문 소문자, 숫자, - 만 쓸 수 있어요. 31자까지이고 -로 시작할 수 없어요.</source>
+            <translation>The English name takes only lower-case letters, digits and -, at most 31 characters, and cannot start with -.</translation>
+        </message>
+        <message>
+            <source>%1 앱을 만들었어요. 맡은 직원에게 어떤 앱인지 말해 주세요.</source>
+            <translation>Made the %1 app. Tell the employees on it what the app is for.</translation>
+        </message>
+        <message>
+            <source>%1 앱을 만들었어요. 일하는 중이라 데려오지 못한 직원: %2</source>
+            <translation>Made the %1 app. Not brought because they are working: %2</translation>
+        </message>
+        <message>
+            <source>지금 쓰는 버전</source>
+            <translation>Version in use</translation>
+        </message>
+        <message>
+            <source>아직 올리지 않았어요. 맡은 직원이 만들면 아래에서 [올리기]를 누르세요.</source>
+            <translation>Not published yet. Once the employees on it have built it, press [Publish] below.</translation>
+        </message>
+        <message>
+            <source>버전 %1</source>
+            <translation>Version %1</translation>
+        </message>
+        <message>
+            <source>열기</source>
+            <translation>Open</translation>
+        </message>
+        <message>
+            <source>서버 프로그램</source>
+            <translation>Server program</translation>
+        </message>
+        <message>
+            <source>실행 중</source>
+            <translation>Running</translation>
+        </message>
+        <message>
+            <source>앱을 열면 시작해요</source>
+            <translation>Starts when the app is opened</translation>
+        </message>
+        <message>
+            <source>바깥 주소에 접속하지 않아요</source>
+            <translation>Reaches no outside address</translation>
+        </message>
+        <message>
+            <source>바깥 주소: %1</source>
+            <translation>Outside addresses: %1</translation>
+        </message>
+        <message>
+            <source>이 앱은 집 PC에서 프로그램을 돌려요. 격리되어 있어 quorvel 설정과 비밀 파일은 읽지 못하고, 적어 둔 바깥 주소에만 접속해요.</source>
+            <translation>This app runs a program on the home PC. It is isolated: it cannot read quorvel&apos;s settings or secret files, and it reaches only the outside addresses listed.</translation>
+        </message>
+        <message>
+            <source>맡은 직원</source>
+            <translation>Employees on it</translation>
+        </message>
+        <message>
+            <source>맡은 직원이 없어요. 직원을 채용하면 이 앱 팀으로 들어와요.</source>
+            <translation>Nobody works on it. Employees you hire for it join this app&apos;s team.</translation>
+        </message>
+        <message>
+            <source>+ 직원 채용</source>
+            <translation>+ Hire</translation>
+        </message>
+        <message>
+            <source>+ 기존 직원 데려오기</source>
+            <translation>+ Bring an employee</translation>
+        </message>
+        <message>
+            <source>고치고 싶은 것은 맡은 직원에게 업무 창에서 그냥 말하면 돼요.</source>
+            <translation>To change something, just tell the employees on it in their work window.</translation>
+        </message>
+        <message>
+            <source>지난 버전</source>
+            <translation>Earlier versions</translation>
+        </message>
+        <message>
+            <source>버전 %1 · %2</source>
+            <translation>Version %1 · %2</translation>
+        </message>
+        <message>
+            <source>이 버전으로</source>
+            <translation>Use this version</translation>
+        </message>
+        <message>
+            <source>이전 버전으로</source>
+            <translation>Back to an earlier version</translation>
+        </message>
+        <message>
+            <source>모두가 쓰는 앱을 이전 버전(%1)으로 되돌릴까요? 데이터는 그대로예요.</source>
+            <translation>Turn the app everyone uses back to the earlier version (%1)? The data stays as it is.</translation>
+        </message>
+        <message>
+            <source>되돌리기</source>
+            <translation>Turn back</translation>
+        </message>
+        <message>
+            <source>이전 버전(%1)으로 되돌렸어요</source>
+            <translation>Turned back to the earlier version (%1)</translation>
+        </message>
+        <message>
+            <source>누가 쓰나</source>
+            <translation>Who uses it</translation>
+        </message>
+        <message>
+            <source>임원도 쓰기</source>
+            <translation>Executives use it too</translation>
+        </message>
+        <message>
+            <source>임원도 써요</source>
+            <translation>Executives use it too</translation>
+        </message>
+        <message>
+            <source>사장님만 써요</source>
+            <translation>Only you use it</translation>
+        </message>
+        <message>
+            <source>끄면 사장님과 이 앱 팀을 맡은 임원만 써요.</source>
+            <translation>When off, only you and the executives in charge of this app&apos;s team use it.</translation>
+        </message>
+        <message>
+            <source>앱 지우기</source>
+            <translation>Delete the app</translation>
+        </message>
+        <message>
+            <source>맡은 직원을 먼저 해고하거나 다른 팀으로 옮겨야 지울 수 있어요. 지워도 앱과 데이터는 집 PC의 보관 폴더에 남아요.</source>
+            <translation>Fire the employees on it or move them to another team first. A deleted app and its data stay in the home PC&apos;s archive folder.</translation>
+        </message>
+        <message>
+            <source>&apos;%1&apos; 앱을 지울까요? 홈 화면 아이콘과 앱 팀이 없어지고, 앱과 데이터는 보관 폴더로 옮겨요.</source>
+            <translation>Delete the &apos;%1&apos; app? Its home screen icon and its team go away, and the app and its data move to the archive folder.</translation>
+        </message>
+        <message>
+            <source>지우기</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>&apos;%1&apos; 앱을 지웠어요</source>
+            <translation>Deleted the &apos;%1&apos; app</translation>
+        </message>
+        <message>
+            <source>올릴 고친 것: %1개</source>
+            <translation>Changes to publish: %1</translation>
+        </message>
+        <message>
+            <source>올릴 고친 것 없음</source>
+            <translation>Nothing to publish</translation>
+        </message>
+        <message>
+            <source>직원이 아직 마무리하지 않은 고친 것이 있어요 (올리기에 들어가지 않아요). 직원에게 &quot;고친 것 커밋해 줘&quot;라고 말해 주세요.</source>
+            <translation>Some changes are not finished yet (they are not published). Tell the employee &quot;commit your changes&quot;.</translation>
+        </message>
+        <message>
+            <source>미리 보기</source>
+            <translation>Preview</translation>
+        </message>
+        <message>
+            <source>올리기</source>
+            <translation>Publish</translation>
+        </message>
+        <message>
+            <source>%1님이 고친 것을 모두에게 올릴까요?</source>
+            <translation>Publish %1&apos;s changes for everyone?</translation>
+        </message>
+        <message>
+            <source>새 버전(%1)을 올렸어요. 홈 화면의 아이콘으로 열 수 있어요.</source>
+            <translation>Published a new version (%1). Its home screen icon opens it.</translation>
+        </message>
+        <message>
+            <source>손님</source>
+            <translation>Guests</translation>
+        </message>
+        <message>
+            <source>다른 회사에서 방문한 손님이 이 앱을 쓰고 싶다고 요청하면 여기에 보여요.</source>
+            <translation>When a guest visiting from another company asks to use this app, it shows here.</translation>
+        </message>
+        <message>
+            <source>%1님이 쓰고 싶어 해요</source>
+            <translation>%1 would like to use it</translation>
+        </message>
+        <message>
+            <source>%1님이 이 앱을 쓸 수 있어요</source>
+            <translation>%1 can use this app</translation>
+        </message>
+        <message>
+            <source>%1님 · 쓸 수 있어요</source>
+            <translation>%1 · may use it</translation>
+        </message>
+        <message>
+            <source>거두기</source>
+            <translation>Take back</translation>
+        </message>
+        <message>
+            <source>%1님이 이 앱을 더 쓰지 못하게 할까요? 열어 둔 화면도 닫혀요.</source>
+            <translation>Stop %1 from using this app? Pages they have open close too.</translation>
+        </message>
+        <message>
+            <source>거뒀어요</source>
+            <translation>Taken back</translation>
+        </message>
+        <message>
+            <source>손님은 앱이 손님에게 열어 둔 내용만 볼 수 있어요. 허락은 거둘 때까지 남아서 다음 방문에도 쓸 수 있어요.</source>
+            <translation>Guests see only what the app opens to guests. A permission lasts until you take it back, so it holds on their next visit too.</translation>
+        </message>
+        <message>
+            <source>직원 데려오기</source>
+            <translation>Bring employees</translation>
+        </message>
+        <message>
+            <source>&apos;%1&apos; 앱을 맡을 직원</source>
+            <translation>Who works on the &apos;%1&apos; app</translation>
+        </message>
+        <message>
+            <source>데려온 직원은 이 앱 일만 해요. 원래 하던 일(폴더·대화)을 떠나 새 대화로 시작하고, 원래 폴더는 그대로 남아요. 일하는 중인 직원은 일이 끝난 뒤에 데려올 수 있어요.</source>
+            <translation>An employee you bring works only on this app. They leave their old work (folder and conversation) and start a new conversation; the old folder stays as it is. An employee who is working can be brought once the work is done.</translation>
+        </message>
+        <message>
+            <source>데려오기</source>
+            <translation>Bring</translation>
+        </message>
+        <message>
+            <source>데려올 직원을 고르세요.</source>
+            <translation>Choose whom to bring.</translation>
+        </message>
+        <message>
+            <source>데려왔어요: %1</source>
+            <translation>Brought: %1</translation>
+        </message>
+        <message>
+            <source>데려오지 못했어요: %1</source>
+            <translation>Could not bring: %1</translation>
+        </message>
+        <message>
+            <source>%1 (%2)</source>
+            <translation>%1 (%2)</translation>
         </message>
     </context>
 </TS>

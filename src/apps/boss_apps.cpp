@@ -4,6 +4,7 @@
 #include "apps/teams/teams_app.h"
 #include "apps/company/company_app.h"
 #include "apps/execs/exec_app.h"
+#include "apps/appmaker/app_maker.h"
 #include "laptop/boss_laptop.h"
 
 void BossApps::install(BossLaptop* laptop) {
@@ -13,4 +14,5 @@ void BossApps::install(BossLaptop* laptop) {
     laptop->install_app(QStringLiteral("teams"), [](BossLaptop* l) -> QWidget* { return new TeamsApp(l); });
     laptop->install_app(QStringLiteral("company"), [](BossLaptop* l) -> QWidget* { return new CompanyApp(l); });
     laptop->install_app(QStringLiteral("execs"), [](BossLaptop* l) -> QWidget* { return new ExecApp(l); });
+    laptop->install_app(QStringLiteral("appmaker"), [](BossLaptop* l) -> QWidget* { return new AppMaker(l); });
 }

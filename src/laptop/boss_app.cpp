@@ -197,9 +197,12 @@ QPushButton* BossApp::_btn(QWidget* parent, const QString& text, std::function<v
     if (color.isValid() && color != UiKit::C_CHIP) {
         const QString ink = color == C_PRIMARY ? UiKit::css(QColor::fromRgbF(0.15f, 0.12f, 0.05f))
                                                : QStringLiteral("white");
+        QColor off = color;
+        off.setAlphaF(color.alphaF() * 0.35);
         b->setStyleSheet(QStringLiteral("QPushButton { %1 color: %2; border: none; }"
-                                        "QPushButton:hover { background: %3; }")
-                             .arg(UiKit::pill(color, 10, 9), ink, UiKit::css(color.lighter(112))));
+                                        "QPushButton:hover { background: %3; }"
+                                        "QPushButton:disabled { background: %4; color: rgba(255,255,255,100); }")
+                             .arg(UiKit::pill(color, 10, 9), ink, UiKit::css(color.lighter(112)), UiKit::css(off)));
     }
     return b;
 }

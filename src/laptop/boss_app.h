@@ -92,3 +92,13 @@ private:
     QLabel* _confirm_text = nullptr;
     QPushButton* _confirm_ok = nullptr;
 };
+
+// What the laptop asks of the office apps manager, which lives above it.
+class OfficeAppsManager {
+public:
+    virtual ~OfficeAppsManager() = default;
+    // Clears the notice line and shows that app's detail page.
+    virtual void show_app(const QString& id) = 0;
+    // The office app whose detail page shows, or "" on any other page.
+    [[nodiscard]] virtual QString detail_app() const = 0;
+};

@@ -103,6 +103,21 @@ BossLaptop::BossLaptop(QWidget* parent) : QFrame(parent) {
     for (const AppRow& row : APPS())
         if (row.build)
             install_app(row.id, row.build);
+    // The placeholder under the embedded web view: it has no dock icon.
+    _builders.insert(QStringLiteral("officeweb"), [](BossLaptop* l) -> QWidget* {
+        auto* page = new QWidget(l);
+        page->setObjectName(QStringLiteral("officeweb"));
+        auto* box = new QVBoxLayout(page);
+        auto* text = new QLabel(tr("불러오는 중…"), page);
+        text->setTextFormat(Qt::PlainText);
+        text->setAlignment(Qt::AlignCenter);
+        text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(UiKit::css(UiKit::C_DIM)));
+        box->addWidget(text);
+        return page;
+    });
+    _web_timer = new QTimer(this);
+    _web_timer->setInterval(16);
+    connect(_web_timer, &QTimer::timeout, this, &BossLaptop::_track_web);
     set_role({}, 0);
     hide();
 }
@@ -281,12 +296,14 @@ void BossLaptop::open(const QJsonArray& emps, const QJsonArray& team_list) {
 }
 
 void BossLaptop::close() {
+    _close_web();
     hide();
     emit closed();
 }
 
 void BossLaptop::back() {
-    // The embedded web view is a step of an app this build lacks.
+    if (_leave_web())
+        return;
     if (auto* app = qobject_cast<BossApp*>(_apps.value(_app)); app && app->back())
         return;
     if (!_app.isEmpty()) {
@@ -297,6 +314,7 @@ void BossLaptop::back() {
 }
 
 void BossLaptop::close_app() {
+    _close_web();
     _app.clear();
     _window->hide();
     _greeting->show();
@@ -428,11 +446,7 @@ void BossLaptop::install_app(const QString& id, Builder build) {
         icon->setObjectName(QStringLiteral("dock_") + id);
         connect(icon, &DockIcon::pressed, this, [this, id] { open_app(id); });
         _dock_icons.insert(id, icon);
-        // Dock order is the order of APPS.
-        _icon_order.clear();
-        for (const AppRow& r : rows)
-            if (_dock_icons.contains(r.id))
-                _icon_order.append(r.id);
+        _order_icons();
     }
     _apply_icon_visibility();
 }
@@ -442,12 +456,31 @@ void BossLaptop::exec_tab(const QString& t) {
         QMetaObject::invokeMethod(app, "set_tab", Q_ARG(QString, t));
 }
 
+void BossLaptop::_order_icons() {
+    // The built-in apps in the order of APPS, the office apps in list order, the manager last.
+    _icon_order.clear();
+    for (const AppRow& r : APPS())
+        if (_dock_icons.contains(r.id) && r.id != QLatin1String("appmaker"))
+            _icon_order.append(r.id);
+    for (const QJsonValue& v : std::as_const(office_apps))
+        if (const QString key = QStringLiteral("oa:") + json_text(v.toObject(), "id"); _dock_icons.contains(key) &&
+                                                                                    !_icon_order.contains(key))
+            _icon_order.append(key);
+    if (_dock_icons.contains(QStringLiteral("appmaker")))
+        _icon_order.append(QStringLiteral("appmaker"));
+}
+
 void BossLaptop::open_app(const QString& id) {
-    if (id.startsWith(QLatin1String("oa:")))
-        return; // office web apps open in the embedded web view, which this build lacks
+    if (id.startsWith(QLatin1String("oa:"))) {
+        _tap_office_app(id.mid(3));
+        return;
+    }
+    const bool web = id == QLatin1String("officeweb");
     DockIcon* icon = _dock_icons.value(id);
-    if (!icon || icon->isHidden())
+    if (!web && (!icon || icon->isHidden()))
         return; // no such app here, or not for this user
+    if (!web)
+        _close_web();
     QWidget* app = _apps.value(id);
     if (!app) {
         app = _builders.value(id)(this);
@@ -742,11 +775,14 @@ void BossLaptop::_layout_phone() {
     _grid->move((s.width() - _grid->width()) / 2, 6 + hello_h + 22);
     _grid->setVisible(home && !rest.isEmpty());
     _grid->update();
-    // 6. The title bar and body margins (the web view's form belongs to that app).
-    _title_bar->show();
-    _window_body->setContentsMargins(10, 10, 10, 10);
-    _back_slot->hide();
-    _clock->show();
+    // 6. The embedded web view takes the whole window, with the back button in the status bar.
+    const bool web = _app == QLatin1String("officeweb");
+    _title_bar->setVisible(!web);
+    _window_body->setContentsMargins(web ? 0 : 10, web ? 0 : 10, web ? 0 : 10, web ? 0 : 10);
+    _back_slot->setVisible(web);
+    _app_label->setVisible(web);
+    _clock->setVisible(!web);
+    _spacer->setVisible(!web);
     // 7. The window fills the desk.
     _window->setGeometry(0, 0, _desk->width(), _desk->height());
     _tick();
@@ -844,26 +880,6 @@ void BossLaptop::refresh_list() {
         icon->set_badge(unread_total());
     if (_messenger)
         _messenger->refresh_list();
-}
-
-void BossLaptop::refresh_office_apps() {
-    const int serial = ++_apps_serial;
-    const int needed = _is_guest() ? GUEST_APPS_API : OFFICE_APPS_API;
-    if (!bridge || !bridge->is_open() || _api < needed) {
-        office_apps = {};
-        _apply_icon_visibility();
-        _update_hello();
-        return;
-    }
-    QPointer<BossLaptop> self(this);
-    bridge->request(QStringLiteral("app.list"), {}, [self, serial](const QJsonObject& res) {
-        if (!self || serial != self->_apps_serial)
-            return;
-        const QJsonValue apps = res.value(QStringLiteral("result")).toObject().value(QStringLiteral("apps"));
-        self->office_apps = res.value(QStringLiteral("ok")).toBool() && apps.isArray() ? apps.toArray() : QJsonArray();
-        self->_apply_icon_visibility();
-        self->_update_hello();
-    });
 }
 
 void BossLaptop::on_board(const QJsonArray& team_list) {

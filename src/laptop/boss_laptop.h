@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QRect>
+#include <QUrl>
 #include <QString>
 #include <QStringList>
 
@@ -85,7 +87,19 @@ public:
     void set_employees(const QJsonArray& emps, const QJsonArray& team_list = {});
     void set_role(const QJsonObject& me, int api);
     void refresh_list();
+    // Reloads the office app list (`app.list`) and applies it to the dock; below the API level of office
+    // apps, or without an open bridge, the list becomes empty at once. A failed answer changes nothing,
+    // and an answer older than the last applied (by its `serial`) is dropped.
     void refresh_office_apps();
+    // Opens an office app's page, or with `preview` that member's unpublished work: in the native view
+    // over the window on a phone that has one, else in the system browser.
+    void open_office_app(const QString& id, const QString& preview = {});
+    // The number of guests waiting ("asked") over all the apps of the list: the manager's badge.
+    [[nodiscard]] static int asked_total(const QJsonArray& apps);
+    // A notice dialog with one button "확인" that frees itself when closed.
+    void _notice(const QString& title, const QString& text);
+    // Whether the native web view is on screen over the window.
+    [[nodiscard]] bool web_view_shown() const { return _web_shown; }
     void on_mcp_login(const QJsonObject& ev);
     void on_board(const QJsonArray& team_list);
     void on_handoff(const QJsonObject& h);
@@ -182,6 +196,27 @@ private:
     // The current floor's node ("" before any).
     [[nodiscard]] QString _floor() const;
     void _floor_changed();
+    void _order_icons();
+
+    // Office apps (laptop_office.cpp).
+    void _apply_office_apps(const QJsonArray& list);
+    void _tap_office_app(const QString& id);
+    void _guest_tap(const QJsonObject& app);
+    void _open_page(const QString& id, const QUrl& url);
+    void _open_embedded(const QString& id, const QString& url);
+    [[nodiscard]] QRect _web_rect() const;
+    void _track_web();
+    void _close_web();
+    // The way back out of the web view; false when there is none to take.
+    bool _leave_web();
+    qint64 _apps_applied = -1;  // the serial of the last applied list; -1 while none carried one
+    QString _apps_conn;         // the connection that serial belongs to
+    bool _web_shown = false;
+    QRect _web_sent;            // the last rectangle sent to the view
+    QString _web_return;        // the app to return to from the web view
+    QString _web_return_app;    // with the manager there, the office app whose detail page showed
+    int _web_run = 0;           // counts openings of the web view, so a late placing of an old one does nothing
+    QTimer* _web_timer = nullptr;
 
     // Apps.
     QString _app;                         // the open app; "" on the desktop
@@ -234,5 +269,4 @@ private:
     QPointer<QDialog> _tools_dialog;     // built on first use, then reused
     QPointer<QVBoxLayout> _tools_column; // where the current tools list is drawn
     QWidget* _tool_row(const QJsonObject& tool);
-    int _apps_serial = 0;
 };

@@ -299,8 +299,12 @@ public:
     QLabel* _join_status = nullptr;
     QString _join_go;      // the node the new executive can enter now; empty for none
     int _join_go_port = 7780;
-    // The open app-use request dialogs, by app and guest account: a repeated request shows no second one.
+    // The open app-use request dialog, by app and guest account (one at a time), and the requests that
+    // wait their turn behind it, at most APP_REQUESTS_KEPT; a repeated request is not kept twice.
+    static constexpr int APP_REQUESTS_KEPT = 4;
     QHash<QString, QPointer<QWidget>> _app_requests;
+    QList<QJsonObject> _app_requests_waiting;
+    void _show_app_request(const QJsonObject& ev);
     // A visit's floor is being entered from the start screen (its first connection not made yet).
     bool _entering_visit = false;
     int _visit_serial = 0; // a door opening older than the latest one enters nothing

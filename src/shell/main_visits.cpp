@@ -514,15 +514,36 @@ void Main::_join_enter_now() {
 // ---------------------------------------------------------------------------------------------------
 // A guest asks to use an office app
 
+namespace {
+QString app_request_key(const QJsonObject& ev) { return json_text(ev, "app") + u'\n' + json_text(ev, "account"); }
+} // namespace
+
 void Main::_on_app_request_event(const QJsonObject& ev) {
-    const QString app = json_text(ev, "app");
-    const QString account = json_text(ev, "account");
-    // The same guest asking again for the same app while its question shows gets no second dialog.
-    const QString key = app + u'\n' + account;
+    // One question at a time: a request asks once, and others wait their turn behind the one showing.
+    const QString key = app_request_key(ev);
+    QWidget* showing = nullptr;
+    for (const QPointer<QWidget>& open : std::as_const(_app_requests))
+        if (open && open->isVisible())
+            showing = open;
+    if (!showing) {
+        _show_app_request(ev);
+        return;
+    }
     if (QWidget* open = _app_requests.value(key); open && open->isVisible()) {
         open->raise();
         return;
     }
+    for (const QJsonObject& waiting : std::as_const(_app_requests_waiting))
+        if (app_request_key(waiting) == key)
+            return;
+    if (_app_requests_waiting.size() < APP_REQUESTS_KEPT)
+        _app_requests_waiting.append(ev); // beyond that the guest's next request asks again
+}
+
+void Main::_show_app_request(const QJsonObject& ev) {
+    const QString app = json_text(ev, "app");
+    const QString account = json_text(ev, "account");
+    const QString key = app_request_key(ev);
     const QString app_name = json_text(ev, "appName").isEmpty() ? app : json_text(ev, "appName");
     auto* box = new QMessageBox(QMessageBox::Question, tr("앱 사용 요청"),
                                 tr("손님 %1님이 '%2' 앱을 쓰고 싶어 해요.\n허락하면 이 앱에서 손님에게 열어 둔 내용을 볼 수 있어요. [사무실 앱]에서 언제든 거둘 수 있어요.")
@@ -553,5 +574,15 @@ void Main::_on_app_request_event(const QJsonObject& ev) {
     };
     connect(allow, &QPushButton::clicked, this, [answer] { answer(true); });
     connect(deny, &QPushButton::clicked, this, [answer] { answer(false); });
+    // Once this one is answered or put off, the next waiting request asks.
+    connect(box, &QDialog::finished, this, [self, key] {
+        if (!self)
+            return;
+        self->_app_requests.remove(key);
+        QTimer::singleShot(0, self, [self] {
+            if (self && !self->_app_requests_waiting.isEmpty())
+                self->_on_app_request_event(self->_app_requests_waiting.takeFirst());
+        });
+    });
     box->show();
 }

@@ -98,6 +98,7 @@ HomeStub::HomeStub(Options options, QObject* parent)
     _install_board_handlers();
     _install_team_handlers();
     _install_audit_handlers();
+    _install_app_handlers();
 }
 
 HomeStub::~HomeStub()

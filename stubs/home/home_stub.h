@@ -210,6 +210,13 @@ public:
     // The most stages one flow may have.
     static constexpr int MAX_STAGES = 100;
 
+    // --- the office apps (home_stub_apps.cpp) -------------------------------------------------------------
+    // Whether `id` can name an office app: lower-case latin letters, digits and "-", at most 31
+    // characters, not starting with "-".
+    [[nodiscard]] static bool is_app_id(const QString& id);
+    // Gives a member of an app's team this many changes not yet published (a new `apps` event follows).
+    void set_app_ahead(const QString& app, const QString& member, int ahead);
+
     // --- the connections' logins (home_stub_mcp.cpp) ----------------------------------------------------
     // The HTTP path of the sign-in pages `employee.mcp.login` makes, and of their "Allow" link, which
     // answers with a redirect to the login's loopback address.
@@ -517,6 +524,25 @@ private:
     void _install_sheet_handlers();
     // `team.create`, `team.lead`, `team.assign`, `team.delete`, `team.reset` and `team.pipeline`.
     void _install_team_handlers();
+    // The office apps, their published versions and the tickets of their pages (home_stub_apps.cpp).
+    struct OfficeApp;
+    struct OfficeApps;
+    std::shared_ptr<OfficeApps> _office;
+    void _install_app_handlers();
+    // The record `app.list` gives this caller: a guest sees only what it needs to ask and open.
+    [[nodiscard]] QJsonObject _app_record(const OfficeApp& a, const Session& session) const;
+    // Tells every client that the list changed, and counts the change in the list's serial.
+    void _apps_changed();
+    // Moves the employee to `team` and pushes the employee list.
+    void _set_team(const QString& name, const QString& team);
+    // A small page of an app.
+    [[nodiscard]] static QByteArray _app_page(const QString& name, const QString& heading, const QString& body);
+    // What a member's work folder holds as the app's page (a version's page when `version` > 0).
+    [[nodiscard]] QByteArray _member_page(const OfficeApp& a, const QString& member, int version) const;
+    [[nodiscard]] StubHttpReply _serve_app(const StubHttpRequest& request);
+    // A member of an app's team finished an instruction: its work folder's page now tells of it, and it
+    // has one more change to publish.
+    void _app_work_done(const QString& name, const QString& topic);
     // Deletes the employee's work folder when it is one of the stand-in's employee folders (no symbolic
     // link, right under <data>/work); false with *error when it is not or could not be deleted whole.
     // *deleted tells whether there was a folder.

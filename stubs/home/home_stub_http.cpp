@@ -269,5 +269,7 @@ StubHttpReply HomeStub::_serve_http(const StubHttpRequest& request)
     }
     if (request.url.path() == MCP_SIGN_IN_PATH || request.url.path() == MCP_ALLOW_PATH)
         return _serve_sign_in(request);
+    if (request.url.path().startsWith(u"/apps/"_s))
+        return _serve_app(request);
     return StubHttpReply::error(404, u"no such path"_s);
 }

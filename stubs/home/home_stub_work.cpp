@@ -340,6 +340,8 @@ void HomeStub::_end_work(const QString& name)
     Work& w = _work[name];
     w.busy = false;
     ++w.run;
+    if (w.kind == WorkKind::Instruction && !w.topic.isEmpty())
+        _app_work_done(name, w.topic);
     // Work the fixture started has no topic of its own: its state line tells what it was.
     const bool own_topic = !w.topic.isEmpty();
     const QString topic = own_topic ? w.topic : topic_of(_employees.at(i).toObject().value(u"detail"_s).toString());

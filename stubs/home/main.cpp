@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
                                               options.visitor_ms = 150;
                                               // After a minute one employee's connection loses its login.
                                               options.mcp_alert_ms = 60000;
+                                              // The office apps, also for visiting guests.
+                                              options.api = 5;
 
                                               const QByteArray roles = qgetenv("QUORVEL_HOME_ROLES");
                                               const QJsonDocument doc = QJsonDocument::fromJson(roles);

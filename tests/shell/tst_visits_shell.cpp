@@ -567,9 +567,9 @@ private slots:
         QCOMPARE(lines.value(1), second_line);
     }
 
-    // The same guest asking again for the same app while the question shows gets no second dialog;
-    // another guest or another app does.
-    void an_app_request_asks_once_per_app_and_guest() {
+    // One request dialog at a time: the same guest asking again for the same app gets no second one,
+    // other requests wait their turn (each once), and the next asks when the one showing is answered.
+    void app_requests_ask_one_at_a_time() {
         auto m = connected_main(*_home.stub);
         const auto ask = [this](const char* app, const char* account) {
             _home.stub->push_event({{QStringLiteral("event"), QStringLiteral("app.request")},
@@ -582,19 +582,29 @@ private slots:
         QTRY_COMPARE(app_requests(*m).size(), 1);
         ask("memo", "acct-1");
         ask("memo", "acct-2");
-        QTRY_COMPARE(app_requests(*m).size(), 2);
+        ask("memo", "acct-2");
         ask("todo", "acct-1");
-        QTRY_COMPARE(app_requests(*m).size(), 3);
+        QTRY_COMPARE(m->_app_requests_waiting.size(), 2);
+        QCOMPARE(app_requests(*m).size(), 1);
 
-        // Once put off ("나중에"), the same request may ask again.
+        // Put off ("나중에"): the next waiting one asks, then the last.
         QWidget* first = m->_app_requests.value(QStringLiteral("memo\nacct-1"));
         QVERIFY(first);
-        QPushButton* later = button_with(first, QStringLiteral("나중에"));
-        QVERIFY(later);
-        QTest::mouseClick(later, Qt::LeftButton);
-        QTRY_COMPARE(app_requests(*m).size(), 2);
-        ask("memo", "acct-1");
-        QTRY_COMPARE(app_requests(*m).size(), 3);
+        QTest::mouseClick(button_with(first, QStringLiteral("나중에")), Qt::LeftButton);
+        QTRY_VERIFY(m->_app_requests.value(QStringLiteral("memo\nacct-2")));
+        QCOMPARE(app_requests(*m).size(), 1);
+        QTest::mouseClick(button_with(m->_app_requests.value(QStringLiteral("memo\nacct-2")), QStringLiteral("거절")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(m->_app_requests.value(QStringLiteral("todo\nacct-1")));
+        QCOMPARE(app_requests(*m).size(), 1);
+        QVERIFY(m->_app_requests_waiting.isEmpty());
+
+        // At most a few wait; the rest may ask again later.
+        for (int i = 0; i < Main::APP_REQUESTS_KEPT + 3; ++i)
+            ask("memo", QByteArray("many-" + QByteArray::number(i)).constData());
+        QTRY_COMPARE(m->_app_requests_waiting.size(), int(Main::APP_REQUESTS_KEPT));
+        QTest::qWait(50);
+        QCOMPARE(m->_app_requests_waiting.size(), int(Main::APP_REQUESTS_KEPT));
     }
 };
 
