@@ -2719,6 +2719,70 @@ That company's boss approves it.</translation>
             <source>맡은 층: %1</source>
             <translation>Floors: %1</translation>
         </message>
+        <message>
+            <source>새 앱 버전 %1 가 있어요. 이번 한 번만 지금 앱을 지우고 다시 설치해 주세요 (앱의 안전 서명이 바뀌었어요. 다시 로그인하면 그대로 쓸 수 있어요).</source>
+            <translation>A new app version %1 is available. Just this once, please uninstall the app and install it again (the app&apos;s signing key changed; sign in again and everything is as before).</translation>
+        </message>
+        <message>
+            <source>설치 방법 보기</source>
+            <translation>How to install</translation>
+        </message>
+        <message>
+            <source>새 앱 버전 {latest} 가 있어요 (지금 {current}).</source>
+            <translation>A new app version {latest} is available (you have {current}).</translation>
+        </message>
+        <message>
+            <source>업데이트</source>
+            <translation>Update</translation>
+        </message>
+        <message>
+            <source>quorvel 앱을 길게 눌러 [삭제]한 뒤, 열린 페이지에서 새 앱을 받아 설치해 주세요.</source>
+            <translation>Long-press the quorvel app and [Uninstall] it, then download and install the new app from the page that opened.</translation>
+        </message>
+        <message>
+            <source>받은 파일이 올바르지 않아 설치하지 않았어요. 다시 눌러 주세요.</source>
+            <translation>The downloaded file was not valid, so it was not installed. Please press again.</translation>
+        </message>
+        <message>
+            <source>받기를 시작하지 못했습니다.</source>
+            <translation>Could not start the download.</translation>
+        </message>
+        <message>
+            <source>새 앱을 받는 중... %1%</source>
+            <translation>Downloading the new app... %1%</translation>
+        </message>
+        <message>
+            <source>받지 못했습니다 (%1). 다시 눌러 주세요.</source>
+            <translation>Download failed (%1). Please press again.</translation>
+        </message>
+        <message>
+            <source>설정에서 quorvel 의 &apos;이 출처 허용&apos;을 켠 뒤 돌아와 [업데이트]를 다시 눌러 주세요.</source>
+            <translation>In Settings, turn on &apos;Allow from this source&apos; for quorvel, then come back and press [Update] again.</translation>
+        </message>
+        <message>
+            <source>설치 화면에서 [업데이트]를 눌러 주세요. 끝나면 quorvel 가 새 버전으로 다시 열립니다.</source>
+            <translation>Press [Update] on the install screen. When it is done, quorvel opens again in the new version.</translation>
+        </message>
+        <message>
+            <source>설치 화면을 열지 못했습니다: %1</source>
+            <translation>Could not open the install screen: %1</translation>
+        </message>
+        <message>
+            <source>설치 화면을 열지 못했습니다. 잠시 뒤에 다시 눌러 주세요.</source>
+            <translation>Could not open the install screen. Please press again in a moment.</translation>
+        </message>
+        <message>
+            <source>이 위치의 앱은 자동으로 바꿀 수 없어요. 내려받기 페이지에서 새 앱을 받아 주세요.</source>
+            <translation>The app in this place cannot be replaced automatically. Please get the new app from the download page.</translation>
+        </message>
+        <message>
+            <source>교체를 시작하지 못했습니다. 내려받기 페이지에서 새 앱을 받아 주세요.</source>
+            <translation>Could not start the replacement. Please get the new app from the download page.</translation>
+        </message>
+        <message>
+            <source>새 버전으로 바꾸는 중이에요. quorvel 가 잠깐 꺼졌다가 새 버전으로 다시 열려요.</source>
+            <translation>Switching to the new version. quorvel closes for a moment and opens again in the new version.</translation>
+        </message>
     </context>
     <context>
         <name>McpView</name>

@@ -45,6 +45,10 @@ QString FakeAndroidPlugin::displayName(const QString& content_address) {
     return _record(u"displayName"_s, {content_address});
 }
 
+QString FakeAndroidPlugin::installApk(const QString& path) {
+    return _record(u"installApk"_s, {path});
+}
+
 QString FakeAndroidPlugin::copyToCache(const QString& content_address) {
     return _record(u"copyToCache"_s, {content_address});
 }
