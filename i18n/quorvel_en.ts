@@ -559,6 +559,66 @@ Check that the home PC is on and quorvel is running.</translation>
 
 The door may take about a minute to open. Try again or end the visit.</translation>
         </message>
+        <message>
+            <source>설치하기</source>
+            <translation>Install</translation>
+        </message>
+        <message>
+            <source>로그인 창 다시 열기</source>
+            <translation>Open the sign-in window again</translation>
+        </message>
+        <message>
+            <source>돌아가기</source>
+            <translation>Go back</translation>
+        </message>
+        <message>
+            <source>이 Mac을 집 PC로 쓰기</source>
+            <translation>Use this Mac as a home PC</translation>
+        </message>
+        <message>
+            <source>이 PC를 집 PC로 쓰기</source>
+            <translation>Use this PC as a home PC</translation>
+        </message>
+        <message>
+            <source>설정 창에서 이어서 해 주세요. 끝나면 [다시 불러오기]를 눌러 주세요.</source>
+            <translation>Please continue in the setup window. When it is done, press [Reload].</translation>
+        </message>
+        <message>
+            <source>이 Mac도 집 PC로 쓰기</source>
+            <translation>Use this Mac as a home PC too</translation>
+        </message>
+        <message>
+            <source>이 Mac을 집 PC로</source>
+            <translation>This Mac as a home PC</translation>
+        </message>
+        <message>
+            <source>이 Mac에서 AI 직원들이 일하게 돼요. Mac이 켜져 있는 동안 폰이나 다른 PC에서 일을 맡길 수 있어요.
+설치 파일(약 60MB)을 받고, 없으면 Claude Code도 같이 설치해요.</source>
+            <translation>AI employees will work on this Mac. While the Mac is on, you can give them work from your phone or another PC.
+This downloads the installer (about 60 MB) and also installs Claude Code if it is missing.</translation>
+        </message>
+        <message>
+            <source>브라우저에서 이 앱과 같은 구글·애플 계정으로 로그인하고 [연결]을 눌러 주세요.</source>
+            <translation>In the browser, sign in with the same Google or Apple account as this app and press [Connect].</translation>
+        </message>
+        <message>
+            <source>설치하는 중</source>
+            <translation>Installing</translation>
+        </message>
+        <message>
+            <source>이 Mac이 집 PC가 됐어요</source>
+            <translation>This Mac is now a home PC</translation>
+        </message>
+        <message>
+            <source>폰이나 다른 PC에서도 같은 계정으로 로그인하면 이 Mac에 출근할 수 있어요.
+Mac이 잠자기에 들면 직원도 멈춰요. 직원이 일하는 동안은 켜 두세요.</source>
+            <translation>Sign in with the same account on your phone or another PC to go to work on this Mac.
+When the Mac sleeps, the employees stop too. Keep it awake while they work.</translation>
+        </message>
+        <message>
+            <source>기록: %1</source>
+            <translation>Log: %1</translation>
+        </message>
     </context>
     <context>
         <name>CredentialStore</name>
@@ -4640,6 +4700,77 @@ Press to open the connection status and the sign-in window</translation>
         <message>
             <source>지우기</source>
             <translation>Delete</translation>
+        </message>
+    </context>
+<context>
+        <name>HomeInstall</name>
+        <message>
+            <source>설치할 버전을 확인하는 중이에요</source>
+            <translation>Checking which version to install</translation>
+        </message>
+        <message>
+            <source>인터넷에 연결하지 못했어요. 연결을 확인하고 다시 시도해 주세요.</source>
+            <translation>Could not connect to the internet. Check the connection and try again.</translation>
+        </message>
+        <message>
+            <source>설치 파일 정보를 받지 못했어요 (%1). 잠시 뒤 다시 시도해 주세요.</source>
+            <translation>Could not get the installer information (%1). Please try again in a moment.</translation>
+        </message>
+        <message>
+            <source>설치 파일 정보를 읽지 못했어요. 잠시 뒤 다시 시도해 주세요.</source>
+            <translation>Could not read the installer information. Please try again in a moment.</translation>
+        </message>
+        <message>
+            <source>이 Mac에 맞는 설치 파일이 없어요.</source>
+            <translation>There is no installer for this Mac.</translation>
+        </message>
+        <message>
+            <source>설치 파일 정보가 올바르지 않아요.</source>
+            <translation>The installer information is not valid.</translation>
+        </message>
+        <message>
+            <source>설치 파일을 받기 시작하지 못했어요.</source>
+            <translation>Could not start downloading the installer.</translation>
+        </message>
+        <message>
+            <source>설치 파일을 받지 못했어요 (%1). 잠시 뒤 다시 시도해 주세요.</source>
+            <translation>Could not download the installer (%1). Please try again in a moment.</translation>
+        </message>
+        <message>
+            <source>받은 파일이 올바르지 않아 설치하지 않았어요. 다시 시도해 주세요.</source>
+            <translation>The downloaded file was not valid, so nothing was installed. Please try again.</translation>
+        </message>
+        <message>
+            <source>설치 파일을 푸는 중이에요</source>
+            <translation>Unpacking the installer</translation>
+        </message>
+        <message>
+            <source>설치 파일을 풀지 못했어요.</source>
+            <translation>Could not unpack the installer.</translation>
+        </message>
+        <message>
+            <source>설치하는 중이에요</source>
+            <translation>Installing</translation>
+        </message>
+        <message>
+            <source>설치를 시작하지 못했어요.</source>
+            <translation>Could not start the installation.</translation>
+        </message>
+        <message>
+            <source>설치 파일을 받는 중이에요... %1%</source>
+            <translation>Downloading the installer... %1%</translation>
+        </message>
+        <message>
+            <source>브라우저에서 로그인해 주세요</source>
+            <translation>Please sign in in the browser</translation>
+        </message>
+        <message>
+            <source>Claude Code를 받는 중이에요 (몇 분 걸릴 수 있어요)</source>
+            <translation>Downloading Claude Code (this can take a few minutes)</translation>
+        </message>
+        <message>
+            <source>설치하지 못했어요.</source>
+            <translation>Could not install.</translation>
         </message>
     </context>
 </TS>
