@@ -58,6 +58,9 @@ public:
     // Debug builds only: a test tab on `address` for `ms` milliseconds, kept open afterwards with `keep`.
     virtual void debugTab(const QString& address, int ms, bool keep) = 0;
 
+    // Shows the web page inside the app.
+    virtual void openWeb(const QString& address) = 0;
+
     // Opens the system's install screen for the APK at the absolute `path`: "ok" when it opened,
     // "permission" when the app may not install packages yet, otherwise "error:" and a reason.
     [[nodiscard]] virtual QString installApk(const QString& path) = 0;
@@ -95,6 +98,7 @@ public:
     void stopOAuth() override {}
     void debugTab(const QString&, int, bool) override {}
     [[nodiscard]] QString installApk(const QString&) override { return {}; }
+    void openWeb(const QString&) override {}
 };
 
 // A plugin for tests: present (unless told otherwise), it records every call in order and answers the
@@ -134,6 +138,7 @@ public:
     void stopOAuth() override;
     void debugTab(const QString& address, int ms, bool keep) override;
     [[nodiscard]] QString installApk(const QString& path) override;
+    void openWeb(const QString& address) override;
 
 private:
     QString _record(const QString& op, const QVariantList& args);

@@ -14,6 +14,7 @@
 #include "core/visits.h"
 #include "setup/credential_store.h"
 #include "setup/home_install.h"
+#include "setup/ios_link.h"
 #include "core/web_link.h"
 #include "setup/link_backend.h"
 
@@ -132,8 +133,11 @@ ConnectPanel::ConnectPanel(QWidget* parent) : QWidget(parent) {
                 fn();
         });
     }
-    if (taken && taken->link)
+    if (taken && taken->link) {
         _link = LinkBackend::choose(std::move(taken->link));
+        if (auto* ios = qobject_cast<IosLink*>(_link.get()))
+            ios->reattached();
+    }
     else if (link_factory)
         _link = link_factory();
     else
