@@ -1057,6 +1057,66 @@ Check that the home PC is on and quorvel is running.</translation>
 
 The door may take about a minute to open. Try again or end the visit.</translation>
         </message>
+        <message>
+            <source>설치하기</source>
+            <translation>Install</translation>
+        </message>
+        <message>
+            <source>로그인 창 다시 열기</source>
+            <translation>Open the sign-in window again</translation>
+        </message>
+        <message>
+            <source>돌아가기</source>
+            <translation>Go back</translation>
+        </message>
+        <message>
+            <source>이 Mac을 집 PC로 쓰기</source>
+            <translation>Use this Mac as a home PC</translation>
+        </message>
+        <message>
+            <source>이 PC를 집 PC로 쓰기</source>
+            <translation>Use this PC as a home PC</translation>
+        </message>
+        <message>
+            <source>설정 창에서 이어서 해 주세요. 끝나면 [다시 불러오기]를 눌러 주세요.</source>
+            <translation>Please continue in the setup window. When it is done, press [Reload].</translation>
+        </message>
+        <message>
+            <source>이 Mac도 집 PC로 쓰기</source>
+            <translation>Use this Mac as a home PC too</translation>
+        </message>
+        <message>
+            <source>이 Mac을 집 PC로</source>
+            <translation>This Mac as a home PC</translation>
+        </message>
+        <message>
+            <source>이 Mac에서 AI 직원들이 일하게 돼요. Mac이 켜져 있는 동안 폰이나 다른 PC에서 일을 맡길 수 있어요.
+설치 파일(약 60MB)을 받고, 없으면 Claude Code도 같이 설치해요.</source>
+            <translation>AI employees will work on this Mac. While the Mac is on, you can give them work from your phone or another PC.
+This downloads the installer (about 60 MB) and also installs Claude Code if it is missing.</translation>
+        </message>
+        <message>
+            <source>브라우저에서 이 앱과 같은 구글·애플 계정으로 로그인하고 [연결]을 눌러 주세요.</source>
+            <translation>In the browser, sign in with the same Google or Apple account as this app and press [Connect].</translation>
+        </message>
+        <message>
+            <source>설치하는 중</source>
+            <translation>Installing</translation>
+        </message>
+        <message>
+            <source>이 Mac이 집 PC가 됐어요</source>
+            <translation>This Mac is now a home PC</translation>
+        </message>
+        <message>
+            <source>폰이나 다른 PC에서도 같은 계정으로 로그인하면 이 Mac에 출근할 수 있어요.
+Mac이 잠자기에 들면 직원도 멈춰요. 직원이 일하는 동안은 켜 두세요.</source>
+            <translation>Sign in with the same account on your phone or another PC to go to work on this Mac.
+When the Mac sleeps, the employees stop too. Keep it awake while they work.</translation>
+        </message>
+        <message>
+            <source>기록: %1</source>
+            <translation>Log: %1</translation>
+        </message>
     </context>
     <context>
         <name>CredentialStore</name>
@@ -3624,6 +3684,70 @@ That company's boss approves it.</translation>
         <message>
             <source>손님을 내보내지 못했어요</source>
             <translation>Could not send the guest out</translation>
+        </message>
+        <message>
+            <source>새 앱 버전 %1 가 있어요. 이번 한 번만 지금 앱을 지우고 다시 설치해 주세요 (앱의 안전 서명이 바뀌었어요. 다시 로그인하면 그대로 쓸 수 있어요).</source>
+            <translation>A new app version %1 is available. Just this once, please uninstall the app and install it again (the app&apos;s signing key changed; sign in again and everything is as before).</translation>
+        </message>
+        <message>
+            <source>설치 방법 보기</source>
+            <translation>How to install</translation>
+        </message>
+        <message>
+            <source>새 앱 버전 {latest} 가 있어요 (지금 {current}).</source>
+            <translation>A new app version {latest} is available (you have {current}).</translation>
+        </message>
+        <message>
+            <source>업데이트</source>
+            <translation>Update</translation>
+        </message>
+        <message>
+            <source>quorvel 앱을 길게 눌러 [삭제]한 뒤, 열린 페이지에서 새 앱을 받아 설치해 주세요.</source>
+            <translation>Long-press the quorvel app and [Uninstall] it, then download and install the new app from the page that opened.</translation>
+        </message>
+        <message>
+            <source>받은 파일이 올바르지 않아 설치하지 않았어요. 다시 눌러 주세요.</source>
+            <translation>The downloaded file was not valid, so it was not installed. Please press again.</translation>
+        </message>
+        <message>
+            <source>받기를 시작하지 못했습니다.</source>
+            <translation>Could not start the download.</translation>
+        </message>
+        <message>
+            <source>새 앱을 받는 중... %1%</source>
+            <translation>Downloading the new app... %1%</translation>
+        </message>
+        <message>
+            <source>받지 못했습니다 (%1). 다시 눌러 주세요.</source>
+            <translation>Download failed (%1). Please press again.</translation>
+        </message>
+        <message>
+            <source>설정에서 quorvel 의 &apos;이 출처 허용&apos;을 켠 뒤 돌아와 [업데이트]를 다시 눌러 주세요.</source>
+            <translation>In Settings, turn on &apos;Allow from this source&apos; for quorvel, then come back and press [Update] again.</translation>
+        </message>
+        <message>
+            <source>설치 화면에서 [업데이트]를 눌러 주세요. 끝나면 quorvel 가 새 버전으로 다시 열립니다.</source>
+            <translation>Press [Update] on the install screen. When it is done, quorvel opens again in the new version.</translation>
+        </message>
+        <message>
+            <source>설치 화면을 열지 못했습니다: %1</source>
+            <translation>Could not open the install screen: %1</translation>
+        </message>
+        <message>
+            <source>설치 화면을 열지 못했습니다. 잠시 뒤에 다시 눌러 주세요.</source>
+            <translation>Could not open the install screen. Please press again in a moment.</translation>
+        </message>
+        <message>
+            <source>이 위치의 앱은 자동으로 바꿀 수 없어요. 내려받기 페이지에서 새 앱을 받아 주세요.</source>
+            <translation>The app in this place cannot be replaced automatically. Please get the new app from the download page.</translation>
+        </message>
+        <message>
+            <source>교체를 시작하지 못했습니다. 내려받기 페이지에서 새 앱을 받아 주세요.</source>
+            <translation>Could not start the replacement. Please get the new app from the download page.</translation>
+        </message>
+        <message>
+            <source>새 버전으로 바꾸는 중이에요. quorvel 가 잠깐 꺼졌다가 새 버전으로 다시 열려요.</source>
+            <translation>Switching to the new version. quorvel closes for a moment and opens again in the new version.</translation>
         </message>
     </context>
     <context>
@@ -6619,6 +6743,77 @@ If you choose nobody, you can hire someone new with [Hire] after making the app.
         <message>
             <source>%1 (%2)</source>
             <translation>%1 (%2)</translation>
+        </message>
+    </context>
+    <context>
+        <name>HomeInstall</name>
+        <message>
+            <source>설치할 버전을 확인하는 중이에요</source>
+            <translation>Checking which version to install</translation>
+        </message>
+        <message>
+            <source>인터넷에 연결하지 못했어요. 연결을 확인하고 다시 시도해 주세요.</source>
+            <translation>Could not connect to the internet. Check the connection and try again.</translation>
+        </message>
+        <message>
+            <source>설치 파일 정보를 받지 못했어요 (%1). 잠시 뒤 다시 시도해 주세요.</source>
+            <translation>Could not get the installer information (%1). Please try again in a moment.</translation>
+        </message>
+        <message>
+            <source>설치 파일 정보를 읽지 못했어요. 잠시 뒤 다시 시도해 주세요.</source>
+            <translation>Could not read the installer information. Please try again in a moment.</translation>
+        </message>
+        <message>
+            <source>이 Mac에 맞는 설치 파일이 없어요.</source>
+            <translation>There is no installer for this Mac.</translation>
+        </message>
+        <message>
+            <source>설치 파일 정보가 올바르지 않아요.</source>
+            <translation>The installer information is not valid.</translation>
+        </message>
+        <message>
+            <source>설치 파일을 받기 시작하지 못했어요.</source>
+            <translation>Could not start downloading the installer.</translation>
+        </message>
+        <message>
+            <source>설치 파일을 받지 못했어요 (%1). 잠시 뒤 다시 시도해 주세요.</source>
+            <translation>Could not download the installer (%1). Please try again in a moment.</translation>
+        </message>
+        <message>
+            <source>받은 파일이 올바르지 않아 설치하지 않았어요. 다시 시도해 주세요.</source>
+            <translation>The downloaded file was not valid, so nothing was installed. Please try again.</translation>
+        </message>
+        <message>
+            <source>설치 파일을 푸는 중이에요</source>
+            <translation>Unpacking the installer</translation>
+        </message>
+        <message>
+            <source>설치 파일을 풀지 못했어요.</source>
+            <translation>Could not unpack the installer.</translation>
+        </message>
+        <message>
+            <source>설치하는 중이에요</source>
+            <translation>Installing</translation>
+        </message>
+        <message>
+            <source>설치를 시작하지 못했어요.</source>
+            <translation>Could not start the installation.</translation>
+        </message>
+        <message>
+            <source>설치 파일을 받는 중이에요... %1%</source>
+            <translation>Downloading the installer... %1%</translation>
+        </message>
+        <message>
+            <source>브라우저에서 로그인해 주세요</source>
+            <translation>Please sign in in the browser</translation>
+        </message>
+        <message>
+            <source>Claude Code를 받는 중이에요 (몇 분 걸릴 수 있어요)</source>
+            <translation>Downloading Claude Code (this can take a few minutes)</translation>
+        </message>
+        <message>
+            <source>설치하지 못했어요.</source>
+            <translation>Could not install.</translation>
         </message>
     </context>
 </TS>

@@ -45,6 +45,14 @@ QString FakeAndroidPlugin::displayName(const QString& content_address) {
     return _record(u"displayName"_s, {content_address});
 }
 
+void FakeAndroidPlugin::openWeb(const QString& address) {
+    _record(u"openWeb"_s, {address});
+}
+
+QString FakeAndroidPlugin::installApk(const QString& path) {
+    return _record(u"installApk"_s, {path});
+}
+
 QString FakeAndroidPlugin::copyToCache(const QString& content_address) {
     return _record(u"copyToCache"_s, {content_address});
 }

@@ -58,6 +58,13 @@ public:
     // Debug builds only: a test tab on `address` for `ms` milliseconds, kept open afterwards with `keep`.
     virtual void debugTab(const QString& address, int ms, bool keep) = 0;
 
+    // Shows the web page inside the app.
+    virtual void openWeb(const QString& address) = 0;
+
+    // Opens the system's install screen for the APK at the absolute `path`: "ok" when it opened,
+    // "permission" when the app may not install packages yet, otherwise "error:" and a reason.
+    [[nodiscard]] virtual QString installApk(const QString& path) = 0;
+
     // The plugin of this process: the desktop one unless a test put another in its place.
     [[nodiscard]] static AndroidPlugin& shared();
     // Puts `plugin` in the place of the shared one (tests); nullptr gives the desktop one back. The caller
@@ -90,6 +97,8 @@ public:
     void openOAuth(const QString&, int) override {}
     void stopOAuth() override {}
     void debugTab(const QString&, int, bool) override {}
+    [[nodiscard]] QString installApk(const QString&) override { return {}; }
+    void openWeb(const QString&) override {}
 };
 
 // A plugin for tests: present (unless told otherwise), it records every call in order and answers the
@@ -108,7 +117,7 @@ public:
     using AndroidPlugin::AndroidPlugin;
 
     void set_present(bool on) { _present = on; }
-    // What displayName, copyToCache or imageToJpeg (by name) answers from now on.
+    // What displayName, copyToCache, imageToJpeg or installApk (by name) answers from now on.
     void set_answer(const QString& op, const QString& text);
 
     // Every call so far, in order; present() is not a call.
@@ -128,6 +137,8 @@ public:
     void openOAuth(const QString& address, int port) override;
     void stopOAuth() override;
     void debugTab(const QString& address, int ms, bool keep) override;
+    [[nodiscard]] QString installApk(const QString& path) override;
+    void openWeb(const QString& address) override;
 
 private:
     QString _record(const QString& op, const QVariantList& args);

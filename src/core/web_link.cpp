@@ -1,5 +1,8 @@
 #include "core/web_link.h"
 
+#include "core/android_plugin.h"
+#include "core/ios_ui.h"
+
 #include <QDesktopServices>
 
 #include <cstdio>
@@ -40,6 +43,15 @@ void WebLink::open(const QString& url, const char* words) {
     if (prints()) {
         std::printf("%s %s\n", words, address.toUtf8().constData());
         std::fflush(stdout);
+        return;
+    }
+    // The phone shells open pages inside the app.
+    if (AndroidPlugin::shared().present()) {
+        AndroidPlugin::shared().openWeb(address);
+        return;
+    }
+    if (IosUI::available()) {
+        IosUI::shared().open_web(address);
         return;
     }
     if (opener)

@@ -13,6 +13,9 @@
 #include "core/lang.h"
 #include "core/visits.h"
 #include "setup/credential_store.h"
+#include "setup/home_install.h"
+#include "setup/ios_link.h"
+#include "core/web_link.h"
 #include "setup/link_backend.h"
 
 #include <QDateTime>
@@ -130,8 +133,11 @@ ConnectPanel::ConnectPanel(QWidget* parent) : QWidget(parent) {
                 fn();
         });
     }
-    if (taken && taken->link)
+    if (taken && taken->link) {
         _link = LinkBackend::choose(std::move(taken->link));
+        if (auto* ios = qobject_cast<IosLink*>(_link.get()))
+            ios->reattached();
+    }
     else if (link_factory)
         _link = link_factory();
     else
@@ -311,6 +317,27 @@ ConnectPanel::ConnectPanel(QWidget* parent) : QWidget(parent) {
     direct->addWidget(_to_link, 0, Qt::AlignLeft);
     _pages->addWidget(_direct_page);
 
+    // pc
+    _pc_page = new QWidget(_pages);
+    auto* pc = new QVBoxLayout(_pc_page);
+    _pc_button = main_button(tr("설치하기"), _pc_page);
+    connect(_pc_button, &QPushButton::clicked, this, &ConnectPanel::_on_pc_pressed);
+    _pc_login = secondary_button(tr("로그인 창 다시 열기"), _pc_page);
+    connect(_pc_login, &QPushButton::clicked, this, [this] {
+        if (_install && !_install->login_url().isEmpty())
+            WebLink::open(_install->login_url());
+    });
+    _pc_back = link_button(tr("돌아가기"), _pc_page);
+    connect(_pc_back, &QPushButton::clicked, this, [this] {
+        if (_install)
+            _install->cancel();
+        _show_page(QStringLiteral("home"));
+    });
+    pc->addWidget(_pc_button);
+    pc->addWidget(_pc_login);
+    pc->addWidget(_pc_back);
+    _pages->addWidget(_pc_page);
+
     _poll.setInterval(POLL_MS);
     connect(&_poll, &QTimer::timeout, this, &ConnectPanel::_poll_step);
     _dots.setInterval(100);
@@ -350,6 +377,16 @@ ConnectPanel::ConnectPanel(QWidget* parent) : QWidget(parent) {
     _show_page(_mode == QLatin1String("direct") ? QStringLiteral("direct")
                : _net == QLatin1String("hs")    ? QStringLiteral("home")
                                                 : QStringLiteral("start"));
+#ifdef QUORVEL_DEBUG_BUILD
+    // Debug builds: the installer page at once, or (with "done") as after a finished install.
+    if (!qEnvironmentVariableIsEmpty("OFFICE_FAKE_PC")) {
+        QTimer::singleShot(500, this, [this] {
+            _show_page(QStringLiteral("pc"));
+            if (qEnvironmentVariable("OFFICE_FAKE_PC") == QLatin1String("done"))
+                _on_install_finished(true, QString());
+        });
+    }
+#endif
 }
 
 ConnectPanel::~ConnectPanel() {
@@ -535,6 +572,9 @@ void ConnectPanel::_show_page(const QString& page) {
         _retry_button->hide();
         _other_button->hide();
         _end_visit_button->hide();
+    } else if (page == QLatin1String("pc")) {
+        _pages->setCurrentWidget(_pc_page);
+        _show_pc_page();
     } else if (page == QLatin1String("direct")) {
         _pages->setCurrentWidget(_direct_page);
         _set_texts(tr("주소로 직접 접속"), tr("개발용: 집 PC의 주소와 접속 키로 바로 접속해요."));
@@ -664,12 +704,25 @@ void ConnectPanel::_build_home_page() {
         return;
     }
     const QList<Place> places = home_places(floors->list, floors->member_floors());
+    const bool setup_offered = HomeInstall::supported() && !HomeInstall::installed();
     if (places.isEmpty()) {
         auto* none = new QLabel(tr("아직 내 회사가 없어요. 집 PC에 quorvel를 설치하고 이 계정으로 로그인하면 여기에 생겨요."), _home_page);
         none->setTextFormat(Qt::PlainText);
         none->setWordWrap(true);
         none->setStyleSheet(QStringLiteral("color: %1").arg(DIM_COLOR));
         _home_list->addWidget(none);
+        if (setup_offered) {
+            auto* make = main_button(tr("이 Mac을 집 PC로 쓰기"), _home_page);
+            connect(make, &QPushButton::clicked, this, [this] { _show_page(QStringLiteral("pc")); });
+            _home_list->addWidget(make);
+        } else if (!HomeInstall::windows_setup().isEmpty()) {
+            auto* make = main_button(tr("이 PC를 집 PC로 쓰기"), _home_page);
+            connect(make, &QPushButton::clicked, this, [this] {
+                if (HomeInstall::run_windows_setup())
+                    _home_note->setText(tr("설정 창에서 이어서 해 주세요. 끝나면 [다시 불러오기]를 눌러 주세요."));
+            });
+            _home_list->addWidget(make);
+        }
     } else {
         const HomeTarget choice = home_target(places, _link_host);
         auto* go = main_button(tr("출근하기"), _home_page);
@@ -685,8 +738,69 @@ void ConnectPanel::_build_home_page() {
         line->setStyleSheet(QStringLiteral("color: %1").arg(DIM_COLOR));
         _home_list->addWidget(go);
         _home_list->addWidget(line);
+        if (setup_offered) {
+            auto* also = link_button(tr("이 Mac도 집 PC로 쓰기"), _home_page);
+            connect(also, &QPushButton::clicked, this, [this] { _show_page(QStringLiteral("pc")); });
+            _home_list->addWidget(also);
+        }
     }
     _add_visit_block();
+}
+
+void ConnectPanel::_show_pc_page() {
+    _set_texts(tr("이 Mac을 집 PC로"),
+               tr("이 Mac에서 AI 직원들이 일하게 돼요. Mac이 켜져 있는 동안 폰이나 다른 PC에서 일을 맡길 수 있어요.\n"
+                  "설치 파일(약 60MB)을 받고, 없으면 Claude Code도 같이 설치해요."));
+    _set_status(QString(), false);
+    _pc_button->setText(tr("설치하기"));
+    _pc_button->setEnabled(true);
+    _pc_login->hide();
+    _pc_back->show();
+    _pc_installed = false;
+}
+
+void ConnectPanel::_on_pc_pressed() {
+    if (_pc_installed) {
+        _show_page(QStringLiteral("home"));
+        _refresh_home();
+        return;
+    }
+    if (!_install) {
+        _install = new HomeInstall(this);
+        connect(_install, &HomeInstall::progress, this, [this](const QString& text) {
+            if (_page == QLatin1String("pc"))
+                _set_status(text, false);
+        });
+        connect(_install, &HomeInstall::need_login, this, [this](const QString&) {
+            if (_page != QLatin1String("pc"))
+                return;
+            _set_status(tr("브라우저에서 이 앱과 같은 구글·애플 계정으로 로그인하고 [연결]을 눌러 주세요."), false);
+            _pc_login->show();
+        });
+        connect(_install, &HomeInstall::finished, this, &ConnectPanel::_on_install_finished);
+    }
+    _pc_button->setEnabled(false);
+    _pc_button->setText(tr("설치하는 중"));
+    _install->start();
+}
+
+void ConnectPanel::_on_install_finished(bool ok, const QString& message) {
+    _pc_login->hide();
+    _pc_button->setEnabled(true);
+    if (ok) {
+        _pc_button->setText(tr("출근하기"));
+        _pc_installed = true;
+        if (CommuteScene* street = street_of(this))
+            street->bubble(QString());
+        _set_texts(tr("이 Mac이 집 PC가 됐어요"),
+                   tr("폰이나 다른 PC에서도 같은 계정으로 로그인하면 이 Mac에 출근할 수 있어요.\n"
+                      "Mac이 잠자기에 들면 직원도 멈춰요. 직원이 일하는 동안은 켜 두세요."));
+        _set_status(QString(), false);
+        _pc_back->hide();
+        return;
+    }
+    _pc_button->setText(tr("다시 시도"));
+    _set_status(message + QLatin1Char('\n') + tr("기록: %1").arg(_install ? _install->log_path() : HomeInstall::data_dir()), true);
 }
 
 void ConnectPanel::_add_visit_block() {

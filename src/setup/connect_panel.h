@@ -149,6 +149,10 @@ private:
     void _show_page(const QString& page);
     void _refresh_login_page();
     void _build_home_page();
+    // The `pc` page: makes this Mac a home PC through HomeInstall.
+    void _show_pc_page();
+    void _on_pc_pressed();
+    void _on_install_finished(bool ok, const QString& message);
     void _add_visit_block();
     // Fresh floors and memberships, and the visits polled at once.
     void _refresh_home();
@@ -222,6 +226,16 @@ private:
     QWidget* _home_page = nullptr;
     QVBoxLayout* _home_list = nullptr;
     QLabel* _home_note = nullptr;
+    // pc
+    QWidget* _pc_page = nullptr;
+    QPushButton* _pc_button = nullptr;
+    QPushButton* _pc_login = nullptr; // "로그인 창 다시 열기"
+    QPushButton* _pc_back = nullptr;  // "돌아가기"
+    class HomeInstall* _install = nullptr; // made on the first press of the main button
+    bool _pc_installed = false;
+public:
+    [[nodiscard]] HomeInstall* home_install() const { return _install; }
+private:
     // enter
     QWidget* _enter_page = nullptr;
     QPushButton* _retry_button = nullptr;

@@ -1,4 +1,5 @@
 #include "setup/link_backend.h"
+#include "setup/ios_link.h"
 
 #include "setup/desktop_link.h"
 #include "setup/fake_link.h"
@@ -57,9 +58,10 @@ LinkBackend::Choice LinkBackend::pick(const ChoiceInputs& in) {
 std::unique_ptr<LinkBackend> LinkBackend::choose(std::unique_ptr<LinkBackend> carried) {
     ChoiceInputs in;
     in.carried = carried != nullptr;
-    // The Android plugin and the iOS link exist only in the phone shells; this build has neither.
+    // The Android plugin exists only in the Android shell, whose link this build does not drive; the
+    // iOS link is there when the iOS shell wrote its control token.
     in.android_plugin = false;
-    in.ios_link = false;
+    in.ios_link = !in.carried && IosLink::available();
 #ifdef QUORVEL_DEBUG_BUILD
     in.debug_build = true;
     in.fake_scenario = qEnvironmentVariable("OFFICE_FAKE_LINK");
@@ -82,8 +84,9 @@ std::unique_ptr<LinkBackend> LinkBackend::choose(std::unique_ptr<LinkBackend> ca
 #endif
     case Choice::Desktop:
         return std::make_unique<DesktopLink>();
-    case Choice::Android:
     case Choice::Ios:
+        return std::make_unique<IosLink>();
+    case Choice::Android:
     case Choice::None:
         break;
     }

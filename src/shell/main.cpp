@@ -51,6 +51,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonDocument>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -130,6 +131,8 @@ Main::Main(QWidget* parent) : QWidget(parent) {
     // 3. An older data folder of this app, on desktops.
     if (!is_phone())
         _migrate_user_dir(AppPaths::user_dir());
+    // Left-over files of an earlier update (the log stays for reading).
+    _cleanup_update_files();
     // 4. The per-floor folder of the saved connection.
     FloorData::init_from_settings();
     // 5. Theme.
@@ -683,9 +686,24 @@ void Main::_on_connected() {
             self->_check_versions(res);
     });
     bridge->request(QStringLiteral("update.status"), {}, [self](const QJsonObject& res) {
-        if (self && res.value(QStringLiteral("ok")).toBool())
-            self->update_status = res.value(QStringLiteral("result")).toObject();
+        if (!self || !res.value(QStringLiteral("ok")).toBool())
+            return;
+        self->update_status = res.value(QStringLiteral("result")).toObject();
+        // The app's own release is taken only from the boss's own floors, never from a visited
+        // company's floor or one where he is an executive.
+        if (!self->is_exec() && !self->is_guest())
+            self->_check_app_update(self->update_status);
     });
+#ifdef QUORVEL_DEBUG_BUILD
+    {
+        QFile fake(AppPaths::user_file(QStringLiteral("fake_update.json")));
+        if (fake.open(QIODevice::ReadOnly)) {
+            const QJsonDocument doc = QJsonDocument::fromJson(fake.read(1 << 20));
+            if (doc.isObject())
+                _check_app_update(doc.object());
+        }
+    }
+#endif
     const bool animate = qEnvironmentVariableIsEmpty("OFFICE_AUTOCONNECT") && !_resuming;
     _resuming = false;
     if (!animate) {

@@ -37,6 +37,8 @@ struct PresenceWorld;
 class SettingsPanel;
 class Visits;
 class WorkWindow;
+class QNetworkAccessManager;
+class QNetworkReply;
 
 // The root screen object: it builds every screen and service of the app once, keeps the one bridge
 // connection to the current home PC alive, and is replaced by a fresh instance when the screen language
@@ -423,6 +425,56 @@ public:
     void _remove_office_input();
     QObject* _office_input_filter = nullptr;
     // --- end of selection ----------------------------------------------------------------------------
+
+    // --- app self-update -----------------------------------------------------------------------------
+    // The home server reports the latest app release; when it is newer than this app and has a file for
+    // this platform, a bar in the HUD offers it. Pressing it downloads the file into the update folder,
+    // checks its SHA-256 and its release signature, and installs it (Android) or starts a replacer script
+    // that swaps the app's files once the app has quit (Windows, macOS, Linux).
+    static inline const QString UPDATE_SITE = QStringLiteral(QUORVEL_UPDATE_SITE);
+    static constexpr int UPDATE_IDLE_MS = 30000; // a transfer that stalls this long fails
+    QWidget* update_bar = nullptr;               // built on first need
+    QLabel* _update_label = nullptr;
+    QPushButton* _update_btn = nullptr;
+    QString _update_version;  // the bar's release version
+    QJsonObject _update_file; // the bar's platform file {url, sha256, size, sig}
+    QString _update_dismissed; // the version whose bar the user closed, for this run
+    QNetworkAccessManager* _update_http = nullptr;
+    QPointer<QNetworkReply> _update_reply; // the download under way
+    QTimer _update_progress;
+    // The platform key the update works with ("android", "windows", "macos", "linux", "ios" or empty);
+    // tests change it.
+    QString update_platform = _app_platform();
+    // The executable whose folder the desktop update replaces; empty: this app's own. Tests point it
+    // at a folder of their own.
+    QString update_exe;
+    // Starts the replacer on its own (default QProcess::startDetached); tests record it.
+    std::function<bool(const QString& program, const QStringList& args)> start_detached;
+    // Ends the app once the replacer runs (default: quits the application); tests record it.
+    std::function<void()> quit_app;
+
+    [[nodiscard]] static QString _app_platform();
+    [[nodiscard]] bool _updates_itself() const;
+    // Whether a is newer than b in its first three dotted numbers (a missing one counts as 0).
+    [[nodiscard]] static bool _ver_newer(const QString& a, const QString& b);
+    // The numbers of a version made of digits and dots only (1 to 4 parts); empty for anything else.
+    [[nodiscard]] static QList<int> _version_numbers(const QString& version);
+    // An address a download may come from: https, or http to this computer in a debug build.
+    [[nodiscard]] static bool _download_url_ok(const QUrl& url);
+    [[nodiscard]] static QString _update_dir();
+    void _check_app_update(const QJsonObject& status);
+    void _do_app_update();
+    void _download_update(const QJsonObject& file, const QString& dest, std::function<void(const QString&)> then);
+    void _install_apk(const QString& path);
+    void _desktop_update(const QString& key, const QJsonObject& file);
+    void _run_replacer(const QString& key, const QString& archive, const QString& target);
+    static void _cleanup_update_files();
+    // The replacer scripts the app writes into the update folder.
+    [[nodiscard]] static QString _replacer_sh();
+    [[nodiscard]] static QString _replacer_ps1();
+    void _build_update_bar();
+    void _set_update_text(const QString& text);
+    // --- end of app self-update ----------------------------------------------------------------------
 
     // --- device preparation ----------------------------------------------------------------------------
     [[nodiscard]] static double _ui_factor(double screen_scale, double dpi, bool phone, bool windows);

@@ -61,6 +61,8 @@ void Main::_listen_to_server() {
     });
     events.on(QStringLiteral("update"), [this](const QJsonObject& ev) {
         update_status = ev;
+        if (!is_exec() && !is_guest())
+            _check_app_update(ev);
         if (json_text(ev, "state") == QLatin1String("applying")) {
             const QString latest = json_text(ev, "latest").isEmpty() ? tr("새 버전") : json_text(ev, "latest");
             _toast(tr("집 PC의 quorvel를 %1(으)로 업데이트하는 중이에요. 잠시 연결이 끊겼다가 다시 이어져요").arg(latest));

@@ -427,7 +427,9 @@ void Main::_layout_hud() {
 
     // 2. The top bars; the boss laptop in phone mode makes them fully transparent in their places.
     const bool bars_invisible = boss_laptop->visible() && boss_laptop->phone;
-    for (QWidget* bar : {static_cast<QWidget*>(exec_badge), queue_bar, alert_bar}) {
+    for (QWidget* bar : {static_cast<QWidget*>(exec_badge), queue_bar, alert_bar, update_bar}) {
+        if (!bar)
+            continue; // the update bar is built on first need
         const bool transparent = bar->graphicsEffect() != nullptr;
         if (transparent != bars_invisible) {
             if (bars_invisible) {
@@ -611,7 +613,7 @@ void Main::_update_hud_input() {
     // fully transparent (under the phone) neither show nor catch anything. The toast and the role badge,
     // which never take the pointer, lie outside the layer.
     const auto showing = [](const QWidget* w) { return !w->isHidden() && !w->graphicsEffect(); };
-    const bool interactive = showing(queue_bar) || showing(alert_bar) ||
+    const bool interactive = showing(queue_bar) || showing(alert_bar) || (update_bar && showing(update_bar)) ||
                              (presence && (showing(presence->chat_btn) || showing(presence->chat_box)));
     QRegion catching;
     if (interactive) {

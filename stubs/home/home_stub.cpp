@@ -160,6 +160,8 @@ QString HomeStub::_load_fixtures()
     _company = root;
     for (const QString& key : {u"employees"_s, u"teams"_s, u"history"_s, u"questionsAfterReply"_s})
         _company.remove(key);
+    if (!_options.update_status.isEmpty())
+        _company.insert(u"update"_s, _options.update_status);
     return {};
 }
 
@@ -591,6 +593,14 @@ QStringList HomeStub::received_types() const
 void HomeStub::push_event(const QJsonObject& ev)
 {
     send_raw(to_frame(ev));
+}
+
+void HomeStub::set_update_status(const QJsonObject& status)
+{
+    _company.insert(u"update"_s, status);
+    QJsonObject ev = status;
+    ev.insert(u"event"_s, u"update"_s);
+    push_event(ev);
 }
 
 void HomeStub::send_raw(const QString& frame)

@@ -100,6 +100,8 @@ public:
         // While not empty, the store's catalogue cannot be reached: `store.list` lists only what is
         // installed, with this as its `error`, and `store.install` fails.
         QString store_error;
+        // The update status record `update.status` answers; empty: the fixture's.
+        QJsonObject update_status;
     };
 
     // One connected client.
@@ -155,6 +157,8 @@ public:
 
     // Send an event (or any object) to every connected client, exactly as given (in no other language).
     void push_event(const QJsonObject& ev);
+    // From now on `update.status` answers `status`, and every client gets it as an `update` event.
+    void set_update_status(const QJsonObject& status);
     // Send a raw text frame to every connected client (for malformed-frame tests).
     void send_raw(const QString& frame);
     // Close every client connection.

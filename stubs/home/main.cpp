@@ -5,10 +5,12 @@
 // each one's sessions get (for example a visiting boss's key with {"role": "guest", ...});
 // QUORVEL_HOME_ACCOUNT_URL and QUORVEL_HOME_ACCOUNT_KEY, the account service and this home PC's key
 // there, through which guests whose visit has ended are sent out; QUORVEL_HOME_STORE_ERROR, when set,
-// the error of a store catalogue that cannot be reached.
+// the error of a store catalogue that cannot be reached; QUORVEL_HOME_UPDATE_FILE, a JSON file holding
+// the update status record to offer (the stand-in release service writes one).
 #include "common/stub_common.h"
 #include "home/home_stub.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <cstdio>
 
@@ -41,5 +43,15 @@ int main(int argc, char** argv) {
                                               options.account_url = qEnvironmentVariable("QUORVEL_HOME_ACCOUNT_URL");
                                               options.account_token = qEnvironmentVariable("QUORVEL_HOME_ACCOUNT_KEY");
                                               options.store_error = qEnvironmentVariable("QUORVEL_HOME_STORE_ERROR");
+                                              const QString update_file = qEnvironmentVariable("QUORVEL_HOME_UPDATE_FILE");
+                                              if (!update_file.isEmpty()) {
+                                                  QFile file(update_file);
+                                                  const QJsonDocument update = file.open(QIODevice::ReadOnly)
+                                                      ? QJsonDocument::fromJson(file.readAll()) : QJsonDocument();
+                                                  if (update.isObject())
+                                                      options.update_status = update.object();
+                                                  else
+                                                      std::fprintf(stderr, "quorvel-home-stub: QUORVEL_HOME_UPDATE_FILE is not a JSON object\n");
+                                              }
                                           });
 }

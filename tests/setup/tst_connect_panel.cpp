@@ -7,6 +7,9 @@
 #include "setup/connect_panel.h"
 #include "setup/credential_store.h"
 #include "setup/link_backend.h"
+#include "setup/home_install.h"
+#include "core/floors.h"
+#include "account/account_stub.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -385,6 +388,58 @@ private slots:
         QVERIFY(p->chosen_node().isEmpty());
         p->logout(QStringLiteral("계정을 지웠어요."));
         QCOMPARE(p->status_text(), QStringLiteral("계정을 지웠어요."));
+    }
+
+    // The home page offers making this computer a home PC only where that works: on macOS while the
+    // home server is not installed; elsewhere (this machine) no such button shows.
+    void home_page_offers_setup_only_where_it_works() {
+        AccountStub::Options options;
+        options.token = QStringLiteral("link-token");
+        AccountStub account(options);
+        QVERIFY(account.listen());
+        qputenv("OFFICE_ACCOUNT_URL", account.url().toUtf8());
+        qputenv("QUORVEL_PLIST_DIR", _dir.filePath(QStringLiteral("agents")).toUtf8());
+        Floors floors;
+        floors.token_fn = [] { return QStringLiteral("link-token"); };
+        auto p = panel(true);
+        p->floors = &floors;
+        g_link->st = LinkBackend::STATUS_UP;
+        p->press_connect();
+        p->_poll_step();
+        QCOMPARE(p->page(), QStringLiteral("home"));
+        floors.refresh();
+        QTRY_VERIFY(floors.is_loaded());
+        const auto shown = [&p](const QString& text) {
+            for (QPushButton* b : p->findChildren<QPushButton*>())
+                if (b->text() == text && b->isVisible())
+                    return b;
+            return static_cast<QPushButton*>(nullptr);
+        };
+        p->floors_changed();
+        QTRY_VERIFY(shown(QStringLiteral("출근하기")));
+        QVERIFY(!shown(QStringLiteral("이 Mac도 집 PC로 쓰기")));
+        QVERIFY(!shown(QStringLiteral("이 Mac을 집 PC로 쓰기")));
+
+        HomeInstall::supported_override = true;
+        p->floors_changed();
+        QTRY_VERIFY(shown(QStringLiteral("이 Mac도 집 PC로 쓰기")));
+        QPushButton* also = shown(QStringLiteral("이 Mac도 집 PC로 쓰기"));
+        QTest::mouseClick(also, Qt::LeftButton);
+        QCOMPARE(p->page(), QStringLiteral("pc"));
+        QTRY_VERIFY(shown(QStringLiteral("돌아가기")));
+        QTest::mouseClick(shown(QStringLiteral("돌아가기")), Qt::LeftButton);
+        QCOMPARE(p->page(), QStringLiteral("home"));
+        // Installed already: no offer.
+        QVERIFY(QDir().mkpath(_dir.filePath(QStringLiteral("agents"))));
+        QFile plist(_dir.filePath(QStringLiteral("agents/dev.quorvel.server.plist")));
+        QVERIFY(plist.open(QIODevice::WriteOnly));
+        plist.close();
+        p->floors_changed();
+        QTRY_VERIFY(shown(QStringLiteral("출근하기")));
+        QVERIFY(!shown(QStringLiteral("이 Mac도 집 PC로 쓰기")));
+        HomeInstall::supported_override.reset();
+        qunsetenv("QUORVEL_PLIST_DIR");
+        qunsetenv("OFFICE_ACCOUNT_URL");
     }
 };
 
