@@ -686,7 +686,11 @@ void Main::_on_connected() {
         if (self && res.value(QStringLiteral("ok")).toBool())
             self->update_status = res.value(QStringLiteral("result")).toObject();
     });
-    const bool animate = qEnvironmentVariableIsEmpty("OFFICE_AUTOCONNECT") && !_resuming;
+    bool animate = !_resuming;
+#ifdef QUORVEL_DEBUG_BUILD
+    // The debug hooks' automatic connection skips the arrival.
+    animate = animate && qEnvironmentVariableIsEmpty("OFFICE_AUTOCONNECT");
+#endif
     _resuming = false;
     if (!animate) {
         _after_arrival(fresh);
