@@ -8,6 +8,11 @@
 #include "core/lang.h"
 #include "core/touch_paste.h"
 #include "dev/dev_expr.h"
+#include "dev/fake_card_drop.h"
+#include "dev/fake_cards.h"
+#include "laptop/boss_laptop.h"
+#include "laptop/messenger.h"
+#include "work/work_window.h"
 #include "setup/connect_panel.h"
 #include "setup/link_backend.h"
 #include "shell/main.h"
@@ -51,6 +56,11 @@ const std::vector<DevHooks::TimedSwitch> DevHooks::AFTER_SECONDS = {
 
 const std::vector<DevHooks::Switch> DevHooks::AFTER_CONNECT = {
     {"OFFICE_LAPTOP", &DevHooks::_laptop},
+    {"OFFICE_FAKE_STATES", &DevHooks::_fake_states},
+    {"OFFICE_FAKE_REPLY", &DevHooks::_fake_reply},
+    {"OFFICE_FAKE_DONE", &DevHooks::_fake_done},
+    {"OFFICE_FAKE_SUGGESTION", &DevHooks::_fake_suggestion},
+    {"OFFICE_FAKE_CARDS", &DevHooks::_fake_cards},
     {"OFFICE_DO", &DevHooks::_do},
 };
 
@@ -469,6 +479,114 @@ void DevHooks::_laptop(const QString& value) {
     _wait(1.2, [this, name] {
         if (m)
             m->_on_laptop_clicked(name);
+    });
+}
+
+// --- fake events and fixture cards -------------------------------------------------------------------
+
+void DevHooks::_fake_text_event(const QString& kind, const QString& value) {
+    const qsizetype colon = value.indexOf(u':');
+    if (colon < 0 || !m)
+        return;
+    m->_on_event(QJsonObject{{u"event"_s, kind}, {u"name"_s, value.left(colon).trimmed()}, {u"text"_s, value.mid(colon + 1)}});
+}
+
+void DevHooks::_fake_reply(const QString& value) {
+    _wait(1.5, [this, value] { _fake_text_event(u"reply"_s, value); });
+}
+
+void DevHooks::_fake_suggestion(const QString& value) {
+    _wait(2.0, [this, value] { _fake_text_event(u"suggestion"_s, value); });
+}
+
+void DevHooks::_fake_done(const QString& value) {
+    const QString name = value.trimmed();
+    _wait(0.8, [this, name] {
+        if (m)
+            m->_on_event(QJsonObject{{u"event"_s, u"messenger"_s}, {u"name"_s, name}, {u"entry"_s, FakeCards::done_entry(false)}});
+    });
+}
+
+void DevHooks::_fake_states(const QString& value) {
+    _wait(1.0, [this, value] {
+        if (!m)
+            return;
+        QJsonArray all = m->staff.all();
+        for (const QString& item : value.split(u',', Qt::SkipEmptyParts)) {
+            const QStringList parts = item.split(u':');
+            if (parts.size() != 2 || m->_find(parts.at(0).trimmed()).isEmpty())
+                continue;
+            const QString name = parts.at(0).trimmed();
+            // The current record of that name (a fired one of the same name stays as it is).
+            for (qsizetype i = 0; i < all.size(); ++i) {
+                QJsonObject rec = all.at(i).toObject();
+                if (rec.value(u"name"_s).toString() == name && rec == m->_find(name)) {
+                    rec.insert(u"state"_s, parts.at(1));
+                    all.replace(i, rec);
+                    break;
+                }
+            }
+            m->staff.set(all);
+        }
+        m->_refresh();
+    });
+}
+
+void DevHooks::_fake_cards(const QString& value) {
+    const QStringList items = value.split(u',', Qt::SkipEmptyParts);
+    _wait(3.0, [this, items] {
+        if (!m)
+            return;
+        const bool to_work = m->work_window && m->work_window->visible();
+        _next_card(items, 0, 0, to_work);
+    });
+}
+
+void DevHooks::_next_card(const QStringList& items, qsizetype i, int n, bool to_work) {
+    if (!m)
+        return;
+    if (i >= items.size()) {
+        _wait(0.3, [this, to_work] {
+            if (!m)
+                return;
+            if (to_work)
+                FakeCardDrop::scroll_work(m->work_window);
+            else if (Messenger* chat = m->boss_laptop ? m->boss_laptop->messenger() : nullptr)
+                FakeCardDrop::scroll_chat(chat);
+        });
+        return;
+    }
+    const QString item = items.at(i);
+    const qsizetype colon = item.indexOf(u':');
+    const QString name = (colon < 0 ? item : item.left(colon)).trimmed();
+    const auto record = FakeCards::build(name, n + 1);
+    if (!record) {
+        _say(u"[fake cards] 모르는 이름: "_s + name);
+        _next_card(items, i + 1, n, to_work);
+        return;
+    }
+    QPointer<QWidget> card;
+    if (to_work) {
+        card = FakeCardDrop::into_work(m->work_window, *record);
+    } else if (Messenger* chat = m->boss_laptop ? m->boss_laptop->messenger() : nullptr) {
+        card = FakeCardDrop::into_chat(chat, *record);
+    }
+    if (colon < 0) {
+        _next_card(items, i + 1, n + 1, to_work);
+        return;
+    }
+    const int k = item.mid(colon + 1).trimmed().toInt();
+    _wait(0.1, [this, items, i, n, to_work, card, k] {
+        if (card) {
+            QList<QAbstractButton*> toggles;
+            for (QAbstractButton* b : card->findChildren<QAbstractButton*>()) {
+                if (b->isCheckable())
+                    toggles.append(b);
+            }
+            if (k >= 0 && k < toggles.size())
+                toggles.at(k)->click();
+        }
+        _next_card(items, i + 1, n + 1, to_work);
     });
 }
 

@@ -122,7 +122,15 @@ private:
     void _switch_floor();
     // After connecting.
     void _laptop(const QString& value);
+    void _fake_states(const QString& value);
+    void _fake_reply(const QString& value);
+    void _fake_done(const QString& value);
+    void _fake_suggestion(const QString& value);
+    void _fake_cards(const QString& value);
     void _do(const QString& value);
+    // A `kind` event {name, text} from "employee:text" (split at the first colon); none without one.
+    void _fake_text_event(const QString& kind, const QString& value);
+    void _next_card(const QStringList& items, qsizetype i, int n, bool to_work);
 
     void _enter_floor(const QString& node);
     void _next_shot(const QString& folder, int wanted);
