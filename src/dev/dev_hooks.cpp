@@ -55,11 +55,22 @@ const std::vector<DevHooks::TimedSwitch> DevHooks::AFTER_SECONDS = {
 };
 
 const std::vector<DevHooks::Switch> DevHooks::AFTER_CONNECT = {
+    {"OFFICE_KEYS", &DevHooks::_keys},
+    {"OFFICE_CLAUDE_LOGIN", &DevHooks::_claude_login},
+    {"OFFICE_SELECT", &DevHooks::_select},
     {"OFFICE_LAPTOP", &DevHooks::_laptop},
+    {"OFFICE_HIRE", &DevHooks::_hire},
+    {"OFFICE_CALL", &DevHooks::_call_employee},
+    {"OFFICE_POKE", &DevHooks::_poke},
+    {"OFFICE_SIT", &DevHooks::_sit},
+    {"OFFICE_DEMO_WALK_AFTER", &DevHooks::_walk_after},
+    {"OFFICE_DEMO_WALK", &DevHooks::_walk},
     {"OFFICE_FAKE_STATES", &DevHooks::_fake_states},
     {"OFFICE_FAKE_REPLY", &DevHooks::_fake_reply},
     {"OFFICE_FAKE_DONE", &DevHooks::_fake_done},
+    {"OFFICE_CLI_LOGIN", &DevHooks::_cli_login},
     {"OFFICE_FAKE_SUGGESTION", &DevHooks::_fake_suggestion},
+    {"OFFICE_PANEL", &DevHooks::_panel},
     {"OFFICE_FAKE_CARDS", &DevHooks::_fake_cards},
     {"OFFICE_DO", &DevHooks::_do},
 };

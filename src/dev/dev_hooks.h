@@ -11,6 +11,7 @@
 #include <vector>
 
 class Main;
+class OfficeWorld;
 
 // Automation for debug builds: environment switches named OFFICE_<WORD> drive the running app as a
 // user would, stage screens, take screenshots, feed synthetic input and fake server events, and print
@@ -83,6 +84,10 @@ public:
     // The contents of the Android test-tab file: "milliseconds[ keep]", at least 500 ms.
     [[nodiscard]] static std::pair<int, bool> parse_fake_tab(const QString& text);
 
+    // The key of an OFFICE_KEYS name ("w", "a", "s", "d", the arrows, "space", "enter"); Key_unknown
+    // for any other.
+    [[nodiscard]] static Qt::Key key_of(const QString& name);
+
     // The Android file watch: every second, the fake event files and the test-tab file of the
     // per-user data folder (started by the first hooks object on Android; tests start it themselves).
     void start_file_watch();
@@ -121,7 +126,23 @@ private:
     void _elevator();
     void _switch_floor();
     // After connecting.
+    void _keys(const QString& value);
+    void _claude_login(const QString& value);
+    void _select(const QString& value);
     void _laptop(const QString& value);
+    void _hire(const QString& value);
+    void _call_employee(const QString& value);
+    void _poke(const QString& value);
+    void _sit(const QString& value);
+    void _walk_after(const QString& value);
+    void _walk(const QString& value);
+    void _cli_login(const QString& value);
+    void _panel(const QString& value);
+    void _panel_item(const QString& kind, const QString& rest);
+    void _stage_gate(const QString& rest);
+    void _next_key(const QList<Timed>& items, qsizetype i, const QElapsedTimer& clock);
+    [[nodiscard]] OfficeWorld* _world() const;
+    [[nodiscard]] QString _boss_at() const;
     void _fake_states(const QString& value);
     void _fake_reply(const QString& value);
     void _fake_done(const QString& value);

@@ -66,6 +66,27 @@ private slots:
         QVERIFY(!run.out().contains(QStringLiteral("demo-key")));
         QVERIFY(!run.err().contains(QStringLiteral("demo-key")));
     }
+    // A key held for a second in the office walks the boss right: three lines for the key, the last
+    // with the boss farther right than the first.
+    void keys_walk_the_boss() {
+        HomeStub stub(HomeStub::Options{});
+        QVERIFY(stub.listen());
+        AppRun run(app());
+        run.set(QStringLiteral("OFFICE_AUTOCONNECT"), QStringLiteral("127.0.0.1:%1:demo-key").arg(stub.port()));
+        run.set(QStringLiteral("OFFICE_KEYS"), QStringLiteral("0.5:d:1"));
+        run.start();
+        QTRY_VERIFY_WITH_TIMEOUT(run.lines(QStringLiteral("[keys]")).size() >= 3 || !run.running(), 20000);
+        const QStringList lines = run.lines(QStringLiteral("[keys]"));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines.at(0).startsWith(QStringLiteral("[keys] d can_move=true focus=")), qPrintable(lines.at(0)));
+        QCOMPARE(lines.at(1), QStringLiteral("[keys] d → 건드리는 중=false"));
+        const QRegularExpression at(QStringLiteral("boss=\\((-?\\d+), (-?\\d+)\\)$"));
+        const auto m0 = at.match(lines.at(0));
+        const auto m2 = at.match(lines.at(2));
+        QVERIFY2(m0.hasMatch() && m2.hasMatch(), qPrintable(lines.join(u'\n')));
+        QVERIFY2(m2.captured(1).toInt() > m0.captured(1).toInt() + 20, qPrintable(lines.join(u'\n')));
+        QCOMPARE(m2.captured(2), m0.captured(2));
+    }
 };
 
 QTEST_MAIN(TestDevApp)
