@@ -35,6 +35,10 @@ QString cell(QPoint p) { return u"(%1, %2)"_s.arg(p.x()).arg(p.y()); }
 
 } // namespace
 
+struct GateStaging {
+    static void place(EngineGate* gate) { gate->_place_card(); }
+};
+
 Qt::Key DevHooks::key_of(const QString& name) {
     static const QHash<QString, Qt::Key> keys = {
         {u"w"_s, Qt::Key_W},        {u"a"_s, Qt::Key_A},          {u"s"_s, Qt::Key_S},
@@ -402,6 +406,7 @@ void DevHooks::_stage_gate(const QString& rest) {
                                           "(15분 안에)\n다른 기기의 "
                                           "브라우저여도 됩니다: %1")
                                        .arg(u"https://auth.openai.com/codex/device"_s));
+        GateStaging::place(gate);
         return;
     }
     gate->status->setText(gate_t("로그인이 끝나기를 기다리는 중..."));
@@ -416,4 +421,5 @@ void DevHooks::_stage_gate(const QString& rest) {
             "있어요: 화면에 나온 코드를 복사해 아래에 붙여 넣으세요.\n· 집 PC에서 직접 로그인했다면 "
             "자동으로 넘어갑니다."));
     }
+    GateStaging::place(gate);
 }
