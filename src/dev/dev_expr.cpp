@@ -1,5 +1,6 @@
 #include "dev/dev_expr.h"
 
+#include <QLineEdit>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QPoint>
@@ -195,6 +196,10 @@ struct Eval {
         if (!obj)
             return fail(QStringLiteral("'%1'을(를) 읽을 객체가 없습니다").arg(name));
         const QMetaObject* meta = obj->metaObject();
+        // What a hidden input holds (access keys, passwords) is never read out.
+        if (auto* field = qobject_cast<QLineEdit*>(obj); field && field->echoMode() != QLineEdit::Normal &&
+                                                         name != QLatin1String("echoMode"))
+            return fail(QStringLiteral("숨긴 입력칸은 읽지 않습니다"));
         const int p = meta->indexOfProperty(name.toUtf8().constData());
         if (p >= 0)
             return meta->property(p).read(obj);

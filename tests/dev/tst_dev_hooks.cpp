@@ -6,6 +6,7 @@
 #include "home/home_stub.h"
 #include "shell/main.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -93,6 +94,23 @@ private slots:
         QCOMPARE(!r.error.isEmpty(), fails);
         if (text.startsWith(QLatin1String("note")))
             QCOMPARE(target.last, QStringLiteral("x"));
+    }
+
+    // A hidden input's text is not read out, nor anything else of it.
+    void hidden_inputs_are_not_read() {
+        QWidget box;
+        auto* key = new QLineEdit(&box);
+        key->setObjectName(QStringLiteral("key"));
+        key->setEchoMode(QLineEdit::Password);
+        key->setText(QStringLiteral("secret-key"));
+        for (const char* text : {"key.text", "key.displayText", "key.selectedText"}) {
+            const DevExpr::Result r = DevExpr::eval(DevExpr::parse(QString::fromLatin1(text)).root, &box);
+            QVERIFY(!r.error.isEmpty());
+            QVERIFY(!DevExpr::text_of(r.value).contains(QStringLiteral("secret")));
+        }
+        key->setEchoMode(QLineEdit::Normal);
+        QCOMPARE(DevExpr::text_of(DevExpr::eval(DevExpr::parse(QStringLiteral("key.text")).root, &box).value),
+                 QStringLiteral("secret-key"));
     }
 
     void expressions_that_do_not_parse_data() {
