@@ -3954,6 +3954,17 @@ come to my desk</translation>
         </message>
     </context>
     <context>
+        <name>DevHooks</name>
+        <message>
+            <source>Claude 로그인 확인됨</source>
+            <translation>Claude sign-in confirmed</translation>
+        </message>
+        <message>
+            <source>%1 로그인 확인됨</source>
+            <translation>%1 sign-in confirmed</translation>
+        </message>
+    </context>
+    <context>
         <name>NamesDialog</name>
         <message>
             <source>사장님, 이름을 정해 주세요</source>

@@ -102,6 +102,8 @@ private:
     QTimer* _live_timer = nullptr;
     QTimer* _list_timer = nullptr;
     QHash<QString, Card> _handoff_cards;
+    // The debug hooks' fixture cards are added to the open chat as its handoff cards.
+    friend struct FakeCardDrop;
 
     QScrollArea* _list_scroll = nullptr;
     QVBoxLayout* _list = nullptr;

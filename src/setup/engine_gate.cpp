@@ -513,8 +513,13 @@ void EngineGate::_login_pressed() {
 }
 
 void EngineGate::_open_address() {
-    if (_sign_in_address.isEmpty() || !qEnvironmentVariableIsEmpty("OFFICE_CLAUDE_LOGIN"))
+    if (_sign_in_address.isEmpty())
         return;
+#ifdef QUORVEL_DEBUG_BUILD
+    // The debug hooks' login staging opens no browser.
+    if (!qEnvironmentVariableIsEmpty("OFFICE_CLAUDE_LOGIN"))
+        return;
+#endif
     const QUrl url = web_address(_sign_in_address);
     if (url.isEmpty() || !open_url)
         return;

@@ -119,6 +119,8 @@ private:
     void _hide_dialog();
     void _fit_width();
     void _place_card();
+    // The debug hooks' staged code page lays the card out again through this.
+    friend struct GateStaging;
     void _set_status(const QString& text, Look look = Look::Neutral);
     void _install_pressed();
     void _login_pressed();

@@ -704,7 +704,11 @@ void Main::_on_connected() {
         }
     }
 #endif
-    const bool animate = qEnvironmentVariableIsEmpty("OFFICE_AUTOCONNECT") && !_resuming;
+    bool animate = !_resuming;
+#ifdef QUORVEL_DEBUG_BUILD
+    // The debug hooks' automatic connection skips the arrival.
+    animate = animate && qEnvironmentVariableIsEmpty("OFFICE_AUTOCONNECT");
+#endif
     _resuming = false;
     if (!animate) {
         _after_arrival(fresh);

@@ -398,6 +398,8 @@ private:
     // Conversation and its tail
     ChatView* _view = nullptr;
     QWidget* _handoff_box = nullptr;
+    // The debug hooks' fixture cards are entered into the card table and added to this box.
+    friend struct FakeCardDrop;
     QLabel* _cards_line = nullptr;
     QLabel* _cards_more = nullptr; // how many kept cards the tray does not draw
     // The cards drawn, by record id, with what each was drawn from: a rebuild keeps a card whose record,
