@@ -6816,7 +6816,7 @@ If you choose nobody, you can hire someone new with [Hire] after making the app.
         </message>
         <message>
             <source>브라우저에서 로그인해 주세요</source>
-            <translation>Please sign in in the browser</translation>
+            <translation>Please sign in through the browser</translation>
         </message>
         <message>
             <source>Claude Code를 받는 중이에요 (몇 분 걸릴 수 있어요)</source>

@@ -211,6 +211,8 @@ private:
     bool _leave_web();
     qint64 _apps_applied = -1;  // the serial of the last applied list; -1 while none carried one
     QString _apps_conn;         // the connection that serial belongs to
+    int _apps_asked = 0;        // counts the app.list requests
+    int _apps_answered = 0;     // the newest request whose answer was applied
     bool _web_shown = false;
     QRect _web_sent;            // the last rectangle sent to the view
     QString _web_return;        // the app to return to from the web view

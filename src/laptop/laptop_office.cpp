@@ -108,9 +108,13 @@ void BossLaptop::refresh_office_apps()
     }
     QPointer<BossLaptop> self(this);
     const QString conn = bridge->conn();
-    bridge->request(u"app.list"_s, {}, [self, conn](const QJsonObject& res) {
+    const int asked = ++_apps_asked;
+    bridge->request(u"app.list"_s, {}, [self, conn, asked](const QJsonObject& res) {
         if (!self || !res.value(u"ok"_s).toBool())
             return; // a failed answer keeps the list and the icons
+        // An answer to an earlier request than the one whose list shows is late, serial or not.
+        if (asked < self->_apps_answered)
+            return;
         if (conn != self->_apps_conn) { // another connection counts its serials anew
             self->_apps_conn = conn;
             self->_apps_applied = -1;
@@ -124,6 +128,7 @@ void BossLaptop::refresh_office_apps()
                 return;
             self->_apps_applied = n;
         }
+        self->_apps_answered = asked;
         self->_apply_office_apps(result.value(u"apps"_s).toArray());
     });
 }
