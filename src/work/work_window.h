@@ -154,7 +154,8 @@ public:
         int pct = 0;   // upload progress in percent
     };
     [[nodiscard]] QList<Attachment> attachments() const;
-    // The picture button's action: the file dialog, each chosen picture prepared and added.
+    // The picture button's action: the iOS shell's photo picker where it is present, else the file
+    // dialog; each chosen picture prepared and added.
     void _pick_images();
     // A prepared picture (ChatImages) into the strip, uploaded at once; every picture source goes here.
     void _add_prepared(const QJsonObject& prep);
@@ -423,6 +424,7 @@ private:
     QWidget* _picture_strip = nullptr;
     QWidget* _picture_row = nullptr; // the boxes, inside the strip's scroll area
     QPushButton* _picture_btn = nullptr; // only where pictures can be attached
+    QMetaObject::Connection _ios_pick;   // the iOS photo picker's answer, while one is awaited
     QWidget* _compose = nullptr;
     QPlainTextEdit* _input = nullptr;
     QPushButton* _send_button = nullptr;

@@ -4,6 +4,7 @@
 #include "work/work_window_p.h"
 
 #include "core/bridge_client.h"
+#include "core/ios_ui.h"
 #include "core/json_text.h"
 #include "core/peer_text.h"
 #include "core/ui_kit.h"
@@ -13,6 +14,7 @@
 
 #include <QClipboard>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -204,6 +206,24 @@ void WorkWindow::_render_attach() {
 void WorkWindow::_pick_images() {
     if (_attach.size() >= MAX_ATTACH) {
         _view->add_note(colour_note(HINT_NOTE, tr("그림은 한 번에 %1장까지 보낼 수 있어요").arg(MAX_ATTACH)));
+        return;
+    }
+    if (IosUI::available()) {
+        // The shell's photo picker hands over JPEG copies that are ours: what no window takes is deleted.
+        IosUI& shell = IosUI::shared();
+        disconnect(_ios_pick); // one listener, however often the button is pressed
+        const QString name = emp_name;
+        _ios_pick = connect(&shell, &IosUI::images_picked, this, [this, name](const QStringList& paths) {
+            disconnect(_ios_pick);
+            const bool take = !isHidden() && !emp_name.isEmpty() && emp_name == name;
+            for (const QString& path : paths) {
+                if (take)
+                    _add_prepared({{u"path"_s, path}, {u"ext"_s, u"jpg"_s}, {u"temp"_s, path}});
+                else
+                    QFile::remove(path);
+            }
+        });
+        shell.pick_images(MAX_ATTACH - int(_attach.size()));
         return;
     }
 #if defined(Q_OS_ANDROID)

@@ -7,6 +7,7 @@
 #include "work/upload/uploader.h"
 #include "work/work_window.h"
 #include "work_fixture.h"
+#include "ios_shell_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,6 +33,7 @@ class TestWorkAttach : public QObject {
     Q_OBJECT
 
     WorkFixture _f;
+    IosShellFixture _ios;
     FakeClock _clock;
     std::unique_ptr<QTemporaryDir> _files;
     int _made = 0;
@@ -95,6 +97,7 @@ private slots:
     }
     void cleanup() {
         WorkWindow::picker = nullptr;
+        _ios.stop();
         Drafts::flush();
         _f.stop();
     }
@@ -149,6 +152,70 @@ private slots:
         QCOMPARE(boxes(w).size(), after);
         for (const QString& path : std::as_const(chosen))
             QVERIFY(QFileInfo::exists(path)); // the user's own files are never deleted
+    }
+
+    void the_ios_photo_picker_fills_the_strip_data() {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<bool>("hidden"); // the window is hidden when the pictures arrive
+        QTest::addColumn<int>("after");
+        QTest::newRow("two into an empty strip") << 0 << false << 2;
+        QTest::newRow("six in the strip: asks for two") << 6 << false << 8;
+        QTest::newRow("hidden: the copies are deleted") << 0 << true << 0;
+    }
+    void the_ios_photo_picker_fills_the_strip() {
+        QFETCH(int, before);
+        QFETCH(bool, hidden);
+        QFETCH(int, after);
+        _ios.start();
+        WorkWindow w;
+        open(w);
+        w.show();
+        fill(w, before);
+        int dialogs = 0;
+        WorkWindow::picker = [&](QWidget*, const QString&, std::function<void(const QStringList&)>, const QString&) {
+            ++dialogs;
+            return true;
+        };
+        // Pressed twice before the shell answers: the pictures still arrive once.
+        auto* button = w.findChild<QPushButton*>(u"picture_button"_s);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(_ios.commands().size(), 2);
+        QCOMPARE(dialogs, 0);
+        for (const IosShellStub::Request& r : _ios.commands()) {
+            QCOMPARE(r.path, u"/ui"_s);
+            QCOMPARE(r.token, u"ctl-secret"_s);
+            QCOMPARE(r.query.queryItemValue(u"kind"_s), u"pick_image"_s);
+            QCOMPARE(r.query.queryItemValue(u"title"_s), QString::number(WorkWindow::MAX_ATTACH - before));
+            QVERIFY(!r.query.hasQueryItem(u"rect"_s));
+        }
+        // The shell's copies, JPEG files the window now owns.
+        QStringList copies;
+        for (int i = 0; i < 2; ++i) {
+            copies.append(_files->filePath(u"picked %1.jpg"_s.arg(i)));
+            QImage image(20, 12, QImage::Format_RGB32);
+            image.fill(QColor::fromHsv(60 * i, 200, 200));
+            QVERIFY(image.save(copies.last(), "JPG"));
+        }
+        if (hidden)
+            w.hide();
+        _ios.shell->push_ui_events({u"picked_image "_s + copies.at(0), u"picked_image "_s + copies.at(1), u"picked_done"_s});
+        if (hidden) {
+            QTRY_VERIFY(!QFileInfo::exists(copies.at(0)) && !QFileInfo::exists(copies.at(1)));
+            QVERIFY(w.attachments().isEmpty());
+            return;
+        }
+        QTRY_COMPARE(w.attachments().size(), after);
+        QTRY_VERIFY(all_ready(w, after));
+        QCOMPARE(boxes(w).size(), after);
+        QVERIFY(w.findChild<QWidget*>(u"_picture_strip"_s)->isVisible());
+        const QList<WorkWindow::Attachment> all = w.attachments();
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(all.at(before + i).ext, u"jpg"_s);
+            QVERIFY(!all.at(before + i).thumb.isNull());
+            QVERIFY(!QFileInfo::exists(copies.at(i))); // uploaded, the copy is gone
+        }
+        QCOMPARE(stored_pictures(u"alice"_s).size(), after);
     }
 
     void a_failed_upload_offers_a_retry_data() {

@@ -5,6 +5,7 @@
 #include "core/app_paths.h"
 #include "core/bridge_client.h"
 #include "core/failure.h"
+#include "core/ios_ui.h"
 #include "core/lang.h"
 #include "core/peer_text.h"
 #include "work/upload/uploader.h"
@@ -318,6 +319,17 @@ QString FileFetch::play(BridgeClient* bridge, const QUrl& address, const QString
         _close_bridge = bridge;
         remember(address, server_path);
         plugin.playVideo(text_of(address), file_name);
+        return tr("앱 안에서 재생합니다 (파일을 저장하지 않습니다)");
+    }
+    if (IosUI::available()) {
+        IosUI& shell = IosUI::shared();
+        if (_ios_watched != &shell) {
+            _ios_watched = &shell;
+            connect(&shell, &IosUI::video_closed, this, &FileFetch::on_video_closed);
+        }
+        _close_bridge = bridge;
+        remember(address, server_path);
+        shell.play_video(text_of(address), file_name);
         return tr("앱 안에서 재생합니다 (파일을 저장하지 않습니다)");
     }
     // An address opened elsewhere is never closed by the app: it simply expires.

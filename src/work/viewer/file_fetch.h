@@ -13,6 +13,7 @@
 #include <functional>
 
 class AndroidPlugin;
+class IosUI;
 class BridgeClient;
 class QNetworkAccessManager;
 
@@ -68,8 +69,8 @@ public:
     void play_address(BridgeClient* bridge, const QString& employee, const QString& path, Address done);
 
     // Plays the address and returns the note to show: with OFFICE_NO_SHELL_OPEN set it is printed as
-    // "[play] <address>"; with the Android plugin present the app's own player plays it (and its close
-    // releases the address); otherwise the system's opener gets it.
+    // "[play] <address>"; with the Android plugin or the iOS shell present the app's own player plays it
+    // (and its close releases the address); otherwise the system's opener gets it.
     QString play(BridgeClient* bridge, const QUrl& address, const QString& server_path, const QString& file_name);
 
     // The address table of the in-app players: address → the server path it was made from.
@@ -123,4 +124,5 @@ private:
     QHash<QString, QString> _video_paths;
     QPointer<BridgeClient> _close_bridge; // the bridge that made the remembered addresses
     QPointer<AndroidPlugin> _watched;     // the plugin whose video_closed is connected
+    QPointer<IosUI> _ios_watched;         // the iOS shell service whose video_closed is connected
 };

@@ -13,6 +13,7 @@
 #include "work/viewer/tap_row.h"
 #include "work/viewer/viewer_kit.h"
 #include "work/work_fixture.h"
+#include "work/ios_shell_fixture.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -61,6 +62,7 @@ private slots:
     }
     void cleanup() {
         _v.reset();
+        _ios.stop();
         AndroidPlugin::set_shared(nullptr);
         FileFetch::set_downloads_root(QString());
         FileFetch::opener = [](const QUrl&) {};
@@ -170,6 +172,40 @@ private slots:
                 closes.append(r);
         QCOMPARE(closes.size(), 1);
         QVERIFY(address.endsWith(closes.at(0).value(u"path"_s).toString()));
+    }
+
+    void the_ios_shell_plays_it_and_its_close_releases_the_address() {
+        _ios.start();
+        LaptopViewer& v = viewer();
+        open_file(u"assets/chime.wav"_s);
+        tap(v._play_button);
+        QTRY_COMPARE(_ios.commands().size(), 1);
+        QTRY_VERIFY(v._play_button->isEnabled());
+        QCOMPARE(v._play_note->text(), u"앱 안에서 재생합니다 (파일을 저장하지 않습니다)"_s);
+        const IosShellStub::Request r = _ios.commands().at(0);
+        QCOMPARE(r.method, u"POST"_s);
+        QCOMPARE(r.path, u"/ui"_s);
+        QCOMPARE(r.token, u"ctl-secret"_s);
+        QCOMPARE(r.query.queryItemValue(u"kind"_s), u"video"_s);
+        QCOMPARE(r.query.queryItemValue(u"title"_s, QUrl::FullyDecoded), u"chime.wav"_s);
+        const QString address = r.query.queryItemValue(u"url"_s, QUrl::FullyDecoded);
+        QVERIFY(address.startsWith(u"http://127.0.0.1:%1%2"_s.arg(_f.stub->port()).arg(HomeStub::STREAM_PATH)));
+        QVERIFY(_opened.isEmpty());
+        // The player closes; the shell reports it twice (and another player's close): one release.
+        _ios.shell->push_ui_events({u"video_closed "_s + address, u"video_closed http://127.0.0.1:1/other"_s,
+                                    u"video_closed "_s + address});
+        const auto closes = [this] {
+            QList<QJsonObject> out;
+            for (const QJsonObject& r : _f.stub->received())
+                if (r.value(u"type"_s).toString() == u"files.stream.close"_s)
+                    out.append(r);
+            return out;
+        };
+        QTRY_COMPARE(closes().size(), 1);
+        QTest::qWait(2 * IosUI::POLL_MS);
+        _f.sync();
+        QCOMPARE(closes().size(), 1);
+        QVERIFY(address.endsWith(closes().at(0).value(u"path"_s).toString()));
     }
 
     void the_browser_plays_it_data() {
@@ -526,6 +562,7 @@ private:
     [[nodiscard]] QString downloads() const { return FileFetch::downloads_dir(u"alice"_s); }
 
     WorkFixture _f;
+    IosShellFixture _ios;
     std::unique_ptr<FakeClock> _clock;
     std::unique_ptr<LaptopViewer> _v;
     QList<QUrl> _opened;
