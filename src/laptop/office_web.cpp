@@ -1,13 +1,9 @@
 #include "laptop/office_web.h"
 
 #include "core/android_plugin.h"
-#include "core/app_paths.h"
+#include "core/ios_ui.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QStringList>
 #include <QUrlQuery>
 
@@ -25,14 +21,6 @@ public:
 };
 
 EmbeddedView* g_shared = nullptr;
-
-QString ios_token()
-{
-    QFile f(AppPaths::user_dir() + u"/link/ctl-token"_s);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.read(4096)).trimmed();
-}
 
 } // namespace
 
@@ -73,42 +61,10 @@ void AndroidEmbeddedView::set_rect(const QRect& r) { AndroidPlugin::shared().set
 
 void AndroidEmbeddedView::close() { AndroidPlugin::shared().closeEmbedded(); }
 
-bool IosEmbeddedView::available() const
-{
-#ifdef Q_OS_IOS
-    return QFile::exists(AppPaths::user_dir() + u"/link/ctl-token"_s);
-#else
-    return false;
-#endif
-}
-
-QUrl IosEmbeddedView::command_url(const QString& kind, const QString& url, const QRect& rect)
-{
-    QUrl u;
-    u.setScheme(u"http"_s);
-    u.setHost(u"127.0.0.1"_s);
-    u.setPort(PORT);
-    u.setPath(u"/ui"_s);
-    QString query = u"kind=%1&url=%2&title="_s.arg(kind, QString::fromLatin1(QUrl::toPercentEncoding(url)));
-    if (rect.width() != 0 && rect.height() != 0)
-        query += u"&rect=%1,%2,%3,%4"_s.arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
-    u.setQuery(query, QUrl::StrictMode);
-    return u;
-}
-
-void IosEmbeddedView::_send(const QString& kind, const QString& url, const QRect& rect)
-{
-    static QNetworkAccessManager* nam = new QNetworkAccessManager(QCoreApplication::instance());
-    QNetworkRequest request(command_url(kind, url, rect));
-    request.setRawHeader("x-link-token", ios_token().toUtf8());
-    request.setTransferTimeout(8000);
-    QNetworkReply* reply = nam->post(request, QByteArray());
-    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-}
-
-void IosEmbeddedView::open(const QString& url, const QRect& rect) { _send(u"embed"_s, url, rect); }
-void IosEmbeddedView::set_rect(const QRect& rect) { _send(u"embed_rect"_s, {}, rect); }
-void IosEmbeddedView::close() { _send(u"embed_close"_s, {}, {}); }
+bool IosEmbeddedView::available() const { return IosUI::available(); }
+void IosEmbeddedView::open(const QString& url, const QRect& rect) { IosUI::shared().open_embedded(url, rect); }
+void IosEmbeddedView::set_rect(const QRect& rect) { IosUI::shared().set_embedded_rect(rect); }
+void IosEmbeddedView::close() { IosUI::shared().close_embedded(); }
 
 QStringList FakeEmbeddedView::ops() const
 {

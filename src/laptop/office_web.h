@@ -41,21 +41,14 @@ public:
     [[nodiscard]] bool clamps_to_keyboard() const override { return true; }
 };
 
-// The iOS shell's native view: the commands "embed", "embed_rect" and "embed_close" of its control
-// server on 127.0.0.1, with the control token the shell wrote into the data folder. Available only on
-// iOS with that token.
+// The iOS shell's native view, through the shell's UI services (IosUI): "embed", "embed_rect" and
+// "embed_close". Available only on iOS with the shell's control token.
 class IosEmbeddedView : public EmbeddedView {
 public:
-    static constexpr int PORT = 17782;
     [[nodiscard]] bool available() const override;
     void open(const QString& url, const QRect& rect) override;
     void set_rect(const QRect& rect) override;
     void close() override;
-    // The control server's address of one command (the rectangle only when it has a size).
-    [[nodiscard]] static QUrl command_url(const QString& kind, const QString& url, const QRect& rect);
-
-private:
-    void _send(const QString& kind, const QString& url, const QRect& rect);
 };
 
 // A view for tests: available unless told otherwise; it records every call in order.

@@ -10,6 +10,7 @@
 #include "laptop/boss_laptop.h"
 #include "laptop/dock_icon.h"
 #include "laptop/office_web.h"
+#include "../work/ios_shell_fixture.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -481,12 +482,26 @@ private slots:
         AndroidPlugin::set_shared(nullptr);
         EmbeddedView::set_shared(&_view);
 
-        const QUrl embed = IosEmbeddedView::command_url(u"embed"_s, u"http://10.0.0.2:7780/apps/x/?ticket=a&b"_s, QRect(0, 34, 390, 700));
-        QCOMPARE(embed.path(), u"/ui"_s);
-        QCOMPARE(embed.port(), IosEmbeddedView::PORT);
-        QCOMPARE(embed.query(QUrl::FullyEncoded),
-                 u"kind=embed&url=http%3A%2F%2F10.0.0.2%3A7780%2Fapps%2Fx%2F%3Fticket%3Da%26b&title=&rect=0,34,390,700"_s);
-        QCOMPARE(IosEmbeddedView::command_url(u"embed_close"_s, {}, {}).query(), u"kind=embed_close&url=&title="_s);
+        // On iOS the view is the shell's, through its UI services: each call one command, the rectangle
+        // only where it has a size.
+        IosShellFixture ios;
+        ios.start();
+        IosEmbeddedView native;
+        QVERIFY(native.available());
+        native.open(u"http://10.0.0.2:7780/apps/x/?ticket=a&b"_s, QRect(0, 34, 390, 700));
+        native.set_rect(QRect(0, 34, 390, 400));
+        native.close();
+        QTRY_COMPARE(ios.commands().size(), 3);
+        const auto sent = ios.commands();
+        QCOMPARE(sent.at(0).query.queryItemValue(u"kind"_s), u"embed"_s);
+        QCOMPARE(sent.at(0).query.queryItemValue(u"url"_s, QUrl::FullyDecoded), u"http://10.0.0.2:7780/apps/x/?ticket=a&b"_s);
+        QCOMPARE(sent.at(0).query.queryItemValue(u"rect"_s), u"0,34,390,700"_s);
+        QCOMPARE(sent.at(0).token, u"ctl-secret"_s);
+        QCOMPARE(sent.at(1).query.queryItemValue(u"kind"_s), u"embed_rect"_s);
+        QCOMPARE(sent.at(1).query.queryItemValue(u"rect"_s), u"0,34,390,400"_s);
+        QCOMPARE(sent.at(2).query.queryItemValue(u"kind"_s), u"embed_close"_s);
+        QVERIFY(!sent.at(2).query.hasQueryItem(u"rect"_s));
+        ios.stop();
     }
 
     void keyboard_clamp_data() {
