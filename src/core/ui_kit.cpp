@@ -1,6 +1,7 @@
 #include "core/ui_kit.h"
 
 #include "core/drag_scroll.h"
+#include "core/wrap_button.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -227,14 +228,25 @@ QString UiKit::card_box(const QColor& color, bool selected) {
     return QStringLiteral("background-color: %1; border-radius: 12px; %2").arg(css(color), border);
 }
 
-QPushButton* UiKit::button(Parent parent, const QString& text, std::function<void()> action, int height) {
-    auto* b = new QPushButton(text);
+namespace {
+
+QPushButton* made_button(QPushButton* b, const UiKit::Parent& parent, std::function<void()> action, int height) {
     b->setFocusPolicy(Qt::NoFocus);
     b->setMinimumHeight(height);
     if (action)
         QObject::connect(b, &QPushButton::clicked, b, [action = std::move(action)] { action(); });
     add_to(parent, b);
     return b;
+}
+
+} // namespace
+
+QPushButton* UiKit::wrap_button(Parent parent, const QString& text, std::function<void()> action, int height) {
+    return made_button(new WrapButton(text), parent, std::move(action), height);
+}
+
+QPushButton* UiKit::button(Parent parent, const QString& text, std::function<void()> action, int height) {
+    return made_button(new QPushButton(text), parent, std::move(action), height);
 }
 
 void UiKit::drop_children(QLayout* box) {
@@ -266,15 +278,26 @@ QPushButton* UiKit::floating_button(QWidget* parent, const QString& text, QSize 
     return button;
 }
 
-QPushButton* UiKit::chip(Parent parent, const QString& text, std::function<void()> action) {
-    QPushButton* b = button(nullptr, text, std::move(action), 34);
+namespace {
+
+QPushButton* as_chip(QPushButton* b, const UiKit::Parent& parent) {
     b->setStyleSheet(
         QStringLiteral("QPushButton { %1 font-size: 13px; }"
                        " QPushButton:hover { %2 }"
                        " QPushButton:pressed { %3 }")
-            .arg(pill(white(0.10f), 10, 9), pill(white(0.17f), 10, 9), pill(CHIP_PRESSED, 10, 9)));
+            .arg(UiKit::pill(white(0.10f), 10, 9), UiKit::pill(white(0.17f), 10, 9), UiKit::pill(CHIP_PRESSED, 10, 9)));
     add_to(parent, b);
     return b;
+}
+
+} // namespace
+
+QPushButton* UiKit::chip(Parent parent, const QString& text, std::function<void()> action) {
+    return as_chip(button(nullptr, text, std::move(action), 34), parent);
+}
+
+QPushButton* UiKit::wrap_chip(Parent parent, const QString& text, std::function<void()> action) {
+    return as_chip(wrap_button(nullptr, text, std::move(action), 34), parent);
 }
 
 QComboBox* UiKit::combo(Parent parent) {

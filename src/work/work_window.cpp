@@ -371,7 +371,8 @@ WorkWindow::WorkWindow(QWidget* parent) : QFrame(parent), clock(&Clock::system()
 
     _build_queue(box);
 
-    _suggestion_chip = UiKit::chip(nullptr, QString(), [this] { _use_suggestion(); });
+    // A suggestion may be long: its chip wraps to the conversation's width rather than widening the window.
+    _suggestion_chip = UiKit::wrap_chip(nullptr, QString(), [this] { _use_suggestion(); });
     _suggestion_chip->setParent(this);
     _suggestion_chip->hide();
     box->addWidget(_suggestion_chip, 0, Qt::AlignLeft);

@@ -441,6 +441,37 @@ private slots:
         w.update_employee(alice(QStringLiteral("working")));
         QVERIFY(w.suggestion().isEmpty());
     }
+
+    // A long suggestion, with a path too long for a line, wraps: its chip stays inside the window at the
+    // compact width and at a narrow window's, and still hands over the whole text.
+    void a_long_suggestion_wraps_inside_the_window_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("compact, 380 px") << 380;
+        QTest::newRow("narrow window, 420 px") << 420;
+    }
+    void a_long_suggestion_wraps_inside_the_window() {
+        QFETCH(int, width);
+        const QString text = QStringLiteral("지금 배치는 그대로 두고 로그인 버튼만 비밀번호 칸 아래로 옮긴 다음 오류 문구를 모두 고치기 "
+                                            "docs/design/a-very-long-folder-name-without-any-break/login-final-2.png");
+        WorkWindow w;
+        w.resize(width, 700);
+        w.show();
+        open(w, alice(QStringLiteral("idle")));
+        w.set_suggestion(text);
+        QPushButton* chip = nullptr;
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("› ") + text)
+                chip = b;
+        QVERIFY(chip);
+        QTRY_VERIFY(chip->isVisible());
+        QCOMPARE(w.width(), width);
+        QVERIFY2(w.minimumSizeHint().width() <= width, qPrintable(QString::number(w.minimumSizeHint().width())));
+        QTRY_VERIFY(chip->height() >= 2 * chip->fontMetrics().lineSpacing()); // on more than one line
+        const int right = chip->mapTo(&w, QPoint(chip->width(), 0)).x();
+        QVERIFY2(chip->mapTo(&w, QPoint(0, 0)).x() >= 0 && right <= width, qPrintable(QString::number(right)));
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QCOMPARE(w.findChild<QPlainTextEdit*>(QStringLiteral("instruction_input"))->toPlainText(), text);
+    }
 };
 
 QTEST_MAIN(TestWorkPrompt)
