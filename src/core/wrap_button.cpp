@@ -62,7 +62,12 @@ QSize WrapButton::sizeHint() const {
     int widest = 0;
     for (const QString& p : paragraphs)
         widest = std::max(widest, metrics.horizontalAdvance(p));
-    const QSize around = _around(QSize(widest, int(paragraphs.size()) * metrics.lineSpacing()));
+    QSize around = _around(QSize(widest, int(paragraphs.size()) * metrics.lineSpacing()));
+    // A style sheet's box may keep more of the button for itself than the size from its contents gave
+    // it: widened until the room for text holds the widest line, so that the caption is not broken at
+    // the width the button asks for (where a layout gives it one line's height).
+    if (const int room = _contents(around).width(); room < widest + 2)
+        around.rwidth() += widest + 2 - room;
     return around.expandedTo(minimumSizeHint());
 }
 

@@ -6,6 +6,7 @@
 #include "core/drafts.h"
 #include "core/floor_data.h"
 #include "core/states.h"
+#include "core/wrap_button.h"
 #include "home/home_stub.h"
 #include "work/work_window.h"
 #include "work_fixture.h"
@@ -443,16 +444,23 @@ private slots:
     }
 
     // A long suggestion, with a path too long for a line, wraps: its chip stays inside the window at the
-    // compact width and at a narrow window's, and still hands over the whole text.
-    void a_long_suggestion_wraps_inside_the_window_data() {
+    // compact width and at a narrow window's, and still hands over the whole text. A short one keeps to
+    // one line, unbroken, in a chip as wide as it.
+    void a_suggestion_wraps_inside_the_window_data() {
         QTest::addColumn<int>("width");
-        QTest::newRow("compact, 380 px") << 380;
-        QTest::newRow("narrow window, 420 px") << 420;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("one_line");
+        const QString long_text = QStringLiteral("지금 배치는 그대로 두고 로그인 버튼만 비밀번호 칸 아래로 옮긴 다음 오류 문구를 모두 고치기 "
+                                                 "docs/design/a-very-long-folder-name-without-any-break/login-final-2.png");
+        QTest::newRow("long, compact, 380 px") << 380 << long_text << false;
+        QTest::newRow("long, narrow window, 420 px") << 420 << long_text << false;
+        QTest::newRow("short, compact, 380 px") << 380 << QStringLiteral("시험을 돌려 줘") << true;
+        QTest::newRow("short, English") << 380 << QStringLiteral("Run the tests") << true;
     }
-    void a_long_suggestion_wraps_inside_the_window() {
+    void a_suggestion_wraps_inside_the_window() {
         QFETCH(int, width);
-        const QString text = QStringLiteral("지금 배치는 그대로 두고 로그인 버튼만 비밀번호 칸 아래로 옮긴 다음 오류 문구를 모두 고치기 "
-                                            "docs/design/a-very-long-folder-name-without-any-break/login-final-2.png");
+        QFETCH(QString, text);
+        QFETCH(bool, one_line);
         WorkWindow w;
         w.resize(width, 700);
         w.show();
@@ -466,7 +474,16 @@ private slots:
         QTRY_VERIFY(chip->isVisible());
         QCOMPARE(w.width(), width);
         QVERIFY2(w.minimumSizeHint().width() <= width, qPrintable(QString::number(w.minimumSizeHint().width())));
-        QTRY_VERIFY(chip->height() >= 2 * chip->fontMetrics().lineSpacing()); // on more than one line
+        const int line = chip->fontMetrics().lineSpacing();
+        const auto lines = [chip] { return qobject_cast<WrapButton*>(chip)->lines_at(chip->width()).size(); };
+        QVERIFY(qobject_cast<WrapButton*>(chip));
+        if (one_line) {
+            QTRY_COMPARE(lines(), 1);
+            QVERIFY(chip->width() < width / 2);
+        } else {
+            QTRY_VERIFY(lines() > 1);
+            QTRY_VERIFY(chip->height() >= int(lines()) * line); // every line in its box
+        }
         const int right = chip->mapTo(&w, QPoint(chip->width(), 0)).x();
         QVERIFY2(chip->mapTo(&w, QPoint(0, 0)).x() >= 0 && right <= width, qPrintable(QString::number(right)));
         QTest::mouseClick(chip, Qt::LeftButton);
