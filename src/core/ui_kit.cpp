@@ -283,15 +283,26 @@ QPushButton* UiKit::floating_button(QWidget* parent, const QString& text, QSize 
     return button;
 }
 
-QPushButton* UiKit::chip(Parent parent, const QString& text, std::function<void()> action) {
-    QPushButton* b = button(nullptr, text, std::move(action), 34);
+namespace {
+
+QPushButton* as_chip(QPushButton* b, const UiKit::Parent& parent) {
     b->setStyleSheet(
         QStringLiteral("QPushButton { %1 font-size: 13px; }"
                        " QPushButton:hover { %2 }"
                        " QPushButton:pressed { %3 }")
-            .arg(pill(white(0.10f), 10, 9), pill(white(0.17f), 10, 9), pill(CHIP_PRESSED, 10, 9)));
+            .arg(UiKit::pill(white(0.10f), 10, 9), UiKit::pill(white(0.17f), 10, 9), UiKit::pill(CHIP_PRESSED, 10, 9)));
     add_to(parent, b);
     return b;
+}
+
+} // namespace
+
+QPushButton* UiKit::chip(Parent parent, const QString& text, std::function<void()> action) {
+    return as_chip(button(nullptr, text, std::move(action), 34), parent);
+}
+
+QPushButton* UiKit::wrap_chip(Parent parent, const QString& text, std::function<void()> action) {
+    return as_chip(wrap_button(nullptr, text, std::move(action), 34), parent);
 }
 
 QComboBox* UiKit::combo(Parent parent) {

@@ -77,6 +77,8 @@ public:
     // A chip: a pill-shaped button (white 10 %, radius 10, side 9; 17 % on hover, blue when pressed),
     // font size 13, at least 34 high, no keyboard focus; clicking calls action.
     static QPushButton* chip(Parent parent, const QString& text, std::function<void()> action);
+    // The same chip with a caption that wraps to the width it gets (a WrapButton), for a text of any length.
+    static QPushButton* wrap_chip(Parent parent, const QString& text, std::function<void()> action);
     // Empties a box that is built anew: its widgets leave at once and are freed later, so that a button
     // of the box may rebuild it from its own click; inner layouts go with their contents.
     static void drop_children(QLayout* box);

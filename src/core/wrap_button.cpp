@@ -62,7 +62,12 @@ QSize WrapButton::sizeHint() const {
     int widest = 0;
     for (const QString& p : paragraphs)
         widest = std::max(widest, metrics.horizontalAdvance(p));
-    const QSize around = _around(QSize(widest, int(paragraphs.size()) * metrics.lineSpacing()));
+    QSize around = _around(QSize(widest, int(paragraphs.size()) * metrics.lineSpacing()));
+    // A style sheet's box may keep more of the button for itself than the size from its contents gave
+    // it: widened until the room for text holds the widest line, so that the caption is not broken at
+    // the width the button asks for (where a layout gives it one line's height).
+    if (const int room = _contents(around).width(); room < widest + 2)
+        around.rwidth() += widest + 2 - room;
     return around.expandedTo(minimumSizeHint());
 }
 
@@ -95,7 +100,7 @@ void WrapButton::paintEvent(QPaintEvent*) {
     const int step = fontMetrics().lineSpacing();
     int y = room.top() + std::max(0, (room.height() - step * int(lines.size())) / 2);
     for (const QString& line : lines) {
-        opt.text = line;
+        opt.text = QString(line).replace(QLatin1Char('&'), QStringLiteral("&&")); // shown as written
         opt.rect = QRect(room.left(), y, room.width(), step);
         p.drawControl(QStyle::CE_PushButtonLabel, opt);
         y += step;
@@ -103,6 +108,9 @@ void WrapButton::paintEvent(QPaintEvent*) {
 }
 
 bool WrapButton::event(QEvent* event) {
+    // The text is shown as written, so an "&" in it makes no shortcut either.
+    if (event->type() == QEvent::Shortcut)
+        return true;
     const bool done = QPushButton::event(event);
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
         updateGeometry();

@@ -5,7 +5,8 @@
 // A push button whose text wraps to the width it is given, at word boundaries and inside a word too
 // long for a line, so that a long caption makes the button taller instead of its box wider. It asks
 // for no more than a few characters' width, takes its height from its width, and draws through the
-// style (fill, border, text colour and alignment of the style sheet rules), one line at a time.
+// style (fill, border, text colour and alignment of the style sheet rules), one line at a time. Its
+// text shows as written: an "&" is no shortcut mark.
 class WrapButton : public QPushButton {
     Q_OBJECT
 

@@ -376,7 +376,8 @@ WorkWindow::WorkWindow(QWidget* parent) : QFrame(parent), clock(&Clock::system()
 
     _build_queue(box);
 
-    _suggestion_chip = UiKit::chip(nullptr, QString(), [this] { _use_suggestion(); });
+    // A suggestion may be long: its chip wraps to the conversation's width rather than widening the window.
+    _suggestion_chip = UiKit::wrap_chip(nullptr, QString(), [this] { _use_suggestion(); });
     _suggestion_chip->setParent(this);
     _suggestion_chip->setObjectName(QStringLiteral("suggestion_chip"));
     _suggestion_chip->hide();
@@ -1018,7 +1019,6 @@ void WorkWindow::wheelEvent(QWheelEvent* event) { event->accept(); }
 
 void WorkWindow::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
-    _cut_suggestion_chip();
     QTimer::singleShot(0, this, [this] { _fit_input(); });
 }
 

@@ -61,6 +61,9 @@ public:
     static constexpr int HISTORY_LIMIT = 120;
     // Characters of one message shown; a longer one is cut before it is read or laid out, with a note.
     static constexpr int MESSAGE_MAX_CHARS = 20000;
+    // How long one turn of the event loop turns a history answer's Markdown into markup before the rest
+    // waits for the next turn (one reply at least a turn); tests make it small.
+    static inline qint64 convert_budget_ns = 40'000'000;
     // Captions of pending instructions by send phase.
     struct SendCaption {
         const char* phase;
@@ -275,6 +278,11 @@ private:
     void _build_chips();
     void _build_compose();
     void _render();
+    // Turns the Markdown of the replies in the history that has no markup yet into markup, newest first,
+    // until budget_ns is spent; true when every reply has its markup.
+    bool _convert_replies(qint64 budget_ns);
+    // Renders once every reply has its markup, converting within convert_budget_ns a turn.
+    void _render_converted();
     // Follows the employee's record: state line, title, question card, permission prompt, input,
     // activity row and suggestion chip.
     void _update_state();
@@ -292,7 +300,6 @@ private:
     void _show_answer_note(const QColor& colour, const QString& text);
     void _set_state_line(const QString& text, const QColor& colour);
     void _use_suggestion();
-    void _cut_suggestion_chip();
     void _build_queue(QLayout* column);
     void _render_queue();
     void _render_chips();
@@ -462,6 +469,7 @@ private:
     QString _history_error;
     bool _stale = false;
     int _history_serial = 0;
+    int _convert_serial = 0; // counts the history answers whose markup is being made, so the newest wins
     QStringList _pending; // instruction texts sent and not yet in the history
     QHash<QString, QString> _send_phase;          // pending text -> "sending", "sent" or "unconfirmed"
     QHash<QString, QStringList> _pending_images;  // pending text -> the chat picture paths sent with it
@@ -470,6 +478,7 @@ private:
     // Whoever adds a pending send inserts its entry: _sent_base.insert(text, _user_count(text)).
     QHash<QString, int> _sent_base;
     QHash<QString, QString> _markup; // reply text -> its markup, as history_items keeps it
+    QHash<QString, QString> _reply_sources; // a reply's text as it came -> what of it becomes markup
     qint64 _history_wait_ms = -1;    // when the history request in flight was sent; -1 for none
     // An unconfirmed send waiting to be given up: for whom, in which opening, its text and reason, when.
     struct GiveUpWait {

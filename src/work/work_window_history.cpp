@@ -15,11 +15,13 @@
 #include "work/handoff/handoff.h"
 #include "work/laptop_viewer.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -101,6 +103,16 @@ QJsonObject cut_message(const QJsonObject& m, qsizetype* whole) {
     out.insert(QStringLiteral("text"), PeerText::cut(text, WorkWindow::MESSAGE_MAX_CHARS));
     *whole = text.size();
     return out;
+}
+
+// What of a reply (already cut) becomes its markup: the text without its next-step block and with its
+// ask tags replaced; `report` tells whether it carried a next-step block.
+QString reply_source(const QJsonObject& m, bool* report) {
+    const QString whole = json_text(m, "text").trimmed();
+    const QString text = QString(whole).remove(Markers::STEP_BLOCK).trimmed();
+    if (report)
+        *report = text != whole;
+    return ask_tags_replaced(text).trimmed();
 }
 
 // The note under a cut message, in its markup and in its plain text.
@@ -255,10 +267,8 @@ QJsonArray WorkWindow::history_items(const QJsonArray& whole_messages, const QSt
             items.append(item);
             continue;
         }
-        const QString whole = json_text(m, "text").trimmed();
-        QString text = QString(whole).remove(Markers::STEP_BLOCK).trimmed();
-        const bool report = text != whole;
-        text = ask_tags_replaced(text).trimmed();
+        bool report = false;
+        const QString text = reply_source(m, &report);
         QString bb;
         if (markup && markup->contains(text))
             bb = markup->value(text);
@@ -395,9 +405,58 @@ void WorkWindow::_load_history() {
                 if (!self->_pending.contains(k))
                     self->_drop_pending(k);
             }
-            self->_render();
             self->_update_activity();
+            self->_render_converted();
         });
+}
+
+bool WorkWindow::_convert_replies(qint64 budget_ns) {
+    QElapsedTimer spent;
+    spent.start();
+    // The source of each reply is remembered by its text as it came, so that an answer polled again
+    // costs no second reading of its markers.
+    QHash<QString, QString> sources;
+    bool done = true;
+    int converted = 0;
+    for (qsizetype i = _messages.size() - 1; i >= 0; --i) {
+        const QJsonObject m = _messages.at(i).toObject();
+        if (!_messages.at(i).isObject() || is_user(m))
+            continue;
+        const QString came = json_text(m, "text");
+        QString text = _reply_sources.value(came);
+        if (!_reply_sources.contains(came)) {
+            qsizetype whole = 0;
+            text = reply_source(cut_message(m, &whole), nullptr);
+        }
+        sources.insert(came, text);
+        if (_markup.contains(text))
+            continue;
+        if (converted > 0 && spent.nsecsElapsed() >= budget_ns) {
+            done = false;
+            continue;
+        }
+        _markup.insert(text, LaptopViewer::markdown_to_bbcode(text, true));
+        ++converted;
+    }
+    _reply_sources = sources;
+    return done;
+}
+
+void WorkWindow::_render_converted() {
+    // A long conversation's Markdown is turned into markup over as many turns as it takes, newest first,
+    // so that no turn holds the event loop for long; it shows once all of it is ready. What shows is
+    // always the latest answer's: a newer answer takes the work over.
+    const int serial = ++_convert_serial;
+    if (_convert_replies(convert_budget_ns)) {
+        _render();
+        _update_activity();
+        return;
+    }
+    QPointer<WorkWindow> self(this);
+    QTimer::singleShot(0, this, [self, serial] {
+        if (self && serial == self->_convert_serial && !self->isHidden())
+            self->_render_converted();
+    });
 }
 
 // Whether the question card shows below (an executive is shown the wait, not the card).

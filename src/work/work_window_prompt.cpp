@@ -616,29 +616,9 @@ void WorkWindow::set_suggestion(const QString& text) {
 void WorkWindow::_update_suggestion_chip() {
     const bool show_it = !_suggestion.isEmpty() && _input->toPlainText().trimmed().isEmpty() && !_input->isReadOnly() &&
                          !_step_pending() && _question_sig.isEmpty();
+    _suggestion_chip->setText(QStringLiteral("› ") + PeerText::cut(_suggestion));
     _suggestion_chip->setToolTip(PeerText::cut(_suggestion, PeerText::BLOCK));
-    _cut_suggestion_chip();
     _suggestion_chip->setVisible(show_it);
-}
-
-void WorkWindow::_cut_suggestion_chip() {
-    // One line, ended with an ellipsis where the window's width runs out: a button centres a text
-    // wider than itself and cuts it at both ends. Its "&" is no shortcut mark.
-    if (!_suggestion_chip || !layout())
-        return;
-    QString line = QStringLiteral("› ") + PeerText::cut(_suggestion);
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    _suggestion_chip->ensurePolished(); // its size comes from its style
-    const QFontMetrics fm(_suggestion_chip->font());
-    _suggestion_chip->setText(QString(line).replace(QLatin1Char('&'), QStringLiteral("&&")));
-    const int room = layout()->contentsRect().isValid() ? layout()->contentsRect().width()
-                                                        : width() - layout()->contentsMargins().left() -
-                                                              layout()->contentsMargins().right();
-    const int chrome = _suggestion_chip->sizeHint().width() - fm.horizontalAdvance(line);
-    if (_suggestion_chip->sizeHint().width() <= room)
-        return;
-    const QString cut = fm.elidedText(line, Qt::ElideRight, std::max(0, room - chrome));
-    _suggestion_chip->setText(QString(cut).replace(QLatin1Char('&'), QStringLiteral("&&")));
 }
 
 void WorkWindow::_use_suggestion() {

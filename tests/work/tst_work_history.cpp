@@ -102,6 +102,7 @@ class TestWorkHistory : public QObject {
                        {QStringLiteral("engine"), QStringLiteral("codex")}};
 
     void _sync() { _fx.sync(); }
+    const qint64 _budget = WorkWindow::convert_budget_ns;
     // Opens alice on `clock` once the history shows `shown` items, sends `text` (the stand-in takes it
     // without queueing) and waits for its pending bubble.
     void _open_and_send(WorkWindow& w, FakeClock& clock, const QString& text, int shown) {
@@ -141,7 +142,10 @@ private slots:
             return QJsonObject{{QStringLiteral("messages"), _history}};
         });
     }
-    void cleanup() { _fx.stop(); }
+    void cleanup() {
+        WorkWindow::convert_budget_ns = _budget;
+        _fx.stop();
+    }
 
     void chat_items_data() {
         QTest::addColumn<QJsonArray>("messages");
@@ -244,6 +248,36 @@ private slots:
             QJsonArray{reply(QStringLiteral("**끝** `src/a.cpp`"))}, QStringLiteral("민지"), false, {}, {}, &markup);
         QCOMPARE(again.at(0).toObject().value(QStringLiteral("bb")).toString(), QStringLiteral("kept"));
         QCOMPARE(markup.keys(), QStringList{QStringLiteral("**끝** `src/a.cpp`")});
+    }
+
+    // A history whose Markdown takes longer than a turn's share is made into markup over several turns
+    // and then shows whole: every reply with its own markup, a report with its caption, a reply polled
+    // again unchanged, and one that changed in the next answer made anew.
+    void a_history_converted_over_several_turns_shows_whole() {
+        WorkWindow::convert_budget_ns = 0; // one reply a turn
+        QJsonArray history{user(QStringLiteral("시작해"))};
+        for (int i = 1; i <= 5; ++i)
+            history.append(reply(QStringLiteral("**%1번** 답 `src/a%1.cpp`").arg(i)));
+        history.append(reply(report(QStringLiteral("화면을 만들었어요"))));
+        _history = history;
+        FakeClock clock;
+        WorkWindow w;
+        w.clock = &clock;
+        w.bridge = _bridge;
+        w.open(_alice);
+        QTRY_COMPARE(w.chat_view()->items().size(), history.size());
+        const auto bb_at = [&w](int i) { return w.chat_view()->items().at(i).toObject().value(QStringLiteral("bb")).toString(); };
+        for (int i = 1; i <= 5; ++i)
+            QCOMPARE(bb_at(i), LaptopViewer::markdown_to_bbcode(QStringLiteral("**%1번** 답 `src/a%1.cpp`").arg(i), true));
+        QCOMPARE(bb_at(6), LaptopViewer::markdown_to_bbcode(QStringLiteral("화면을 만들었어요"), true));
+        QVERIFY(!w.chat_view()->items().at(6).toObject().value(QStringLiteral("caption")).toString().isEmpty());
+
+        history.replace(3, reply(QStringLiteral("**고친** 답")));
+        _history = history;
+        w.on_reconnected();
+        QTRY_COMPARE(bb_at(3), LaptopViewer::markdown_to_bbcode(QStringLiteral("**고친** 답"), true));
+        QCOMPARE(bb_at(5), LaptopViewer::markdown_to_bbcode(QStringLiteral("**5번** 답 `src/a5.cpp`"), true));
+        QCOMPARE(w.chat_view()->items().size(), history.size());
     }
 
     void step_outcome_data() {

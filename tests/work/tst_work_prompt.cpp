@@ -6,6 +6,7 @@
 #include "core/drafts.h"
 #include "core/floor_data.h"
 #include "core/states.h"
+#include "core/wrap_button.h"
 #include "home/home_stub.h"
 #include "work/work_window.h"
 #include "work_fixture.h"
@@ -442,25 +443,51 @@ private slots:
         QVERIFY(w.suggestion().isEmpty());
     }
 
-    // A suggestion longer than the window is one line ending in an ellipsis, from its start, within the
-    // window; a wider window shows it whole again. An "&" in it is shown, not taken as a shortcut mark.
-    void a_long_suggestion_ends_in_an_ellipsis() {
+    // A long suggestion, with a path too long for a line, wraps: its chip stays inside the window at the
+    // compact width and at a narrow window's, and still hands over the whole text. A short one keeps to
+    // one line, unbroken, in a chip as wide as it.
+    void a_suggestion_wraps_inside_the_window_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("one_line");
+        const QString long_text = QStringLiteral("지금 배치는 그대로 두고 로그인 버튼만 비밀번호 칸 아래로 옮긴 다음 오류 문구를 모두 고치기 "
+                                                 "docs/design/a-very-long-folder-name-without-any-break/login-final-2.png");
+        QTest::newRow("long, compact, 380 px") << 380 << long_text << false;
+        QTest::newRow("long, narrow window, 420 px") << 420 << long_text << false;
+        QTest::newRow("short, compact, 380 px") << 380 << QStringLiteral("시험을 돌려 줘") << true;
+        QTest::newRow("short, English, an &") << 380 << QStringLiteral("Run the R&D tests") << true;
+    }
+    void a_suggestion_wraps_inside_the_window() {
+        QFETCH(int, width);
+        QFETCH(QString, text);
+        QFETCH(bool, one_line);
         WorkWindow w;
-        w.resize(380, 600);
-        open(w, alice(QStringLiteral("idle")));
+        w.resize(width, 700);
         w.show();
-        const QString text = QStringLiteral("R&D 폴더의 시험을 모두 돌리고, 실패한 것만 골라 원인을 정리한 다음 고칠 순서를 제안해 줘");
+        open(w, alice(QStringLiteral("idle")));
         w.set_suggestion(text);
-        auto* chip = named(w, "suggestion_chip");
-        QVERIFY(chip && chip->isVisible());
-        QTRY_VERIFY(chip->text().endsWith(QStringLiteral("…")));
-        QVERIFY(chip->text().startsWith(QStringLiteral("› R&&D")));
-        QVERIFY(chip->geometry().right() < w.width() - 9);
-        QVERIFY(chip->sizeHint().width() <= chip->width());
-        QCOMPARE(chip->toolTip(), text);
-        w.resize(1400, 600);
-        QTRY_COMPARE(chip->text(), QStringLiteral("› ") + QString(text).replace(QStringLiteral("&"), QStringLiteral("&&")));
-        QVERIFY(chip->geometry().right() < w.width() - 9);
+        QPushButton* chip = nullptr;
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("› ") + text)
+                chip = b;
+        QVERIFY(chip);
+        QTRY_VERIFY(chip->isVisible());
+        QCOMPARE(w.width(), width);
+        QVERIFY2(w.minimumSizeHint().width() <= width, qPrintable(QString::number(w.minimumSizeHint().width())));
+        const int line = chip->fontMetrics().lineSpacing();
+        const auto lines = [chip] { return qobject_cast<WrapButton*>(chip)->lines_at(chip->width()).size(); };
+        QVERIFY(qobject_cast<WrapButton*>(chip));
+        if (one_line) {
+            QTRY_COMPARE(lines(), 1);
+            QVERIFY(chip->width() < width / 2);
+        } else {
+            QTRY_VERIFY(lines() > 1);
+            QTRY_VERIFY(chip->height() >= int(lines()) * line); // every line in its box
+        }
+        const int right = chip->mapTo(&w, QPoint(chip->width(), 0)).x();
+        QVERIFY2(chip->mapTo(&w, QPoint(0, 0)).x() >= 0 && right <= width, qPrintable(QString::number(right)));
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QCOMPARE(w.findChild<QPlainTextEdit*>(QStringLiteral("instruction_input"))->toPlainText(), text);
     }
 };
 
