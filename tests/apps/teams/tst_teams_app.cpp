@@ -536,6 +536,31 @@ private slots:
         QCOMPARE(sent.at(0).toObject().value(u"parallel"_s).toBool(), false); // one next left
         QVERIFY(!l.app->_dirty);
         QCOMPARE(HomeStub::stages_of(l.stub->teams().at(1).toObject()).size(), 2);
+
+        // The work board's flow view draws the team by the flow just saved.
+        QTest::mouseClick(l.laptop.dock_icon(u"board"_s), Qt::LeftButton);
+        auto* board = l.laptop.findChild<QWidget*>(u"board_app"_s);
+        QVERIFY(board);
+        // Presses the shown button of that name (and text); false while there is none.
+        const auto press = [board](const QString& name, const QString& text = {}) {
+            QCoreApplication::processEvents();
+            for (QPushButton* b : board->findChildren<QPushButton*>(name))
+                if (b->isVisible() && (text.isEmpty() || b->text() == text)) {
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    return true;
+                }
+            return false;
+        };
+        QTRY_VERIFY(press(u"board_team"_s, u"data"_s));
+        QTRY_VERIFY(press(u"board_tab_flow"_s));
+        const auto boxes = [board] {
+            QCoreApplication::processEvents();
+            int n = 0;
+            for (QWidget* w : board->findChildren<QWidget*>(u"stage_box"_s))
+                n += w->isVisible() ? 1 : 0;
+            return n;
+        };
+        QTRY_COMPARE(boxes(), 2);
     }
 };
 
