@@ -55,10 +55,19 @@ void BossApp::_add_body(int gap) {
 
 void BossApp::_add_confirm(int min_width) {
     _confirm = new QDialog(this);
+    _confirm->setObjectName(QStringLiteral("boss_confirm"));
     _confirm->setPalette(UiKit::dark_palette());
-    _confirm->setStyleSheet(UiKit::button_rules());
+    // Its own edge and title, as no window manager may draw a frame around it.
+    _confirm->setStyleSheet(QStringLiteral("QDialog#boss_confirm { background-color: %1; border: 1px solid %2; }"
+                                           " QLabel#boss_confirm_title { color: %3; font-size: 15px; font-weight: bold; }")
+                                .arg(UiKit::css(QColor(28, 31, 39)), UiKit::css(QColor(255, 255, 255, 70)),
+                                     UiKit::css(C_TITLE)) +
+                            UiKit::button_rules());
     auto* box = new QVBoxLayout(_confirm);
+    box->setContentsMargins(16, 14, 16, 14);
+    box->setSpacing(10);
     _confirm_title = new QLabel(_confirm);
+    _confirm_title->setObjectName(QStringLiteral("boss_confirm_title"));
     _confirm_title->setTextFormat(Qt::PlainText);
     _confirm_text = new QLabel(_confirm);
     _confirm_text->setTextFormat(Qt::PlainText);
@@ -84,6 +93,7 @@ void BossApp::_ask(const QString& title, const QString& text, const QString& ok,
     if (!_confirm)
         _add_confirm();
     _confirm_title->setText(title);
+    _confirm->setWindowTitle(title);
     _confirm_text->setText(text);
     _confirm_ok->setText(ok);
     disconnect(_confirm, &QDialog::accepted, nullptr, nullptr);
