@@ -12,6 +12,7 @@
 #include "home/home_stub.h"
 #include "work/chat/chat_view.h"
 #include "work/work_window.h"
+#include "stall_meter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,41 +27,6 @@
 namespace {
 
 constexpr double GOAL_MS = 200.0;
-
-// The longest single event handled since the last reset.
-class TimedApp : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override {
-        if (_depth++ > 0) {
-            const bool done = QApplication::notify(receiver, event);
-            --_depth;
-            return done;
-        }
-        QElapsedTimer t;
-        t.start();
-        const int type = event->type();
-        const bool done = QApplication::notify(receiver, event);
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        if (ms > longest) {
-            longest = ms;
-            what = QStringLiteral("%1 event %2").arg(QString::fromLatin1(receiver->metaObject()->className())).arg(type);
-        }
-        --_depth;
-        return done;
-    }
-    double longest = 0;
-    QString what; // the receiver and type of the longest event
-
-private:
-    int _depth = 0;
-};
-
-void spin(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // About `chars` characters of a realistic reply: headings, lists, code spans and blocks, a table, links.
 QString long_reply(qsizetype chars, int seed) {

@@ -10,6 +10,7 @@
 #include "work/viewer/markdown.h"
 #include "work/viewer/retro_files.h"
 #include "work/work_window.h"
+#include "stall_meter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,42 +26,6 @@
 namespace {
 
 constexpr double GOAL_MS = 200.0;
-
-// The longest single event handled since the last reset.
-class TimedApp : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override {
-        if (_depth++ > 0) {
-            const bool done = QApplication::notify(receiver, event);
-            --_depth;
-            return done;
-        }
-        QElapsedTimer t;
-        t.start();
-        const int type = event->type();
-        const bool done = QApplication::notify(receiver, event);
-        const double ms = t.nsecsElapsed() / 1e6;
-        if (ms > longest) {
-            longest = ms;
-            what = QStringLiteral("%1 event %2").arg(QString::fromLatin1(receiver->metaObject()->className())).arg(type);
-        }
-        --_depth;
-        return done;
-    }
-    double longest = 0;
-    QString what; // the receiver and type of the longest event
-
-private:
-    int _depth = 0;
-};
-
-// Runs the event loop for ms milliseconds.
-void spin(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 QJsonArray entries(int n) {
     QJsonArray out;
