@@ -1,5 +1,7 @@
 #include "world/speech_text.h"
 
+#include "core/peer_text.h"
+
 #include <QList>
 #include <QRegularExpression>
 #include <algorithm>
@@ -198,4 +200,20 @@ QStringList SpeechText::chop(const QString& sentence) {
     if (start < n)
         out.append(QString::fromUcs4(u + start, n - start));
     return out;
+}
+
+QString SpeechText::cut_line(const QString& line, int max) {
+    const QString cut = PeerText::cut(line, max);
+    if (cut == line)
+        return line;
+    QString kept = cut.chopped(1); // the ellipsis
+    for (qsizetype i = kept.size() - 1; i >= MIN_CHOP_AT; --i) {
+        if (kept.at(i).isSpace()) {
+            kept.truncate(i);
+            break;
+        }
+    }
+    while (!kept.isEmpty() && (kept.back().isSpace() || kept.back() == u','))
+        kept.chop(1);
+    return kept + QChar(PeerText::MORE);
 }

@@ -33,4 +33,9 @@ public:
     // or else at the last blank within the limit (when that lies at position 40 or later), else hard
     // after position MAX_SENTENCE_LENGTH. Pieces are trimmed; empty ones are left out.
     [[nodiscard]] static QStringList chop(const QString& sentence);
+    // A line of peer text (a chat line) as one bubble line: whole when it has at most `max` user-visible
+    // characters, else cut and ended with "…". Like `chop`, the cut goes back to the last blank within
+    // the limit when that lies at position 40 or later (blanks and commas before it dropped); else it
+    // falls after the `max`-th character.
+    [[nodiscard]] static QString cut_line(const QString& line, int max);
 };

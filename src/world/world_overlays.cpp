@@ -185,8 +185,9 @@ bool WorldOverlays::show_speech(const QString& key, const QString& text, bool ra
         return false;
     QStringList lines;
     if (raw) {
-        // A chat line is one line of the bubble: as much of it as a bubble can type out.
-        const QString t = PeerText::cut(text.left(PeerText::LINE * PeerText::CLUSTER_UNITS).trimmed());
+        // A chat line is one line of the bubble: as much of it as a bubble can type out, cut at a word.
+        const QString t = SpeechText::cut_line(text.left(PeerText::LINE * PeerText::CLUSTER_UNITS).trimmed(),
+                                               PeerText::LINE);
         if (!t.isEmpty())
             lines.append(t);
     } else {

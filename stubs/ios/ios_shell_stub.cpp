@@ -18,6 +18,12 @@ IosShellStub::IosShellStub(Options options, QObject* parent) : QObject(parent), 
     });
 }
 
+// The sockets still open are the server's children and would go with it, after the buffer table they
+// drop themselves from; they go first.
+IosShellStub::~IosShellStub() {
+    qDeleteAll(_server.findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly));
+}
+
 bool IosShellStub::listen() {
     QHostAddress address;
     if (!StubCommon::listen_address(_options.host, &address, &_error))

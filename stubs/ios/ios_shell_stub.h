@@ -39,6 +39,7 @@ public:
     };
 
     explicit IosShellStub(Options options, QObject* parent = nullptr);
+    ~IosShellStub() override;
 
     [[nodiscard]] bool listen();
     [[nodiscard]] QString errorString() const { return _error; }

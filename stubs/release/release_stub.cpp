@@ -97,7 +97,11 @@ ReleaseStub::ReleaseStub(Options options, QObject* parent)
     connect(&_server, &QTcpServer::newConnection, this, &ReleaseStub::_on_connection);
 }
 
-ReleaseStub::~ReleaseStub() = default;
+// The sockets still open are the server's children and would go with it, after the buffer table they
+// drop themselves from; they go first.
+ReleaseStub::~ReleaseStub() {
+    qDeleteAll(_server.findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly));
+}
 
 bool ReleaseStub::listen() {
     QHostAddress address;

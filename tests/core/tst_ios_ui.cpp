@@ -120,7 +120,9 @@ private slots:
         // A refused or broken answer is dropped.
         _shell->set_status(QStringLiteral("/uievents"), 500);
         _shell->push_ui_events({QStringLiteral("web_closed")});
-        QTest::qWait(1600);
+        // Two polls more: the first of them was answered 500 and taken before the second went out.
+        const int n = _shell->count(QStringLiteral("/uievents"));
+        QTRY_VERIFY_WITH_TIMEOUT(_shell->count(QStringLiteral("/uievents")) >= n + 2, 10000);
         QCOMPARE(web.size(), 1);
     }
 

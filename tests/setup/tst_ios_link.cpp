@@ -28,11 +28,11 @@ class TestIosLink : public QObject {
                 {QStringLiteral("log"), QStringLiteral("log line")},
                 {QStringLiteral("floors"), QStringLiteral("quorvel-home-labpc:27001\n")}};
     }
-    // Waits until the link has taken a fresh poll answer.
-    void polled(int more = 1) {
+    // Waits until the link has taken the answer to a fresh poll: the shell got `more` polls more, and
+    // none is in flight (the link sends the next one only once it took the last answer).
+    void polled(const IosLink& link, int more = 1) {
         const int n = _shell->count(QStringLiteral("/state"));
-        QTRY_VERIFY(_shell->count(QStringLiteral("/state")) >= n + more);
-        QTest::qWait(50);
+        QTRY_VERIFY(_shell->count(QStringLiteral("/state")) >= n + more && !link.polling());
     }
     IosShellStub::Request command(const QString& path) const {
         for (const auto& r : _shell->commands())
@@ -80,20 +80,20 @@ private slots:
         IosLink link(&_clock);
         QCOMPARE(link.status(), QStringLiteral("idle"));
         _shell->set_state(state(QStringLiteral("up"), QStringLiteral("acc-1")));
-        polled();
+        polled(link);
         QCOMPARE(link.status(), QStringLiteral("up"));
         QCOMPARE(link.accessToken(), QStringLiteral("acc-1"));
         QCOMPARE(link.log(), QStringLiteral("log line"));
         QCOMPARE(_shell->requests().first().token, QStringLiteral("link-secret"));
         // A 500 and a body that is no object keep the last state.
         _shell->set_status(QStringLiteral("/state"), 500);
-        polled();
+        polled(link);
         QCOMPARE(link.status(), QStringLiteral("up"));
         QCOMPARE(link.accessToken(), QStringLiteral("acc-1"));
         _shell->set_status(QStringLiteral("/state"), 0);
         // An answer without keys reads as idle and empty.
         _shell->set_state(QJsonObject{{QStringLiteral("other"), 1}});
-        polled();
+        polled(link);
         QCOMPARE(link.status(), QStringLiteral("idle"));
         QCOMPARE(link.accessToken(), QString());
     }
@@ -108,27 +108,27 @@ private slots:
         QCOMPARE(command(QStringLiteral("/start")).query.queryItemValue(QStringLiteral("port")), QStringLiteral("27780"));
         QCOMPARE(_shell->count(QStringLiteral("/lang")), 2); // setLang, then start
         QCOMPARE(command(QStringLiteral("/lang")).query.queryItemValue(QStringLiteral("l")), QStringLiteral("en"));
-        polled(2);
+        polled(link, 2);
         QCOMPARE(link.status(), QStringLiteral("connecting")); // idle within the grace
         _clock.advance(IosLink::GRACE_MS + 1);
-        polled();
+        polled(link);
         QCOMPARE(link.status(), QStringLiteral("idle"));
 
         // The first report other than idle ends the grace at once.
         link.start(27780);
         _shell->set_state(state(QStringLiteral("login")));
-        polled(2);
+        polled(link, 2);
         QCOMPARE(link.status(), QStringLiteral("login"));
         QCOMPARE(link.authUrl(), QStringLiteral("https://login.example/x"));
         _shell->set_state(state(QStringLiteral("idle")));
-        polled();
+        polled(link);
         QCOMPARE(link.status(), QStringLiteral("idle"));
     }
 
     void commands_and_their_local_effects() {
         IosLink link(&_clock);
         _shell->set_state(state(QStringLiteral("up"), QStringLiteral("acc")));
-        polled(2);
+        polled(link, 2);
         link.openLogin(QStringLiteral("https://login.example/secret-address"));
         link.setTarget(QStringLiteral("quorvel-home-HomePC"), 7780);
         link.refreshToken();
@@ -152,7 +152,7 @@ private slots:
     void floors_from_the_table() {
         IosLink link(&_clock);
         _shell->set_state(state(QStringLiteral("up")));
-        polled(2);
+        polled(link, 2);
         QCOMPARE(link.openFloor(QStringLiteral("Quorvel-Home-LabPC"), 7780), 27001);
         QCOMPARE(link.openFloor(QStringLiteral("quorvel-home-new"), 7781), 0);
         QCOMPARE(link.openFloor(QStringLiteral("QUORVEL-HOME-NEW"), 7781), 0);
@@ -168,7 +168,7 @@ private slots:
     void stale_poll_after_stop_is_dropped() {
         IosLink link(&_clock);
         _shell->set_state(state(QStringLiteral("up"), QStringLiteral("acc")));
-        polled(2);
+        polled(link, 2);
         QCOMPARE(link.status(), QStringLiteral("up"));
         _shell->hold(QStringLiteral("/state"));
         QTRY_COMPARE(_shell->waiting(QStringLiteral("/state")), 1);
@@ -177,12 +177,15 @@ private slots:
         link.stop();
         QCOMPARE(link.status(), QStringLiteral("idle"));
         _shell->set_state(state(QStringLiteral("error")));
-        _shell->release(QStringLiteral("/state")); // answers "up", asked before the stop
-        QTest::qWait(100);
+        // The held answer says "up", asked before the stop. The next poll is held in turn: its coming
+        // shows that the link took the stale answer.
+        _shell->release(QStringLiteral("/state"));
+        _shell->hold(QStringLiteral("/state"));
+        QTRY_COMPARE(_shell->waiting(QStringLiteral("/state")), 1);
         QCOMPARE(link.status(), QStringLiteral("idle"));
-        // The next poll, sent after the stop, counts.
-        polled();
-        QCOMPARE(link.status(), QStringLiteral("error"));
+        // That poll, sent after the stop, counts.
+        _shell->release(QStringLiteral("/state"));
+        QTRY_COMPARE(link.status(), QStringLiteral("error"));
     }
 
     void a_reattached_link_polls_again() {

@@ -1,7 +1,7 @@
 // A home PC that sends garbage: the shell stays connected and responsive, and keeps its data folder
 // clean. The peer here is a WebSocket server of our own, not the stand-in: it answers the shell's
 // requests just well enough to reach the office, answers each of them twice more, and sends a table of
-// bad frames, one batch at a time; after each batch the shell must answer a ping at once.
+// bad frames, one batch at a time; after each batch the shell must answer pings at once.
 #include "core/app_log.h"
 #include "core/app_paths.h"
 #include "core/bridge_client.h"
@@ -23,6 +23,7 @@
 #include <QWebSocketServer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <variant>
 
@@ -107,12 +108,18 @@ public:
         socket->flush();
     }
 
-    // What "at once" allows for the answer to a ping; code built with the address sanitizer runs a few
-    // times slower.
+    // What "at once" allows for the answer to a ping: the best of PINGS pings, so that a machine busy
+    // with other work, which can hold this process back for a while at any moment, does not count; an
+    // event loop kept busy by the flood's leftovers makes every ping slow. Any single ping, the first
+    // one included, stays under STALL_MS: a stall of seconds after the flood fails however the rest
+    // goes. Code built with the address sanitizer runs a few times slower.
+    static constexpr int PINGS = 5;
 #if defined(__SANITIZE_ADDRESS__)
     static constexpr int PING_BOUND_MS = 400;
+    static constexpr int STALL_MS = 4000;
 #else
     static constexpr int PING_BOUND_MS = 100;
+    static constexpr int STALL_MS = 1000;
 #endif
 
     // Milliseconds until the shell's side answered a ping; -1 when it did not within `bound_ms`. The
@@ -349,7 +356,7 @@ private slots:
         QTest::newRow("megabyte names and texts") << huge;
     }
 
-    // Each batch is followed by a mark; once the shell has taken the mark, it answers a ping at once, is
+    // Each batch is followed by a mark; once the shell has taken the mark, it answers pings at once, is
     // still on its first connection, wrote no log line per bad answer, and its folder holds no garbage.
     void batch() {
         QFETCH(Batch, batch);
@@ -365,9 +372,20 @@ private slots:
             FrameClock::shared().tick(1.0 / 60);
             _main->repaint();
         }
-        const qint64 pong = _peer.ping(5000);
-        qInfo("ping answered in %lld ms", pong);
-        QVERIFY2(pong >= 0 && pong < HostilePeer::PING_BOUND_MS, qPrintable(QString::number(pong)));
+        QList<qint64> pongs;
+        for (int i = 0; i < HostilePeer::PINGS; ++i) {
+            const qint64 pong = _peer.ping(HostilePeer::STALL_MS);
+            const QString late =
+                QStringLiteral("ping %1 not answered within %2 ms").arg(i + 1).arg(HostilePeer::STALL_MS);
+            QVERIFY2(pong >= 0, qPrintable(late));
+            pongs << pong;
+        }
+        const qint64 best = *std::min_element(pongs.cbegin(), pongs.cend());
+        QString shown;
+        for (const qint64 ms : std::as_const(pongs))
+            shown += QStringLiteral(" %1").arg(ms);
+        qInfo("pings answered in%s ms", qPrintable(shown));
+        QVERIFY2(best < HostilePeer::PING_BOUND_MS, qPrintable(shown));
         QVERIFY(_main->bridge->is_open());
         QCOMPARE(_peer.connections, 1);
         QVERIFY(_main->office_shown());

@@ -420,6 +420,47 @@ private slots:
         QCOMPARE(view().children().indexOf(&layer()), 0);
     }
 
+    // A visitor's chat line longer than a bubble takes ends in an ellipsis after a whole word; without a
+    // blank late enough in it, after the last character that fits.
+    void a_visitors_long_line_ends_in_an_ellipsis_at_a_word() {
+        demo_floor();
+        view().remote_heads = [] {
+            return QHash<QString, std::pair<QPointF, QString>>{
+                {QStringLiteral("p1"), {QPointF(400, 260), QStringLiteral("guest")}}};
+        };
+        const QString more(PeerText::MORE);
+        QString words;
+        while (words.size() < 2 * PeerText::LINE)
+            words += QStringLiteral("The boss next door came by to look around, ");
+        const struct {
+            QString said, shown;
+        } cases[] = {
+            {QStringLiteral("  The boss next door came by to look around.  "),
+             QStringLiteral("The boss next door came by to look around.")},
+            {words, words.left(words.lastIndexOf(u' ', PeerText::LINE - 1)) + more},
+            // The comma before the blank goes.
+            {QString(50, u'x') + u' ' + QString(140, u'y') + QStringLiteral(", ") + QString(20, u'z'),
+             QString(50, u'x') + u' ' + QString(140, u'y') + more},
+            {QString(PeerText::LINE + 5, u'x'), QString(PeerText::LINE, u'x') + more},
+            {QStringLiteral("a ") + QString(PeerText::LINE, u'y'),
+             QStringLiteral("a ") + QString(PeerText::LINE - 2, u'y') + more},
+        };
+        for (const auto& c : cases) {
+            view().show_speech(QStringLiteral("@p1"), c.said, true);
+            // Typed out whole, drawn on the floor.
+            const WorldOverlays::Bubble* b = layer().bubble(QStringLiteral("@p1"));
+            QVERIFY(b);
+            _clock.advance(qint64(1000.0 * double(b->ends.size()) / WorldOverlays::TYPE_SPEED) + 10);
+            view().update_overlays(0.0);
+            QCOMPARE(b, layer().bubble(QStringLiteral("@p1")));
+            QCOMPARE(b->lines, QStringList{c.shown});
+            QVERIFY(b->visible);
+            QCOMPARE(b->shown, int(b->ends.size()));
+            QCOMPARE(QString(b->wrapped).remove(u'\n').remove(u' '), QString(c.shown).remove(u' '));
+            QVERIFY(!b->picture.isNull());
+        }
+    }
+
     void a_visiting_boss_has_a_tag_and_a_bubble_while_here() {
         demo_floor();
         view().remote_heads = [] {
