@@ -12,6 +12,7 @@
 
 class Main;
 class OfficeWorld;
+class WorkWindow;
 
 // Automation for debug builds: environment switches named OFFICE_<WORD> drive the running app as a
 // user would, stage screens, take screenshots, feed synthetic input and fake server events, and print
@@ -140,6 +141,7 @@ private:
     void _panel(const QString& value);
     void _panel_item(const QString& kind, const QString& rest);
     void _stage_gate(const QString& rest);
+    void _stage_update_bar();
     void _next_key(const QList<Timed>& items, qsizetype i, const QElapsedTimer& clock);
     [[nodiscard]] OfficeWorld* _world() const;
     [[nodiscard]] QString _boss_at() const;
@@ -149,6 +151,14 @@ private:
     void _fake_suggestion(const QString& value);
     void _fake_cards(const QString& value);
     void _do(const QString& value);
+    // The work window, the messenger's unread count and the send phases.
+    void _work(const QString& value);
+    void _work_scroll();
+    void _read_test(const QString& value);
+    void _send_test(const QString& value);
+    void _next_send_line(int k);
+    // The work window while it shows, else null.
+    [[nodiscard]] WorkWindow* _work_window() const;
     // A `kind` event {name, text} from "employee:text" (split at the first colon); none without one.
     void _fake_text_event(const QString& kind, const QString& value);
     void _next_card(const QStringList& items, qsizetype i, int n, bool to_work);
