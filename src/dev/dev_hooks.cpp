@@ -55,11 +55,15 @@ const std::vector<DevHooks::TimedSwitch> DevHooks::AFTER_SECONDS = {
 };
 
 const std::vector<DevHooks::Switch> DevHooks::AFTER_CONNECT = {
+    {"OFFICE_BOARD", &DevHooks::_board},
+    {"OFFICE_EXEC_PAGE", &DevHooks::_exec_page},
     {"OFFICE_KEYS", &DevHooks::_keys},
     {"OFFICE_CLAUDE_LOGIN", &DevHooks::_claude_login},
     {"OFFICE_SELECT", &DevHooks::_select},
     {"OFFICE_LAPTOP", &DevHooks::_laptop},
     {"OFFICE_WORK", &DevHooks::_work},
+    {"OFFICE_TEAMS_PAGE", &DevHooks::_teams_page},
+    {"OFFICE_BOSS_LAPTOP", &DevHooks::_boss_laptop},
     {"OFFICE_HIRE", &DevHooks::_hire},
     {"OFFICE_CALL", &DevHooks::_call_employee},
     {"OFFICE_POKE", &DevHooks::_poke},

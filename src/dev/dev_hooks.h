@@ -13,6 +13,8 @@
 class Main;
 class OfficeWorld;
 class WorkWindow;
+class QCheckBox;
+class QScrollArea;
 
 // Automation for debug builds: environment switches named OFFICE_<WORD> drive the running app as a
 // user would, stage screens, take screenshots, feed synthetic input and fake server events, and print
@@ -157,6 +159,17 @@ private:
     void _read_test(const QString& value);
     void _send_test(const QString& value);
     void _next_send_line(int k);
+    // The boss laptop and its apps.
+    void _boss_laptop(const QString& value);
+    void _sheet_page(const QString& page, const QString& value);
+    void _board(const QString& value);
+    void _exec_page(const QString& value);
+    void _teams_page(const QString& value);
+    // Opens the boss laptop and one of its apps.
+    void _open_app(const QString& id);
+    // Drags and then taps a test toggle put first into the area's content, printing what moved.
+    void _drag_test(QScrollArea* area);
+    void _drag_mode(QPointer<QScrollArea> area, QPointer<QCheckBox> toggle, bool drag);
     // The work window while it shows, else null.
     [[nodiscard]] WorkWindow* _work_window() const;
     // A `kind` event {name, text} from "employee:text" (split at the first colon); none without one.

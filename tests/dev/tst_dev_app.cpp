@@ -183,6 +183,45 @@ private slots:
         QCOMPARE(l.at(14), QStringLiteral("[send] 연결 끊김 뒤 보내기: 입력칸='연결이 끊긴 뒤 보낸 글' 대기=[]"));
     }
 
+    // Two runs side by side. The drag check on the sheet's detail page: the drag scrolls meanwhile and
+    // leaves the toggle as it was and enabled, the tap flips it. The executives app on a tab, once the
+    // home PC's answer about itself has shown the app's icon.
+    void drag_check_and_exec_page() {
+        HomeStub stub(HomeStub::Options{});
+        QVERIFY(stub.listen());
+        AppRun drag(app());
+        connect_to(drag, stub);
+        drag.set(QStringLiteral("OFFICE_BOSS_LAPTOP"), QStringLiteral("sheetinfo:alice"));
+        drag.set(QStringLiteral("OFFICE_DRAGTEST"), QStringLiteral("1"));
+        AppRun exec(app());
+        connect_to(exec, stub);
+        exec.set(QStringLiteral("OFFICE_EXEC_PAGE"), QStringLiteral("1:members"));
+        drag.start();
+        exec.start();
+        QTRY_VERIFY_WITH_TIMEOUT((drag.lines(QStringLiteral("DRAGTEST")).size() >= 3 || !drag.running()) &&
+                                     (exec.lines(QStringLiteral("[exec]")).size() >= 1 || !exec.running()),
+                                 30000);
+        const QStringList d = drag.lines(QStringLiteral("DRAGTEST"));
+        QCOMPARE(d.size(), 3);
+        const QRegularExpression during(QStringLiteral("^DRAGTEST 끄는 중 스크롤 (\\d+) \\(최대 (\\d+)\\)$"));
+        const auto mid = during.match(d.at(0));
+        QVERIFY2(mid.hasMatch() && mid.captured(1).toInt() > 0, qPrintable(d.at(0)));
+        const QRegularExpression after(
+            QStringLiteral("^DRAGTEST (drag|tap): 토글 (true|false)→(true|false), 스크롤 (\\d+)→(\\d+), 꺼짐 (true|false)$"));
+        const auto dragged = after.match(d.at(1));
+        QVERIFY2(dragged.hasMatch() && dragged.captured(1) == QLatin1String("drag"), qPrintable(d.at(1)));
+        QCOMPARE(dragged.captured(3), dragged.captured(2));
+        QCOMPARE(dragged.captured(6), QStringLiteral("false"));
+        const auto tapped = after.match(d.at(2));
+        QVERIFY2(tapped.hasMatch() && tapped.captured(1) == QLatin1String("tap"), qPrintable(d.at(2)));
+        QVERIFY(tapped.captured(3) != tapped.captured(2));
+        QCOMPARE(tapped.captured(4), tapped.captured(5));
+        const QStringList e = exec.lines(QStringLiteral("[exec]"));
+        QCOMPARE(e.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\[exec\\] 임원 앱 1:members · 보임=true · 줄 \\d+개$")).match(e.at(0)).hasMatch(),
+                 qPrintable(e.at(0)));
+    }
+
     // A report counts as unread until the work window of its employee opens; one that comes while the
     // window shows is read at once, one after it closed is unread again.
     void read_test_counts() {
