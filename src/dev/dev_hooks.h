@@ -14,6 +14,7 @@ class Main;
 class OfficeWorld;
 class WorkWindow;
 class QCheckBox;
+class LaptopViewer;
 class QScrollArea;
 
 // Automation for debug builds: environment switches named OFFICE_<WORD> drive the running app as a
@@ -170,6 +171,10 @@ private:
     // Drags and then taps a test toggle put first into the area's content, printing what moved.
     void _drag_test(QScrollArea* area);
     void _drag_mode(QPointer<QScrollArea> area, QPointer<QCheckBox> toggle, bool drag);
+    // The laptop viewer.
+    void _viewer(const QString& value);
+    void _viewer_test(const QString& value);
+    [[nodiscard]] LaptopViewer* _viewer_shown() const;
     // The work window while it shows, else null.
     [[nodiscard]] WorkWindow* _work_window() const;
     // A `kind` event {name, text} from "employee:text" (split at the first colon); none without one.

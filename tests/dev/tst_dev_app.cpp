@@ -222,6 +222,27 @@ private slots:
                  qPrintable(e.at(0)));
     }
 
+    // The folder walk of the viewer: the root, a sub-folder, back at the root, and closed by the next
+    // step back.
+    void viewer_folder_walk() {
+        HomeStub stub(HomeStub::Options{});
+        QVERIFY(stub.listen());
+        AppRun run(app());
+        connect_to(run, stub);
+        run.set(QStringLiteral("OFFICE_VIEWER_TEST"), QStringLiteral("alice"));
+        run.start();
+        QTRY_VERIFY_WITH_TIMEOUT(run.lines(QStringLiteral("[viewer]")).size() >= 5 || !run.running(), 20000);
+        const QStringList l = run.lines(QStringLiteral("[viewer]"));
+        QCOMPARE(l.size(), 5);
+        QVERIFY2(l.at(0).startsWith(QStringLiteral("[viewer] 루트: '' 항목 ")), qPrintable(l.at(0)));
+        QVERIFY2(l.at(0).contains(QStringLiteral("\"type\":\"dir\"")), qPrintable(l.at(0)));
+        QVERIFY2(l.at(1).startsWith(QStringLiteral("[viewer] 행 ")), qPrintable(l.at(1)));
+        const QRegularExpression entered(QStringLiteral("^\\[viewer\\] 들어간 뒤: '([^']+)' 항목 \\d+$"));
+        QVERIFY2(entered.match(l.at(2)).hasMatch(), qPrintable(l.at(2)));
+        QCOMPARE(l.at(3), QStringLiteral("[viewer] 뒤로 가기 뒤: '' 보임=true"));
+        QCOMPARE(l.at(4), QStringLiteral("[viewer] 루트에서 뒤로 가기: 보임=false"));
+    }
+
     // A report counts as unread until the work window of its employee opens; one that comes while the
     // window shows is read at once, one after it closed is unread again.
     void read_test_counts() {

@@ -13,6 +13,7 @@
 #include "setup/connect_panel.h"
 #include "setup/credential_store.h"
 #include "shell/main.h"
+#include "work/laptop_viewer.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -147,6 +148,43 @@ private slots:
         QCOMPARE(teams->_team, QStringLiteral("web"));
         QScrollBar* bar = teams->scroll_area()->verticalScrollBar();
         QTRY_COMPARE(bar->value(), qMin(40, bar->maximum()));
+    }
+
+    // The viewer: "@cd:" lists that folder; "@delete:" takes a file of the root away, and the listing
+    // no longer has it once the home PC answered.
+    void viewer_folder_and_delete() {
+        set("OFFICE_VIEWER", "alice:@cd:assets");
+        auto m = start();
+        QTRY_COMPARE_WITH_TIMEOUT(m->laptop_viewer->cwd(), QStringLiteral("assets"), 10000);
+        QTRY_VERIFY(!m->laptop_viewer->entries().isEmpty());
+        m.reset();
+        DevHooks::builds = 0;
+        qunsetenv("OFFICE_VIEWER");
+        set("OFFICE_VIEWER", "alice");
+        auto m2 = start();
+        QTRY_VERIFY_WITH_TIMEOUT(m2->laptop_viewer->visible() && !m2->laptop_viewer->entries().isEmpty(), 10000);
+        QString file;
+        for (const QJsonValue& e : m2->laptop_viewer->entries()) {
+            if (e.toObject().value(QStringLiteral("type")).toString() == QLatin1String("file")) {
+                file = e.toObject().value(QStringLiteral("name")).toString();
+                break;
+            }
+        }
+        QVERIFY(!file.isEmpty());
+        m2.reset();
+        DevHooks::builds = 0;
+        set("OFFICE_VIEWER", QStringLiteral("alice:@delete:%1").arg(file).toUtf8());
+        auto m3 = start();
+        const auto listed = [&m3, &file] {
+            for (const QJsonValue& e : m3->laptop_viewer->entries()) {
+                if (e.toObject().value(QStringLiteral("name")).toString() == file)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(m3->laptop_viewer->visible() && listed(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!listed(), 10000);
+        QVERIFY(!m3->laptop_viewer->entries().isEmpty());
     }
 };
 
