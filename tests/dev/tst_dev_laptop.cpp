@@ -14,6 +14,7 @@
 #include "setup/credential_store.h"
 #include "shell/main.h"
 #include "work/laptop_viewer.h"
+#include "work/work_window.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -148,6 +149,25 @@ private slots:
         QCOMPARE(teams->_team, QStringLiteral("web"));
         QScrollBar* bar = teams->scroll_area()->verticalScrollBar();
         QTRY_COMPARE(bar->value(), qMin(40, bar->maximum()));
+    }
+
+    // The work window opened at once and expanded, at an offered text size; a size it does not offer
+    // falls back to the default.
+    void work_window_text_size_data() {
+        QTest::addColumn<QByteArray>("size");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("offered") << QByteArray("22") << 22;
+        QTest::newRow("not offered") << QByteArray("18") << 15;
+    }
+    void work_window_text_size() {
+        QFETCH(QByteArray, size);
+        QFETCH(int, shown);
+        set("OFFICE_WORK", "alice:big");
+        set("OFFICE_WORK_TEXT", size);
+        auto m = start();
+        QTRY_VERIFY_WITH_TIMEOUT(m->work_window->visible() && m->work_window->expanded, 10000);
+        QCOMPARE(m->work_window->emp_name, QStringLiteral("alice"));
+        QCOMPARE(m->work_window->text_size(), shown);
     }
 
     // The viewer: "@cd:" lists that folder; "@delete:" takes a file of the root away, and the listing
