@@ -55,10 +55,16 @@ const std::vector<DevHooks::TimedSwitch> DevHooks::AFTER_SECONDS = {
 };
 
 const std::vector<DevHooks::Switch> DevHooks::AFTER_CONNECT = {
+    {"OFFICE_BOARD", &DevHooks::_board},
+    {"OFFICE_EXEC_PAGE", &DevHooks::_exec_page},
     {"OFFICE_KEYS", &DevHooks::_keys},
     {"OFFICE_CLAUDE_LOGIN", &DevHooks::_claude_login},
     {"OFFICE_SELECT", &DevHooks::_select},
     {"OFFICE_LAPTOP", &DevHooks::_laptop},
+    {"OFFICE_VIEWER", &DevHooks::_viewer},
+    {"OFFICE_WORK", &DevHooks::_work},
+    {"OFFICE_TEAMS_PAGE", &DevHooks::_teams_page},
+    {"OFFICE_BOSS_LAPTOP", &DevHooks::_boss_laptop},
     {"OFFICE_HIRE", &DevHooks::_hire},
     {"OFFICE_CALL", &DevHooks::_call_employee},
     {"OFFICE_POKE", &DevHooks::_poke},
@@ -68,6 +74,9 @@ const std::vector<DevHooks::Switch> DevHooks::AFTER_CONNECT = {
     {"OFFICE_FAKE_STATES", &DevHooks::_fake_states},
     {"OFFICE_FAKE_REPLY", &DevHooks::_fake_reply},
     {"OFFICE_FAKE_DONE", &DevHooks::_fake_done},
+    {"OFFICE_READ_TEST", &DevHooks::_read_test},
+    {"OFFICE_VIEWER_TEST", &DevHooks::_viewer_test},
+    {"OFFICE_SEND_TEST", &DevHooks::_send_test},
     {"OFFICE_CLI_LOGIN", &DevHooks::_cli_login},
     {"OFFICE_FAKE_SUGGESTION", &DevHooks::_fake_suggestion},
     {"OFFICE_PANEL", &DevHooks::_panel},

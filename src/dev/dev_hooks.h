@@ -12,6 +12,10 @@
 
 class Main;
 class OfficeWorld;
+class WorkWindow;
+class QCheckBox;
+class LaptopViewer;
+class QScrollArea;
 
 // Automation for debug builds: environment switches named OFFICE_<WORD> drive the running app as a
 // user would, stage screens, take screenshots, feed synthetic input and fake server events, and print
@@ -140,6 +144,7 @@ private:
     void _panel(const QString& value);
     void _panel_item(const QString& kind, const QString& rest);
     void _stage_gate(const QString& rest);
+    void _stage_update_bar();
     void _next_key(const QList<Timed>& items, qsizetype i, const QElapsedTimer& clock);
     [[nodiscard]] OfficeWorld* _world() const;
     [[nodiscard]] QString _boss_at() const;
@@ -149,6 +154,29 @@ private:
     void _fake_suggestion(const QString& value);
     void _fake_cards(const QString& value);
     void _do(const QString& value);
+    // The work window, the messenger's unread count and the send phases.
+    void _work(const QString& value);
+    void _work_scroll();
+    void _read_test(const QString& value);
+    void _send_test(const QString& value);
+    void _next_send_line(int k);
+    // The boss laptop and its apps.
+    void _boss_laptop(const QString& value);
+    void _sheet_page(const QString& page, const QString& value);
+    void _board(const QString& value);
+    void _exec_page(const QString& value);
+    void _teams_page(const QString& value);
+    // Opens the boss laptop and one of its apps.
+    void _open_app(const QString& id);
+    // Drags and then taps a test toggle put first into the area's content, printing what moved.
+    void _drag_test(QScrollArea* area);
+    void _drag_mode(QPointer<QScrollArea> area, QPointer<QCheckBox> toggle, bool drag);
+    // The laptop viewer.
+    void _viewer(const QString& value);
+    void _viewer_test(const QString& value);
+    [[nodiscard]] LaptopViewer* _viewer_shown() const;
+    // The work window while it shows, else null.
+    [[nodiscard]] WorkWindow* _work_window() const;
     // A `kind` event {name, text} from "employee:text" (split at the first colon); none without one.
     void _fake_text_event(const QString& kind, const QString& value);
     void _next_card(const QStringList& items, qsizetype i, int n, bool to_work);

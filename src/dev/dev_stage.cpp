@@ -374,8 +374,23 @@ void DevHooks::_panel_item(const QString& kind, const QString& rest) {
         m->_toast(text);
     } else if (kind == QLatin1String("login")) {
         _stage_gate(rest);
+    } else if (kind == QLatin1String("update")) {
+        _stage_update_bar();
     }
-    // Other kinds (and "update", whose bar this app does not have) are ignored.
+    // Other kinds are ignored.
+}
+
+void DevHooks::_stage_update_bar() {
+    if (!m->update_bar)
+        m->_build_update_bar();
+    // The bar's own texts, as it shows them for a newer release.
+    const auto main_t = [](const char* text) { return QCoreApplication::translate("Main", text); };
+    m->_update_label->setText(main_t("새 앱 버전 {latest} 가 있어요 (지금 {current}).")
+                                  .replace(u"{latest}"_s, u"9.9.9"_s)
+                                  .replace(u"{current}"_s, u"0.2.52"_s));
+    m->_update_btn->setText(main_t("업데이트"));
+    m->update_bar->show();
+    m->_update_hud_input();
 }
 
 void DevHooks::_stage_gate(const QString& rest) {

@@ -85,6 +85,8 @@ protected:
     QLabel* _msg = nullptr;
     QScrollArea* _scroll = nullptr;
     QWidget* _body = nullptr;
+    // The debug hooks' laptop stagings scroll an app's body and count its rows.
+    friend struct AppStaging;
     QDialog* _confirm = nullptr;
 
 private:

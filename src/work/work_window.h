@@ -408,6 +408,9 @@ private:
     QWidget* _handoff_box = nullptr;
     // The debug hooks' fixture cards are entered into the card table and added to this box.
     friend struct FakeCardDrop;
+    // The debug hooks' work-window stagings: the text size, the sample question, the scroll checks
+    // and the send-phase check read and set the conversation, the input and the send state below.
+    friend struct WorkStaging;
     QLabel* _cards_line = nullptr;
     QLabel* _cards_more = nullptr; // how many kept cards the tray does not draw
     // The cards drawn, by record id, with what each was drawn from: a rebuild keeps a card whose record,
