@@ -3,15 +3,20 @@
 #include "work/viewer/markdown.h"
 
 #include <QBrush>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QHash>
 #include <QList>
 #include <QPalette>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <array>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -247,11 +252,70 @@ std::optional<QList<Cell>> table_cells(const QList<Token>& tokens, qsizetype at,
     return std::nullopt;
 }
 
+// True when ASCII text of this font shows the same without the shaper: the font is of fixed pitch over
+// ASCII, and every pair of the characters that fonts kern or join (punctuation, the letters of the usual
+// kerning pairs, digits) and a few runs that fonts with programming ligatures join come out as the same
+// glyphs at the same places either way. Asked once per font for the life of the app.
+bool ascii_needs_no_shaping(const QFont& font) {
+    static QHash<QString, bool> known;
+    const QString key = font.key() + u'|' + font.families().join(u',');
+    if (const auto it = known.constFind(key); it != known.cend())
+        return *it;
+    const QFontMetricsF metrics(font);
+    const qreal advance = metrics.horizontalAdvance(u' ');
+    for (char16_t c = 0x21; c < 0x7f; ++c) {
+        if (metrics.horizontalAdvance(QChar(c)) != advance) {
+            known.insert(key, false); // not of fixed pitch over ASCII: may kern any pair
+            return false;
+        }
+    }
+    static const QString chars = u"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ 01AFLPTVWYafijlrtvwxy"_s;
+    QString probe;
+    for (const QChar a : chars)
+        for (const QChar b : chars) {
+            probe += a;
+            probe += b;
+        }
+    probe += u" www ... === !== <=> >>= <<= /// ::: ||| &&& ~~~ --- +++ *** ### ffi ffl 0x0 "_s;
+    const auto glyphs = [&probe](const QFont& f) {
+        QTextLayout layout(probe, f);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        return layout.glyphRuns();
+    };
+    QFont plain = font;
+    plain.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    const QList<QGlyphRun> shaped = glyphs(font);
+    const QList<QGlyphRun> unshaped = glyphs(plain);
+    bool same = shaped.size() == unshaped.size();
+    for (qsizetype r = 0; same && r < shaped.size(); ++r)
+        same = shaped.at(r).glyphIndexes() == unshaped.at(r).glyphIndexes() &&
+               shaped.at(r).positions() == unshaped.at(r).positions();
+    known.insert(key, same);
+    return same;
+}
+
+// Printable ASCII, tabs and line breaks: nothing a shaper has to join, reorder or place on another.
+bool plain_ascii(QStringView text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 || u > 0x7e) && u != u'\t' && u != QChar::LineSeparator)
+            return false;
+    }
+    return true;
+}
+
 // Writes text runs through one cursor, each run in the look of the tags open over it.
 class Writer {
 public:
     Writer(QTextDocument& doc, const RichText::Style& style) : _cursor(&doc), _style(style) {
         _link = style.link.isValid() ? QBrush(style.link) : QGuiApplication::palette().link();
+        _default_font = doc.defaultFont();
+        _looks.append(&*_known.emplace(QString(), Look{}).first);
     }
 
     QTextCursor& cursor() { return _cursor; }
@@ -260,52 +324,120 @@ public:
     void line_break() { _run += QChar::LineSeparator; }
 
     // The look of the text from here on: the container's own, then each open tag's, outermost first.
+    // Each look is kept under the text of the tags it is made of (in this text, with this style, those
+    // tags make that look and no other), so a look met again costs no format work, and one look is one
+    // format whose hash is made once.
     void set_look(const QList<Token>& tokens, const QList<qsizetype>& active) {
+        qsizetype same = 0;
+        while (same < active.size() && same < _applied.size() && active.at(same) == _applied.at(same))
+            ++same;
+        if (same == active.size() && same == _applied.size())
+            return;
         flush();
-        _format = QTextCharFormat();
-        for (const qsizetype t : active)
-            apply(tokens.at(t));
+        _applied.resize(same);
+        _looks.resize(same + 1);
+        for (qsizetype k = same; k < active.size(); ++k) {
+            const Token& t = tokens.at(active.at(k));
+            QString key = _looks.back()->first + t.source;
+            auto it = _known.find(key);
+            if (it == _known.end()) {
+                Look look = _looks.back()->second;
+                look.ascii = {};
+                look.ascii_known = false;
+                look.unshaped = false;
+                apply(t, look);
+                it = _known.emplace(std::move(key), std::move(look)).first;
+            }
+            _applied.append(active.at(k));
+            _looks.append(&*it);
+        }
     }
     void flush() {
         if (_run.isEmpty())
             return;
-        _cursor.insertText(_run, _format);
+        Look& look = _looks.back()->second;
+        if (!look.code) {
+            _cursor.insertText(_run, look.format);
+            _run.clear();
+            return;
+        }
+        // Code: its lines of plain ASCII go without the shaper when that shows them the same, which
+        // spares the layout most of its work on code blocks.
+        if (!look.ascii_known) {
+            look.ascii_known = true;
+            if (ascii_needs_no_shaping(look.format.font().resolve(_default_font))) {
+                look.ascii = look.format;
+                look.ascii.setFontStyleStrategy(QFont::PreferNoShaping);
+                look.unshaped = true;
+            }
+        }
+        if (!look.unshaped) {
+            _cursor.insertText(_run, look.format);
+            _run.clear();
+            return;
+        }
+        const QStringView run(_run);
+        qsizetype from = 0;
+        qsizetype at = 0;
+        bool plain = true;
+        while (at < run.size()) {
+            qsizetype end = run.indexOf(QChar::LineSeparator, at);
+            end = end < 0 ? run.size() : end + 1;
+            const bool line_plain = plain_ascii(run.mid(at, end - at));
+            if (at > from && line_plain != plain) {
+                _cursor.insertText(run.mid(from, at - from).toString(), plain ? look.ascii : look.format);
+                from = at;
+            }
+            plain = line_plain;
+            at = end;
+        }
+        _cursor.insertText(from == 0 ? _run : run.mid(from).toString(), plain ? look.ascii : look.format);
         _run.clear();
     }
 
 private:
-    void apply(const Token& t) {
+    struct Look {
+        QTextCharFormat format;
+        QTextCharFormat ascii; // of code lines of plain ASCII, when `unshaped`
+        bool ascii_known = false;
+        bool unshaped = false;
+        bool code = false;
+    };
+
+    void apply(const Token& t, Look& look) {
+        QTextCharFormat& format = look.format;
         switch (t.tag) {
         case Tag::B:
-            _format.setFontWeight(QFont::Bold);
+            format.setFontWeight(QFont::Bold);
             if (!_style.bold_families.isEmpty())
-                _format.setFontFamilies(_style.bold_families);
+                format.setFontFamilies(_style.bold_families);
             break;
         case Tag::I:
-            _format.setFontItalic(true);
+            format.setFontItalic(true);
             break;
         case Tag::S:
-            _format.setFontStrikeOut(true);
+            format.setFontStrikeOut(true);
             break;
         case Tag::Code:
-            _format.setFontFamilies(code_families());
+            format.setFontFamilies(code_families());
             if (_style.code_px > 0)
-                _format.setProperty(QTextFormat::FontPixelSize, _style.code_px);
+                format.setProperty(QTextFormat::FontPixelSize, _style.code_px);
+            look.code = true;
             break;
         case Tag::Color:
-            _format.setForeground(t.colour);
+            format.setForeground(t.colour);
             break;
         case Tag::BgColor:
-            _format.setBackground(t.colour);
+            format.setBackground(t.colour);
             break;
         case Tag::FontSize:
-            _format.setProperty(QTextFormat::FontPixelSize, t.number);
+            format.setProperty(QTextFormat::FontPixelSize, t.number);
             break;
         case Tag::Url:
-            _format.setAnchor(true);
-            _format.setAnchorHref(t.target.toString());
-            _format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
-            _format.setForeground(_link);
+            format.setAnchor(true);
+            format.setAnchorHref(t.target.toString());
+            format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+            format.setForeground(_link);
             break;
         default:
             break;
@@ -315,7 +447,13 @@ private:
     QTextCursor _cursor;
     const RichText::Style& _style;
     QBrush _link;
-    QTextCharFormat _format;
+    QFont _default_font;
+    struct Hash {
+        size_t operator()(const QString& s) const { return qHash(s); }
+    };
+    std::unordered_map<QString, Look, Hash> _known; // by the text of the tags that make them
+    QList<qsizetype> _applied; // the open tags (token indices) that _looks was made of
+    QList<std::pair<const QString, Look>*> _looks; // the container's look, then one per open tag
     QString _run;
 };
 

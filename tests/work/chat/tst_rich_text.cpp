@@ -3,6 +3,9 @@
 #include "work/laptop_viewer.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -129,6 +132,58 @@ private slots:
         families << u"monospace"_s;
         QCOMPARE(code.fontFamilies().toStringList(), families);
         QCOMPARE(format_of(*doc, u"after"_s).background().style(), Qt::NoBrush);
+    }
+
+    void code_lines_of_plain_ascii_skip_the_shaper_and_look_the_same() {
+        // Lines of plain ASCII in code go without the shaper (most of a code block's layout time); lines
+        // with anything a shaper joins or places (Hangul, a combining accent, an emoji sequence) keep it.
+        // Either way the picture is the one of the same document shaped throughout.
+        const QString bb = u"[code]int a = 1;\n// \uD55C\uAE00 \uc8fc\uc11d\ncafe\u0301 -> ok\n"
+                           u"\U0001F468\u200D\U0001F469\u200D\U0001F467\nreturn a != b;[/code] and [b][code]x=>y[/code][/b]"_s;
+        QTextDocument doc;
+        doc.setDocumentMargin(0);
+        QFont normal = QApplication::font();
+        normal.setPixelSize(15);
+        doc.setDefaultFont(normal);
+        RichText::fill(doc, bb);
+        QCOMPARE(doc.toPlainText().replace(QChar::LineSeparator, u'\n'),
+                 u"int a = 1;\n// \uD55C\uAE00 \uc8fc\uc11d\ncafe\u0301 -> ok\n"
+                 u"\U0001F468\u200D\U0001F469\u200D\U0001F467\nreturn a != b; and x=>y"_s);
+        const auto unshaped = [](const QTextCharFormat& f) {
+            return f.hasProperty(QTextFormat::FontStyleStrategy) && (f.fontStyleStrategy() & QFont::PreferNoShaping);
+        };
+        for (const QString& shaped : {u"\uD55C\uAE00"_s, u"cafe\u0301"_s, u"\U0001F468"_s, u" and "_s})
+            QVERIFY2(!unshaped(format_of(doc, shaped)), qPrintable(shaped));
+        if (QFontDatabase::hasFamily(u"D2Coding"_s)) {
+            for (const QString& plain : {u"int a = 1;"_s, u"return a != b;"_s, u"x=>y"_s})
+                QVERIFY2(unshaped(format_of(doc, plain)), qPrintable(plain));
+        }
+
+        QTextDocument shaped_throughout;
+        shaped_throughout.setDocumentMargin(0);
+        shaped_throughout.setDefaultFont(normal);
+        RichText::fill(shaped_throughout, bb);
+        QList<QTextFragment> fragments;
+        for (QTextBlock block = shaped_throughout.begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                fragments << it.fragment();
+        for (const QTextFragment& fragment : fragments) {
+            QTextCharFormat f = fragment.charFormat();
+            f.clearProperty(QTextFormat::FontStyleStrategy);
+            QTextCursor c(&shaped_throughout);
+            c.setPosition(fragment.position());
+            c.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            c.setCharFormat(f);
+        }
+        const auto picture = [](QTextDocument& d) {
+            d.setTextWidth(400);
+            QImage image(400, int(d.size().height()) + 1, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            d.drawContents(&p);
+            return image;
+        };
+        QCOMPARE(picture(doc), picture(shaped_throughout));
     }
 
     void table() {
