@@ -209,6 +209,35 @@ QString unpark_targets(const QString& line, const QList<Link>& links) {
     return unpark(line, [&links](qsizetype n) -> QString { return encode_target(links.at(n).target); });
 }
 
+// Each run of backticks, one or more other characters and a backtick, left to right, as inline code.
+// A pair with nothing between them is no span; its second backtick may open the next one.
+QString code_spans(const QString& line) {
+    QString out;
+    qsizetype done = 0;
+    qsizetype open = line.indexOf(u'`');
+    while (open >= 0) {
+        const qsizetype close = line.indexOf(u'`', open + 1);
+        if (close < 0)
+            break;
+        if (close > open + 1) {
+            if (out.isEmpty())
+                out.reserve(line.size() + 64);
+            out += QStringView(line).mid(done, open - done);
+            out += u"[bgcolor=#2a2f3a][code]"_s;
+            out += QStringView(line).mid(open + 1, close - open - 1);
+            out += u"[/code][/bgcolor]"_s;
+            done = close + 1;
+            open = line.indexOf(u'`', done);
+        } else {
+            open = close;
+        }
+    }
+    if (done == 0)
+        return line;
+    out += QStringView(line).mid(done);
+    return out;
+}
+
 // The indent of a list item: its leading white space halved (rounded down), in units of four blanks.
 QString list_indent(qsizetype leading) { return QString((leading / 2) * 4, u' '); }
 
@@ -339,10 +368,8 @@ QString Markdown::_md_inline(const QString& source, bool files) {
     if (!links.isEmpty())
         line = unpark_links(line, links);
 
-    if (line.contains(u'`')) {
-        static const QRegularExpression code(u"`([^`]+)`"_s);
-        line.replace(code, u"[bgcolor=#2a2f3a][code]\\1[/code][/bgcolor]"_s);
-    }
+    if (line.contains(u'`'))
+        line = code_spans(line);
     if (line.contains(u'*')) {
         static const QRegularExpression bold(u"\\*\\*([^*]+)\\*\\*"_s);
         static const QRegularExpression italic(u"(?<![*\\w])\\*([^*\\s][^*]*)\\*(?![*\\w])"_s);

@@ -233,6 +233,8 @@ private slots:
         QTest::newRow("strike") << u"~~gone~~ ~kept~"_s << false << u"[s]gone[/s] ~kept~"_s;
         QTest::newRow("code span then bold inside")
             << u"`a **b**` [c]"_s << false << code(u"a [b]b[/b]"_s) + u" [lb]c]"_s;
+        QTest::newRow("empty backtick pair, then a span and an unclosed backtick")
+            << u"a ``b` c `d` `e"_s << false << u"a `"_s + code(u"b"_s) + u" c "_s + code(u"d"_s) + u" `e"_s;
     }
     void bbcode() {
         QFETCH(QString, text);
