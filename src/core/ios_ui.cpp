@@ -61,15 +61,19 @@ void IosUI::_send(const QString& kind, const QString& url, const QString& title,
     if (rect.width() != 0 && rect.height() != 0)
         query += QStringLiteral("&rect=%1,%2,%3,%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
     QUrl address(QStringLiteral("http://127.0.0.1/ui"));
-    address.setPort(port());
     address.setQuery(query, QUrl::StrictMode);
+    post(_http, address, _token);
+}
+
+void IosUI::post(QNetworkAccessManager* http, QUrl address, const QString& token) {
+    address.setPort(port());
     QNetworkRequest request(address);
-    request.setRawHeader("x-link-token", _token.toUtf8());
+    request.setRawHeader("x-link-token", token.toUtf8());
     request.setTransferTimeout(COMMAND_TIMEOUT_MS);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
-    QNetworkReply* reply = _http->post(request, QByteArray());
+    QNetworkReply* reply = http->post(request, QByteArray());
     if (reply)
-        connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+        QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
 void IosUI::play_video(const QString& url, const QString& title) { _send(QStringLiteral("video"), url, title); }

@@ -36,6 +36,10 @@ public:
     // The control token from TOKEN_FILE, trimmed; empty when it cannot be read.
     [[nodiscard]] static QString read_token();
 
+    // Posts one command to the control server: `address` (http://127.0.0.1 with the command's path and
+    // query) on port(), with the control token and COMMAND_TIMEOUT_MS; its answer is not read.
+    static void post(QNetworkAccessManager* http, QUrl address, const QString& token);
+
     // The one object, made on first use; its token is read then and its poll starts.
     [[nodiscard]] static IosUI& shared();
     // Tests: drops the shared object (the next shared() makes a new one).

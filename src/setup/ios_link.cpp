@@ -40,15 +40,8 @@ QString IosLink::status() {
 
 void IosLink::_post(const QString& path, const QUrlQuery& query) {
     QUrl address(QStringLiteral("http://127.0.0.1") + path);
-    address.setPort(IosUI::port());
     address.setQuery(query);
-    QNetworkRequest request(address);
-    request.setRawHeader("x-link-token", _token.toUtf8());
-    request.setTransferTimeout(COMMAND_TIMEOUT_MS);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
-    QNetworkReply* reply = _http->post(request, QByteArray());
-    if (reply)
-        connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    IosUI::post(_http, address, _token);
 }
 
 void IosLink::_set_local(const QString& status) {

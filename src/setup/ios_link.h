@@ -19,7 +19,6 @@ class IosLink : public LinkBackend {
 public:
     static constexpr int POLL_MS = 500;
     static constexpr int POLL_TIMEOUT_MS = 4000;
-    static constexpr int COMMAND_TIMEOUT_MS = 8000;
     static constexpr qint64 GRACE_MS = 3000;
 
     // The system is iOS (IosUI::ios_override in tests) and the control token file exists.
