@@ -1,6 +1,6 @@
-// The iOS shell for the work views' tests: its stand-in control server, the token file it would write in
-// the per-user data folder, and IosUI pointed at it with the platform taken as iOS. Start it after the
-// WorkFixture (which makes the user folder) and stop it before.
+// The iOS shell for the tests: its stand-in control server, the token file it would write in the
+// per-user data folder (`file_text` as written, the server expecting `token`), and IosUI pointed at it
+// with the platform taken as iOS. Start it once the user folder is set and stop it before it goes.
 #pragma once
 
 #include "core/app_paths.h"
@@ -16,14 +16,14 @@
 struct IosShellFixture {
     std::unique_ptr<IosShellStub> shell;
 
-    void start() {
+    void start(const QByteArray& file_text = "ctl-secret\n", const QString& token = QStringLiteral("ctl-secret")) {
         QDir().mkpath(AppPaths::user_file(QStringLiteral("link")));
-        QFile token(AppPaths::user_file(IosUI::TOKEN_FILE));
-        QVERIFY(token.open(QIODevice::WriteOnly));
-        token.write("ctl-secret\n");
-        token.close();
+        QFile file(AppPaths::user_file(IosUI::TOKEN_FILE));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(file_text);
+        file.close();
         IosShellStub::Options options;
-        options.token = QStringLiteral("ctl-secret");
+        options.token = token;
         shell = std::make_unique<IosShellStub>(options);
         QVERIFY(shell->listen());
         IosUI::set_port(shell->port());

@@ -4,7 +4,7 @@
 #include "core/app_paths.h"
 #include "core/ios_ui.h"
 #include "core/web_link.h"
-#include "ios/ios_shell_stub.h"
+#include "ios_shell_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,12 +18,12 @@ class TestIosUI : public QObject {
     Q_OBJECT
 
     QTemporaryDir _dir;
-    std::unique_ptr<IosShellStub> _shell;
+    IosShellFixture _ios;
     QList<QUrl> _opened;
 
     // The last command the shell received (POST /ui).
     IosShellStub::Request last_command() const {
-        const auto commands = _shell->commands();
+        const auto commands = _ios.shell->commands();
         return commands.isEmpty() ? IosShellStub::Request{} : commands.last();
     }
 
@@ -31,27 +31,13 @@ private slots:
     void init() {
         QVERIFY(_dir.isValid());
         AppPaths::set_user_dir(_dir.filePath(QStringLiteral("user")));
-        QDir().mkpath(AppPaths::user_file(QStringLiteral("link")));
-        QFile token(AppPaths::user_file(IosUI::TOKEN_FILE));
-        QVERIFY(token.open(QIODevice::WriteOnly));
-        token.write(" ctl-secret \n");
-        token.close();
-        IosShellStub::Options options;
-        options.token = QStringLiteral("ctl-secret");
-        _shell = std::make_unique<IosShellStub>(options);
-        QVERIFY(_shell->listen());
-        IosUI::set_port(_shell->port());
-        IosUI::ios_override = true;
-        IosUI::reset_shared();
+        _ios.start(" ctl-secret \n", QStringLiteral("ctl-secret"));
         _opened.clear();
         WebLink::opener = [this](const QUrl& url) { _opened << url; };
     }
     void cleanup() {
-        IosUI::reset_shared();
-        IosUI::ios_override.reset();
-        IosUI::set_port(IosUI::PORT);
         WebLink::opener = {};
-        _shell.reset();
+        _ios.stop();
     }
 
     void available_needs_ios_and_the_token_file() {
@@ -83,9 +69,9 @@ private slots:
             {[&] { ui.pick_images(4); }, QStringLiteral("pick_image"), {}, QStringLiteral("4"), {}},
         };
         for (const Case& c : cases) {
-            const qsizetype before = _shell->commands().size();
+            const qsizetype before = _ios.shell->commands().size();
             c.send();
-            QTRY_COMPARE(_shell->commands().size(), before + 1);
+            QTRY_COMPARE(_ios.shell->commands().size(), before + 1);
             const IosShellStub::Request r = last_command();
             QCOMPARE(r.method, QStringLiteral("POST"));
             QCOMPARE(r.path, QStringLiteral("/ui"));
@@ -106,7 +92,7 @@ private slots:
         QSignalSpy video(&ui, &IosUI::video_closed);
         QSignalSpy web(&ui, &IosUI::web_closed);
         ui.pick_images(2);
-        _shell->push_ui_events({QStringLiteral("picked_image /tmp/a.jpg"), QStringLiteral("something_else"),
+        _ios.shell->push_ui_events({QStringLiteral("picked_image /tmp/a.jpg"), QStringLiteral("something_else"),
                                 QStringLiteral("picked_image /tmp/b c.jpg"), QStringLiteral("picked_done"),
                                 QStringLiteral("video_closed https://v.example/1"), QStringLiteral("web_closed")});
         QTRY_COMPARE(picked.size(), 1);
@@ -114,37 +100,37 @@ private slots:
         QCOMPARE(video.size(), 1);
         QCOMPARE(video.first().first().toString(), QStringLiteral("https://v.example/1"));
         QCOMPARE(web.size(), 1);
-        _shell->push_ui_events({QStringLiteral("picked_done")});
+        _ios.shell->push_ui_events({QStringLiteral("picked_done")});
         QTRY_COMPARE(picked.size(), 2);
         QCOMPARE(picked.last().first().toStringList(), QStringList());
         // A refused or broken answer is dropped.
-        _shell->set_status(QStringLiteral("/uievents"), 500);
-        _shell->push_ui_events({QStringLiteral("web_closed")});
+        _ios.shell->set_status(QStringLiteral("/uievents"), 500);
+        _ios.shell->push_ui_events({QStringLiteral("web_closed")});
         // Two polls more: the first of them was answered 500 and taken before the second went out.
-        const int n = _shell->count(QStringLiteral("/uievents"));
-        QTRY_VERIFY_WITH_TIMEOUT(_shell->count(QStringLiteral("/uievents")) >= n + 2, 10000);
+        const int n = _ios.shell->count(QStringLiteral("/uievents"));
+        QTRY_VERIFY_WITH_TIMEOUT(_ios.shell->count(QStringLiteral("/uievents")) >= n + 2, 10000);
         QCOMPARE(web.size(), 1);
     }
 
     void at_most_one_poll_in_flight() {
-        _shell->hold(QStringLiteral("/uievents"));
+        _ios.shell->hold(QStringLiteral("/uievents"));
         IosUI& ui = IosUI::shared();
-        QTRY_COMPARE(_shell->waiting(QStringLiteral("/uievents")), 1);
+        QTRY_COMPARE(_ios.shell->waiting(QStringLiteral("/uievents")), 1);
         QTest::qWait(2 * IosUI::POLL_MS + 200);
-        QCOMPARE(_shell->count(QStringLiteral("/uievents")), 1);
+        QCOMPARE(_ios.shell->count(QStringLiteral("/uievents")), 1);
         QVERIFY(ui.polling());
-        _shell->release(QStringLiteral("/uievents"));
-        QTRY_VERIFY(_shell->count(QStringLiteral("/uievents")) >= 2);
+        _ios.shell->release(QStringLiteral("/uievents"));
+        QTRY_VERIFY(_ios.shell->count(QStringLiteral("/uievents")) >= 2);
     }
 
     void web_link_opens_inside_the_phone_shells() {
         WebLink::open(QStringLiteral("  https://docs.example/page  "));
-        QTRY_COMPARE(_shell->commands().size(), 1);
+        QTRY_COMPARE(_ios.shell->commands().size(), 1);
         QCOMPARE(last_command().query.queryItemValue(QStringLiteral("kind")), QStringLiteral("web"));
         QCOMPARE(last_command().query.queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded), QStringLiteral("https://docs.example/page"));
         WebLink::open(QStringLiteral("file:///etc/passwd"));
         QTest::qWait(200);
-        QCOMPARE(_shell->commands().size(), 1);
+        QCOMPARE(_ios.shell->commands().size(), 1);
         QVERIFY(_opened.isEmpty());
 
         FakeAndroidPlugin plugin;

@@ -10,7 +10,7 @@
 #include "laptop/boss_laptop.h"
 #include "laptop/dock_icon.h"
 #include "laptop/office_web.h"
-#include "../work/ios_shell_fixture.h"
+#include "ios_shell_fixture.h"
 
 #include <QDialog>
 #include <QLabel>

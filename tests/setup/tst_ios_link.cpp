@@ -3,7 +3,7 @@
 #include "core/app_paths.h"
 #include "core/clock.h"
 #include "core/ios_ui.h"
-#include "ios/ios_shell_stub.h"
+#include "ios_shell_fixture.h"
 #include "setup/ios_link.h"
 
 #include <QDir>
@@ -17,7 +17,7 @@ class TestIosLink : public QObject {
     Q_OBJECT
 
     QTemporaryDir _dir;
-    std::unique_ptr<IosShellStub> _shell;
+    IosShellFixture _ios;
     FakeClock _clock;
 
     QJsonObject state(const QString& status, const QString& token = {}) {
@@ -31,11 +31,11 @@ class TestIosLink : public QObject {
     // Waits until the link has taken the answer to a fresh poll: the shell got `more` polls more, and
     // none is in flight (the link sends the next one only once it took the last answer).
     void polled(const IosLink& link, int more = 1) {
-        const int n = _shell->count(QStringLiteral("/state"));
-        QTRY_VERIFY(_shell->count(QStringLiteral("/state")) >= n + more && !link.polling());
+        const int n = _ios.shell->count(QStringLiteral("/state"));
+        QTRY_VERIFY(_ios.shell->count(QStringLiteral("/state")) >= n + more && !link.polling());
     }
     IosShellStub::Request command(const QString& path) const {
-        for (const auto& r : _shell->commands())
+        for (const auto& r : _ios.shell->commands())
             if (r.path == path)
                 return r;
         return {};
@@ -45,23 +45,9 @@ private slots:
     void init() {
         QVERIFY(_dir.isValid());
         AppPaths::set_user_dir(_dir.filePath(QStringLiteral("user")));
-        QDir().mkpath(AppPaths::user_file(QStringLiteral("link")));
-        QFile token(AppPaths::user_file(IosUI::TOKEN_FILE));
-        QVERIFY(token.open(QIODevice::WriteOnly));
-        token.write("link-secret");
-        token.close();
-        IosShellStub::Options options;
-        options.token = QStringLiteral("link-secret");
-        _shell = std::make_unique<IosShellStub>(options);
-        QVERIFY(_shell->listen());
-        IosUI::set_port(_shell->port());
-        IosUI::ios_override = true;
+        _ios.start("link-secret", QStringLiteral("link-secret"));
     }
-    void cleanup() {
-        IosUI::ios_override.reset();
-        IosUI::set_port(IosUI::PORT);
-        _shell.reset();
-    }
+    void cleanup() { _ios.stop(); }
 
     void chosen_when_the_shell_wrote_its_token() {
         QVERIFY(IosLink::available());
@@ -79,20 +65,20 @@ private slots:
     void the_poll_reports_the_state() {
         IosLink link(&_clock);
         QCOMPARE(link.status(), QStringLiteral("idle"));
-        _shell->set_state(state(QStringLiteral("up"), QStringLiteral("acc-1")));
+        _ios.shell->set_state(state(QStringLiteral("up"), QStringLiteral("acc-1")));
         polled(link);
         QCOMPARE(link.status(), QStringLiteral("up"));
         QCOMPARE(link.accessToken(), QStringLiteral("acc-1"));
         QCOMPARE(link.log(), QStringLiteral("log line"));
-        QCOMPARE(_shell->requests().first().token, QStringLiteral("link-secret"));
+        QCOMPARE(_ios.shell->requests().first().token, QStringLiteral("link-secret"));
         // A 500 and a body that is no object keep the last state.
-        _shell->set_status(QStringLiteral("/state"), 500);
+        _ios.shell->set_status(QStringLiteral("/state"), 500);
         polled(link);
         QCOMPARE(link.status(), QStringLiteral("up"));
         QCOMPARE(link.accessToken(), QStringLiteral("acc-1"));
-        _shell->set_status(QStringLiteral("/state"), 0);
+        _ios.shell->set_status(QStringLiteral("/state"), 0);
         // An answer without keys reads as idle and empty.
-        _shell->set_state(QJsonObject{{QStringLiteral("other"), 1}});
+        _ios.shell->set_state(QJsonObject{{QStringLiteral("other"), 1}});
         polled(link);
         QCOMPARE(link.status(), QStringLiteral("idle"));
         QCOMPARE(link.accessToken(), QString());
@@ -101,12 +87,12 @@ private slots:
     void grace_after_start() {
         IosLink link(&_clock);
         link.setLang(QStringLiteral("en"));
-        _shell->set_state(state(QStringLiteral("idle")));
+        _ios.shell->set_state(state(QStringLiteral("idle")));
         link.start(27780);
         QCOMPARE(link.status(), QStringLiteral("connecting"));
         QTRY_VERIFY(!command(QStringLiteral("/start")).path.isEmpty());
         QCOMPARE(command(QStringLiteral("/start")).query.queryItemValue(QStringLiteral("port")), QStringLiteral("27780"));
-        QCOMPARE(_shell->count(QStringLiteral("/lang")), 2); // setLang, then start
+        QCOMPARE(_ios.shell->count(QStringLiteral("/lang")), 2); // setLang, then start
         QCOMPARE(command(QStringLiteral("/lang")).query.queryItemValue(QStringLiteral("l")), QStringLiteral("en"));
         polled(link, 2);
         QCOMPARE(link.status(), QStringLiteral("connecting")); // idle within the grace
@@ -116,18 +102,18 @@ private slots:
 
         // The first report other than idle ends the grace at once.
         link.start(27780);
-        _shell->set_state(state(QStringLiteral("login")));
+        _ios.shell->set_state(state(QStringLiteral("login")));
         polled(link, 2);
         QCOMPARE(link.status(), QStringLiteral("login"));
         QCOMPARE(link.authUrl(), QStringLiteral("https://login.example/x"));
-        _shell->set_state(state(QStringLiteral("idle")));
+        _ios.shell->set_state(state(QStringLiteral("idle")));
         polled(link);
         QCOMPARE(link.status(), QStringLiteral("idle"));
     }
 
     void commands_and_their_local_effects() {
         IosLink link(&_clock);
-        _shell->set_state(state(QStringLiteral("up"), QStringLiteral("acc")));
+        _ios.shell->set_state(state(QStringLiteral("up"), QStringLiteral("acc")));
         polled(link, 2);
         link.openLogin(QStringLiteral("https://login.example/secret-address"));
         link.setTarget(QStringLiteral("quorvel-home-HomePC"), 7780);
@@ -137,13 +123,13 @@ private slots:
         QCOMPARE(link.status(), QStringLiteral("idle")); // at once
         link.reset();
         QCOMPARE(link.status(), QStringLiteral("idle"));
-        QTRY_COMPARE(_shell->commands().size(), 6);
+        QTRY_COMPARE(_ios.shell->commands().size(), 6);
         QCOMPARE(command(QStringLiteral("/openlogin")).query.isEmpty(), true);
         QCOMPARE(command(QStringLiteral("/target")).query.queryItemValue(QStringLiteral("host")), QStringLiteral("quorvel-home-HomePC"));
         QCOMPARE(command(QStringLiteral("/target")).query.queryItemValue(QStringLiteral("port")), QStringLiteral("7780"));
         for (const char* path : {"/refresh-token", "/ensure", "/stop", "/reset"})
-            QCOMPARE(_shell->count(QString::fromLatin1(path)), 1);
-        for (const auto& r : _shell->commands()) {
+            QCOMPARE(_ios.shell->count(QString::fromLatin1(path)), 1);
+        for (const auto& r : _ios.shell->commands()) {
             QCOMPARE(r.method, QStringLiteral("POST"));
             QCOMPARE(r.token, QStringLiteral("link-secret"));
         }
@@ -151,52 +137,52 @@ private slots:
 
     void floors_from_the_table() {
         IosLink link(&_clock);
-        _shell->set_state(state(QStringLiteral("up")));
+        _ios.shell->set_state(state(QStringLiteral("up")));
         polled(link, 2);
         QCOMPARE(link.openFloor(QStringLiteral("Quorvel-Home-LabPC"), 7780), 27001);
         QCOMPARE(link.openFloor(QStringLiteral("quorvel-home-new"), 7781), 0);
         QCOMPARE(link.openFloor(QStringLiteral("QUORVEL-HOME-NEW"), 7781), 0);
-        QTRY_COMPARE(_shell->count(QStringLiteral("/floor")), 1);
+        QTRY_COMPARE(_ios.shell->count(QStringLiteral("/floor")), 1);
         QCOMPARE(command(QStringLiteral("/floor")).query.queryItemValue(QStringLiteral("host")), QStringLiteral("quorvel-home-new"));
         QCOMPARE(command(QStringLiteral("/floor")).query.queryItemValue(QStringLiteral("port")), QStringLiteral("7781"));
         _clock.advance(1501);
         QCOMPARE(link.openFloor(QStringLiteral("quorvel-home-new"), 7781), 0);
-        QTRY_COMPARE(_shell->count(QStringLiteral("/floor")), 2);
+        QTRY_COMPARE(_ios.shell->count(QStringLiteral("/floor")), 2);
     }
 
     // One poll at a time; an answer to a poll sent before stop (or start) is dropped.
     void stale_poll_after_stop_is_dropped() {
         IosLink link(&_clock);
-        _shell->set_state(state(QStringLiteral("up"), QStringLiteral("acc")));
+        _ios.shell->set_state(state(QStringLiteral("up"), QStringLiteral("acc")));
         polled(link, 2);
         QCOMPARE(link.status(), QStringLiteral("up"));
-        _shell->hold(QStringLiteral("/state"));
-        QTRY_COMPARE(_shell->waiting(QStringLiteral("/state")), 1);
+        _ios.shell->hold(QStringLiteral("/state"));
+        QTRY_COMPARE(_ios.shell->waiting(QStringLiteral("/state")), 1);
         QTest::qWait(2 * IosLink::POLL_MS);
-        QCOMPARE(_shell->waiting(QStringLiteral("/state")), 1); // never more than one in flight
+        QCOMPARE(_ios.shell->waiting(QStringLiteral("/state")), 1); // never more than one in flight
         link.stop();
         QCOMPARE(link.status(), QStringLiteral("idle"));
-        _shell->set_state(state(QStringLiteral("error")));
+        _ios.shell->set_state(state(QStringLiteral("error")));
         // The held answer says "up", asked before the stop. The next poll is held in turn: its coming
         // shows that the link took the stale answer.
-        _shell->release(QStringLiteral("/state"));
-        _shell->hold(QStringLiteral("/state"));
-        QTRY_COMPARE(_shell->waiting(QStringLiteral("/state")), 1);
+        _ios.shell->release(QStringLiteral("/state"));
+        _ios.shell->hold(QStringLiteral("/state"));
+        QTRY_COMPARE(_ios.shell->waiting(QStringLiteral("/state")), 1);
         QCOMPARE(link.status(), QStringLiteral("idle"));
         // That poll, sent after the stop, counts.
-        _shell->release(QStringLiteral("/state"));
+        _ios.shell->release(QStringLiteral("/state"));
         QTRY_COMPARE(link.status(), QStringLiteral("error"));
     }
 
     void a_reattached_link_polls_again() {
         IosLink link(&_clock);
-        _shell->hold(QStringLiteral("/state"));
+        _ios.shell->hold(QStringLiteral("/state"));
         QTRY_VERIFY(link.polling());
         link.reattached();
         QVERIFY(!link.polling());
-        QTRY_COMPARE(_shell->waiting(QStringLiteral("/state")), 2);
-        _shell->set_state(state(QStringLiteral("up")));
-        _shell->release(QStringLiteral("/state"));
+        QTRY_COMPARE(_ios.shell->waiting(QStringLiteral("/state")), 2);
+        _ios.shell->set_state(state(QStringLiteral("up")));
+        _ios.shell->release(QStringLiteral("/state"));
         QTRY_COMPARE(link.status(), QStringLiteral("up"));
     }
 };

@@ -13,7 +13,7 @@
 #include "work/viewer/tap_row.h"
 #include "work/viewer/viewer_kit.h"
 #include "work/work_fixture.h"
-#include "work/ios_shell_fixture.h"
+#include "ios_shell_fixture.h"
 
 #include <QBuffer>
 #include <QDir>
