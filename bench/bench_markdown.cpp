@@ -12,7 +12,9 @@
 // /usr/share/doc (read at run time, up to FILES of them spread over the sorted list, each at most the
 // viewer's TEXT_MAX bytes), each made into a document laid out at the viewer's width as the viewer
 // shows it, ours (markdown_to_bbcode + RichText::fill + layout) against QTextDocument::setMarkdown and
-// the same layout; the goal is at most half of Qt's time. Without such files this part is skipped.
+// the same layout; the goal is at most half of Qt's time. The layout's own share is printed too: it is
+// Qt's layout of our document, which no faster building of the document takes away. Without such
+// files this part is skipped.
 //
 // Last, the time of a few hostile lines of 100,000 characters each (brackets, backticks, asterisks,
 // folders without a file) through ours.
@@ -198,6 +200,8 @@ void real_files() {
     std::printf("  ours, markup only                 %8.1f ms   %.2f of Qt's time (setMarkdown + layout)\n", median[0], median[0] / qt);
     std::printf("  ours, markup + document           %8.1f ms   %.2f of Qt's time without layout\n", median[1], median[1] / qt_built);
     std::printf("  ours, markup + document + layout  %8.1f ms   %.2f of Qt's time (goal: at most 0.50)\n", median[2], median[2] / qt);
+    std::printf("    of which the layout alone       %8.1f ms   %.2f of Qt's time\n", median[2] - median[1],
+                (median[2] - median[1]) / qt);
     std::printf("  Qt, setMarkdown                   %8.1f ms\n", qt_built);
     std::printf("  Qt, setMarkdown + layout          %8.1f ms\n", qt);
 }
