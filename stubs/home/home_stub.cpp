@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -24,11 +25,6 @@ namespace {
 constexpr int MIN_APP = 1;
 // Larger messages close the connection (code 1009) instead of filling memory.
 constexpr qint64 MAX_MESSAGE_BYTES = 16 * 1024 * 1024;
-
-QString default_fixtures_dir()
-{
-    return QStringLiteral(QUORVEL_FIXTURES_DIR "/home");
-}
 
 // Every key of the employee record with its value when the fixture leaves it out.
 QJsonObject employee_defaults()
@@ -69,6 +65,10 @@ bool read_records(const QJsonObject& obj, const QString& key, QJsonArray* out)
 HomeStub::HomeStub(Options options, QObject* parent)
     : QObject(parent), _options(std::move(options))
 {
+    // Made absolute once: the work folders' demo files are named by their path relative to it, and
+    // the work folders are made long after the start.
+    if (!_options.fixtures_dir.isEmpty())
+        _options.fixtures_dir = QFileInfo(_options.fixtures_dir).absoluteFilePath();
     _seats = QJsonObject{{u"seats"_s, QJsonObject()}, {u"zones"_s, QJsonObject()}};
     // The topic of an instruction that brought only pictures.
     _say(u"보내 주신 그림"_s, u"the pictures you sent"_s);
@@ -111,9 +111,14 @@ HomeStub::~HomeStub()
     _server.reset();
 }
 
+QString HomeStub::fixtures_folder() const
+{
+    return _options.fixtures_dir.isEmpty() ? QStringLiteral(QUORVEL_FIXTURES_DIR "/home") : _options.fixtures_dir;
+}
+
 QString HomeStub::_load_fixtures()
 {
-    const QString dir = _options.fixtures_dir.isEmpty() ? default_fixtures_dir() : _options.fixtures_dir;
+    const QString dir = fixtures_folder();
     QString error;
     const QJsonObject root = _take_tables(StubCommon::read_fixture(dir, &error)).toObject();
     if (!error.isEmpty())

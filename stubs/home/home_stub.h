@@ -267,6 +267,9 @@ public:
     [[nodiscard]] static bool folder_parts(const QString& dir, QStringList* parts);
     // The stand-in's data folder (made on first use).
     [[nodiscard]] QString data_folder() const;
+    // The absolute path of the fixture folder: `Options::fixtures_dir`, made absolute from the folder
+    // the stand-in started in, or the built-in one.
+    [[nodiscard]] QString fixtures_folder() const;
     // The absolute path of the employee's work folder, made on first use with the demo project of
     // <fixtures>/workfiles, a drawn picture and a short sound; empty for an unknown employee.
     [[nodiscard]] QString work_folder(const QString& name) const;

@@ -209,9 +209,7 @@ bool HomeStub::_hire_place(const QJsonObject& req, const QString& engine, bool e
 
 void HomeStub::_install_dirs_handlers()
 {
-    const QString fixtures =
-        _options.fixtures_dir.isEmpty() ? QStringLiteral(QUORVEL_FIXTURES_DIR "/home") : _options.fixtures_dir;
-    const QString places_error = _read_places_fixture(fixtures);
+    const QString places_error = _read_places_fixture(fixtures_folder());
     if (!places_error.isEmpty() && _fixture_error.isEmpty())
         _fixture_error = places_error; // listen() fails with it
 

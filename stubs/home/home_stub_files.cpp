@@ -204,9 +204,7 @@ constexpr int SHOWN_STEPS = 8;
 
 void HomeStub::_seed_work_folder(const QString& folder) const
 {
-    const QString fixtures =
-        (_options.fixtures_dir.isEmpty() ? QStringLiteral(QUORVEL_FIXTURES_DIR "/home") : _options.fixtures_dir) +
-        u"/workfiles"_s;
+    const QString fixtures = fixtures_folder() + u"/workfiles"_s;
     QDirIterator it(fixtures, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString from = it.next();

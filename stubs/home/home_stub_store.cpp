@@ -162,8 +162,7 @@ QJsonArray HomeStub::store_items() const
 void HomeStub::_install_store_handlers()
 {
     if (_fixture_error.isEmpty())
-        _fixture_error = _read_store_fixture(
-            _options.fixtures_dir.isEmpty() ? QStringLiteral(QUORVEL_FIXTURES_DIR "/home") : _options.fixtures_dir);
+        _fixture_error = _read_store_fixture(fixtures_folder());
 
     // The store is the home PC's own: only its owner uses it.
     const auto owner = [this](const Session& session, QString* error, QString* code) {

@@ -117,7 +117,7 @@ QString read_usage(const QJsonObject& root, const QString& fixture, const std::f
 void HomeStub::_install_usage_handlers()
 {
     _usage = std::make_shared<Usage>();
-    const QString dir = _options.fixtures_dir.isEmpty() ? QStringLiteral(QUORVEL_FIXTURES_DIR "/home") : _options.fixtures_dir;
+    const QString dir = fixtures_folder();
     if (QFileInfo::exists(dir + u'/' + USAGE_FILE)) {
         QString error;
         const QJsonObject root = _take_tables(StubCommon::read_fixture(dir, &error, USAGE_FILE)).toObject();

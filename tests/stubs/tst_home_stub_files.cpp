@@ -74,6 +74,23 @@ private slots:
         QCOMPARE(sound.value(u"size"_s).toInteger(), qint64(QFileInfo(_work + u"/assets/chime.wav"_s).size()));
     }
 
+    void a_relative_fixture_folder_seeds_the_same_project()
+    {
+        // Started with its fixtures named from the folder it runs in, which then changes.
+        const QString was = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QStringLiteral(QUORVEL_FIXTURES_DIR)));
+        HomeStub::Options options;
+        options.fixtures_dir = u"home"_s;
+        HomeStub stub(options);
+        const bool listening = stub.listen();
+        QVERIFY(QDir::setCurrent(was));
+        QVERIFY(listening);
+        const QString work = stub.work_folder(u"alice"_s);
+        QVERIFY(QFileInfo::exists(work + u"/README.md"_s));
+        QVERIFY(QFileInfo::exists(work + u"/docs/api.md"_s));
+        QVERIFY(!QFileInfo::exists(work + u"/home"_s));
+    }
+
     void a_listing_is_normalised_and_cut()
     {
         for (int i = 0; i < HomeStub::MAX_ENTRIES + 1; ++i)
