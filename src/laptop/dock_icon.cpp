@@ -47,9 +47,12 @@ QString DockIcon::badge_text(int n) {
 
 int DockIcon::title_font_size() const {
     QFont f = font();
+    const int room = qRound(_title_room());
     for (int px = 12; px > 9; --px) {
         f.setPixelSize(px);
-        if (QFontMetrics(f).horizontalAdvance(title) <= _title_room())
+        // The measure the title is painted with: a whole advance in pixels can be a fraction short
+        // of what eliding finds too wide.
+        if (QFontMetrics(f).elidedText(title, Qt::ElideRight, room) == title)
             return px;
     }
     return 9;

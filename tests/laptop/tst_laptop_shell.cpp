@@ -435,6 +435,28 @@ private slots:
         QCOMPARE(px == 12, full_size);
     }
 
+    void a_title_larger_than_the_smallest_size_is_never_cut() {
+        // The size is chosen by the same measure the title is painted with: a title that fits at a
+        // size is never elided at it, whatever fractions its width has.
+        const QStringList titles{QStringLiteral("Employees"), QStringLiteral("Work board"), QStringLiteral("Leave requests"), QStringLiteral("Office apps"),
+                                 QStringLiteral("Messenger"), QStringLiteral("Executives"), QStringLiteral("직원"), QStringLiteral("업무 현황")};
+        for (const QString& title : titles) {
+            DockIcon icon(title, Qt::blue, QStringLiteral("letter"));
+            icon.set_icon_size(48);
+            for (int room = 0; room <= 24; ++room) {
+                icon.set_label_room(room);
+                const int px = icon.title_font_size();
+                if (px == 9)
+                    continue; // the smallest size elides what still does not fit
+                QFont f = icon.font();
+                f.setPixelSize(px);
+                const int width = icon.width() - 4 + room;
+                QVERIFY2(QFontMetrics(f).elidedText(title, Qt::ElideRight, width) == title,
+                         qPrintable(QStringLiteral("%1 at %2 px in %3 px").arg(title).arg(px).arg(width)));
+            }
+        }
+    }
+
     void host_helpers() {
         BossLaptop laptop;
         laptop.employees = {QJsonObject{{QStringLiteral("name"), QStringLiteral("alice")}, {QStringLiteral("displayName"), QStringLiteral("앨리스")}}, QJsonObject{{QStringLiteral("name"), QStringLiteral("bob")}}};
