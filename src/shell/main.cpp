@@ -414,6 +414,12 @@ void Main::_place_popup(QWidget* dialog, QSize size) {
     dialog->setGeometry(r.x() + (r.width() - w) / 2, r.y() + (r.height() - h) / 2, w, h);
 }
 
+void Main::_place_popups() {
+    if (hire_dialog && hire_dialog->isVisible())
+        _place_popup(hire_dialog, HireDialog::SIZE);
+    _place_visit_dialogs();
+}
+
 void Main::_toggle_settings() {
     if (!settings_panel->isHidden()) {
         settings_panel->hide();
@@ -442,6 +448,7 @@ void Main::_on_summon(const QString& name) {
 void Main::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     _layout_hud();
+    _place_popups();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -273,6 +273,9 @@ public:
     void _popup(QWidget* dialog, QSize size);
     // Centres a dialog at `size` (clamped the same way) where it lies in the drawing order.
     void _place_popup(QWidget* dialog, QSize size);
+    // The popped-up dialogs that show, centred again in a window that changed its size.
+    void _place_popups();
+    void _place_visit_dialogs();
     // A phone or tablet, or OFFICE_MOBILE=1.
     [[nodiscard]] static bool _is_mobile_app();
     // The gate of an engine: "agy", "codex", else the claude gate.

@@ -310,6 +310,13 @@ void Main::_open_visit_knock() {
     _visit_address->setFocus();
 }
 
+void Main::_place_visit_dialogs() {
+    if (visit_dialog && visit_dialog->isVisible())
+        _place_popup(visit_dialog, fitted(visit_dialog, VISIT_DIALOG_SIZE));
+    if (join_dialog && join_dialog->isVisible())
+        _place_popup(join_dialog, fitted(join_dialog, JOIN_DIALOG_SIZE));
+}
+
 void Main::_render_visit_dialog() {
     if (!visit_dialog)
         return;

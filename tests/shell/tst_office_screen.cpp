@@ -229,6 +229,32 @@ private slots:
         QCOMPARE(m.codex_login->ensure_count(), gate == QLatin1String("codex") ? 1 : 0);
     }
 
+    void a_popped_up_dialog_is_centred_again_when_the_window_shrinks_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("hire") << QStringLiteral("hire");
+        QTest::newRow("join") << QStringLiteral("join");
+    }
+    void a_popped_up_dialog_is_centred_again_when_the_window_shrinks() {
+        QFETCH(QString, dialog);
+        Main m;
+        m.resize(1280, 720);
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        if (dialog == QLatin1String("hire"))
+            emit m.boss_laptop->hire_for_team(QStringLiteral("dev"));
+        else
+            emit m.connect_panel->exec_join_requested();
+        QWidget* shown = dialog == QLatin1String("hire") ? static_cast<QWidget*>(m.hire_dialog) : m.join_dialog;
+        QVERIFY(shown && shown->isVisible());
+        for (const QSize window : {QSize(800, 600), QSize(380, 700), QSize(1600, 900)}) {
+            m.resize(window);
+            QTRY_COMPARE(m.size(), window);
+            const QRect g = shown->geometry();
+            QVERIFY2(m.rect().contains(g), qPrintable(QStringLiteral("%1 x %2").arg(window.width()).arg(window.height())));
+            QVERIFY(qAbs(g.center().x() - m.rect().center().x()) <= 1);
+        }
+    }
+
     void the_hire_dialog_steps_aside_for_an_engine_gate() {
         Main m;
         m.resize(400, 300);
