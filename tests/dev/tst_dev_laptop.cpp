@@ -1,69 +1,36 @@
 // The laptop stagings after the first connection: the laptop menu of an employee, and the boss laptop
 // with an app, a chat, the sheet's detail page, the office apps manager's new-app page, the work
 // board's column and flow pick, and a page of the teams app.
+#include "dev_stage.h"
 #include "apps/appmaker/app_maker.h"
 #include "apps/board/board_app.h"
 #include "apps/teams/teams_app.h"
-#include "core/app_paths.h"
-#include "dev/dev_hooks.h"
-#include "home/home_stub.h"
 #include "laptop/boss_laptop.h"
 #include "laptop/employee_sheet.h"
 #include "laptop/messenger.h"
-#include "setup/connect_panel.h"
-#include "setup/credential_store.h"
 #include "shell/main.h"
 #include "work/laptop_viewer.h"
 #include "work/work_window.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class TestDevLaptop : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _dir;
-    std::unique_ptr<HomeStub> _stub;
-    QStringList _set;
+    DevStage _stage;
 
-    void set(const char* name, const QByteArray& value) {
-        qputenv(name, value);
-        _set.append(QString::fromLatin1(name));
-    }
-    // A shell with its hooks that connects to the stand-in at once.
-    std::unique_ptr<Main> start() {
-        set("OFFICE_AUTOCONNECT", QStringLiteral("127.0.0.1:%1:demo-key").arg(_stub->port()).toUtf8());
-        auto m = std::make_unique<Main>();
-        new DevHooks(m.get());
-        m->resize(Main::BASE_SIZE);
-        m->show();
-        return m;
-    }
+    void set(const char* name, const QByteArray& value) { _stage.set(name, value); }
+    std::unique_ptr<Main> start() { return _stage.start(); }
     template <typename App> static App* app(Main* m, const char* id) {
         return qobject_cast<App*>(m->boss_laptop->app_widget(QString::fromLatin1(id)));
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(_dir.isValid());
-        AppPaths::set_user_dir(_dir.path());
-        ConnectPanel::store_factory = [] { return std::make_unique<MemoryStore>(); };
-        ConnectPanel::link_factory = [] { return std::unique_ptr<LinkBackend>(); };
-        DevHooks::out = [](const QString&) {};
-    }
-    void init() {
-        DevHooks::builds = 0;
-        _stub = std::make_unique<HomeStub>(HomeStub::Options{});
-        QVERIFY(_stub->listen());
-    }
-    void cleanup() {
-        for (const QString& name : _set)
-            qunsetenv(name.toLatin1().constData());
-        _set.clear();
-        _stub.reset();
-    }
+    void initTestCase() { QVERIFY(_stage.set_up_case([](const QString&) {})); }
+    void init() { QVERIFY(_stage.set_up()); }
+    void cleanup() { _stage.tear_down(); }
 
     void opens_the_laptop_menu_once_the_office_shows() {
         set("OFFICE_LAPTOP", "carol");
@@ -105,8 +72,7 @@ private slots:
     void app_maker_new_page() {
         HomeStub::Options opts;
         opts.api = BossLaptop::OFFICE_APPS_API; // a home PC with office apps
-        _stub = std::make_unique<HomeStub>(opts);
-        QVERIFY(_stub->listen());
+        QVERIFY(_stage.set_up(opts));
         set("OFFICE_BOSS_LAPTOP", "appmaker:new");
         auto m = start();
         QTRY_COMPARE_WITH_TIMEOUT(m->boss_laptop->open_app_id(), QStringLiteral("appmaker"), 10000);

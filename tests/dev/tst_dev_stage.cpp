@@ -1,9 +1,5 @@
 // The debug hooks' stagings of the office, the gates and the panels, after the first connection.
-#include "core/app_paths.h"
-#include "dev/dev_hooks.h"
-#include "home/home_stub.h"
-#include "setup/connect_panel.h"
-#include "setup/credential_store.h"
+#include "dev_stage.h"
 #include "setup/engine_gate.h"
 #include "setup/settings_panel.h"
 #include "setup/folder_picker.h"
@@ -15,50 +11,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class TestDevStage : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _dir;
-    std::unique_ptr<HomeStub> _stub;
+    DevStage _stage;
     QStringList _said;
-    QStringList _set;
 
-    void set(const char* name, const QByteArray& value) {
-        qputenv(name, value);
-        _set.append(QString::fromLatin1(name));
-    }
-    // A shell with its hooks that connects to the stand-in at once.
-    std::unique_ptr<Main> start() {
-        set("OFFICE_AUTOCONNECT", QStringLiteral("127.0.0.1:%1:demo-key").arg(_stub->port()).toUtf8());
-        auto m = std::make_unique<Main>();
-        new DevHooks(m.get());
-        m->resize(Main::BASE_SIZE);
-        m->show();
-        return m;
-    }
+    void set(const char* name, const QByteArray& value) { _stage.set(name, value); }
+    std::unique_ptr<Main> start() { return _stage.start(); }
 
 private slots:
-    void initTestCase() {
-        AppPaths::set_user_dir(_dir.path());
-        ConnectPanel::store_factory = [] { return std::make_unique<MemoryStore>(); };
-        ConnectPanel::link_factory = [] { return std::unique_ptr<LinkBackend>(); };
-        DevHooks::out = [this](const QString& line) { _said.append(line); };
-    }
+    void initTestCase() { QVERIFY(_stage.set_up_case([this](const QString& line) { _said.append(line); })); }
     void init() {
-        DevHooks::builds = 0;
         _said.clear();
-        _stub = std::make_unique<HomeStub>(HomeStub::Options{});
-        QVERIFY(_stub->listen());
+        QVERIFY(_stage.set_up());
     }
-    void cleanup() {
-        for (const QString& name : _set)
-            qunsetenv(name.toLatin1().constData());
-        _set.clear();
-        _stub.reset();
-    }
+    void cleanup() { _stage.tear_down(); }
 
     void key_names() {
         QCOMPARE(DevHooks::key_of(QStringLiteral("d")), Qt::Key_D);
