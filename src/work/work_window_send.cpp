@@ -115,10 +115,10 @@ void WorkWindow::_send(bool skip_gate) {
         });
         _update_activity();
         login_gate([self, serial, over] {
-            if (!self)
+            // The window opened since (another employee, another floor): that send is not this one's.
+            if (!self || self->_gate_serial != serial)
                 return;
-            if (self->_gate_serial == serial)
-                self->_gate_since_ms = -1;
+            self->_gate_since_ms = -1;
             self->_send(true);
         });
         return;

@@ -198,11 +198,14 @@ private slots:
     // the check lets the send through or drops it.
     void the_sign_in_check_before_a_send_is_shown_data() {
         QTest::addColumn<bool>("passes"); // the check lets the send through; else it is cancelled
-        QTest::newRow("let through") << true;
-        QTest::newRow("cancelled") << false;
+        QTest::addColumn<bool>("reopened"); // the window opened for another employee meanwhile
+        QTest::newRow("let through") << true << false;
+        QTest::newRow("cancelled") << false << false;
+        QTest::newRow("let through after another opened") << true << true;
     }
     void the_sign_in_check_before_a_send_is_shown() {
         QFETCH(bool, passes);
+        QFETCH(bool, reopened);
         _stub->set_hold(QStringLiteral("send"));
         WorkWindow w;
         setup(w);
@@ -218,7 +221,15 @@ private slots:
         QVERIFY(line(w).startsWith(QStringLiteral("↑ 보내기 전에")));
         tick(w, 600); // the line is recomputed each half second
         QVERIFY(line(w).startsWith(QStringLiteral("⚠ 집 PC가 답하지 않습니다. 네트워크를 확인하는 중")));
-        if (passes) {
+        if (reopened) {
+            open(w, rec(QStringLiteral("bob"), QStringLiteral("idle")));
+            type(w, QStringLiteral("bob에게"));
+            held();
+            _sync();
+            QVERIFY(sent_texts().isEmpty());
+            QCOMPARE(input(w)->toPlainText(), QStringLiteral("bob에게"));
+            QVERIFY(line(w).isEmpty());
+        } else if (passes) {
             held();
             QVERIFY(line(w).startsWith(QStringLiteral("↑ 보내는 중")));
             QVERIFY(input(w)->toPlainText().isEmpty());
