@@ -296,6 +296,7 @@ void BossLaptop::open(const QJsonArray& emps, const QJsonArray& team_list) {
 }
 
 void BossLaptop::close() {
+    ++_screen_run;
     _close_web();
     hide();
     emit closed();
@@ -314,6 +315,7 @@ void BossLaptop::back() {
 }
 
 void BossLaptop::close_app() {
+    ++_screen_run;
     _close_web();
     _app.clear();
     _window->hide();
@@ -492,6 +494,7 @@ void BossLaptop::open_app(const QString& id) {
     for (QWidget* other : std::as_const(_apps))
         other->setVisible(other == app);
     _app = id;
+    ++_screen_run;
     _title->setText(_title_of(id));
     _app_label->setText(_title->text());
     _window->show();

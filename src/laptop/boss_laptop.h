@@ -218,6 +218,8 @@ private:
     QString _web_return;        // the app to return to from the web view
     QString _web_return_app;    // with the manager there, the office app whose detail page showed
     int _web_run = 0;           // counts openings of the web view, so a late placing of an old one does nothing
+    int _screen_run = 0;        // counts what the laptop showed (an app, the desktop, closed): a page opens
+                                // only on the screen it was asked from
     QTimer* _web_timer = nullptr;
 
     // Apps.

@@ -103,6 +103,7 @@ void BossLaptop::refresh_office_apps()
     const int needed = _is_guest() ? GUEST_APPS_API : OFFICE_APPS_API;
     if (!bridge || !bridge->is_open() || _api < needed) {
         _apps_applied = -1;
+        _apps_answered = ++_apps_asked; // a list still on its way was asked for before this
         _apply_office_apps({});
         return;
     }
@@ -263,8 +264,10 @@ void BossLaptop::open_office_app(const QString& id, const QString& preview)
     if (!preview.isEmpty())
         args.insert(u"preview"_s, preview);
     QPointer<BridgeClient> via(bridge);
-    bridge->request(u"app.open"_s, args, [self, via, id, failed](const QJsonObject& res) {
-        if (!self || !via)
+    const int run = _screen_run;
+    bridge->request(u"app.open"_s, args, [self, via, id, failed, run](const QJsonObject& res) {
+        // The boss has gone on (closed the laptop, opened another app): a late page stays unopened.
+        if (!self || !via || self->isHidden() || self->_screen_run != run)
             return;
         if (!res.value(u"ok"_s).toBool()) {
             failed(Failure::of(res, tr("앱을 열지 못했어요")));

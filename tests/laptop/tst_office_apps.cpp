@@ -242,6 +242,46 @@ private slots:
         QCOMPARE(_laptop->office_apps.size(), 3);
     }
 
+    // A list asked for before the role lost the apps (too low a level for a guest, say) stays unshown.
+    void a_list_asked_before_the_apps_went_stays_unshown() {
+        QVERIFY(start());
+        QTRY_COMPARE(office_icons().size(), 2);
+        _stub->set_hold(u"app.list"_s);
+        _laptop->refresh_office_apps();
+        QTRY_COMPARE(_stub->received_types().count(u"app.list"_s), 2);
+        _laptop->set_role({{u"role"_s, u"guest"_s}, {u"name"_s, u"lee"_s}}, 3);
+        QVERIFY(office_icons().isEmpty());
+        QCOMPARE(_stub->release_held(u"app.list"_s), 1);
+        QTest::qWait(100);
+        QVERIFY(office_icons().isEmpty());
+        QVERIFY(_laptop->office_apps.isEmpty());
+    }
+
+    // A page that comes after the boss went on opens nowhere: not after the laptop closed, not over the
+    // app he opened meanwhile; the answer that comes first is for the screen he is on.
+    void a_late_page_opens_nowhere_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("laptop closed") << u"close"_s;
+        QTest::newRow("messenger opened") << u"messages"_s;
+    }
+    void a_late_page_opens_nowhere() {
+        QFETCH(QString, meanwhile);
+        QVERIFY(start(5, u"demo-key"_s, true));
+        QTRY_COMPARE(office_icons().size(), 2);
+        _stub->set_hold(u"app.open"_s);
+        tap(u"oa:vacation"_s);
+        QTRY_COMPARE(_stub->received_types().count(u"app.open"_s), 1);
+        if (meanwhile == u"close"_s)
+            _laptop->close();
+        else
+            tap(meanwhile);
+        QCOMPARE(_stub->release_held(u"app.open"_s), 1);
+        QTest::qWait(200);
+        QVERIFY(_opened.isEmpty());
+        QVERIFY(_view.calls.isEmpty());
+        QCOMPARE(_laptop->open_app_id(), meanwhile == u"close"_s ? QString() : meanwhile);
+    }
+
     // On the desktop a published app opens in the browser; with OFFICE_NO_SHELL_OPEN its address is
     // printed, and the page answers there.
     void desktop_opens_in_the_browser() {
