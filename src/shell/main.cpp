@@ -930,6 +930,7 @@ void Main::_switch_floor(const QString& node) {
         return;
     }
     _end_visit_leaving(node);
+    _drop_app_requests();
     work_window->close();
     boss_laptop->close();
     elevator_panel->hide();
@@ -1032,6 +1033,7 @@ void Main::_back_to_start() {
     floors->set_current(QString());
     me = {};
     _apply_role();
+    _drop_app_requests();
     work_window->close();
     boss_laptop->close();
     laptop_viewer->hide();

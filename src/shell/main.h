@@ -310,6 +310,7 @@ public:
     QHash<QString, QPointer<QWidget>> _app_requests;
     QList<QJsonObject> _app_requests_waiting;
     void _show_app_request(const QJsonObject& ev);
+    void _drop_app_requests();
     // A visit's floor is being entered from the start screen (its first connection not made yet).
     bool _entering_visit = false;
     int _visit_serial = 0; // a door opening older than the latest one enters nothing

@@ -173,15 +173,11 @@ void Main::_kick_guest(const QJsonObject& v) {
     const QString first = json_text(floors->list.first().toObject(), "node").toLower();
     const QJsonObject args{{QStringLiteral("account"), account}};
     QPointer<Main> self(this);
-    // The visit ends at the account service all the same; a home PC that refuses to let him go says so.
+    // The visit ends at the account service all the same; a home PC that refuses to let him go says so,
+    // in a toast: the guest panel closes once the visit has ended, and a note in it would go with it.
     const auto answered = [self](const QJsonObject& res) {
-        if (!self || res.value(QStringLiteral("ok")).toBool())
-            return;
-        const QString text = Failure::of(res, tr("손님을 내보내지 못했어요"));
-        if (self->knock_panel && !self->knock_panel->isHidden())
-            self->knock_panel->show_note(text);
-        else
-            self->_toast(text);
+        if (self && !res.value(QStringLiteral("ok")).toBool())
+            self->_toast(Failure::of(res, tr("손님을 내보내지 못했어요")));
     };
     if (first == floors->current.toLower()) {
         if (bridge->is_open())
@@ -545,6 +541,15 @@ void Main::_on_app_request_event(const QJsonObject& ev) {
             return;
     if (_app_requests_waiting.size() < APP_REQUESTS_KEPT)
         _app_requests_waiting.append(ev); // beyond that the guest's next request asks again
+}
+
+void Main::_drop_app_requests() {
+    // A guest's request belongs to the floor whose home PC sent it: on another floor, or off every
+    // floor, its answer would go to the wrong home PC. He may ask again there.
+    _app_requests_waiting.clear();
+    for (const QPointer<QWidget>& open : std::exchange(_app_requests, {}))
+        if (open)
+            open->close();
 }
 
 void Main::_show_app_request(const QJsonObject& ev) {

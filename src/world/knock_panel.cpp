@@ -302,7 +302,3 @@ QStringList KnockPanel::lines() const {
 QString KnockPanel::note() const {
     return _note->text();
 }
-
-void KnockPanel::show_note(const QString& text) {
-    _note->setText(text);
-}

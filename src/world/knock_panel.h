@@ -42,8 +42,6 @@ public:
     [[nodiscard]] QStringList lines() const;
     [[nodiscard]] bool asking() const { return _asking; }
     [[nodiscard]] QString note() const;
-    // Puts a text into the note line (the panel's status line), as a failed action does.
-    void show_note(const QString& text);
     [[nodiscard]] QPushButton* close_button() const { return _close; }
 
 signals:

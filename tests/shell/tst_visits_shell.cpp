@@ -220,15 +220,17 @@ private slots:
                  QStringLiteral("acct-9"));
         QVERIFY(!m->toast_text().startsWith(QStringLiteral("손님을 내보내지 못했어요"))); // the stand-in took it
 
-        // A home PC that refuses says so: in the guest panel's note while it shows, else as a toast.
+        // A home PC that refuses says so, as a toast, with the guest panel shown or not: the panel closes
+        // once the visit has ended at the account service, which may well be before this answer.
         _home.stub->set_failure(QStringLiteral("guest.kick"), QStringLiteral("no such guest"), QStringLiteral("not_found"));
         QVERIFY(!m->knock_panel->isHidden()); // opened by the knock
         m->knock_panel->hide();
         m->_kick_guest({{QStringLiteral("id"), QStringLiteral("k-1")}, {QStringLiteral("guest_account"), QStringLiteral("acct-9")}});
         QTRY_COMPARE(m->toast_text(), QStringLiteral("손님을 내보내지 못했어요: no such guest"));
+        _home.stub->set_failure(QStringLiteral("guest.kick"), QStringLiteral("still busy"), QStringLiteral("busy"));
         m->knock_panel->open();
         m->_kick_guest({{QStringLiteral("id"), QStringLiteral("k-1")}, {QStringLiteral("guest_account"), QStringLiteral("acct-9")}});
-        QTRY_COMPARE(m->knock_panel->note(), QStringLiteral("손님을 내보내지 못했어요: no such guest"));
+        QTRY_COMPARE(m->toast_text(), QStringLiteral("손님을 내보내지 못했어요: still busy"));
         m->knock_panel->hide();
 
         // On another floor without a watcher there: nothing goes over this floor's bridge.
@@ -605,6 +607,28 @@ private slots:
         QTRY_COMPARE(m->_app_requests_waiting.size(), int(Main::APP_REQUESTS_KEPT));
         QTest::qWait(50);
         QCOMPARE(m->_app_requests_waiting.size(), int(Main::APP_REQUESTS_KEPT));
+    }
+
+    // A guest's request belongs to its floor: after a floor switch neither the one showing nor those
+    // waiting are asked there, where the answer would go to the other floor's home PC.
+    void app_requests_stay_on_their_floor() {
+        auto m = connected_main(*_home.stub);
+        m->floors->list = QJsonArray{QJsonObject{{QStringLiteral("node"), QStringLiteral("quorvel-home-main")},
+                                                 {QStringLiteral("online"), true}},
+                                     QJsonObject{{QStringLiteral("node"), QStringLiteral("quorvel-home-lab")},
+                                                 {QStringLiteral("online"), true}}};
+        m->floors->set_current(QStringLiteral("quorvel-home-main"));
+        for (const char* account : {"acct-1", "acct-2"})
+            _home.stub->push_event({{QStringLiteral("event"), QStringLiteral("app.request")},
+                                    {QStringLiteral("app"), QStringLiteral("memo")},
+                                    {QStringLiteral("guest"), QStringLiteral("박사장")},
+                                    {QStringLiteral("account"), QLatin1String(account)}});
+        QTRY_COMPARE(m->_app_requests_waiting.size(), 1);
+        QCOMPARE(app_requests(*m).size(), 1);
+        m->_switch_floor(QStringLiteral("quorvel-home-lab"));
+        QTest::qWait(50);
+        QVERIFY(app_requests(*m).isEmpty());
+        QVERIFY(m->_app_requests_waiting.isEmpty());
     }
 };
 
