@@ -212,10 +212,11 @@ void WorkWindow::_pick_images() {
         // The shell's photo picker hands over JPEG copies that are ours: what no window takes is deleted.
         IosUI& shell = IosUI::shared();
         disconnect(_ios_pick); // one listener, however often the button is pressed
-        const QString name = emp_name;
-        _ios_pick = connect(&shell, &IosUI::images_picked, this, [this, name](const QStringList& paths) {
+        const int opening = _opening;
+        _ios_pick = connect(&shell, &IosUI::images_picked, this, [this, opening](const QStringList& paths) {
             disconnect(_ios_pick);
-            const bool take = !isHidden() && !emp_name.isEmpty() && emp_name == name;
+            // Only the opening that asked takes them: not a later one, for someone else or on another floor.
+            const bool take = !isHidden() && _opening == opening;
             for (const QString& path : paths) {
                 if (take)
                     _add_prepared({{u"path"_s, path}, {u"ext"_s, u"jpg"_s}, {u"temp"_s, path}});
@@ -231,10 +232,10 @@ void WorkWindow::_pick_images() {
 #else
     const QString filters = QString::fromLatin1(ChatImages::FILTERS);
 #endif
-    const QString name = emp_name;
+    const int opening = _opening;
     QPointer<WorkWindow> self(this);
-    const auto chosen = [self, name](const QStringList& paths) {
-        if (self && !self->isHidden() && self->emp_name == name)
+    const auto chosen = [self, opening](const QStringList& paths) {
+        if (self && !self->isHidden() && self->_opening == opening)
             self->_add_files(paths);
     };
     const QString title = tr("%1님에게 보여 줄 그림").arg(_label());

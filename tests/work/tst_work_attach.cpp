@@ -156,16 +156,18 @@ private slots:
 
     void the_ios_photo_picker_fills_the_strip_data() {
         QTest::addColumn<int>("before");
-        QTest::addColumn<bool>("hidden"); // the window is hidden when the pictures arrive
+        QTest::addColumn<QString>("meanwhile"); // what happens before the pictures arrive
         QTest::addColumn<int>("after");
-        QTest::newRow("two into an empty strip") << 0 << false << 2;
-        QTest::newRow("six in the strip: asks for two") << 6 << false << 8;
-        QTest::newRow("hidden: the copies are deleted") << 0 << true << 0;
+        QTest::newRow("two into an empty strip") << 0 << QString() << 2;
+        QTest::newRow("six in the strip: asks for two") << 6 << QString() << 8;
+        QTest::newRow("hidden: the copies are deleted") << 0 << u"hide"_s << 0;
+        QTest::newRow("opened again: the copies are deleted") << 0 << u"reopen"_s << 0;
     }
     void the_ios_photo_picker_fills_the_strip() {
         QFETCH(int, before);
-        QFETCH(bool, hidden);
+        QFETCH(QString, meanwhile);
         QFETCH(int, after);
+        const bool hidden = !meanwhile.isEmpty();
         _ios.start();
         WorkWindow w;
         open(w);
@@ -197,8 +199,10 @@ private slots:
             image.fill(QColor::fromHsv(60 * i, 200, 200));
             QVERIFY(image.save(copies.last(), "JPG"));
         }
-        if (hidden)
+        if (meanwhile == u"hide"_s)
             w.hide();
+        else if (meanwhile == u"reopen"_s)
+            open(w);
         _ios.shell->push_ui_events({u"picked_image "_s + copies.at(0), u"picked_image "_s + copies.at(1), u"picked_done"_s});
         if (hidden) {
             QTRY_VERIFY(!QFileInfo::exists(copies.at(0)) && !QFileInfo::exists(copies.at(1)));
