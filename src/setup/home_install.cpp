@@ -4,6 +4,7 @@
 #include "core/lang.h"
 #include "core/web_link.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
