@@ -131,8 +131,11 @@ Main::Main(QWidget* parent) : QWidget(parent) {
     // 3. An older data folder of this app, on desktops.
     if (!is_phone())
         _migrate_user_dir(AppPaths::user_dir());
-    // Left-over files of an earlier update (the log stays for reading).
-    _cleanup_update_files();
+    // Left-over files of an earlier update (the log stays for reading), once a run: the screen is built
+    // anew when the language changes, and a checked download kept for the next press stays.
+    static bool cleaned = false;
+    if (!std::exchange(cleaned, true))
+        _cleanup_update_files();
     // 4. The per-floor folder of the saved connection.
     FloorData::init_from_settings();
     // 5. Theme.

@@ -437,6 +437,7 @@ public:
     // that swaps the app's files once the app has quit (Windows, macOS, Linux).
     static inline const QString UPDATE_SITE = QStringLiteral(QUORVEL_UPDATE_SITE);
     static constexpr int UPDATE_IDLE_MS = 30000; // a transfer that stalls this long fails
+    static constexpr qint64 UPDATE_MAX_BYTES = 500LL * 1024 * 1024; // larger than any app's package
     QWidget* update_bar = nullptr;               // built on first need
     QLabel* _update_label = nullptr;
     QPushButton* _update_btn = nullptr;

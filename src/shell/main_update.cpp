@@ -311,10 +311,14 @@ void Main::_download_update(const QJsonObject& file, const QString& dest, std::f
         _update_btn->setEnabled(false);
     const qint64 size = file.value(QStringLiteral("size")).toInteger();
     auto received = std::make_shared<qint64>(0);
-    connect(reply, &QNetworkReply::readyRead, out, [reply, out, received] {
+    auto too_big = std::make_shared<bool>(false);
+    // A file past the size its offer gave (or past any app's size) is not this release: it stops there
+    // rather than fill the disk before the hash could tell.
+    connect(reply, &QNetworkReply::readyRead, out, [reply, out, received, too_big, size] {
         const QByteArray chunk = reply->readAll();
         *received += chunk.size();
-        if (out->write(chunk) != chunk.size())
+        *too_big = *received > UPDATE_MAX_BYTES || (size > 0 && *received > size);
+        if (*too_big || out->write(chunk) != chunk.size())
             reply->abort();
     });
     _update_progress.setInterval(500);
@@ -324,7 +328,7 @@ void Main::_download_update(const QJsonObject& file, const QString& dest, std::f
             _set_update_text(tr("새 앱을 받는 중... %1%").arg(qMin<qint64>(100, 100 * *received / size)));
     });
     _update_progress.start();
-    connect(reply, &QNetworkReply::finished, this, [this, reply, out, part, dest, sha, sig, invalid, then] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, out, part, dest, sha, sig, invalid, then, too_big] {
         reply->deleteLater();
         _update_progress.stop();
         if (_update_btn)
@@ -334,6 +338,12 @@ void Main::_download_update(const QJsonObject& file, const QString& dest, std::f
             out->write(reply->readAll());
         out->close();
         out->deleteLater();
+        if (*too_big) {
+            QFile::remove(part);
+            QFile::remove(dest);
+            _set_update_text(invalid);
+            return;
+        }
         if (reply->error() != QNetworkReply::NoError || status != 200) {
             QFile::remove(part);
             QFile::remove(dest);

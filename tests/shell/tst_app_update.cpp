@@ -232,6 +232,7 @@ private slots:
         QTest::newRow("wrong hash") << "hash" << invalid;
         QTest::newRow("signed with another key") << "sig" << invalid;
         QTest::newRow("no signature") << "nosig" << invalid;
+        QTest::newRow("larger than its offer says") << "size" << invalid;
         QTest::newRow("redirect to another host") << "redirect" << "받지 못했습니다 (302). 다시 눌러 주세요.";
         QTest::newRow("plain http to another computer") << "http" << "받기를 시작하지 못했습니다.";
     }
@@ -250,6 +251,8 @@ private slots:
             file.insert(QStringLiteral("sig"), _release->sign(bytes, true));
         if (how == QLatin1String("nosig"))
             file.remove(QStringLiteral("sig"));
+        if (how == QLatin1String("size"))
+            file.insert(QStringLiteral("size"), bytes.size() / 2);
         if (how == QLatin1String("redirect"))
             _release->set_redirect(QStringLiteral("/files/u.tar.gz"),
                                    QStringLiteral("http://localhost:%1/files/u.tar.gz").arg(_release->port()));
@@ -314,6 +317,17 @@ private slots:
         QCOMPARE(bar_text(*m), text);
         QCOMPARE(plugin.calls().size(), 1);
         QCOMPARE(plugin.calls().first().args.first().toString(), QFileInfo(QStringLiteral("update/quorvel-9.0.0.apk")).absoluteFilePath());
+    }
+
+    // The clean-up is for the start of a run; a screen built again (a language change) keeps a download.
+    void a_screen_built_again_keeps_a_download() {
+        auto first = std::make_unique<Main>();
+        const QString kept = QDir(Main::_update_dir()).filePath(QStringLiteral("quorvel-9.0.0-linux.tar.gz"));
+        QVERIFY(write_file(kept, "x"));
+        first.reset();
+        Main again;
+        QVERIFY(QFileInfo::exists(kept));
+        QFile::remove(kept);
     }
 
     void cleanup_keeps_only_the_log_and_other_files() {
