@@ -5,8 +5,10 @@
 #include "core/bridge_client.h"
 #include "core/failure.h"
 #include "core/json_text.h"
+#include "core/peer_text.h"
 #include "core/ui_kit.h"
 #include "core/web_link.h"
+#include "work/viewer/confirm_box.h"
 #include "laptop/boss_app.h"
 #include "laptop/dock_icon.h"
 #include "laptop/office_web.h"
@@ -55,12 +57,14 @@ QDialog* small_dialog(QWidget* parent, const char* name, const QString& title, c
     auto* box = new QVBoxLayout(dialog);
     box->setContentsMargins(16, 14, 16, 12);
     box->setSpacing(10);
-    auto* head = new QLabel(title, dialog);
+    // Texts from the home PC may hold long runs without a blank: they get places to break.
+    auto* head = new QLabel(ConfirmBox::breakable(title, false), dialog);
     head->setObjectName(QStringLiteral("dialog_title"));
     head->setTextFormat(Qt::PlainText);
     head->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold;"));
+    head->setWordWrap(true); // a long app name wraps rather than widen the dialog past a phone
     box->addWidget(head);
-    auto* body = new QLabel(text, dialog);
+    auto* body = new QLabel(ConfirmBox::breakable(text, false), dialog);
     body->setObjectName(QStringLiteral("dialog_text"));
     body->setTextFormat(Qt::PlainText);
     body->setWordWrap(true);
@@ -75,6 +79,13 @@ QDialog* small_dialog(QWidget* parent, const char* name, const QString& title, c
         b->setObjectName(last ? QStringLiteral("dialog_ok") : QStringLiteral("dialog_cancel"));
     }
     box->addLayout(row);
+    // Never wider than the window it is asked over (a phone's, say), however long the texts, and as
+    // tall as its wrapped texts are at that width.
+    const int room = parent ? parent->window()->width() - 24 : 480;
+    const int most = std::max(body->minimumWidth() + 32, std::min(480, room));
+    dialog->setMaximumWidth(most);
+    const int w = std::min(most, dialog->sizeHint().width());
+    dialog->resize(w, std::max(dialog->heightForWidth(w), dialog->minimumSizeHint().height()));
     return dialog;
 }
 
@@ -210,7 +221,9 @@ void BossLaptop::_tap_office_app(const QString& id)
 void BossLaptop::_guest_tap(const QJsonObject& app)
 {
     const QString id = json_text(app, "id");
-    const QString name = json_text(app, "name").isEmpty() ? id : json_text(app, "name");
+    // The name titles the dialogs below: a few lines at most, so that the question fits a phone.
+    constexpr int TITLE_MAX = 60;
+    const QString name = PeerText::cut(json_text(app, "name").isEmpty() ? id : json_text(app, "name"), TITLE_MAX);
     const QString state = json_text(app, "guest");
     if (state == u"ok"_s) {
         open_office_app(id);
@@ -220,7 +233,7 @@ void BossLaptop::_guest_tap(const QJsonObject& app)
         _notice(name, tr("사장님께 사용을 요청했어요. 사장님이 허락하면 바로 열 수 있어요."));
         return;
     }
-    const QString description = json_text(app, "description");
+    const QString description = PeerText::cut(json_text(app, "description"), PeerText::BLOCK);
     const QString text = (description.isEmpty() ? QString() : description + u"\n\n"_s) +
                          tr("이 앱을 쓰려면 사장님의 허락이 필요해요. 사장님께 사용을 요청할까요?");
     QDialog* dialog = small_dialog(this, "office_ask", name, text, {tr("취소"), tr("요청하기")});

@@ -4,6 +4,7 @@
 // and a guest's request.
 #include "core/android_plugin.h"
 #include "core/bridge_client.h"
+#include "core/peer_text.h"
 #include "core/web_link.h"
 #include "home/home_stub.h"
 #include "laptop/boss_app.h"
@@ -447,6 +448,26 @@ private slots:
         QTRY_VERIFY(dialog("office_notice"));
         QCOMPARE(text_of(dialog("office_notice")), u"앱을 열지 못했어요: no version"_s);
         QVERIFY(_opened.isEmpty());
+    }
+
+    // A long name and description from the home PC are cut, and the question stays within a phone.
+    void a_long_app_name_keeps_the_question_on_a_phone() {
+        QVERIFY(start(5, GUEST_KEY, true));
+        const QString name = QString(20, u'가') + u" "_s + QString(3000, u'나');
+        serve({app(u"a"_s, {{u"name"_s, name}, {u"description"_s, QString(5000, u'설')}})});
+        _laptop->refresh_office_apps();
+        QTRY_COMPARE(office_icons().size(), 1);
+        tap(u"oa:a"_s);
+        QTRY_VERIFY(dialog("office_ask"));
+        QDialog* ask = dialog("office_ask");
+        QCOMPARE(ask->findChild<QLabel*>(u"dialog_title"_s)->text().remove(QChar(0x200B)), PeerText::cut(name, 60));
+        QVERIFY(text_of(ask).remove(QChar(0x200B)).startsWith(PeerText::cut(QString(5000, u'설'), PeerText::BLOCK) + u"\n\n"_s));
+        QTRY_VERIFY(ask->isVisible());
+        QVERIFY2(ask->width() <= _laptop->width(), qPrintable(QString::number(ask->width())));
+        QVERIFY2(ask->height() <= _laptop->height(), qPrintable(QString::number(ask->height())));
+        for (const QLabel* text : ask->findChildren<QLabel*>()) // every line of the wrapped texts shows
+            QVERIFY(text->height() >= text->heightForWidth(text->width()));
+        ask->reject();
     }
 
     // A guest asks the owner before using an app; a request granted at once opens the page.
