@@ -451,6 +451,27 @@ private slots:
         QCOMPARE(asked(), 1);
     }
 
+    // A floor's team list that comes while the boss types a team name draws the names and keeps what he
+    // typed, in every floor's field; a name added by the field's button leaves the field empty.
+    void a_late_team_list_keeps_a_typed_name() {
+        start();
+        QVERIFY(_o->open_lab_watcher());
+        _o->lab->set_hold(u"teams.list"_s);
+        tab(u"invite"_s);
+        QTRY_VERIFY(_o->lab->received_types().contains(u"teams.list"_s));
+        QLineEdit* lab = field(u"fl-lab"_s);
+        QVERIFY(lab);
+        lab->setFocus();
+        QTest::keyClicks(lab, u"new-te"_s);
+        QCOMPARE(_o->lab->release_held(u"teams.list"_s), 1);
+        QVERIFY(team_toggle(u"fl-lab"_s, u"research"_s));
+        QCOMPARE(field(u"fl-lab"_s)->text(), u"new-te"_s);
+        QTest::keyClicks(field(u"fl-lab"_s), u"am"_s);
+        QTest::keyClick(field(u"fl-lab"_s), Qt::Key_Return);
+        QVERIFY(team_toggle(u"fl-lab"_s, u"new-team"_s));
+        QVERIFY(field(u"fl-lab"_s)->text().isEmpty());
+    }
+
     // Without a connection to a floor it offers no names yet and the note says so; once the floor is
     // reachable, the next drawing of the tab asks it.
     void unreachable_floor() {

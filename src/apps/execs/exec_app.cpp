@@ -284,10 +284,30 @@ QStringList ExecApp::_teams_for(const QJsonObject& floor) {
 }
 
 void ExecApp::_rerender() {
+    // A redraw that comes of itself (a floor's team list arriving) keeps a team name being typed, and
+    // the field's focus and cursor.
+    QString focused;
+    int cursor = 0;
+    for (const QLineEdit* f : findChildren<QLineEdit*>(QStringLiteral("picker_field"))) {
+        const QString id = f->property("floor").toString();
+        if (!f->text().isEmpty())
+            _typed_keep.insert(id, f->text());
+        if (f->hasFocus()) {
+            focused = id;
+            cursor = f->cursorPosition();
+        }
+    }
     if (_tab == QLatin1String("invite"))
         _render_invite();
     else if (_tab == QLatin1String("members"))
         _render_members();
+    _typed_keep.clear();
+    for (QLineEdit* f : findChildren<QLineEdit*>(QStringLiteral("picker_field"))) {
+        if (!focused.isEmpty() && f->property("floor").toString() == focused) {
+            f->setFocus();
+            f->setCursorPosition(cursor);
+        }
+    }
 }
 
 void ExecApp::_team_picker(QVBoxLayout* parent, QJsonObject* selection) {
@@ -352,6 +372,7 @@ void ExecApp::_team_picker(QVBoxLayout* parent, QJsonObject* selection) {
         field->setProperty("floor", id);
         field->setPlaceholderText(tr("팀 이름 직접 쓰기"));
         field->setMaxLength(TEAM_MAX);
+        field->setText(_typed_keep.value(id));
         typed->addWidget(field, 1);
         const QPointer<QLineEdit> f(field);
         const auto add = [this, f, id, selection] {
@@ -377,6 +398,9 @@ void ExecApp::_add_typed(const QString& floor_id, const QString& typed, QJsonObj
     if (!now.contains(name))
         now.append(name);
     selection->insert(floor_id, QJsonArray::fromStringList(now));
+    for (QLineEdit* f : findChildren<QLineEdit*>(QStringLiteral("picker_field")))
+        if (f->property("floor").toString() == floor_id)
+            f->clear(); // it is a choice now
     _rerender();
 }
 

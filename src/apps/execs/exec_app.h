@@ -93,6 +93,7 @@ private:
     QJsonObject _pick;                  // floor id -> team names
     QHash<QString, bool> _perm_pick;    // permission key -> chosen
     QHash<QString, QStringList> _floor_teams; // floor id -> other floor's team names
+    QHash<QString, QString> _typed_keep;      // floor id -> a team name being typed, while a redraw runs
     QSet<QString> _teams_asked;
     QJsonObject _last_invite;
     QJsonArray _invites;
