@@ -1,7 +1,7 @@
 // The office apps manager against the stand-in home server, through its visible widgets: what the owner
 // and a managing executive see, making an app (the id as sent, the inputs kept across list reloads),
-// the detail page's versions, rollback and members, bringing employees one request at a time, and the
-// laptop's tap on a never-published app.
+// the detail page's versions, rollback and members, bringing employees one request at a time, a tap
+// or a drag on an app row, and the laptop's tap on a never-published app.
 #include "apps/appmaker/app_maker.h"
 #include "apps/boss_apps.h"
 #include "core/bridge_client.h"
@@ -169,6 +169,48 @@ private slots:
         click(find<QPushButton>(u"maker_backup_now"_s));
         QTRY_COMPARE(notice(), u"백업했어요"_s);
         QTRY_VERIFY(texts(find(u"maker_backup"_s)).filter(QRegularExpression(u"^마지막 백업: 20"_s)).size() == 1);
+    }
+
+    // A finger on an app row: a tap opens the app's page; a drag past the slop scrolls the list when it
+    // goes up or down, and opens nothing either way.
+    void rows_tap_and_drag_data() {
+        QTest::addColumn<QPoint>("move");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("still") << QPoint() << true;
+        QTest::newRow("within the slop") << QPoint(0, -8) << true;
+        QTest::newRow("a drag up") << QPoint(0, -80) << false;
+        QTest::newRow("sideways past the slop") << QPoint(40, 0) << false;
+    }
+    void rows_tap_and_drag() {
+        QFETCH(QPoint, move);
+        QFETCH(bool, opens);
+        QVERIFY(start());
+        // Enough apps for the list to scroll.
+        for (int i = 0; i < 8; ++i)
+            QVERIFY(as_owner(u"app.create"_s, {{u"app"_s, u"extra%1"_s.arg(i)}, {u"name"_s, u"앱 %1"_s.arg(i)},
+                                               {u"color"_s, u"#33a06f"_s}}));
+        _laptop->refresh_office_apps();
+        QTRY_VERIFY(find(u"maker_row_extra7"_s));
+        QWidget* row = find(u"maker_row_vacation"_s);
+        QVERIFY(row);
+        QScrollBar* bar = maker()->findChild<QScrollArea*>()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() >= 100);
+        QCOMPARE(bar->value(), 0);
+        // The finger's place on the screen; the row moves under it when the list scrolls.
+        const QPoint at = row->mapToGlobal(row->rect().center());
+        const auto on_row = [row](const QPoint& global) { return row->mapFromGlobal(global); };
+        QTest::mousePress(row, Qt::LeftButton, {}, on_row(at));
+        if (!move.isNull()) {
+            QTest::mouseMove(row, on_row(at + move / 2));
+            QTest::mouseMove(row, on_row(at + move));
+        }
+        QTest::mouseRelease(row, Qt::LeftButton, {}, on_row(at + move));
+        QCoreApplication::processEvents();
+        QCOMPARE(maker()->_page, opens ? u"detail"_s : u"list"_s);
+        if (opens)
+            QCOMPARE(maker()->_app_id, u"vacation"_s);
+        else
+            QCOMPARE(bar->value(), -move.y());
     }
 
     // An executive managing one app sees its row and its detail page with fewer controls.

@@ -6,12 +6,12 @@
 #include "laptop/boss_laptop.h"
 #include "laptop/elided_label.h"
 #include "laptop/tool_switch.h"
+#include "work/viewer/tap_row.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -72,20 +72,6 @@ protected:
 private:
     QColor _color;
     QString _glyph;
-};
-
-// An app row's card: releasing the pointer on it opens the app's page.
-class RowCard : public QFrame {
-public:
-    std::function<void()> released;
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (rect().contains(e->position().toPoint()) && released)
-            released();
-    }
 };
 
 QString label_css(int size, const QColor& color)
@@ -373,9 +359,13 @@ void AppMaker::_page_list()
     for (const QJsonValue& v : managed) {
         const QJsonObject a = v.toObject();
         const QString id = json_text(a, "id");
-        auto* card = new RowCard;
+        // A tap on the row opens the app's page; a drag over it scrolls the list.
+        auto* card = new TapRow;
         card->setObjectName(u"maker_row_"_s + id);
-        card->setStyleSheet(u".QFrame { %1 }"_s.arg(UiKit::card_box(QColor(255, 255, 255, 13))));
+        card->scroll = _scroll;
+        card->set_rest(UiKit::card_box(QColor(255, 255, 255, 13)));
+        card->hover_style = UiKit::card_box(QColor(255, 255, 255, 24));
+        card->press_style = UiKit::card_box(QColor(255, 255, 255, 36));
         auto* row = new QHBoxLayout(card);
         row->setSpacing(10);
         row->addWidget(_swatch(a, 36), 0, Qt::AlignTop);
@@ -393,7 +383,9 @@ void AppMaker::_page_list()
         status_label->setObjectName(u"maker_status"_s);
         texts->addWidget(status);
         row->addLayout(texts, 1);
-        card->released = [this, id] { show_app(id); };
+        for (QWidget* w : card->findChildren<QWidget*>())
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(card, &TapRow::tapped, this, [this, id] { show_app(id); });
         column->insertWidget(column->count() - 1, card);
     }
     if (_owner())
