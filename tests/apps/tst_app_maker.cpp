@@ -1,10 +1,13 @@
 // The office apps manager against the stand-in home server, through its visible widgets: what the owner
 // and a managing executive see, making an app (the id as sent, the inputs kept across list reloads),
-// the detail page's versions, rollback and members, bringing employees one request at a time, and the
+// the detail page's versions, rollback and members, bringing employees one request at a time, a tap
+// or a drag on an app row, a guest's name and a failure from the home PC cut before they show, and the
 // laptop's tap on a never-published app.
 #include "apps/appmaker/app_maker.h"
 #include "apps/boss_apps.h"
 #include "core/bridge_client.h"
+#include "core/failure.h"
+#include "core/peer_text.h"
 #include "home/home_stub.h"
 #include "laptop/boss_laptop.h"
 #include "laptop/dock_icon.h"
@@ -28,6 +31,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString EXEC_KEY = u"exec-key"_s;
+const QString GUEST_KEY = u"guest-key"_s;
+// A guest's name and a failure far longer than any screen shows, of characters that each take two code
+// units, so that a cut by code units would split one.
+const QString HUGE_NAME = u"😀"_s.repeated(3000);
+const QString HUGE_ERROR = u"잘못🙂"_s.repeated(2000);
 } // namespace
 
 class TestAppMaker : public QObject {
@@ -43,6 +51,7 @@ class TestAppMaker : public QObject {
         o.api = 5;
         o.roles.insert(EXEC_KEY, QJsonObject{{u"role"_s, u"exec"_s}, {u"name"_s, u"kim"_s}, {u"account"_s, u"kim"_s},
                                              {u"teams"_s, QJsonArray{u"supplies"_s}}, {u"perms"_s, perms}});
+        o.roles.insert(GUEST_KEY, QJsonObject{{u"role"_s, u"guest"_s}, {u"name"_s, HUGE_NAME}, {u"account"_s, u"far"_s}});
         _stub = std::make_unique<HomeStub>(o);
         if (!_stub->listen())
             return false;
@@ -169,6 +178,104 @@ private slots:
         click(find<QPushButton>(u"maker_backup_now"_s));
         QTRY_COMPARE(notice(), u"백업했어요"_s);
         QTRY_VERIFY(texts(find(u"maker_backup"_s)).filter(QRegularExpression(u"^마지막 백업: 20"_s)).size() == 1);
+    }
+
+    // A finger on an app row: a tap opens the app's page; a drag past the slop scrolls the list when it
+    // goes up or down, and opens nothing either way.
+    void rows_tap_and_drag_data() {
+        QTest::addColumn<QPoint>("move");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("still") << QPoint() << true;
+        QTest::newRow("within the slop") << QPoint(0, -8) << true;
+        QTest::newRow("a drag up") << QPoint(0, -80) << false;
+        QTest::newRow("sideways past the slop") << QPoint(40, 0) << false;
+    }
+    void rows_tap_and_drag() {
+        QFETCH(QPoint, move);
+        QFETCH(bool, opens);
+        QVERIFY(start());
+        // Enough apps for the list to scroll.
+        for (int i = 0; i < 8; ++i)
+            QVERIFY(as_owner(u"app.create"_s, {{u"app"_s, u"extra%1"_s.arg(i)}, {u"name"_s, u"앱 %1"_s.arg(i)},
+                                               {u"color"_s, u"#33a06f"_s}}));
+        _laptop->refresh_office_apps();
+        QTRY_VERIFY(find(u"maker_row_extra7"_s));
+        QWidget* row = find(u"maker_row_vacation"_s);
+        QVERIFY(row);
+        QScrollBar* bar = maker()->findChild<QScrollArea*>()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() >= 100);
+        QCOMPARE(bar->value(), 0);
+        // The finger's place on the screen; the row moves under it when the list scrolls.
+        const QPoint at = row->mapToGlobal(row->rect().center());
+        const auto on_row = [row](const QPoint& global) { return row->mapFromGlobal(global); };
+        QTest::mousePress(row, Qt::LeftButton, {}, on_row(at));
+        if (!move.isNull()) {
+            QTest::mouseMove(row, on_row(at + move / 2));
+            QTest::mouseMove(row, on_row(at + move));
+        }
+        QTest::mouseRelease(row, Qt::LeftButton, {}, on_row(at + move));
+        QCoreApplication::processEvents();
+        QCOMPARE(maker()->_page, opens ? u"detail"_s : u"list"_s);
+        if (opens)
+            QCOMPARE(maker()->_app_id, u"vacation"_s);
+        else
+            QCOMPARE(bar->value(), -move.y());
+    }
+
+    // A guest's name and a failure from the home PC show cut to what the screen holds, wherever they
+    // show: the list's requests, the detail page's guests, and the notice after a failed request.
+    void peer_text_is_cut_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("shown");
+        const QString failure = PeerText::cut(Failure::of(Failure::answer(HUGE_ERROR), u"실패"_s), PeerText::BLOCK);
+        QTest::newRow("a guest in the list") << u"list"_s << PeerText::cut(HUGE_NAME) + u"님"_s;
+        QTest::newRow("a guest on the detail page") << u"detail"_s << PeerText::cut(HUGE_NAME) + u"님이 쓰고 싶어 해요"_s;
+        QTest::newRow("a failed allow") << u"app.guest"_s << failure;
+        QTest::newRow("a failed backup") << u"app.backup"_s << failure;
+        QTest::newRow("a failed bring")
+            << u"team.assign"_s
+            << PeerText::cut(u"데려오지 못했어요: 서연 (%1)"_s.arg(PeerText::cut(Failure::of(Failure::answer(HUGE_ERROR), u"실패"_s),
+                                                                                PeerText::BLOCK)),
+                             PeerText::BLOCK);
+    }
+    void peer_text_is_cut() {
+        QFETCH(QString, where);
+        QFETCH(QString, shown);
+        QVERIFY(start());
+        // The guest far away asks to use the vacation app.
+        BridgeClient guest;
+        QSignalSpy up(&guest, &BridgeClient::connected);
+        QVERIFY(guest.open(u"127.0.0.1"_s, _stub->port(), GUEST_KEY) == BridgeClient::OpenError::Ok && up.wait(5000));
+        int asked = -1;
+        guest.request(u"app.request"_s, {{u"app"_s, u"vacation"_s}},
+                      [&asked](const QJsonObject& r) { asked = r.value(u"ok"_s).toBool() ? 1 : 0; });
+        QTRY_COMPARE(asked, 1);
+        _laptop->refresh_office_apps();
+        QTRY_COMPARE(maker()->findChildren<QPushButton*>(u"maker_allow"_s).size(), 2);
+        if (where == u"list"_s) {
+            QVERIFY2(page_texts().contains(shown), qPrintable(page_texts().join(u" | "_s).left(300)));
+            return;
+        }
+        if (where == u"detail"_s) {
+            maker()->show_app(u"vacation"_s);
+            QVERIFY(texts(find(u"maker_guests"_s)).contains(shown));
+            return;
+        }
+        _stub->set_failure(where, HUGE_ERROR);
+        if (where == u"app.guest"_s) {
+            click(maker()->findChildren<QPushButton*>(u"maker_allow"_s).last()); // the far guest's
+        } else if (where == u"app.backup"_s) {
+            click(find<QPushButton>(u"maker_backup_now"_s));
+        } else {
+            maker()->show_app(u"supplies"_s);
+            click(find<QPushButton>(u"maker_bring"_s));
+            for (QCheckBox* b : maker()->findChildren<QCheckBox*>())
+                if (b->property("employee") == u"carol"_s)
+                    click(b);
+            click(find<QPushButton>(u"maker_bring_go"_s));
+        }
+        QTRY_VERIFY(notice() != u"..."_s && !notice().isEmpty());
+        QCOMPARE(notice(), shown);
     }
 
     // An executive managing one app sees its row and its detail page with fewer controls.

@@ -2,21 +2,23 @@
 
 #include "core/failure.h"
 #include "core/json_text.h"
+#include "core/peer_text.h"
 #include "core/ui_kit.h"
 #include "laptop/boss_laptop.h"
 #include "laptop/elided_label.h"
 #include "laptop/tool_switch.h"
+#include "work/viewer/tap_row.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -39,6 +41,16 @@ QString name_of(const QJsonObject& a)
 {
     const QString name = json_text(a, "name");
     return name.isEmpty() ? json_text(a, "id") : name;
+}
+
+// The first user-visible character of a name, whole (an emoji or a letter with its accents is never
+// split); only a short start of the name is looked at.
+QString first_character(const QString& name)
+{
+    const QString head = name.left(4 * PeerText::CLUSTER_UNITS);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, head);
+    const qsizetype end = graphemes.toNextBoundary();
+    return end > 0 ? head.left(end) : head;
 }
 
 bool asks(const QJsonObject& g) { return json_text(g, "status") == u"asked"_s; }
@@ -72,20 +84,6 @@ protected:
 private:
     QColor _color;
     QString _glyph;
-};
-
-// An app row's card: releasing the pointer on it opens the app's page.
-class RowCard : public QFrame {
-public:
-    std::function<void()> released;
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (rect().contains(e->position().toPoint()) && released)
-            released();
-    }
 };
 
 QString label_css(int size, const QColor& color)
@@ -252,7 +250,7 @@ void AppMaker::_run(const QString& type, const QJsonObject& args, const QString&
         if (!self)
             return;
         if (!res.value(u"ok"_s).toBool()) {
-            self->_say(Failure::of(res, tr("실패")));
+            self->_say(PeerText::cut(Failure::of(res, tr("실패")), PeerText::BLOCK));
             return;
         }
         self->_say(ok_text);
@@ -270,7 +268,7 @@ QString AppMaker::_when(const QString& ts) const
 QWidget* AppMaker::_swatch(const QJsonObject& a, int size)
 {
     const QString name = json_text(a, "name");
-    return new Swatch(color_of(a), name.isEmpty() ? u"?"_s : name.left(1), size);
+    return new Swatch(color_of(a), name.isEmpty() ? u"?"_s : first_character(name), size);
 }
 
 QString AppMaker::_status_line(const QJsonObject& a, bool* notice)
@@ -328,10 +326,11 @@ QList<QCheckBox*> AppMaker::_member_boxes(QVBoxLayout* column, const QString& ex
         if (name.isEmpty() || e.value(u"fired"_s).toBool() || json_text(e, "kind") == u"tmux"_s ||
             (!except_team.isEmpty() && team == except_team))
             continue;
-        QString text = ui->_dn(name);
+        QString text = PeerText::cut(ui->_dn(name));
         if (!team.isEmpty()) {
             const QJsonObject a = _app(team);
-            text += u" · "_s + (a.isEmpty() ? tr("%1 팀").arg(team) : tr("%1 앱 담당").arg(name_of(a)));
+            text += u" · "_s + (a.isEmpty() ? tr("%1 팀").arg(PeerText::cut(team))
+                                             : tr("%1 앱 담당").arg(PeerText::cut(name_of(a))));
         }
         auto* box = new QCheckBox(text, column->parentWidget());
         box->setFocusPolicy(Qt::NoFocus);
@@ -373,9 +372,13 @@ void AppMaker::_page_list()
     for (const QJsonValue& v : managed) {
         const QJsonObject a = v.toObject();
         const QString id = json_text(a, "id");
-        auto* card = new RowCard;
+        // A tap on the row opens the app's page; a drag over it scrolls the list.
+        auto* card = new TapRow;
         card->setObjectName(u"maker_row_"_s + id);
-        card->setStyleSheet(u".QFrame { %1 }"_s.arg(UiKit::card_box(QColor(255, 255, 255, 13))));
+        card->scroll = _scroll;
+        card->set_rest(UiKit::card_box(QColor(255, 255, 255, 13)));
+        card->hover_style = UiKit::card_box(QColor(255, 255, 255, 24));
+        card->press_style = UiKit::card_box(QColor(255, 255, 255, 36));
         auto* row = new QHBoxLayout(card);
         row->setSpacing(10);
         row->addWidget(_swatch(a, 36), 0, Qt::AlignTop);
@@ -393,7 +396,9 @@ void AppMaker::_page_list()
         status_label->setObjectName(u"maker_status"_s);
         texts->addWidget(status);
         row->addLayout(texts, 1);
-        card->released = [this, id] { show_app(id); };
+        for (QWidget* w : card->findChildren<QWidget*>())
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(card, &TapRow::tapped, this, [this, id] { show_app(id); });
         column->insertWidget(column->count() - 1, card);
     }
     if (_owner())
@@ -411,8 +416,8 @@ void AppMaker::_asks_section()
         return;
     QVBoxLayout* s = _section(tr("손님 요청"));
     for (const auto& [a, g] : rows) {
-        const QString guest = json_text(g, "name");
-        const QString app_name = name_of(a);
+        const QString guest = PeerText::cut(json_text(g, "name"));
+        const QString app_name = PeerText::cut(name_of(a));
         QHBoxLayout* row = _row(s);
         auto* texts = new QWidget(s->parentWidget());
         auto* tb = new QVBoxLayout(texts);
@@ -466,7 +471,7 @@ void AppMaker::_backup_section()
             if (!self)
                 return;
             if (!res.value(u"ok"_s).toBool()) {
-                self->_say(Failure::of(res, tr("실패")));
+                self->_say(PeerText::cut(Failure::of(res, tr("실패")), PeerText::BLOCK));
                 return;
             }
             self->_say(tr("백업했어요"));
@@ -564,15 +569,16 @@ void AppMaker::_create()
                  if (!self)
                      return;
                  if (!res.value(u"ok"_s).toBool()) {
-                     self->_say(Failure::of(res, tr("실패")));
+                     self->_say(PeerText::cut(Failure::of(res, tr("실패")), PeerText::BLOCK));
                      return;
                  }
                  QStringList skipped;
                  for (const QJsonValue& v : res.value(u"result"_s).toObject().value(u"skipped"_s).toArray())
-                     skipped.append(self->ui->_dn(v.toString()));
-                 self->_say(skipped.isEmpty()
-                                ? tr("%1 앱을 만들었어요. 맡은 직원에게 어떤 앱인지 말해 주세요.").arg(name)
-                                : tr("%1 앱을 만들었어요. 일하는 중이라 데려오지 못한 직원: %2").arg(name, skipped.join(u", "_s)));
+                     skipped.append(PeerText::cut(self->ui->_dn(v.toString())));
+                 self->_say(PeerText::cut(
+                     skipped.isEmpty() ? tr("%1 앱을 만들었어요. 맡은 직원에게 어떤 앱인지 말해 주세요.").arg(name)
+                                       : tr("%1 앱을 만들었어요. 일하는 중이라 데려오지 못한 직원: %2").arg(name, skipped.join(u", "_s)),
+                     PeerText::BLOCK));
                  self->_app_id = id;
                  self->show_page(u"detail"_s);
                  self->ui->refresh_office_apps();
@@ -608,7 +614,7 @@ void AppMaker::_page_detail()
         _text(texts, tr("버전 %1").arg(version), 14);
         _text(texts, _when(json_text(a, "publishedAt")), 12, C_DIM);
         if (!json_text(a, "description").isEmpty())
-            _text(texts, json_text(a, "description").left(500), 12, C_DIM, 3);
+            _text(texts, PeerText::cut(json_text(a, "description"), PeerText::BLOCK), 12, C_DIM, 3);
     }
     head->addWidget(texts, 1);
     if (version > 0) {
@@ -624,16 +630,16 @@ void AppMaker::_page_detail()
         s = _section(tr("서버 프로그램"));
         const QString error = json_text(server, "error");
         if (!error.isEmpty())
-            _text(s->parentWidget(), error.left(500), 13, UiKit::C_DANGER);
+            _text(s->parentWidget(), PeerText::cut(error, PeerText::BLOCK), 13, UiKit::C_DANGER);
         else
             _text(s->parentWidget(), server.value(u"running"_s).toBool() ? tr("실행 중") : tr("앱을 열면 시작해요"));
         QStringList domains;
         for (const QJsonValue& d : server.value(u"domains"_s).toArray())
-            domains.append(d.toString().left(100));
+            domains.append(PeerText::cut(d.toString()));
         if (domains.isEmpty())
             _text(s->parentWidget(), tr("바깥 주소에 접속하지 않아요"), 12, C_DIM);
         else
-            _text(s->parentWidget(), tr("바깥 주소: %1").arg(domains.join(u", "_s)), 12, UiKit::C_NOTICE);
+            _text(s->parentWidget(), PeerText::cut(tr("바깥 주소: %1").arg(domains.join(u", "_s)), PeerText::BLOCK), 12, UiKit::C_NOTICE);
         _text(s->parentWidget(),
               tr("이 앱은 집 PC에서 프로그램을 돌려요. 격리되어 있어 quorvel 설정과 비밀 파일은 읽지 못하고, 적어 둔 바깥 주소에만 접속해요."), 12,
               C_DIM);
@@ -712,7 +718,7 @@ void AppMaker::_page_detail()
     _text(s->parentWidget(),
           tr("맡은 직원을 먼저 해고하거나 다른 팀으로 옮겨야 지울 수 있어요. 지워도 앱과 데이터는 집 PC의 보관 폴더에 남아요."), 12, C_DIM);
     QHBoxLayout* row = _row(s);
-    const QString name = name_of(a);
+    const QString name = PeerText::cut(name_of(a));
     QPushButton* remove = _btn(nullptr, tr("앱 지우기"), [this, id, name] {
         _ask(tr("앱 지우기"),
              tr("'%1' 앱을 지울까요? 홈 화면 아이콘과 앱 팀이 없어지고, 앱과 데이터는 보관 폴더로 옮겨요.").arg(name), tr("지우기"),
@@ -723,7 +729,7 @@ void AppMaker::_page_detail()
                      if (!self)
                          return;
                      if (!res.value(u"ok"_s).toBool()) {
-                         self->_say(Failure::of(res, tr("실패")));
+                         self->_say(PeerText::cut(Failure::of(res, tr("실패")), PeerText::BLOCK));
                          return;
                      }
                      self->_say(tr("'%1' 앱을 지웠어요").arg(name));
@@ -741,7 +747,7 @@ void AppMaker::_member_row(QVBoxLayout* column, const QJsonObject& a, const QJso
 {
     const QString id = json_text(a, "id");
     const QString name = json_text(m, "name");
-    const QString label = json_text(m, "label").isEmpty() ? name : json_text(m, "label");
+    const QString label = PeerText::cut(json_text(m, "label").isEmpty() ? name : json_text(m, "label"));
     const int ahead = m.value(u"ahead"_s).toInt();
     auto* box = new QWidget(column->parentWidget());
     box->setObjectName(u"maker_member_"_s + name);
@@ -768,7 +774,7 @@ void AppMaker::_member_row(QVBoxLayout* column, const QJsonObject& a, const QJso
                 if (!self)
                     return;
                 if (!res.value(u"ok"_s).toBool()) {
-                    self->_say(Failure::of(res, tr("실패")));
+                    self->_say(PeerText::cut(Failure::of(res, tr("실패")), PeerText::BLOCK));
                     return;
                 }
                 self->_say(tr("새 버전(%1)을 올렸어요. 홈 화면의 아이콘으로 열 수 있어요.")
@@ -794,7 +800,7 @@ void AppMaker::_guests_section(const QJsonObject& a)
         _text(s->parentWidget(), tr("다른 회사에서 방문한 손님이 이 앱을 쓰고 싶다고 요청하면 여기에 보여요."), 12, C_DIM);
     for (const QJsonValue& v : guests) {
         const QJsonObject g = v.toObject();
-        const QString guest = json_text(g, "name");
+        const QString guest = PeerText::cut(json_text(g, "name"));
         const QJsonObject args{{u"app"_s, id}, {u"account"_s, json_text(g, "account")}};
         QHBoxLayout* row = _row(s);
         auto* line = new QWidget(s->parentWidget());
@@ -836,7 +842,7 @@ void AppMaker::_guests_section(const QJsonObject& a)
 void AppMaker::_page_bring()
 {
     static_cast<ElidedLabel*>(_title)->set_full(tr("직원 데려오기"));
-    QVBoxLayout* s = _section(tr("'%1' 앱을 맡을 직원").arg(_app_name(_app_id)));
+    QVBoxLayout* s = _section(tr("'%1' 앱을 맡을 직원").arg(PeerText::cut(_app_name(_app_id))));
     _text(s->parentWidget(),
           tr("데려온 직원은 이 앱 일만 해요. 원래 하던 일(폴더·대화)을 떠나 새 대화로 시작하고, 원래 폴더는 그대로 남아요. 일하는 중인 직원은 "
              "일이 끝난 뒤에 데려올 수 있어요."),
@@ -863,7 +869,9 @@ void AppMaker::_bring(const QString& app, QStringList left, QStringList done, QS
 {
     if (left.isEmpty()) {
         _app_id = app;
-        _say(failed.isEmpty() ? tr("데려왔어요: %1").arg(done.join(u", "_s)) : tr("데려오지 못했어요: %1").arg(failed.join(u"; "_s)));
+        _say(PeerText::cut(failed.isEmpty() ? tr("데려왔어요: %1").arg(done.join(u", "_s))
+                                            : tr("데려오지 못했어요: %1").arg(failed.join(u"; "_s)),
+                           PeerText::BLOCK));
         show_page(u"detail"_s);
         return;
     }
@@ -875,9 +883,10 @@ void AppMaker::_bring(const QString& app, QStringList left, QStringList done, QS
                  if (!self)
                      return;
                  if (res.value(u"ok"_s).toBool())
-                     done.append(self->ui->_dn(name));
+                     done.append(PeerText::cut(self->ui->_dn(name)));
                  else
-                     failed.append(tr("%1 (%2)").arg(self->ui->_dn(name), Failure::of(res, tr("실패"))));
+                     failed.append(tr("%1 (%2)").arg(PeerText::cut(self->ui->_dn(name)),
+                                                     PeerText::cut(Failure::of(res, tr("실패")), PeerText::BLOCK)));
                  self->_bring(app, left, done, failed);
              });
 }

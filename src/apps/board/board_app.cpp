@@ -129,8 +129,6 @@ BoardApp::BoardApp(BossLaptop* host, QWidget* parent) : BossApp(host, parent), _
     _timer = new QTimer(this);
     _timer->setInterval(TICK_MS);
     connect(_timer, &QTimer::timeout, this, &BoardApp::_tick);
-    _timer->start();
-    qApp->installEventFilter(this);
 }
 
 BoardApp::~BoardApp() = default;
@@ -687,6 +685,26 @@ void BoardApp::_steps_section(const QJsonObject& w) {
 
 // ---------------------------------------------------------------------------------------------
 // Column swipes
+
+// The tick and the swipe watch over the whole application run only while the board shows. A window
+// minimised or restored (a spontaneous hide or show) leaves the board visible, and both running.
+void BoardApp::showEvent(QShowEvent* event) {
+    BossApp::showEvent(event);
+    if (event->spontaneous())
+        return;
+    qApp->installEventFilter(this);
+    if (!_timer->isActive())
+        _timer->start();
+}
+
+void BoardApp::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous()) {
+        qApp->removeEventFilter(this);
+        _timer->stop();
+        _tracking = false;
+    }
+    BossApp::hideEvent(event);
+}
 
 bool BoardApp::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();

@@ -162,6 +162,42 @@ private slots:
         QCOMPARE(home.requests(BOARD_GET), asked);
     }
 
+    // The tick runs and the swipe is watched only while the board shows: closing it or opening another
+    // app stops both, and opening it again brings both back.
+    void only_a_shown_board_ticks_and_watches_swipes() {
+        ScriptedBoard home;
+        FakeClock clock;
+        const QString now = iso_ago(clock.now(), 0);
+        home.snapshot.insert(u"works"_s, QJsonArray{work(u"a"_s, u"doing"_s, now), work(u"b"_s, u"boss"_s, now)});
+        QVERIFY(home.start_scripted());
+        BoardApp* board = home.open_board();
+        board->set_clock(&clock);
+        QTimer* tick = nullptr;
+        for (QTimer* t : board->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+            if (t->interval() == BoardApp::TICK_MS)
+                tick = t;
+        QVERIFY(tick);
+        QVERIFY(tick->isActive());
+        home.laptop.close_app();
+        QVERIFY(!board->isVisible());
+        QVERIFY(!tick->isActive());
+        QCOMPARE(home.open_board(), board);
+        QVERIFY(tick->isActive());
+        home.laptop.open_app(u"teams"_s);
+        QVERIFY(!tick->isActive());
+        QCOMPARE(home.open_board(), board);
+        QVERIFY(tick->isActive());
+
+        // Opened again, a swipe across a card still moves the column.
+        QTRY_COMPARE(board->_col, u"boss"_s);
+        QTRY_COMPARE(cards_of(board).size(), 1);
+        WorkCard* card = cards_of(board).first();
+        const QPoint at(card->width() / 2, card->height() / 2);
+        QTest::mousePress(card, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(card, Qt::LeftButton, {}, at + QPoint(120, 10));
+        QCOMPARE(board->_col, u"doing"_s);
+    }
+
     void kanban_order_per_column() {
         const QJsonArray works{work(u"d1"_s, u"done"_s, u"2026-12-31T09:00:00Z"_s),
                                work(u"x1"_s, u"doing"_s, u"2026-12-31T10:00:00Z"_s),
