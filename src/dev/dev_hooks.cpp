@@ -93,7 +93,7 @@ QString flag(bool on) { return on ? u"true"_s : u"false"_s; }
 } // namespace
 
 DevHooks::DevHooks(Main* root) : QObject(root), m(root) {
-    _process_clock();
+    (void)_process_clock(); // started here, at the first hook
     // Inside the root screen's start-up: the at-start hooks run before it resumes anything.
     _start();
 }

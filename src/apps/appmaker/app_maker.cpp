@@ -86,11 +86,6 @@ private:
     QString _glyph;
 };
 
-QString label_css(int size, const QColor& color)
-{
-    return u"font-size: %1px; color: %2; background: transparent;"_s.arg(size).arg(UiKit::css(color));
-}
-
 } // namespace
 
 const QStringList AppMaker::COLORS{u"#4a90d9"_s, u"#33a06f"_s, u"#e0913a"_s, u"#d0574f"_s, u"#8a63d2"_s, u"#2fa3a3"_s};
