@@ -1,5 +1,8 @@
 #include "core/code_signature.h"
 
+#include <QHostAddress>
+#include <QUrl>
+
 #include <QCryptographicHash>
 #include <QFile>
 
@@ -71,4 +74,16 @@ CodeSignature::Result CodeSignature::check_file(const QString& path, const QStri
     if (actual != sha256.trimmed().toLower())
         return Result::BadHash;
     return verify_digest(actual, sig_b64) ? Result::Ok : Result::BadSignature;
+}
+
+bool CodeSignature::source_ok(const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
+        return false;
+    if (url.scheme() == QLatin1String("https"))
+        return true;
+#ifdef QUORVEL_DEBUG_BUILD
+    if (url.scheme() == QLatin1String("http"))
+        return url.host() == QLatin1String("localhost") || QHostAddress(url.host()).isLoopback();
+#endif
+    return false;
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QUrl;
+
 // The check every downloaded program passes before it is unpacked, installed or started: its SHA-256
 // must be the one its record names (a transfer check), and an Ed25519 signature over that SHA-256 must
 // verify against the release key built into the app.
@@ -20,6 +22,10 @@ public:
     // Whether `sig_b64` (base64 of 64 bytes) is the release key's signature over the raw SHA-256 whose
     // hexadecimal form is `sha256_hex`.
     [[nodiscard]] static bool verify_digest(const QString& sha256_hex, const QString& sig_b64);
+
+    // Whether a program may be downloaded from `url` at all: https without user information (a debug
+    // build also takes plain http from this computer, where the stand-in release service runs).
+    [[nodiscard]] static bool source_ok(const QUrl& url);
 
     // The whole check of a downloaded file against its record's `sha256` and `sig`.
     [[nodiscard]] static Result check_file(const QString& path, const QString& sha256, const QString& sig_b64);

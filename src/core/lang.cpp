@@ -4,6 +4,7 @@
 #include "core/config_file.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QLocale>
 #include <QTranslator>
 
@@ -98,3 +99,7 @@ QString Lang::t(const QString& text, const QString& place) {
 }
 
 void Lang::set_device_language(const QString& name) { state().device = name; }
+
+bool Lang::has_hangul(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'가' && c <= u'힣'; });
+}

@@ -33,6 +33,10 @@ public:
     // The device language ("ko_KR", "ja_JP"); tests may replace it. Empty restores the system locale.
     static void set_device_language(const QString& name);
 
+    // Whether `text` holds a Hangul syllable: a failure text a program wrote for the person, as opposed
+    // to a bare error code.
+    [[nodiscard]] static bool has_hangul(const QString& text);
+
 private:
     static void _apply(const QString& code);
 };

@@ -4,6 +4,7 @@
 #include "core/bridge_client.h"
 #include "core/failure.h"
 #include "core/json_text.h"
+#include "core/lang.h"
 #include "core/peer_text.h"
 #include "core/ui_kit.h"
 #include "core/web_link.h"
@@ -51,11 +52,6 @@ const StateWord& state_of(const QString& status) {
             return s;
     return UNKNOWN_STATE;
 }
-
-bool has_hangul(const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'가' && c <= u'힣'; });
-}
-
 
 } // namespace
 
@@ -349,7 +345,7 @@ void McpView::_on_window(const QString& target) {
         if (!_status)
             return;
         AppLog::warn(TAG, u"로그인 창 실패"_s, {{u"emp"_s, _target}, {u"err"_s, PeerText::cut(reason)}});
-        _status->setText(has_hangul(reason) ? tr("로그인 창을 열지 못했습니다: %1").arg(PeerText::cut(reason, PeerText::BLOCK))
+        _status->setText(Lang::has_hangul(reason) ? tr("로그인 창을 열지 못했습니다: %1").arg(PeerText::cut(reason, PeerText::BLOCK))
                                             : tr("로그인 창을 열지 못했습니다. 다시 시도해 주세요."));
         return;
     }

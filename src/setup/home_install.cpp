@@ -9,7 +9,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -21,19 +20,6 @@
 namespace {
 
 const QString TAR = QStringLiteral("/usr/bin/tar");
-
-bool base_ok(const QUrl& base) {
-    if (!base.isValid() || base.host().isEmpty() || !base.userInfo().isEmpty())
-        return false;
-    if (base.scheme() == QLatin1String("https"))
-        return true;
-#ifdef QUORVEL_DEBUG_BUILD
-    // The stand-in release service on this computer.
-    if (base.scheme() == QLatin1String("http"))
-        return base.host() == QLatin1String("localhost") || QHostAddress(base.host()).isLoopback();
-#endif
-    return false;
-}
 
 // A name in the bundle that stays inside the folder it is unpacked into.
 bool name_ok(const QString& name) {
@@ -203,7 +189,7 @@ void HomeInstall::start() {
     QNetworkRequest request(base.resolved(QUrl(QStringLiteral("latest.json"))));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setTransferTimeout(MANIFEST_TIMEOUT_MS);
-    QNetworkReply* reply = base_ok(base) ? _http->get(request) : nullptr;
+    QNetworkReply* reply = CodeSignature::source_ok(base) ? _http->get(request) : nullptr;
     if (!reply) {
         _fail(tr("인터넷에 연결하지 못했어요. 연결을 확인하고 다시 시도해 주세요."));
         return;

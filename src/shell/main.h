@@ -464,8 +464,6 @@ public:
     [[nodiscard]] static bool _ver_newer(const QString& a, const QString& b);
     // The numbers of a version made of digits and dots only (1 to 4 parts); empty for anything else.
     [[nodiscard]] static QList<int> _version_numbers(const QString& version);
-    // An address a download may come from: https, or http to this computer in a debug build.
-    [[nodiscard]] static bool _download_url_ok(const QUrl& url);
     [[nodiscard]] static QString _update_dir();
     void _check_app_update(const QJsonObject& status);
     void _do_app_update();

@@ -5,6 +5,8 @@
 #include "core/app_paths.h"
 #include "core/code_signature.h"
 #include "core/json_text.h"
+#include "core/lang.h"
+#include "core/peer_text.h"
 #include "core/ui_kit.h"
 #include "core/web_link.h"
 #include "shell/main.h"
@@ -15,7 +17,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHostAddress>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -28,13 +29,6 @@
 #include <QUrl>
 
 namespace {
-
-bool has_hangul(const QString& text) {
-    for (const QChar c : text)
-        if (c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3)
-            return true;
-    return false;
-}
 
 // The executable names a deployed app has; any other is a development tree's own build.
 bool deployed_name(const QString& key, const QString& name) {
@@ -111,19 +105,6 @@ QList<int> Main::_version_numbers(const QString& version) {
     for (const QString& part : version.split(QLatin1Char('.')))
         numbers << part.toInt();
     return numbers;
-}
-
-bool Main::_download_url_ok(const QUrl& url) {
-    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty())
-        return false;
-    if (url.scheme() == QLatin1String("https"))
-        return true;
-#ifdef QUORVEL_DEBUG_BUILD
-    // The stand-in release service on this computer.
-    if (url.scheme() == QLatin1String("http"))
-        return url.host() == QLatin1String("localhost") || QHostAddress(url.host()).isLoopback();
-#endif
-    return false;
 }
 
 QString Main::_update_dir() {
@@ -282,7 +263,7 @@ void Main::_download_update(const QJsonObject& file, const QString& dest, std::f
         _set_update_text(tr("받기를 시작하지 못했습니다."));
     };
     const QUrl url(json_text(file, "url"));
-    if (!_download_url_ok(url)) {
+    if (!CodeSignature::source_ok(url)) {
         cannot_start();
         return;
     }
@@ -384,7 +365,7 @@ void Main::_install_apk(const QString& path) {
         if (reason.startsWith(QLatin1String("error:")))
             reason = reason.mid(6).trimmed();
         AppLog::warn(QStringLiteral("update"), QStringLiteral("설치 화면 실패"), {{QStringLiteral("err"), reason}});
-        _set_update_text(has_hangul(reason) ? tr("설치 화면을 열지 못했습니다: %1").arg(reason.left(200))
+        _set_update_text(Lang::has_hangul(reason) ? tr("설치 화면을 열지 못했습니다: %1").arg(PeerText::cut(reason))
                                             : tr("설치 화면을 열지 못했습니다. 잠시 뒤에 다시 눌러 주세요."));
     }
 }
