@@ -61,6 +61,8 @@ double median(QList<double> v) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QJsonObject snap = big_snapshot();
     const QJsonArray team{QJsonObject{
@@ -142,7 +144,7 @@ int main(int argc, char** argv) {
     }
     const double b = median(board_ms);
     const double p = median(plain_ms);
-    std::printf("board open to first frame, %d works x %d steps: %.1f ms (median of %d)\n", WORKS, STEPS, b, ROUNDS);
+    std::printf("board snapshot drawn to first frame, %d works x %d steps: %.1f ms (median of %d)\n", WORKS, STEPS, b, ROUNDS);
     std::printf("plain label cards, same count:            %.1f ms\n", p);
     std::printf("ratio board / plain:                      %.2f (aim: at most 1.5)\n", b / p);
     std::printf("slowest 30 s tick frame:                  %.2f ms (aim: at most 16.7)\n", tick_max);

@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -84,7 +85,11 @@ void drag(const char* where, TeamsApp* teams_app, const QJsonObject& team) {
         for (int y = bottom - 50; y > top + 50; y -= 4)
             step(QPoint(start.x(), y));
     }
-    // At the bottom edge the list scrolls by itself, a frame at a time, to the end of the flow.
+    // At the bottom edge the list scrolls by itself, a frame at a time, to the end of the flow. The
+    // app's own frame timer is stopped, so that every frame is one of these, timed, each 16 ms after
+    // the last (and so scrolling as far as a real frame does).
+    if (auto* frame_timer = teams_app->findChild<QTimer*>(QStringLiteral("drag_timer")))
+        frame_timer->stop();
     QScrollBar* bar = teams_app->scroll_area()->verticalScrollBar();
     int frames = 0;
     while (bar->value() < bar->maximum() && frames < 2000) {

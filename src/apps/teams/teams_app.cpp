@@ -56,6 +56,7 @@ TeamsApp::TeamsApp(BossLaptop* host, QWidget* parent) : BossApp(host, parent) {
                   + QStringLiteral("QLineEdit, QComboBox { min-height: 30px; font-size: 14px; }"));
     _build_frame();
     _drag_timer = new QTimer(this);
+    _drag_timer->setObjectName(QStringLiteral("drag_timer"));
     _drag_timer->setInterval(16);
     connect(_drag_timer, &QTimer::timeout, this, &TeamsApp::_drag_frame);
     show_page(LIST);
