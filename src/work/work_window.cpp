@@ -604,7 +604,7 @@ void WorkWindow::open(const QJsonObject& rec) {
     // What the last good answer held, at once, until this opening's answer comes.
     _messages = _read_history_cache();
     if (!_messages.isEmpty())
-        _render();
+        _render_converted(); // a long cached conversation, too, over as many turns as it takes
     _restoring_draft = true;
     _input->setPlainText(Drafts::get_value(QStringLiteral("input:") + emp_name).toString());
     _restoring_draft = false;

@@ -280,6 +280,35 @@ private slots:
         QCOMPARE(w.chat_view()->items().size(), history.size());
     }
 
+    // A long conversation kept from the last answer is made into markup over several turns too, while
+    // the window is opened again: it does not all show within the opening, and shows whole before any
+    // new answer has come.
+    void a_kept_conversation_is_converted_over_several_turns() {
+        QJsonArray history{user(QStringLiteral("시작해"))};
+        for (int i = 1; i <= 5; ++i)
+            history.append(reply(QStringLiteral("**%1번** 답 `src/a%1.cpp`").arg(i)));
+        _history = history;
+        FakeClock clock;
+        {
+            WorkWindow first; // leaves the conversation kept on disk
+            first.clock = &clock;
+            first.bridge = _bridge;
+            first.open(_alice);
+            QTRY_COMPARE(first.chat_view()->items().size(), history.size());
+        }
+        _stub->set_hold(QStringLiteral("history"));
+        WorkWindow::convert_budget_ns = 0; // one reply a turn
+        WorkWindow w; // with no markup made yet
+        w.clock = &clock;
+        w.bridge = _bridge;
+        w.open(_alice);
+        QVERIFY(w.chat_view()->items().size() < history.size());
+        QTRY_COMPARE(w.chat_view()->items().size(), history.size());
+        QCOMPARE(w.chat_view()->items().at(5).toObject().value(QStringLiteral("bb")).toString(),
+                 LaptopViewer::markdown_to_bbcode(QStringLiteral("**5번** 답 `src/a5.cpp`"), true));
+        QVERIFY(_stub->release_held(QStringLiteral("history")) >= 1);
+    }
+
     void step_outcome_data() {
         QTest::addColumn<QJsonObject>("record");
         QTest::addColumn<QString>("outcome");
