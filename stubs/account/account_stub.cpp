@@ -1,4 +1,5 @@
 #include "account/account_stub.h"
+#include "account/account_stub_shared.h"
 
 #include "common/stub_common.h"
 
@@ -21,6 +22,9 @@
 #include <utility>
 
 using namespace Qt::StringLiterals;
+using account_shared::error_body;
+using account_shared::index_of_id;
+using account_shared::to_json;
 
 namespace {
 
@@ -32,19 +36,6 @@ const QStringList REPORT_REASONS = {u"name"_s, u"harass"_s, u"other"_s};
 QString default_fixtures_dir()
 {
     return QStringLiteral(QUORVEL_FIXTURES_DIR "/account");
-}
-
-QByteArray to_json(const QJsonObject& obj)
-{
-    return QJsonDocument(obj).toJson(QJsonDocument::Compact);
-}
-
-QByteArray error_body(const QString& code, const QString& message = QString())
-{
-    QJsonObject o{{u"error"_s, code}};
-    if (!message.isEmpty())
-        o.insert(u"message"_s, message);
-    return to_json(o);
 }
 
 QByteArray method_name(QHttpServerRequest::Method m)
@@ -97,15 +88,6 @@ bool read_records(const QJsonObject& obj, const QString& key, QJsonArray* out)
     }
     *out = v.toArray();
     return true;
-}
-
-int index_of_id(const QJsonArray& list, const QString& id)
-{
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list.at(i).toObject().value(u"id"_s).toString() == id)
-            return int(i);
-    }
-    return -1;
 }
 
 bool is_open_status(const QString& status)
@@ -603,8 +585,7 @@ AccountStub::Answer AccountStub::_accept_invite(const QJsonObject& body)
         return {409, error_body(u"own_company"_s)};
     if (invite.value(u"used"_s).toBool())
         return {409, error_body(u"invite_used"_s)};
-    const QDateTime until = QDateTime::fromString(invite.value(u"expires_at"_s).toString(), Qt::ISODate);
-    if (invite.value(u"expired"_s).toBool() || (until.isValid() && until < QDateTime::currentDateTimeUtc()))
+    if (account_shared::past(invite, QDateTime::currentDateTimeUtc()))
         return {410, error_body(u"invite_expired"_s)};
     const int c_idx = index_of_id(_directory, company_id);
     if (c_idx < 0)

@@ -1,5 +1,6 @@
 // AccountStub: this company's invite codes, its executives and the people it blocked from knocking.
 #include "account/account_stub.h"
+#include "account/account_stub_shared.h"
 
 #include <QJsonDocument>
 #include <QRandomGenerator>
@@ -7,6 +8,10 @@
 #include <QSet>
 
 using namespace Qt::StringLiterals;
+using account_shared::error_body;
+using account_shared::index_with;
+using account_shared::past;
+using account_shared::to_json;
 
 const QStringList AccountStub::PERMS = {u"hire"_s, u"terminal"_s};
 
@@ -17,31 +22,6 @@ const QString RESERVED_TEAM = u"hq"_s;
 // Letters that cannot be mistaken for one another when a code is read out.
 const QString CODE_LETTERS = u"ABCDEFGHJKLMNPQRSTUVWXYZ23456789"_s;
 
-QByteArray json_of(const QJsonObject& obj)
-{
-    return QJsonDocument(obj).toJson(QJsonDocument::Compact);
-}
-
-QByteArray failure(const QString& code)
-{
-    return json_of({{u"error"_s, code}});
-}
-
-int index_with(const QJsonArray& list, const char* key, const QString& value)
-{
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list.at(i).toObject().value(QLatin1String(key)).toString() == value)
-            return int(i);
-    }
-    return -1;
-}
-
-bool past(const QJsonObject& invite, const QDateTime& now)
-{
-    const QDateTime at = QDateTime::fromString(invite.value(u"expires_at"_s).toString(), Qt::ISODate);
-    return invite.value(u"expired"_s).toBool() || (at.isValid() && at < now);
-}
-
 } // namespace
 
 AccountStub::Answer AccountStub::_route_execs(const Request& req, const QStringList& seg, const QJsonObject& body,
@@ -51,7 +31,7 @@ AccountStub::Answer AccountStub::_route_execs(const Request& req, const QStringL
     const QByteArray& m = req.method;
     const qsizetype n = seg.size();
     const QString head = n > 0 ? seg.at(0) : QString();
-    const Answer not_allowed{405, failure(u"method_not_allowed"_s)};
+    const Answer not_allowed{405, error_body(u"method_not_allowed"_s)};
     if (head == u"invites"_s && n == 1) {
         if (m == "GET")
             return _open_invites();
@@ -146,19 +126,19 @@ AccountStub::Answer AccountStub::_open_invites()
             shown.remove(key);
         open.append(shown);
     }
-    return {200, json_of({{u"invites"_s, open}})};
+    return {200, to_json({{u"invites"_s, open}})};
 }
 
 AccountStub::Answer AccountStub::_create_invite(const QJsonObject& body)
 {
     if (const QString err = _check_floor_teams(body.value(u"floor_teams"_s)); !err.isEmpty())
-        return {400, failure(err)};
+        return {400, error_body(err)};
     const QJsonValue perms = body.value(u"perms"_s).isUndefined() ? QJsonValue(QJsonArray()) : body.value(u"perms"_s);
     if (const QString err = _check_perms(perms); !err.isEmpty())
-        return {400, failure(err)};
+        return {400, error_body(err)};
     const Answer open = _open_invites();
     if (QJsonDocument::fromJson(open.body).object().value(u"invites"_s).toArray().size() >= MAX_OPEN_INVITES)
-        return {409, failure(u"too_many_invites"_s)};
+        return {409, error_body(u"too_many_invites"_s)};
 
     // Two groups of four letters, unique among every code the service knows.
     QString code;
@@ -182,7 +162,7 @@ AccountStub::Answer AccountStub::_create_invite(const QJsonObject& body)
     _invites.append(invite);
     QJsonObject shown = invite;
     shown.remove(u"company"_s);
-    return {200, json_of(shown)};
+    return {200, to_json(shown)};
 }
 
 AccountStub::Answer AccountStub::_cancel_invite(const QString& id)
@@ -191,7 +171,7 @@ AccountStub::Answer AccountStub::_cancel_invite(const QString& id)
     const QJsonObject invite = idx >= 0 ? _invites.at(idx).toObject() : QJsonObject();
     if (idx < 0 || invite.value(u"company"_s).toString() != _company.value(u"id"_s).toString() ||
         invite.value(u"used"_s).toBool() || invite.value(u"cancelled"_s).toBool())
-        return {404, failure(u"no_such_invite"_s)};
+        return {404, error_body(u"no_such_invite"_s)};
     QJsonObject withdrawn = invite;
     withdrawn.insert(u"cancelled"_s, true);
     // A withdrawn code opens nothing any more.
@@ -202,26 +182,26 @@ AccountStub::Answer AccountStub::_cancel_invite(const QString& id)
 
 AccountStub::Answer AccountStub::_members_answer() const
 {
-    return {200, json_of({{u"members"_s, _members}})};
+    return {200, to_json({{u"members"_s, _members}})};
 }
 
 AccountStub::Answer AccountStub::_patch_member(const QString& id, const QJsonObject& body)
 {
     const int idx = index_with(_members, "id", id);
     if (idx < 0)
-        return {404, failure(u"no_such_member"_s)};
+        return {404, error_body(u"no_such_member"_s)};
     const QJsonValue floor_teams = body.value(u"floor_teams"_s);
     const QJsonValue perms = body.value(u"perms"_s);
     if (floor_teams.isUndefined() == perms.isUndefined())
-        return {400, failure(u"bad_request"_s)};
+        return {400, error_body(u"bad_request"_s)};
     QJsonObject member = _members.at(idx).toObject();
     if (!floor_teams.isUndefined()) {
         if (const QString err = _check_floor_teams(floor_teams); !err.isEmpty())
-            return {400, failure(err)};
+            return {400, error_body(err)};
         member.insert(u"floor_teams"_s, floor_teams);
     } else {
         if (const QString err = _check_perms(perms); !err.isEmpty())
-            return {400, failure(err)};
+            return {400, error_body(err)};
         // Each permission once, in the service's order.
         QJsonArray held;
         for (const QString& p : PERMS) {
@@ -238,7 +218,7 @@ AccountStub::Answer AccountStub::_dismiss_member(const QString& id)
 {
     const int idx = index_with(_members, "id", id);
     if (idx < 0)
-        return {404, failure(u"no_such_member"_s)};
+        return {404, error_body(u"no_such_member"_s)};
     _members.removeAt(idx);
     return _members_answer();
 }
@@ -257,13 +237,13 @@ AccountStub::Answer AccountStub::_blocks_answer() const
     QJsonArray out;
     for (const QString& account : _blocks)
         out.append(_block_records.value(account, {{u"account"_s, account}, {u"name"_s, QString()}, {u"company"_s, QString()}}));
-    return {200, json_of({{u"blocks"_s, out}})};
+    return {200, to_json({{u"blocks"_s, out}})};
 }
 
 AccountStub::Answer AccountStub::_unblock(const QString& account)
 {
     if (!_blocks.removeOne(account))
-        return {404, failure(u"no_such_block"_s)};
+        return {404, error_body(u"no_such_block"_s)};
     _block_records.remove(account);
     return _blocks_answer();
 }

@@ -4,6 +4,7 @@
 // to see it, so a guest sees an app only while the owner lets it. The demo floor starts with two apps that
 // have versions and nobody on their teams yet, and one guest asking to use the first.
 #include "home/home_stub.h"
+#include "home/home_stub_checks.h"
 #include "home/home_stub_http.h"
 
 #include <QDateTime>
@@ -17,6 +18,7 @@
 #include <QWebSocket>
 
 using namespace Qt::StringLiterals;
+using home_checks::refused;
 
 namespace {
 
@@ -24,13 +26,6 @@ const QString APPS_PATH = u"/apps/"_s;
 constexpr int MAX_NAME = 30;
 constexpr int MAX_ID = 31;
 const QStringList COLORS{u"#4a90d9"_s, u"#33a06f"_s, u"#e0913a"_s, u"#d0574f"_s, u"#8a63d2"_s, u"#2fa3a3"_s};
-
-bool refuse(QString* error, QString* code, const QString& message, const QString& c = u"bad_request"_s)
-{
-    *error = message;
-    *code = c;
-    return false;
-}
 
 QString now_iso() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
 
@@ -165,14 +160,14 @@ void HomeStub::_install_app_handlers()
     }
 
     const auto owner_only = [this](const Session& s, QString* error, QString* code) {
-        return _role_of(s) == u"owner"_s || refuse(error, code, _say(u"사무실 앱은 사장님만 관리해요"_s, u"only the owner manages the office apps"_s), u"forbidden"_s);
+        return _role_of(s) == u"owner"_s || refused(error, code, _say(u"사무실 앱은 사장님만 관리해요"_s, u"only the owner manages the office apps"_s), u"forbidden"_s);
     };
     // The app the request names: it must be listed.
     const auto named = [this](const QJsonObject& req, QString* error, QString* code) -> OfficeApp* {
         const QString id = req.value(u"app"_s).toString();
         OfficeApp* a = _office->find(id);
         if (!a)
-            refuse(error, code, _say(u"\"%1\" 사무실 앱이 없어요"_s.arg(id), u"no office app \"%1\""_s.arg(id)), u"not_found"_s);
+            refused(error, code, _say(u"\"%1\" 사무실 앱이 없어요"_s.arg(id), u"no office app \"%1\""_s.arg(id)), u"not_found"_s);
         return a;
     };
     // The app a manager's request names: the owner, or an executive of the app's team.
@@ -183,7 +178,7 @@ void HomeStub::_install_app_handlers()
         const QString role = _role_of(s);
         if (role == u"owner"_s || (role == u"exec"_s && s.me.value(u"teams"_s).toArray().contains(a->id)))
             return a;
-        refuse(error, code, _say(u"\"%1\" 앱을 맡고 있지 않아요"_s.arg(a->id), u"you do not manage \"%1\""_s.arg(a->id)), u"forbidden"_s);
+        refused(error, code, _say(u"\"%1\" 앱을 맡고 있지 않아요"_s.arg(a->id), u"you do not manage \"%1\""_s.arg(a->id)), u"forbidden"_s);
         return nullptr;
     };
 
@@ -191,7 +186,7 @@ void HomeStub::_install_app_handlers()
     const auto too_old = [this](const Session& s, QString* error, QString* code) {
         const int needed = _role_of(s) == u"guest"_s ? 5 : 4;
         return _options.api < needed &&
-               !refuse(error, code, u"office apps need API level %1"_s.arg(needed), u"unsupported"_s);
+               !refused(error, code, u"office apps need API level %1"_s.arg(needed), u"unsupported"_s);
     };
     set_handler(u"app.list"_s, [this](const QJsonObject&, Session& s, QString*, QString*) {
         QJsonArray list;
@@ -214,14 +209,14 @@ void HomeStub::_install_app_handlers()
                 allowed = allowed || (g.toObject().value(u"account"_s).toString() == account &&
                                       g.toObject().value(u"status"_s).toString() != u"asked"_s);
             if (!allowed || !preview.isEmpty())
-                return refuse(error, code, _say(u"사장님이 아직 \"%1\" 앱 사용을 허락하지 않았어요"_s.arg(a->id), u"the owner has not let you use \"%1\""_s.arg(a->id)), u"forbidden"_s), QJsonObject();
+                return refused(error, code, _say(u"사장님이 아직 \"%1\" 앱 사용을 허락하지 않았어요"_s.arg(a->id), u"the owner has not let you use \"%1\""_s.arg(a->id)), u"forbidden"_s), QJsonObject();
         } else if (role == u"exec"_s && a->access != u"execs"_s && !s.me.value(u"teams"_s).toArray().contains(a->id)) {
-            return refuse(error, code, _say(u"\"%1\" 앱은 사장님만 써요"_s.arg(a->id), u"\"%1\" is for the owner only"_s.arg(a->id)), u"forbidden"_s), QJsonObject();
+            return refused(error, code, _say(u"\"%1\" 앱은 사장님만 써요"_s.arg(a->id), u"\"%1\" is for the owner only"_s.arg(a->id)), u"forbidden"_s), QJsonObject();
         }
         if (!preview.isEmpty() && !a->members.contains(preview))
-            return refuse(error, code, u"%1 is not on \"%2\""_s.arg(preview, a->id), u"not_found"_s), QJsonObject();
+            return refused(error, code, u"%1 is not on \"%2\""_s.arg(preview, a->id), u"not_found"_s), QJsonObject();
         if (preview.isEmpty() && a->version == 0)
-            return refuse(error, code, _say(u"\"%1\" 앱은 아직 올린 버전이 없어요"_s.arg(a->id), u"\"%1\" has no published version"_s.arg(a->id)), u"not_published"_s), QJsonObject();
+            return refused(error, code, _say(u"\"%1\" 앱은 아직 올린 버전이 없어요"_s.arg(a->id), u"\"%1\" has no published version"_s.arg(a->id)), u"not_published"_s), QJsonObject();
         const QString ticket = QString::number(QRandomGenerator::global()->generate64(), 16) +
                                QString::number(QRandomGenerator::global()->generate64(), 16);
         _office->tickets.insert(ticket, {a->id, preview, role == u"guest"_s ? account : QString()});
@@ -233,7 +228,7 @@ void HomeStub::_install_app_handlers()
         if (!a)
             return {};
         if (_role_of(s) != u"guest"_s)
-            return refuse(error, code, u"only a guest asks to use an app"_s, u"forbidden"_s), QJsonObject();
+            return refused(error, code, u"only a guest asks to use an app"_s, u"forbidden"_s), QJsonObject();
         const QString account = s.me.value(u"account"_s).toString();
         const QString name = s.me.value(u"name"_s).toString();
         for (const QJsonValue& g : a->guests)
@@ -256,14 +251,14 @@ void HomeStub::_install_app_handlers()
             return {};
         const QString account = args.value(u"account"_s).toString();
         if (!args.value(u"allow"_s).isBool())
-            return refuse(error, code, u"`allow` must be true or false"_s), QJsonObject();
+            return refused(error, code, u"`allow` must be true or false"_s), QJsonObject();
         const bool allow = args.value(u"allow"_s).toBool();
         int at = -1;
         for (int i = 0; i < a->guests.size(); ++i)
             if (a->guests.at(i).toObject().value(u"account"_s).toString() == account)
                 at = i;
         if (at < 0)
-            return refuse(error, code, u"no guest \"%1\" on \"%2\""_s.arg(account, a->id), u"not_found"_s), QJsonObject();
+            return refused(error, code, u"no guest \"%1\" on \"%2\""_s.arg(account, a->id), u"not_found"_s), QJsonObject();
         if (allow) {
             QJsonObject g = a->guests.at(at).toObject();
             g.insert(u"status"_s, u"ok"_s);
@@ -285,13 +280,13 @@ void HomeStub::_install_app_handlers()
         const QString name = args.value(u"name"_s).toString().trimmed();
         const QString color = args.value(u"color"_s).toString();
         if (!is_app_id(id))
-            return refuse(error, code, _say(u"앱 영문 이름은 영문 소문자, 숫자, \"-\"로 31자까지이고 \"-\"로 시작할 수 없어요"_s, u"an app id is lower-case letters, digits and \"-\", at most 31, not starting with \"-\""_s)), QJsonObject();
+            return refused(error, code, _say(u"앱 영문 이름은 영문 소문자, 숫자, \"-\"로 31자까지이고 \"-\"로 시작할 수 없어요"_s, u"an app id is lower-case letters, digits and \"-\", at most 31, not starting with \"-\""_s)), QJsonObject();
         if (name.isEmpty() || name.size() > MAX_NAME)
-            return refuse(error, code, u"an app name is 1 to 30 characters"_s), QJsonObject();
+            return refused(error, code, u"an app name is 1 to 30 characters"_s), QJsonObject();
         if (!COLORS.contains(color))
-            return refuse(error, code, u"unknown colour \"%1\""_s.arg(color)), QJsonObject();
+            return refused(error, code, u"unknown colour \"%1\""_s.arg(color)), QJsonObject();
         if (_office->find(id))
-            return refuse(error, code, _say(u"\"%1\" 앱이 벌써 있어요"_s.arg(id), u"there is an app \"%1\" already"_s.arg(id)), u"exists"_s), QJsonObject();
+            return refused(error, code, _say(u"\"%1\" 앱이 벌써 있어요"_s.arg(id), u"there is an app \"%1\" already"_s.arg(id)), u"exists"_s), QJsonObject();
         OfficeApp a;
         a.id = id;
         a.name = name;
@@ -323,9 +318,9 @@ void HomeStub::_install_app_handlers()
             return {};
         const QString m = args.value(u"employee"_s).toString();
         if (!a->members.contains(m))
-            return refuse(error, code, u"%1 is not on \"%2\""_s.arg(m, a->id), u"not_found"_s), QJsonObject();
+            return refused(error, code, u"%1 is not on \"%2\""_s.arg(m, a->id), u"not_found"_s), QJsonObject();
         if (a->version > 0 && a->ahead.value(m) == 0)
-            return refuse(error, code, _say(u"%1에게 올릴 새 고친 것이 없어요"_s.arg(m), u"%1 has nothing new to publish"_s.arg(m)), u"nothing_ahead"_s), QJsonObject();
+            return refused(error, code, _say(u"%1에게 올릴 새 고친 것이 없어요"_s.arg(m), u"%1 has nothing new to publish"_s.arg(m)), u"nothing_ahead"_s), QJsonObject();
         const int n = a->versions.isEmpty() ? 1 : a->versions.last().n + 1;
         a->versions.append({n, now_iso(), _member_page(*a, m, n)});
         a->version = n;
@@ -349,7 +344,7 @@ void HomeStub::_install_app_handlers()
                 return {};
             }
         }
-        return refuse(error, code, u"\"%1\" has no version %2"_s.arg(a->id).arg(n), u"not_found"_s), QJsonObject();
+        return refused(error, code, u"\"%1\" has no version %2"_s.arg(a->id).arg(n), u"not_found"_s), QJsonObject();
     });
 
     set_handler(u"app.update"_s, [this, owner_only, named](const QJsonObject& req, Session& s, QString* error, QString* code) -> QJsonObject {
@@ -361,7 +356,7 @@ void HomeStub::_install_app_handlers()
             return {};
         const QString access = args.value(u"access"_s).toString();
         if (access != u"execs"_s && access != u"owner"_s)
-            return refuse(error, code, u"`access` is \"execs\" or \"owner\""_s), QJsonObject();
+            return refused(error, code, u"`access` is \"execs\" or \"owner\""_s), QJsonObject();
         a->access = access;
         _apps_changed();
         return {};
@@ -375,7 +370,7 @@ void HomeStub::_install_app_handlers()
         if (!a)
             return {};
         if (!a->members.isEmpty())
-            return refuse(error, code, _say(u"\"%1\" 앱을 맡은 직원이 아직 있어요"_s.arg(a->id), u"\"%1\" still has employees on it"_s.arg(a->id)), u"has_members"_s), QJsonObject();
+            return refused(error, code, _say(u"\"%1\" 앱을 맡은 직원이 아직 있어요"_s.arg(a->id), u"\"%1\" still has employees on it"_s.arg(a->id)), u"has_members"_s), QJsonObject();
         const QString id = a->id;
         _office->apps.removeIf([&id](const OfficeApp& x) { return x.id == id; });
         for (auto it = _office->tickets.begin(); it != _office->tickets.end();)
@@ -392,11 +387,11 @@ void HomeStub::_install_app_handlers()
         for (const auto& a : std::as_const(_office->apps)) {
             const QString dir = root + u'/' + a.id;
             if (!QDir().mkpath(dir))
-                return refuse(error, code, u"cannot make %1"_s.arg(dir), u"io"_s), QJsonObject();
+                return refused(error, code, u"cannot make %1"_s.arg(dir), u"io"_s), QJsonObject();
             for (const auto& v : a.versions) {
                 QSaveFile f(dir + u"/v%1.html"_s.arg(v.n));
                 if (!f.open(QIODevice::WriteOnly) || f.write(v.page) != v.page.size() || !f.commit())
-                    return refuse(error, code, u"cannot write %1"_s.arg(f.fileName()), u"io"_s), QJsonObject();
+                    return refused(error, code, u"cannot write %1"_s.arg(f.fileName()), u"io"_s), QJsonObject();
             }
         }
         _office->backup = QJsonObject{{u"at"_s, at}, {u"root"_s, root}};
@@ -427,9 +422,9 @@ void HomeStub::_install_app_handlers()
             return {};
         const int i = _index_of(name);
         if (i < 0 || _employees.at(i).toObject().value(u"fired"_s).toBool())
-            return refuse(error, code, u"no employee \"%1\""_s.arg(name), u"not_found"_s), QJsonObject();
+            return refused(error, code, u"no employee \"%1\""_s.arg(name), u"not_found"_s), QJsonObject();
         if (_employees.at(i).toObject().value(u"state"_s).toString() == u"working"_s)
-            return refuse(error, code, _say(u"%1은(는) 일하는 중이에요"_s.arg(name), u"%1 is working"_s.arg(name)), u"busy"_s), QJsonObject();
+            return refused(error, code, _say(u"%1은(는) 일하는 중이에요"_s.arg(name), u"%1 is working"_s.arg(name)), u"busy"_s), QJsonObject();
         for (auto& a : _office->apps)
             a.members.removeAll(name);
         if (OfficeApp* a = _office->find(team))

@@ -1,11 +1,13 @@
 // The stand-in's work board: the works its employees really carry out, from the instruction that starts
 // one through the step records that hand it on along the team's pipeline, to the reply that ends it.
 #include "home/home_stub.h"
+#include "home/home_stub_checks.h"
 
 #include <QDateTime>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
+using home_checks::refused;
 
 namespace {
 const QString PENDING = u"pending"_s;
@@ -15,13 +17,6 @@ const QString DELIVERED = u"delivered"_s;
 const QString DONE = u"done"_s;
 
 QString now_iso() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs); }
-
-QJsonObject refuse(QString* error, QString* code, const QString& message, const QString& c = u"bad_request"_s)
-{
-    *error = message;
-    *code = c;
-    return {};
-}
 
 QJsonObject stage_named(const QJsonArray& stages, const QString& id)
 {
@@ -452,32 +447,32 @@ void HomeStub::_install_board_handlers()
 
     _handlers.insert(u"board.get"_s, [this](const QJsonObject& req, Session& session, QString* error, QString* code) {
         if (_role_of(session) == u"guest"_s)
-            return refuse(error, code, u"guests do not see the work board"_s, u"forbidden"_s);
+            return refused<QJsonObject>(error, code, u"guests do not see the work board"_s, u"forbidden"_s);
         const QJsonValue team = req.value(u"team"_s);
         if (!team.isString() || team.toString().isEmpty())
-            return refuse(error, code, u"`team` must be a team's name"_s);
+            return refused<QJsonObject>(error, code, u"`team` must be a team's name"_s);
         bool known = false;
         for (const QJsonValue& tv : std::as_const(_teams))
             known = known || tv.toObject().value(u"name"_s).toString() == team.toString();
         if (!known)
-            return refuse(error, code, u"no team named %1"_s.arg(team.toString().left(40)), u"not_found"_s);
+            return refused<QJsonObject>(error, code, u"no team named %1"_s.arg(team.toString().left(40)), u"not_found"_s);
         return board_snapshot(team.toString());
     });
 
     _handlers.insert(u"work.close"_s, [this](const QJsonObject& req, Session& session, QString* error, QString* code) {
         const QString role = _role_of(session);
         if (role == u"guest"_s)
-            return refuse(error, code, u"guests do not close works"_s, u"forbidden"_s);
+            return refused<QJsonObject>(error, code, u"guests do not close works"_s, u"forbidden"_s);
         const QJsonValue id = req.value(u"work"_s);
         if (!id.isString() || id.toString().isEmpty())
-            return refuse(error, code, u"`work` must be a work's id"_s);
+            return refused<QJsonObject>(error, code, u"`work` must be a work's id"_s);
         for (Board::Work& w : _board->works) {
             if (w.id != id.toString())
                 continue;
             if (role != u"owner"_s && !session.me.value(u"teams"_s).toArray().contains(w.team))
-                return refuse(error, code, u"an executive closes only his own teams' works"_s, u"forbidden"_s);
+                return refused<QJsonObject>(error, code, u"an executive closes only his own teams' works"_s, u"forbidden"_s);
             if (w.legacy)
-                return refuse(error, code, u"this work began before the board followed works"_s, u"legacy"_s);
+                return refused<QJsonObject>(error, code, u"this work began before the board followed works"_s, u"legacy"_s);
             if (!w.closed) {
                 w.closed = true;
                 w.closed_at = now_iso();
@@ -486,6 +481,6 @@ void HomeStub::_install_board_handlers()
             }
             return QJsonObject();
         }
-        return refuse(error, code, u"no work \"%1\""_s.arg(id.toString().left(40)), u"not_found"_s);
+        return refused<QJsonObject>(error, code, u"no work \"%1\""_s.arg(id.toString().left(40)), u"not_found"_s);
     });
 }

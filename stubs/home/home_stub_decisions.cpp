@@ -2,6 +2,7 @@
 // `.close`, `.bossdir`, `.files`), the work they hand to the employees, and the approvals and questions
 // with which the employees stop for the boss now and then.
 #include "home/home_stub.h"
+#include "home/home_stub_checks.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
+using home_checks::refused;
 
 namespace {
 
@@ -21,13 +23,6 @@ const QString DONE = u"done"_s;
 const QString REJECTED = u"rejected"_s;
 // Where the boss's files for a record go, inside the receiver's work folder.
 const QString BOSS_FILES_DIR = u"from-boss"_s;
-
-QJsonObject refuse(QString* error, QString* code, const QString& message, const QString& c = u"bad_request"_s)
-{
-    *error = message;
-    *code = c;
-    return {};
-}
 
 QString now_text()
 {
@@ -79,17 +74,17 @@ int HomeStub::_handoff_at(const QString& id) const
 int HomeStub::_owned_handoff(const QJsonObject& req, const Session& session, QString* error, QString* code) const
 {
     if (_role_of(session) != u"owner"_s) {
-        refuse(error, code, _say(u"카드는 사장님만 정할 수 있어요"_s, u"only the owner decides handoff records"_s), u"forbidden"_s);
+        refused(error, code, _say(u"카드는 사장님만 정할 수 있어요"_s, u"only the owner decides handoff records"_s), u"forbidden"_s);
         return -1;
     }
     const QJsonValue id = req.value(u"handoff"_s);
     if (!id.isString() || id.toString().isEmpty()) {
-        refuse(error, code, u"`handoff` must be a record's id"_s);
+        refused(error, code, u"`handoff` must be a record's id"_s);
         return -1;
     }
     const int at = _handoff_at(id.toString());
     if (at < 0)
-        refuse(error, code, _say(u"\"%1\" 카드가 없어요"_s.arg(id.toString().left(40)), u"no handoff record \"%1\""_s.arg(id.toString().left(40))), u"not_found"_s);
+        refused(error, code, _say(u"\"%1\" 카드가 없어요"_s.arg(id.toString().left(40)), u"no handoff record \"%1\""_s.arg(id.toString().left(40))), u"not_found"_s);
     return at;
 }
 
@@ -219,7 +214,7 @@ void HomeStub::_install_decision_handlers()
         });
     };
     const auto not_deciding = [this](const QJsonObject& h, QString* error, QString* code) {
-        return refuse(error, code, _say(u"카드가 %1 상태라서 정할 것이 없어요"_s.arg(h.value(u"status"_s).toString()), u"the record is %1, not waiting for a decision"_s.arg(h.value(u"status"_s).toString())),
+        return refused<QJsonObject>(error, code, _say(u"카드가 %1 상태라서 정할 것이 없어요"_s.arg(h.value(u"status"_s).toString()), u"the record is %1, not waiting for a decision"_s.arg(h.value(u"status"_s).toString())),
                       u"not_pending"_s);
     };
     // The record decided now: its status and decision time, kept and pushed.
@@ -278,7 +273,7 @@ void HomeStub::_install_decision_handlers()
                                   QString* code) {
         const QJsonValue v = req.value(u"files"_s);
         if (!v.isArray()) {
-            refuse(error, code, u"`files` must be a list of paths"_s);
+            refused(error, code, u"`files` must be a list of paths"_s);
             return false;
         }
         for (const QJsonValue& f : v.toArray()) {
@@ -286,7 +281,7 @@ void HomeStub::_install_decision_handlers()
             QString why;
             QString why_code;
             if (_work_file(owner, f, &rel, &why, &why_code).isEmpty()) {
-                refuse(error, code, u"`files`: %1 (in %2's work folder)"_s.arg(why, owner), why_code);
+                refused(error, code, u"`files`: %1 (in %2's work folder)"_s.arg(why, owner), why_code);
                 return false;
             }
             if (!files->contains(rel))
@@ -307,7 +302,7 @@ void HomeStub::_install_decision_handlers()
                 return QJsonObject();
             const QJsonValue note = req.value(u"note"_s);
             if (!note.isUndefined() && !note.isString() && !note.isNull())
-                return refuse(error, code, u"`note` must be a text"_s);
+                return refused<QJsonObject>(error, code, u"`note` must be a text"_s);
             h.insert(u"bossFiles"_s, QJsonArray::fromStringList(files));
             h.insert(u"bossNote"_s, note.toString().trimmed());
             hand_on(h, _after_boss.take(id));
@@ -316,14 +311,14 @@ void HomeStub::_install_decision_handlers()
         if (status != PENDING)
             return not_deciding(h, error, code);
         if (req.contains(u"files"_s))
-            return refuse(error, code, u"files come with a record whose boss task has started"_s);
+            return refused<QJsonObject>(error, code, u"files come with a record whose boss task has started"_s);
 
         if (kind == u"ask"_s) {
             if (req.contains(u"note"_s)) {
                 // The boss answers himself; the answer goes straight back to the asker.
                 QString note;
                 if (!filled_text(req, u"note"_s, &note))
-                    return refuse(error, code, u"`note` must be the boss's answer, not blank"_s);
+                    return refused<QJsonObject>(error, code, u"`note` must be the boss's answer, not blank"_s);
                 h.insert(u"bossAnswer"_s, note);
                 decided(h, DONE);
                 _hand_to(from, QString(), _say(u"사장님 답: %1"_s.arg(note), u"The boss's answer: %1"_s.arg(note)));
@@ -331,7 +326,7 @@ void HomeStub::_install_decision_handlers()
             }
             const QString to = receiver_of(h);
             if (_index_of(to) < 0)
-                return refuse(error, code, _say(u"물어볼 사람이 없어요"_s, u"the ask has nobody to go to"_s), u"no_receiver"_s);
+                return refused<QJsonObject>(error, code, _say(u"물어볼 사람이 없어요"_s, u"the ask has nobody to go to"_s), u"no_receiver"_s);
             decided(h, QUEUED);
             const QString who = h.value(u"fromLabel"_s).toString();
             _hand_to(to, id,
@@ -344,7 +339,7 @@ void HomeStub::_install_decision_handlers()
             const QJsonArray tasks = h.value(u"tasks"_s).toArray();
             for (const QJsonValue& t : tasks) {
                 if (_index_of(t.toObject().value(u"to"_s).toString()) < 0)
-                    return refuse(error, code, _say(u"계획에 든 사람을 팀에서 찾지 못했어요"_s, u"a member of the plan was not found in the team"_s), u"no_receiver"_s);
+                    return refused<QJsonObject>(error, code, _say(u"계획에 든 사람을 팀에서 찾지 못했어요"_s, u"a member of the plan was not found in the team"_s), u"no_receiver"_s);
             }
             decided(h, DONE);
             const QString lead = h.value(u"fromLabel"_s).toString();
@@ -361,7 +356,7 @@ void HomeStub::_install_decision_handlers()
             // A plain collaboration request: approved, it goes to its receiver.
             const QString to = receiver_of(h);
             if (!to.isEmpty() && _index_of(to) < 0)
-                return refuse(error, code, _say(u"일을 넘길 직원 \"%1\"이(가) 없어요"_s.arg(to), u"no employee \"%1\" to hand the work to"_s.arg(to)), u"not_found"_s);
+                return refused<QJsonObject>(error, code, _say(u"일을 넘길 직원 \"%1\"이(가) 없어요"_s.arg(to), u"no employee \"%1\" to hand the work to"_s.arg(to)), u"not_found"_s);
             hand_on(h, to);
             return QJsonObject();
         }
@@ -378,24 +373,24 @@ void HomeStub::_install_decision_handlers()
             trimmed.append(a.toString().trimmed());
         }
         if (!answers_ok)
-            return refuse(error, code, u"`answers` must be a list of texts, one per question (%1)"_s.arg(questions.size()));
+            return refused<QJsonObject>(error, code, u"`answers` must be a list of texts, one per question (%1)"_s.arg(questions.size()));
         bool start = false;
         bool back = false;
         if (!flag_arg(req, u"start"_s, &start) || !flag_arg(req, u"back"_s, &back))
-            return refuse(error, code, u"`start` and `back` must be true or false"_s);
+            return refused<QJsonObject>(error, code, u"`start` and `back` must be true or false"_s);
         const QJsonValue choice_value = req.value(u"choice"_s);
         int choice = -1;
         if (!options.isEmpty() || !choice_value.isUndefined()) {
             const double d = choice_value.toDouble(-1);
             if (!choice_value.isDouble() || d != std::floor(d) || d < 0 || d >= double(options.size())) {
-                return refuse(error, code,
+                return refused<QJsonObject>(error, code,
                               options.isEmpty() ? u"the record has no options to pick"_s
                                                 : u"`choice` must pick one of the options (0 to %1)"_s.arg(options.size() - 1));
             }
             choice = int(d);
         }
         if (start && h.value(u"bossTask"_s).toString().trimmed().isEmpty())
-            return refuse(error, code, _say(u"이 카드에는 사장님이 시작할 일이 없어요"_s, u"the record has no task of the boss's to start"_s));
+            return refused<QJsonObject>(error, code, _say(u"이 카드에는 사장님이 시작할 일이 없어요"_s, u"the record has no task of the boss's to start"_s));
 
         QString to;
         if (choice >= 0) {
@@ -405,7 +400,7 @@ void HomeStub::_install_decision_handlers()
         if (to.isEmpty())
             to = back ? from : receiver_of(h);
         if (!to.isEmpty() && _index_of(to) < 0)
-            return refuse(error, code, _say(u"일을 넘길 직원 \"%1\"이(가) 없어요"_s.arg(to), u"no employee \"%1\" to hand the work to"_s.arg(to)), u"not_found"_s);
+            return refused<QJsonObject>(error, code, _say(u"일을 넘길 직원 \"%1\"이(가) 없어요"_s.arg(to), u"no employee \"%1\" to hand the work to"_s.arg(to)), u"not_found"_s);
 
         h.insert(u"answers"_s, trimmed);
         if (choice >= 0)
@@ -438,7 +433,7 @@ void HomeStub::_install_decision_handlers()
             return not_deciding(h, error, code);
         QString feedback;
         if (!filled_text(req, u"feedback"_s, &feedback))
-            return refuse(error, code, u"`feedback` must be the boss's revision request, not blank"_s);
+            return refused<QJsonObject>(error, code, u"`feedback` must be the boss's revision request, not blank"_s);
         h.insert(u"feedback"_s, feedback);
         decided(h, REJECTED);
         _hand_to(h.value(u"from"_s).toString(), QString(),
@@ -451,7 +446,7 @@ void HomeStub::_install_decision_handlers()
             return not_deciding(h, error, code);
         QString note;
         if (!filled_text(req, u"note"_s, &note))
-            return refuse(error, code, u"`note` must say why the work goes back, not blank"_s);
+            return refused<QJsonObject>(error, code, u"`note` must say why the work goes back, not blank"_s);
         const QString to = req.value(u"to"_s).toString();
         QJsonObject target;
         for (const QJsonValue& t : h.value(u"rewindTargets"_s).toArray()) {
@@ -459,7 +454,7 @@ void HomeStub::_install_decision_handlers()
                 target = t.toObject();
         }
         if (target.isEmpty() || _index_of(to) < 0)
-            return refuse(error, code, u"`to` must name one of the record's rewind targets"_s);
+            return refused<QJsonObject>(error, code, u"`to` must name one of the record's rewind targets"_s);
         h.insert(u"rewind"_s, true);
         h.insert(u"to"_s, to);
         h.insert(u"toLabel"_s, target.value(u"label"_s).toString());
@@ -490,24 +485,24 @@ void HomeStub::_install_decision_handlers()
 
     install(u"handoff.bossdir"_s, [=, this](QJsonObject& h, const QJsonObject&, QString* error, QString* code) {
         if (!takes_files(h))
-            return refuse(error, code, _say(u"이 카드는 지금 파일을 받지 않아요"_s, u"the record takes no files now"_s), u"not_pending"_s);
+            return refused<QJsonObject>(error, code, _say(u"이 카드는 지금 파일을 받지 않아요"_s, u"the record takes no files now"_s), u"not_pending"_s);
         const QString name = files_owner(h);
         const QString dir = BOSS_FILES_DIR + u'/' + folder_of(h.value(u"id"_s).toString());
         const QString root = work_folder(name);
         if (root.isEmpty() || !QDir(root).mkpath(dir))
-            return refuse(error, code, u"cannot make the folder for the boss's files"_s, u"io"_s);
+            return refused<QJsonObject>(error, code, u"cannot make the folder for the boss's files"_s, u"io"_s);
         return QJsonObject{{u"name"_s, name}, {u"dir"_s, dir}};
     });
 
     install(u"handoff.files"_s, [=, this](QJsonObject& h, const QJsonObject& req, QString* error, QString* code) {
         if (!takes_files(h) || h.value(u"status"_s).toString() == BOSS)
-            return refuse(error, code, _say(u"파일을 더 보내려면 먼저 카드를 넘겨야 해요"_s, u"more files go only with a record that has been handed on"_s), u"not_pending"_s);
+            return refused<QJsonObject>(error, code, _say(u"파일을 더 보내려면 먼저 카드를 넘겨야 해요"_s, u"more files go only with a record that has been handed on"_s), u"not_pending"_s);
         QStringList files = h.value(u"bossFiles"_s).toVariant().toStringList();
         const qsizetype before = files.size();
         if (!files_arg(req, files_owner(h), &files, error, code))
             return QJsonObject();
         if (req.value(u"files"_s).toArray().isEmpty())
-            return refuse(error, code, u"`files` must name at least one file"_s);
+            return refused<QJsonObject>(error, code, u"`files` must name at least one file"_s);
         h.insert(u"bossFiles"_s, QJsonArray::fromStringList(files));
         _put_handoff(h);
         if (files.size() > before) {

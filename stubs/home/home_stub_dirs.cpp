@@ -2,6 +2,7 @@
 // for choosing where a new employee works. The stand-in's home folder is a real folder in its data
 // folder (clients see it as HOME_DIR), seeded from places.json; nothing outside it is ever listed.
 #include "home/home_stub.h"
+#include "home/home_stub_checks.h"
 
 #include "common/stub_common.h"
 
@@ -10,18 +11,12 @@
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
+using home_checks::refused;
 
 namespace {
 
 const QString PLACES_FILE = u"places.json"_s;
 constexpr int MAX_PATH = 4096;
-
-bool refuse(QString* error, QString* code, const QString& message, const QString& c = u"bad_request"_s)
-{
-    *error = message;
-    *code = c;
-    return false;
-}
 
 using StubCommon::quoted;
 
@@ -114,12 +109,12 @@ QString HomeStub::home_folder() const
 QString HomeStub::home_dir_of(const QJsonValue& dir, QString* error, QString* code) const
 {
     if (!dir.isString() || dir.toString().isEmpty()) {
-        refuse(error, code, u"`dir` must be a folder's path"_s);
+        refused(error, code, u"`dir` must be a folder's path"_s);
         return {};
     }
     const QString asked = dir.toString();
     if (asked.size() > MAX_PATH || !asked.startsWith(u'/')) {
-        refuse(error, code, u"`dir` must be an absolute path with \"/\": %1"_s.arg(quoted(asked)));
+        refused(error, code, u"`dir` must be an absolute path with \"/\": %1"_s.arg(quoted(asked)));
         return {};
     }
     qsizetype from = 0;
@@ -127,26 +122,26 @@ QString HomeStub::home_dir_of(const QJsonValue& dir, QString* error, QString* co
         ++from;
     QStringList parts;
     if (!folder_parts(asked.mid(from), &parts)) {
-        refuse(error, code, u"`dir` may not contain \"..\", a backslash or NUL: %1"_s.arg(quoted(asked)),
+        refused(error, code, u"`dir` may not contain \"..\", a backslash or NUL: %1"_s.arg(quoted(asked)),
                u"forbidden"_s);
         return {};
     }
     const QString shown = u'/' + parts.join(u'/');
     if (shown != HOME_DIR && !shown.startsWith(HOME_DIR + u'/')) {
-        refuse(error, code, _say(u"%1은(는) 홈 폴더 %2 밖이에요"_s.arg(quoted(shown), HOME_DIR), u"%1 is outside the home folder %2"_s.arg(quoted(shown), HOME_DIR)), u"forbidden"_s);
+        refused(error, code, _say(u"%1은(는) 홈 폴더 %2 밖이에요"_s.arg(quoted(shown), HOME_DIR), u"%1 is outside the home folder %2"_s.arg(quoted(shown), HOME_DIR)), u"forbidden"_s);
         return {};
     }
     const QString home = home_folder();
     const QString root = QFileInfo(home).canonicalFilePath();
     const QFileInfo info(home + shown.mid(HOME_DIR.size()));
     if (!info.isDir()) {
-        refuse(error, code, _say(u"그런 폴더가 없어요: %1"_s.arg(quoted(shown)), u"no such folder: %1"_s.arg(quoted(shown))), u"not_found"_s);
+        refused(error, code, _say(u"그런 폴더가 없어요: %1"_s.arg(quoted(shown)), u"no such folder: %1"_s.arg(quoted(shown))), u"not_found"_s);
         return {};
     }
     // A symbolic link on the way may lead anywhere: what counts is where the folder really is.
     const QString real = info.canonicalFilePath();
     if (root.isEmpty() || (real != root && !real.startsWith(root + u'/'))) {
-        refuse(error, code, _say(u"%1은(는) 홈 폴더 %2 밖으로 이어져요"_s.arg(quoted(shown), HOME_DIR), u"%1 leads outside the home folder %2"_s.arg(quoted(shown), HOME_DIR)), u"forbidden"_s);
+        refused(error, code, _say(u"%1은(는) 홈 폴더 %2 밖으로 이어져요"_s.arg(quoted(shown), HOME_DIR), u"%1 leads outside the home folder %2"_s.arg(quoted(shown), HOME_DIR)), u"forbidden"_s);
         return {};
     }
     return HOME_DIR + real.mid(root.size());
@@ -166,17 +161,17 @@ bool HomeStub::_hire_place(const QJsonObject& req, const QString& engine, bool e
     if (!tmux && !folder && !resume)
         return true;
     if (exec)
-        return refuse(error, code, _say(u"임원은 팀의 작업 공간으로만 채용할 수 있어요"_s, u"an executive hires only into the team's own workspace"_s), u"forbidden"_s);
+        return refused(error, code, _say(u"임원은 팀의 작업 공간으로만 채용할 수 있어요"_s, u"an executive hires only into the team's own workspace"_s), u"forbidden"_s);
     if (tmux && folder)
-        return refuse(error, code, u"give `tmux` or `dir`, not both"_s);
+        return refused(error, code, u"give `tmux` or `dir`, not both"_s);
     if (resume && !tmux && !folder)
-        return refuse(error, code, u"`resume` needs `tmux` or `dir`"_s);
+        return refused(error, code, u"`resume` needs `tmux` or `dir`"_s);
     if (tmux) {
         const QJsonValue name = req.value(u"tmux"_s);
         if (!name.isString())
-            return refuse(error, code, u"`tmux` must be a text"_s);
+            return refused(error, code, u"`tmux` must be a text"_s);
         if (engine != u"claude"_s)
-            return refuse(error, code, _say(u"열어 둔 작업 창에서는 Claude 직원만 일할 수 있어요"_s, u"only a Claude employee works in an open terminal window"_s), u"unsupported"_s);
+            return refused(error, code, _say(u"열어 둔 작업 창에서는 Claude 직원만 일할 수 있어요"_s, u"only a Claude employee works in an open terminal window"_s), u"unsupported"_s);
         QJsonValue cwd;
         bool found = false;
         for (const QJsonValue& v : _places.tmux) {
@@ -186,7 +181,7 @@ bool HomeStub::_hire_place(const QJsonObject& req, const QString& engine, bool e
             }
         }
         if (!found)
-            return refuse(error, code, _say(u"%1(이)라는 작업 창이 없어요"_s.arg(quoted(name.toString())), u"no open terminal window named %1"_s.arg(quoted(name.toString()))), u"not_found"_s);
+            return refused(error, code, _say(u"%1(이)라는 작업 창이 없어요"_s.arg(quoted(name.toString())), u"no open terminal window named %1"_s.arg(quoted(name.toString()))), u"not_found"_s);
         *dir = home_dir_of(cwd, error, code);
     } else {
         *dir = home_dir_of(req.value(u"dir"_s), error, code);
@@ -197,14 +192,14 @@ bool HomeStub::_hire_place(const QJsonObject& req, const QString& engine, bool e
         return true;
     const QJsonValue id = req.value(u"resume"_s);
     if (!id.isString())
-        return refuse(error, code, u"`resume` must be a text"_s);
+        return refused(error, code, u"`resume` must be a text"_s);
     if (engine != u"claude"_s)
-        return refuse(error, code, _say(u"예전 대화는 Claude 직원만 이어받을 수 있어요"_s, u"only a Claude employee continues an earlier conversation"_s), u"unsupported"_s);
+        return refused(error, code, _say(u"예전 대화는 Claude 직원만 이어받을 수 있어요"_s, u"only a Claude employee continues an earlier conversation"_s), u"unsupported"_s);
     for (const QJsonValue& v : _places.sessions.value(*dir)) {
         if (v.toObject().value(u"id"_s) == id)
             return true;
     }
-    return refuse(error, code, _say(u"%2에 대화 %1이(가) 없어요"_s.arg(quoted(id.toString()), *dir), u"no conversation %1 in %2"_s.arg(quoted(id.toString()), *dir)), u"not_found"_s);
+    return refused(error, code, _say(u"%2에 대화 %1이(가) 없어요"_s.arg(quoted(id.toString()), *dir), u"no conversation %1 in %2"_s.arg(quoted(id.toString()), *dir)), u"not_found"_s);
 }
 
 void HomeStub::_install_dirs_handlers()
@@ -217,7 +212,7 @@ void HomeStub::_install_dirs_handlers()
     const auto owner_only = [this](const Session& session, QString* error, QString* code) {
         if (_role_of(session) == u"owner"_s)
             return true;
-        return refuse(error, code, _say(u"집 PC의 폴더는 사장님만 볼 수 있어요"_s, u"only the owner browses the home PC's folders"_s), u"forbidden"_s);
+        return refused(error, code, _say(u"집 PC의 폴더는 사장님만 볼 수 있어요"_s, u"only the owner browses the home PC's folders"_s), u"forbidden"_s);
     };
 
     _handlers.insert(u"dirs.list"_s, [this, owner_only](const QJsonObject& req, Session& session, QString* error,

@@ -2,12 +2,14 @@
 // an open terminal window of its home folder, see home_stub_dirs.cpp), adds the employee as "starting"
 // (pushing the new list, so the office shows it walking in) and lets it turn idle a moment later.
 #include "home/home_stub.h"
+#include "home/home_stub_checks.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
+using home_checks::refused;
 
 namespace {
 
@@ -29,13 +31,6 @@ const QRegularExpression& look_pattern()
     return re;
 }
 
-bool refuse(QString* error, QString* code, const QString& message, const QString& c = u"bad_request"_s)
-{
-    *error = message;
-    *code = c;
-    return false;
-}
-
 // An optional text argument of at most `max` characters; absent reads as empty.
 bool optional_text(const QJsonObject& req, const QString& key, int max, QString* out, QString* error, QString* code)
 {
@@ -45,9 +40,9 @@ bool optional_text(const QJsonObject& req, const QString& key, int max, QString*
         return true;
     }
     if (!v.isString())
-        return refuse(error, code, u"`%1` must be a text"_s.arg(key));
+        return refused(error, code, u"`%1` must be a text"_s.arg(key));
     if (v.toString().size() > max)
-        return refuse(error, code, u"`%1` is longer than %2 characters"_s.arg(key).arg(max));
+        return refused(error, code, u"`%1` is longer than %2 characters"_s.arg(key).arg(max));
     *out = v.toString();
     return true;
 }
@@ -62,22 +57,22 @@ void HomeStub::_install_hire_handlers()
         const bool exec = who == u"exec"_s;
         if (who == u"guest"_s
             || (exec && !session.me.value(u"perms"_s).toArray().contains(u"hire"_s))) {
-            refuse(error, code, _say(u"채용하려면 채용 권한이 있어야 해요"_s, u"hiring needs the hire permission"_s), u"forbidden"_s);
+            refused(error, code, _say(u"채용하려면 채용 권한이 있어야 해요"_s, u"hiring needs the hire permission"_s), u"forbidden"_s);
             return QJsonObject();
         }
 
         const QJsonValue name_value = req.value(u"name"_s);
         if (!name_value.isString()) {
-            refuse(error, code, name_value.isUndefined() ? u"missing `name`"_s : u"`name` must be a text"_s);
+            refused(error, code, name_value.isUndefined() ? u"missing `name`"_s : u"`name` must be a text"_s);
             return QJsonObject();
         }
         const QString name = name_value.toString();
         if (!name_pattern().match(name).hasMatch()) {
-            refuse(error, code, u"`name` must be 1 to 31 lower-case letters, digits or \"-\", not starting with \"-\""_s);
+            refused(error, code, u"`name` must be 1 to 31 lower-case letters, digits or \"-\", not starting with \"-\""_s);
             return QJsonObject();
         }
         if (_index_of(name) >= 0) {
-            refuse(error, code, _say(u"%1은(는) 이미 있는 이름이에요"_s.arg(name), u"the name %1 is taken"_s.arg(name)), u"exists"_s);
+            refused(error, code, _say(u"%1은(는) 이미 있는 이름이에요"_s.arg(name), u"the name %1 is taken"_s.arg(name)), u"exists"_s);
             return QJsonObject();
         }
 
@@ -92,17 +87,17 @@ void HomeStub::_install_hire_handlers()
             return QJsonObject();
         display = display.trimmed();
         if (display.isEmpty()) {
-            refuse(error, code, u"missing `displayName`"_s);
+            refused(error, code, u"missing `displayName`"_s);
             return QJsonObject();
         }
         if (!look.isEmpty() && !look_pattern().match(look).hasMatch()) {
-            refuse(error, code, u"`look` must be a custom look code like m1-5a3a24-3f8f5a"_s);
+            refused(error, code, u"`look` must be a custom look code like m1-5a3a24-3f8f5a"_s);
             return QJsonObject();
         }
         if (engine.isEmpty())
             engine = u"claude"_s;
         if (!ENGINES.contains(engine)) {
-            refuse(error, code, u"unknown engine; use claude, agy or codex"_s);
+            refused(error, code, u"unknown engine; use claude, agy or codex"_s);
             return QJsonObject();
         }
         int team_index = -1;
@@ -112,14 +107,14 @@ void HomeStub::_install_hire_handlers()
                     team_index = int(i);
             }
             if (team_index < 0) {
-                refuse(error, code, _say(u"%1(이)라는 팀이 없어요"_s.arg(team.left(40)), u"no team named %1"_s.arg(team.left(40))), u"not_found"_s);
+                refused(error, code, _say(u"%1(이)라는 팀이 없어요"_s.arg(team.left(40)), u"no team named %1"_s.arg(team.left(40))), u"not_found"_s);
                 return QJsonObject();
             }
         }
         if (exec) {
             const QJsonArray mine = session.me.value(u"teams"_s).toArray();
             if (!mine.contains(team)) {
-                refuse(error, code, _say(u"임원은 맡은 팀으로만 채용할 수 있어요"_s, u"an executive hires only into his own teams"_s), u"forbidden"_s);
+                refused(error, code, _say(u"임원은 맡은 팀으로만 채용할 수 있어요"_s, u"an executive hires only into his own teams"_s), u"forbidden"_s);
                 return QJsonObject();
             }
         }
@@ -132,7 +127,7 @@ void HomeStub::_install_hire_handlers()
                 ok = ok && (v.isUndefined() || (v.isString() && v.toString().size() <= MAX_CARD_TEXT));
             }
             if (!ok) {
-                refuse(error, code, u"`roleCard` must be a record of the texts `owns` and `deliverable`"_s);
+                refused(error, code, u"`roleCard` must be a record of the texts `owns` and `deliverable`"_s);
                 return QJsonObject();
             }
             role_card = card.toObject();

@@ -1,6 +1,7 @@
 // HomeStub: the messenger, one log per employee of its reports and the boss's calls: `messenger.log`,
 // `messenger.say` and the `messenger` events; the demo logs made at start-up from messenger.json.
 #include "home/home_stub.h"
+#include "home/home_stub_checks.h"
 
 #include "common/stub_common.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
+using home_checks::refused;
 
 namespace {
 
@@ -22,13 +24,6 @@ constexpr int MAX_PER_DAY = 200;
 constexpr int CALL_EVERY = 12;  // every this many lines of a demo day, the boss calls and the employee answers
 constexpr int DONE_EVERY = 5;   // every this many report lines of a demo day, one says the work is done
 constexpr int CARD_SPACING = 9; // entries between the demo handoff cards, which sit near the log's end
-
-bool refuse(QString* error, QString* code, const QString& message, const QString& c = u"bad_request"_s)
-{
-    *error = message;
-    *code = c;
-    return false;
-}
 
 // A small number fixed by the text and two counters, the same on every start.
 uint mix(const QString& text, int a, int b)
@@ -232,7 +227,7 @@ void HomeStub::_install_messenger_handlers()
         if (!given.isUndefined()) {
             const double l = given.toDouble(-1);
             if (!given.isDouble() || l != std::floor(l) || l < 1 || l > MAX_LOG_KEEP) {
-                refuse(error, code, u"`limit` must be a whole number from 1 to %1"_s.arg(MAX_LOG_KEEP));
+                refused(error, code, u"`limit` must be a whole number from 1 to %1"_s.arg(MAX_LOG_KEEP));
                 return QJsonObject();
             }
             limit = qsizetype(l);
@@ -252,7 +247,7 @@ void HomeStub::_install_messenger_handlers()
             return QJsonObject();
         const QJsonValue kind = req.value(u"kind"_s);
         if (!kind.isUndefined() && kind != QJsonValue(u"call"_s)) {
-            refuse(error, code, u"`kind` must be \"call\""_s);
+            refused(error, code, u"`kind` must be \"call\""_s);
             return QJsonObject();
         }
         const QJsonObject e = _employees.at(i).toObject();
@@ -261,11 +256,11 @@ void HomeStub::_install_messenger_handlers()
         const QJsonValue own = req.value(u"text"_s);
         if (!own.isUndefined()) {
             if (!own.isString() || own.toString().trimmed().isEmpty()) {
-                refuse(error, code, u"`text` must be a text that is not blank"_s);
+                refused(error, code, u"`text` must be a text that is not blank"_s);
                 return QJsonObject();
             }
             if (own.toString().size() > MAX_SAY_TEXT) {
-                refuse(error, code, u"`text` is longer than %1 characters"_s.arg(MAX_SAY_TEXT), u"too_long"_s);
+                refused(error, code, u"`text` is longer than %1 characters"_s.arg(MAX_SAY_TEXT), u"too_long"_s);
                 return QJsonObject();
             }
             text = own.toString().trimmed();

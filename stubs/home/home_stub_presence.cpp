@@ -2,6 +2,7 @@
 // of them does (moves, calls an employee over, lets it go, says a line) reaches every other joined
 // connection as an event. With Options::visitor_ms a simulated executive is on the floor as well.
 #include "home/home_stub.h"
+#include "home/home_stub_checks.h"
 
 #include <QPointF>
 #include <QTimer>
@@ -10,6 +11,7 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
+using home_checks::refused;
 
 namespace {
 
@@ -30,13 +32,6 @@ constexpr int PAUSE_STEPS = 6;
 constexpr int CALL_EVERY = 3;
 constexpr int RELEASE_AFTER = 2;
 constexpr int CHAT_EVERY = 2;
-
-QJsonObject refuse(QString* error, QString* code, const QString& message, const QString& c = u"bad_request"_s)
-{
-    *error = message;
-    *code = c;
-    return QJsonObject();
-}
 
 QJsonObject event_of(const QString& name, QJsonObject fields)
 {
@@ -137,7 +132,7 @@ void HomeStub::_install_presence_handlers()
         const std::shared_ptr<Client> client = _client_of(session.socket);
         if (!client || !client->joined) {
             // The app rejoins when a move fails with "join" in the error.
-            return refuse(error, code, u"not joined"_s, u"not_joined"_s);
+            return refused<QJsonObject>(error, code, u"not joined"_s, u"not_joined"_s);
         }
         // Only fields of the right type are taken; a bad one keeps the last good value.
         static const std::pair<QString, QJsonValue::Type> fields[] = {
@@ -162,12 +157,12 @@ void HomeStub::_install_presence_handlers()
                                          QString* code, QString* id, QString* name) {
         const std::shared_ptr<Client> client = _client_of(session.socket);
         if (!client || !client->joined) {
-            refuse(error, code, u"not joined"_s, u"not_joined"_s);
+            refused(error, code, u"not joined"_s, u"not_joined"_s);
             return false;
         }
         *name = req.value(u"name"_s).toString();
         if (name->isEmpty() || _index_of(*name) < 0) {
-            refuse(error, code, u"unknown employee"_s);
+            refused(error, code, u"unknown employee"_s);
             return false;
         }
         *id = client->person.value(u"id"_s).toString();
@@ -199,13 +194,13 @@ void HomeStub::_install_presence_handlers()
     _handlers.insert(u"chat.say"_s, [this](const QJsonObject& req, Session& session, QString* error, QString* code) {
         const std::shared_ptr<Client> client = _client_of(session.socket);
         if (!client || !client->joined)
-            return refuse(error, code, u"not joined"_s, u"not_joined"_s);
+            return refused<QJsonObject>(error, code, u"not joined"_s, u"not_joined"_s);
         const QJsonValue value = req.value(u"text"_s);
         const QString text = value.toString().trimmed();
         if (!value.isString() || text.isEmpty())
-            return refuse(error, code, u"text is empty"_s);
+            return refused<QJsonObject>(error, code, u"text is empty"_s);
         if (text.size() > MAX_CHAT)
-            return refuse(error, code, u"text is longer than %1 characters"_s.arg(MAX_CHAT));
+            return refused<QJsonObject>(error, code, u"text is longer than %1 characters"_s.arg(MAX_CHAT));
         const QJsonObject line{{u"id"_s, client->person.value(u"id"_s)},
                                {u"label"_s, client->person.value(u"label"_s)},
                                {u"text"_s, text}};

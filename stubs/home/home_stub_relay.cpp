@@ -3,11 +3,13 @@
 // and then write such an ask; on the answering floor, `ask.remote` questions put to an employee, settled
 // after the work time, pushed as an `ask.remote` event and read back with `ask.remote.get`.
 #include "home/home_stub.h"
+#include "home/home_stub_checks.h"
 
 #include <QDateTime>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
+using home_checks::refused;
 
 namespace {
 
@@ -15,13 +17,6 @@ const QString PENDING = u"pending"_s;
 const QString DELIVERED = u"delivered"_s;
 // Settled questions kept for a late `ask.remote.get`; older ones fall out.
 constexpr int MAX_SETTLED_KEEP = 200;
-
-QJsonObject refuse(QString* error, QString* code, const QString& message, const QString& c = u"bad_request"_s)
-{
-    *error = message;
-    *code = c;
-    return {};
-}
 
 // A text argument trimmed; false when it is missing, not a text or blank.
 bool filled(const QJsonObject& req, const QString& key, QString* out)
@@ -153,9 +148,9 @@ void HomeStub::_install_relay_handlers()
             QJsonObject h = _handoffs.at(at).toObject();
             const QJsonValue to = h.value(u"to"_s);
             if (h.value(u"kind"_s).toString() != u"ask"_s || !(to.isNull() || to.isUndefined()))
-                return refuse(error, code, u"only an ask without a receiver is relayed"_s);
+                return refused<QJsonObject>(error, code, u"only an ask without a receiver is relayed"_s);
             if (h.value(u"status"_s).toString() != status || h.contains(u"remote"_s) != relayed)
-                return refuse(error, code,
+                return refused<QJsonObject>(error, code,
                               u"the record is %1, not %2"_s.arg(h.value(u"status"_s).toString(),
                                                                 relayed ? u"being relayed"_s : u"waiting for the boss"_s),
                               u"not_pending"_s);
@@ -172,7 +167,7 @@ void HomeStub::_install_relay_handlers()
     install(u"handoff.relay"_s, PENDING, false, [](QJsonObject& h, const QJsonObject& req, QString* error, QString* code) {
         QString to;
         if (!filled(req, u"to"_s, &to))
-            return refuse(error, code, u"`to` must name whom the ask is relayed to"_s);
+            return refused<QJsonObject>(error, code, u"`to` must name whom the ask is relayed to"_s);
         h.insert(u"status"_s, DELIVERED);
         h.insert(u"remote"_s, to);
         return QJsonObject();
@@ -181,7 +176,7 @@ void HomeStub::_install_relay_handlers()
             [this](QJsonObject& h, const QJsonObject& req, QString* error, QString* code) {
                 QString text;
                 if (!filled(req, u"text"_s, &text))
-                    return refuse(error, code, u"`text` must be the answer, not blank"_s);
+                    return refused<QJsonObject>(error, code, u"`text` must be the answer, not blank"_s);
                 h.insert(u"status"_s, u"done"_s);
                 h.insert(u"result"_s, text);
                 const QString who = h.value(u"remote"_s).toString();
@@ -193,7 +188,7 @@ void HomeStub::_install_relay_handlers()
             [this](QJsonObject& h, const QJsonObject& req, QString* error, QString* code) {
                 const QJsonValue err = req.value(u"error"_s);
                 if (!err.isUndefined() && !err.isNull() && !err.isString())
-                    return refuse(error, code, u"`error` must be a text"_s);
+                    return refused<QJsonObject>(error, code, u"`error` must be a text"_s);
                 const QString who = h.value(u"remote"_s).toString();
                 const QString c = req.value(u"code"_s).toString();
                 Said why;
@@ -205,7 +200,7 @@ void HomeStub::_install_relay_handlers()
                 else if (c == u"no_answer"_s)
                     why = {u"%1님에게서 답을 받지 못했어요"_s.arg(who), u"No answer came from %1"_s.arg(english_of(who))};
                 else
-                    return refuse(error, code, u"`code` must be floor_offline, ask_failed or no_answer"_s);
+                    return refused<QJsonObject>(error, code, u"`code` must be floor_offline, ask_failed or no_answer"_s);
                 const QString detail = err.toString().trimmed();
                 const QString feedback = _say(detail.isEmpty() ? why.ko : u"%1 (%2)"_s.arg(why.ko, detail),
                                               detail.isEmpty() ? why.en : u"%1 (%2)"_s.arg(why.en, detail));
@@ -222,13 +217,13 @@ void HomeStub::_install_relay_handlers()
         const QJsonValue name = req.value(u"name"_s);
         const int at = name.isString() ? _index_of(name.toString()) : -1;
         if (at < 0 || _employees.at(at).toObject().value(u"fired"_s).toBool())
-            return refuse(error, code, _say(u"여기에는 \"%1\" 직원이 없어요"_s.arg(name.toString().left(40)), u"no employee \"%1\" works here"_s.arg(name.toString().left(40))), u"not_found"_s);
+            return refused<QJsonObject>(error, code, _say(u"여기에는 \"%1\" 직원이 없어요"_s.arg(name.toString().left(40)), u"no employee \"%1\" works here"_s.arg(name.toString().left(40))), u"not_found"_s);
         QString question;
         if (!filled(req, u"question"_s, &question))
-            return refuse(error, code, u"`question` must be the question, not blank"_s);
+            return refused<QJsonObject>(error, code, u"`question` must be the question, not blank"_s);
         const QJsonValue from = req.value(u"from"_s);
         if (!from.isString())
-            return refuse(error, code, u"`from` must say who asks"_s);
+            return refused<QJsonObject>(error, code, u"`from` must say who asks"_s);
         const QString id = u"ra-%1"_s.arg(++_relay->next_question);
         _relay->questions.insert(id, Relay::Question{name.toString(), question, from.toString().trimmed(), false, {}});
         if (_options.work_ms > 0) {
@@ -239,10 +234,10 @@ void HomeStub::_install_relay_handlers()
     _handlers.insert(u"ask.remote.get"_s, [this](const QJsonObject& req, Session&, QString* error, QString* code) {
         const QJsonValue id = req.value(u"ask"_s);
         if (!id.isString())
-            return refuse(error, code, u"`ask` must be a question's id"_s);
+            return refused<QJsonObject>(error, code, u"`ask` must be a question's id"_s);
         const auto it = _relay->questions.constFind(id.toString());
         if (it == _relay->questions.constEnd())
-            return refuse(error, code, _say(u"\"%1\" 질문이 없어요"_s.arg(id.toString().left(40)), u"no question \"%1\""_s.arg(id.toString().left(40))), u"not_found"_s);
+            return refused<QJsonObject>(error, code, _say(u"\"%1\" 질문이 없어요"_s.arg(id.toString().left(40)), u"no question \"%1\""_s.arg(id.toString().left(40))), u"not_found"_s);
         if (!it->settled)
             return QJsonObject{{u"status"_s, u"open"_s}};
         return QJsonObject{{u"status"_s, u"done"_s}, {u"text"_s, it->text}};

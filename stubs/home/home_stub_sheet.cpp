@@ -4,33 +4,18 @@
 // Changes that restart the employee answer `applied`: at once while it is idle, otherwise once it has
 // finished its current work.
 #include "home/home_stub.h"
+#include "home/home_stub_checks.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
+using home_checks::Absent;
+using home_checks::refused;
+using home_checks::text_of;
 
 namespace {
-
-bool refused(QString* error, QString* code, const QString& message, const QString& c = u"bad_request"_s)
-{
-    *error = message;
-    *code = c;
-    return false;
-}
-
-// A text argument of at most `max` characters.
-bool text_of(const QJsonObject& args, const QString& key, int max, QString* out, QString* error, QString* code)
-{
-    const QJsonValue v = args.value(key);
-    if (!v.isString())
-        return refused(error, code, v.isUndefined() ? u"missing `%1`"_s.arg(key) : u"`%1` must be a text"_s.arg(key));
-    if (v.toString().size() > max)
-        return refused(error, code, u"`%1` is longer than %2 characters"_s.arg(key).arg(max));
-    *out = v.toString();
-    return true;
-}
 
 bool flag_of(const QJsonObject& args, const QString& key, bool* out, QString* error, QString* code)
 {
@@ -94,7 +79,7 @@ void HomeStub::_install_sheet_handlers()
                                                            QString* code) {
         const int i = owned(req, session, -1, error, code);
         QString display;
-        if (i < 0 || !text_of(req, u"displayName"_s, MAX_DISPLAY_NAME, &display, error, code))
+        if (i < 0 || !text_of(req, u"displayName"_s, MAX_DISPLAY_NAME, &display, error, code, Absent::Refused))
             return QJsonObject();
         QJsonObject e = _employees.at(i).toObject();
         e.insert(u"displayName"_s, display.trimmed());
@@ -106,7 +91,7 @@ void HomeStub::_install_sheet_handlers()
                                                          QString* code) {
         const int i = owned(req, session, -1, error, code);
         QString look;
-        if (i < 0 || !text_of(req, u"look"_s, 16, &look, error, code))
+        if (i < 0 || !text_of(req, u"look"_s, 16, &look, error, code, Absent::Refused))
             return QJsonObject();
         if (!is_look_code(look)) {
             refused(error, code, u"`look` must be a custom look code like m1-5a3a24-3f8f5a"_s);
@@ -122,7 +107,7 @@ void HomeStub::_install_sheet_handlers()
                                                                    QString* error, QString* code) {
         const int i = owned(req, session, -1, error, code);
         QString model;
-        if (i < 0 || !text_of(req, u"model"_s, MAX_MODEL, &model, error, code))
+        if (i < 0 || !text_of(req, u"model"_s, MAX_MODEL, &model, error, code, Absent::Refused))
             return QJsonObject();
         QJsonObject e = _employees.at(i).toObject();
         const QString engine = e.value(u"engine"_s).toString();
@@ -188,8 +173,8 @@ void HomeStub::_install_sheet_handlers()
         const int i = owned(req, session, 0, error, code);
         QString persona;
         QString role;
-        if (i < 0 || !text_of(req, u"persona"_s, MAX_PERSONA, &persona, error, code)
-            || !text_of(req, u"role"_s, MAX_ROLE, &role, error, code))
+        if (i < 0 || !text_of(req, u"persona"_s, MAX_PERSONA, &persona, error, code, Absent::Refused)
+            || !text_of(req, u"role"_s, MAX_ROLE, &role, error, code, Absent::Refused))
             return QJsonObject();
         QJsonObject e = _employees.at(i).toObject();
         e.insert(u"persona"_s, persona.trimmed());
@@ -210,8 +195,8 @@ void HomeStub::_install_sheet_handlers()
             refused(error, code, u"`roleCard` must be a record of the texts `owns` and `deliverable`"_s);
             return QJsonObject();
         }
-        if (!text_of(card.toObject(), u"owns"_s, MAX_CARD_TEXT, &owns, error, code)
-            || !text_of(card.toObject(), u"deliverable"_s, MAX_CARD_TEXT, &deliverable, error, code))
+        if (!text_of(card.toObject(), u"owns"_s, MAX_CARD_TEXT, &owns, error, code, Absent::Refused)
+            || !text_of(card.toObject(), u"deliverable"_s, MAX_CARD_TEXT, &deliverable, error, code, Absent::Refused))
             return QJsonObject();
         QJsonObject e = _employees.at(i).toObject();
         e.insert(u"roleCard"_s, QJsonObject{{u"owns"_s, owns.trimmed()}, {u"deliverable"_s, deliverable.trimmed()}});

@@ -5,6 +5,7 @@
 // roster (`employees` with the teams). The owner may do everything; an executive with the hire
 // permission changes only his own teams and neither makes nor deletes one.
 #include "home/home_stub.h"
+#include "home/home_stub_checks.h"
 
 #include <QRegularExpression>
 #include "common/stub_common.h"
@@ -12,35 +13,15 @@
 #include <QSet>
 
 using namespace Qt::StringLiterals;
+using home_checks::Absent;
+using home_checks::refused;
+using home_checks::text_of;
 
 namespace {
 
 const QStringList OPEN_CARDS = {u"pending"_s, u"boss"_s, u"queued"_s, u"delivered"_s};
 constexpr int MAX_TEXT = 20000;
 constexpr int MAX_STAGE_TEXT = 1000;
-
-bool refused(QString* error, QString* code, const QString& message, const QString& c = u"bad_request"_s)
-{
-    *error = message;
-    *code = c;
-    return false;
-}
-
-// A text argument (absent reads as empty) of at most `max` characters.
-bool text_of(const QJsonObject& args, const QString& key, int max, QString* out, QString* error, QString* code)
-{
-    const QJsonValue v = args.value(key);
-    if (v.isUndefined() || v.isNull()) {
-        out->clear();
-        return true;
-    }
-    if (!v.isString())
-        return refused(error, code, u"`%1` must be a text"_s.arg(key));
-    if (v.toString().size() > max)
-        return refused(error, code, u"`%1` is longer than %2 characters"_s.arg(key).arg(max));
-    *out = v.toString();
-    return true;
-}
 
 // The rule the app also checks: lower-case letters, digits and "-", not beginning with "-", which keeps
 // the name a plain folder name (no "/", "..", leading "." or control characters).
@@ -149,7 +130,8 @@ void HomeStub::_install_team_handlers()
             return QJsonObject();
         }
         QString name, project;
-        if (!text_of(req, u"name"_s, 1000, &name, error, code) || !text_of(req, u"project"_s, 4096, &project, error, code))
+        if (!text_of(req, u"name"_s, 1000, &name, error, code, Absent::Empty)
+            || !text_of(req, u"project"_s, 4096, &project, error, code, Absent::Empty))
             return QJsonObject();
         if (!team_name_ok(name)) {
             refused(error, code,
@@ -185,7 +167,7 @@ void HomeStub::_install_team_handlers()
                                                                           QString* error, QString* code) {
         const int at = team_at(req, session, u"team"_s, false, error, code);
         QString name;
-        if (at < 0 || !text_of(req, u"name"_s, 200, &name, error, code))
+        if (at < 0 || !text_of(req, u"name"_s, 200, &name, error, code, Absent::Empty))
             return QJsonObject();
         QJsonObject team = _teams.at(at).toObject();
         if (!name.isEmpty() && !is_member(team, name)) {
@@ -207,7 +189,7 @@ void HomeStub::_install_team_handlers()
         const QString name = e.value(u"name"_s).toString();
         const QString from = e.value(u"team"_s).toString();
         QString to;
-        if (!text_of(req, u"team"_s, 200, &to, error, code))
+        if (!text_of(req, u"team"_s, 200, &to, error, code, Absent::Empty))
             return QJsonObject();
         int to_at = -1;
         if (!to.isEmpty() && (to_at = team_at(req, session, u"team"_s, false, error, code)) < 0)
@@ -296,8 +278,8 @@ void HomeStub::_install_team_handlers()
                                                                  QString* error, QString* code) {
         const int at = team_at(req, session, u"team"_s, false, error, code);
         QString start, text;
-        if (at < 0 || !text_of(req, u"start"_s, 200, &start, error, code)
-            || !text_of(req, u"text"_s, MAX_TEXT, &text, error, code))
+        if (at < 0 || !text_of(req, u"start"_s, 200, &start, error, code, Absent::Empty)
+            || !text_of(req, u"text"_s, MAX_TEXT, &text, error, code, Absent::Empty))
             return QJsonObject();
         const QJsonObject team = _teams.at(at).toObject();
         text = text.trimmed();

@@ -1,6 +1,7 @@
 // HomeStub: the employees' tools (installed on the home PC, switched on per employee) and their MCP
 // servers, seeded from tools.json. Only agents of the engine "claude" use either.
 #include "home/home_stub.h"
+#include "home/home_stub_checks.h"
 
 #include "common/stub_common.h"
 
@@ -8,18 +9,12 @@
 #include <QSet>
 
 using namespace Qt::StringLiterals;
+using home_checks::refused;
 
 namespace {
 
 const QString TOOLS_FILE = u"tools.json"_s;
 const QString TOOL_ENGINE = u"claude"_s;
-
-bool refuse(QString* error, QString* code, const QString& message, const QString& c)
-{
-    *error = message;
-    *code = c;
-    return false;
-}
 
 bool is_text(const QJsonObject& o, const QString& key, bool required)
 {
@@ -125,7 +120,7 @@ void HomeStub::_install_tool_handlers()
         if (i < 0)
             return {};
         if (_role_of(session) != u"owner"_s) {
-            refuse(error, code, _say(u"직원의 도구와 외부 연결은 사장님만 볼 수 있어요"_s, u"only the owner sees an employee's tools and connections"_s), u"forbidden"_s);
+            refused(error, code, _say(u"직원의 도구와 외부 연결은 사장님만 볼 수 있어요"_s, u"only the owner sees an employee's tools and connections"_s), u"forbidden"_s);
             return {};
         }
         return _employees.at(i).toObject();

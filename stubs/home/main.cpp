@@ -10,7 +10,7 @@
 #include "common/stub_common.h"
 #include "home/home_stub.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <cstdio>
 
@@ -45,13 +45,15 @@ int main(int argc, char** argv) {
                                               options.store_error = qEnvironmentVariable("QUORVEL_HOME_STORE_ERROR");
                                               const QString update_file = qEnvironmentVariable("QUORVEL_HOME_UPDATE_FILE");
                                               if (!update_file.isEmpty()) {
-                                                  QFile file(update_file);
-                                                  const QJsonDocument update = file.open(QIODevice::ReadOnly)
-                                                      ? QJsonDocument::fromJson(file.readAll()) : QJsonDocument();
-                                                  if (update.isObject())
-                                                      options.update_status = update.object();
+                                                  const QFileInfo info(update_file);
+                                                  QString error;
+                                                  const QJsonObject update =
+                                                      StubCommon::read_fixture(info.path(), &error, info.fileName());
+                                                  if (error.isEmpty())
+                                                      options.update_status = update;
                                                   else
-                                                      std::fprintf(stderr, "quorvel-home-stub: QUORVEL_HOME_UPDATE_FILE is not a JSON object\n");
+                                                      std::fprintf(stderr, "quorvel-home-stub: QUORVEL_HOME_UPDATE_FILE: %s\n",
+                                                                   qPrintable(error));
                                               }
                                           });
 }

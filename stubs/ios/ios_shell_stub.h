@@ -61,7 +61,6 @@ public:
     // The requests other than the polls (GET /state and GET /uievents).
     [[nodiscard]] QList<Request> commands() const;
     [[nodiscard]] int count(const QString& path) const;
-    void clear_requests() { _requests.clear(); }
 
 private:
     void _on_ready(QTcpSocket* socket);

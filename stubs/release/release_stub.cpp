@@ -1,4 +1,5 @@
 #include "release/release_stub.h"
+#include "common/stub_common.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -104,8 +105,10 @@ ReleaseStub::~ReleaseStub() {
 }
 
 bool ReleaseStub::listen() {
+    // Whatever is wrong with the host, the refusal says the same.
     QHostAddress address;
-    if (!address.setAddress(_options.host == u"localhost"_s ? u"127.0.0.1"_s : _options.host) || !address.isLoopback()) {
+    QString not_address;
+    if (!StubCommon::listen_address(_options.host, &address, &not_address) || !address.isLoopback()) {
         _error = u"the release stand-in listens on loopback only"_s;
         return false;
     }

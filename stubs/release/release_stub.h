@@ -47,9 +47,8 @@ public:
     // "http://127.0.0.1:<port>"
     [[nodiscard]] QString base() const;
 
-    // The raw 32-byte public key and its hexadecimal form.
+    // The raw 32-byte public key.
     [[nodiscard]] QByteArray public_key() const;
-    [[nodiscard]] QString public_key_hex() const { return QString::fromLatin1(public_key().toHex()); }
     // Base64 of the signature over the SHA-256 of `bytes`; `with_other_key` signs with a second key the
     // app does not trust.
     [[nodiscard]] QString sign(const QByteArray& bytes, bool with_other_key = false) const;
