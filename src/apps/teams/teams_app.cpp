@@ -378,16 +378,6 @@ QPushButton* TeamsApp::_toggle(QWidget* parent, const QString& text, bool on, st
     return b;
 }
 
-QLabel* TeamsApp::_lines(QWidget* parent, const QString& text, int size, const QColor& color, int lines) {
-    QLabel* l = _text(parent, text, size, color);
-    QFont f = l->font();
-    f.setPixelSize(size);
-    l->setMaximumHeight(QFontMetrics(f).lineSpacing() * lines);
-    l->setSizePolicy(QSizePolicy::Ignored, l->sizePolicy().verticalPolicy()); // a long path must not widen the page
-    l->setToolTip(text);
-    return l;
-}
-
 void TeamsApp::_empty(const QString& text) {
     auto* card = new QFrame(_body);
     card->setStyleSheet(QStringLiteral(".QFrame { %1 }").arg(UiKit::card_box(QColor(255, 255, 255, 8))));
@@ -456,7 +446,7 @@ QWidget* TeamsApp::_team_card(const QJsonObject& team) {
     QStringList shown;
     for (const QString& m : members)
         shown.append(ui->_dn(m));
-    _lines(holder,
+    _text(holder,
            members.isEmpty() ? tr("팀원 없음")
                              : PeerText::cut(tr("%1명 · %2").arg(members.size()).arg(shown.join(QStringLiteral(", "))),
                                              PeerText::BLOCK),
@@ -651,7 +641,7 @@ void TeamsApp::_draw_detail() {
     }
 
     QVBoxLayout* proj = _sec(tr("프로젝트"));
-    _lines(_parent_of(proj), PeerText::cut(BossLaptop::_short_path(project)), 13, Qt::white, 2);
+    _text(_parent_of(proj), PeerText::cut(BossLaptop::_short_path(project)), 13, Qt::white, 2);
 
     // Members and the add picker.
     QVBoxLayout* ms = _sec(tr("팀원 %n명", nullptr, int(members.size())));

@@ -126,8 +126,6 @@ private:
     QPushButton* _danger(QWidget* parent, const QString& text, std::function<void()> action);
     QPushButton* _toggle(QWidget* parent, const QString& text, bool on, std::function<void()> action);
     void _empty(const QString& text);
-    // A wrapping text of at most `lines` lines; the whole text is its tooltip.
-    QLabel* _lines(QWidget* parent, const QString& text, int size, const QColor& color, int lines);
 
     QPushButton* _back_btn = nullptr;
     ElidedLabel* _title = nullptr;
