@@ -127,13 +127,13 @@ void TeamsApp::refresh() {
     if (_page == NEW)
         return; // nothing on it comes from the roster
     if (_page == RESET) {
-        if (_find_team(_team).isEmpty())
+        if (ui->_find_team(_team).isEmpty())
             show_page(LIST);
         else
             _fill_start_pick();
         return;
     }
-    if (_page == DETAIL && _find_team(_team).isEmpty()) {
+    if (_page == DETAIL && ui->_find_team(_team).isEmpty()) {
         show_page(LIST);
         return;
     }
@@ -228,15 +228,6 @@ void TeamsApp::_call(const QString& type, const QJsonObject& args, const QString
     });
 }
 
-QJsonObject TeamsApp::_find_team(const QString& name) const {
-    if (!ui)
-        return {};
-    for (const QJsonValue& v : std::as_const(ui->teams))
-        if (v.isObject() && json_text(v.toObject(), "name") == name)
-            return v.toObject();
-    return {};
-}
-
 QString TeamsApp::_lead_of(const QJsonObject& team) {
     const QString lead = json_text(team, "lead");
     return !lead.isEmpty() && texts_of(team.value(QStringLiteral("members"))).contains(lead) ? lead : QString();
@@ -249,7 +240,7 @@ QString TeamsApp::_app_name(const QJsonObject& team) {
 
 QList<FlowEdit::Member> TeamsApp::_members() const {
     QList<FlowEdit::Member> out;
-    for (const QString& name : texts_of(_find_team(_team).value(QStringLiteral("members")))) {
+    for (const QString& name : texts_of(ui->_find_team(_team).value(QStringLiteral("members")))) {
         const QJsonObject e = ui->_find(name);
         const QString role = json_text(e, "role");
         out.append({name, tr("%1 · %2").arg(ui->_dn(name), role), role,
@@ -544,7 +535,7 @@ void TeamsApp::_draw_new() {
 // Detail page
 
 void TeamsApp::_draw_detail() {
-    const QJsonObject team = _find_team(_team);
+    const QJsonObject team = ui->_find_team(_team);
     if (team.isEmpty()) {
         _page = LIST;
         _draw_list();
@@ -628,7 +619,7 @@ void TeamsApp::_draw_detail() {
         else
             _flow_summary(flow, saved);
         QPushButton* edit = _primary(flow_card, steps > 0 ? tr("흐름 편집  ›") : tr("흐름 만들기  ›"), [this] {
-            _load_stages(_find_team(_team));
+            _load_stages(ui->_find_team(_team));
             _say({});
             show_page(FLOW);
         });
@@ -770,7 +761,7 @@ void TeamsApp::_flow_summary(QVBoxLayout* column, const QJsonArray& stages) {
 // Reset page
 
 void TeamsApp::_draw_reset() {
-    const QJsonObject team = _find_team(_team);
+    const QJsonObject team = ui->_find_team(_team);
     if (team.isEmpty()) {
         _page = LIST;
         _draw_list();
@@ -872,7 +863,7 @@ void TeamsApp::_draw_reset() {
 void TeamsApp::_fill_start_pick() {
     if (!_start_pick)
         return;
-    const QJsonObject team = _find_team(_team);
+    const QJsonObject team = ui->_find_team(_team);
     const QJsonArray stages = FlowEdit::load(team);
     QStringList owners; // the distinct non-boss owners, in flow order
     for (const QJsonValue& v : stages) {
