@@ -2,6 +2,7 @@
 
 #include "core/bridge_client.h"
 #include "core/failure.h"
+#include "core/json_text.h"
 #include "core/ui_kit.h"
 #include "work/viewer/cut_label.h"
 
@@ -143,6 +144,16 @@ QVBoxLayout* BossApp::_section(const QString& title) {
     body->insertWidget(body->count() - 1, card);
     UiKit::let_scroll(card);
     return column;
+}
+
+QString BossApp::_lead_of(const QJsonObject& team) {
+    const QString lead = json_text(team, "lead");
+    if (lead.isEmpty())
+        return QString();
+    for (const QJsonValue& m : team.value(QStringLiteral("members")).toArray())
+        if (m.toString() == lead)
+            return lead;
+    return QString();
 }
 
 QLabel* BossApp::_text(QWidget* parent, const QString& text, int size, const QColor& color, int lines) {

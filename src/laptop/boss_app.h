@@ -43,6 +43,9 @@ public:
     void _say(const QString& text);
     void _ask(const QString& title, const QString& text, const QString& ok, std::function<void()> then);
 
+    // A team record's lead: its `lead` when that is one of its `members`, else empty.
+    [[nodiscard]] static QString _lead_of(const QJsonObject& team);
+
     // Sends a request through the bridge; without one, `done` gets the failure of not being connected.
     static void _request(BridgeClient* bridge, const QString& type, const QJsonObject& args,
                          std::function<void(const QJsonObject&)> done);

@@ -202,16 +202,6 @@ QString BoardApp::_short(const QString& t, int n) {
 // ---------------------------------------------------------------------------------------------
 // Team records
 
-QString BoardApp::_lead_of(const QJsonObject& team) {
-    const QString lead = json_text(team, "lead");
-    if (lead.isEmpty())
-        return QString();
-    for (const QJsonValue& m : team.value(u"members"_s).toArray())
-        if (m.toString() == lead)
-            return lead;
-    return QString();
-}
-
 QJsonArray BoardApp::_stages_of(const QJsonObject& team) {
     if (!_lead_of(team).isEmpty())
         return {};

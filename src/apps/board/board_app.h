@@ -76,8 +76,6 @@ public:
     [[nodiscard]] static QJsonObject _fake_board(const QJsonArray& stages, const QJsonArray& members,
                                                  const QString& team, const QDateTime& now);
 
-    // The team's lead: its `lead` when that is one of its `members`, else empty.
-    [[nodiscard]] static QString _lead_of(const QJsonObject& team);
     // The team's pipeline stages; none for a team with a lead.
     [[nodiscard]] static QJsonArray _stages_of(const QJsonObject& team);
 

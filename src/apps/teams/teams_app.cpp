@@ -228,11 +228,6 @@ void TeamsApp::_call(const QString& type, const QJsonObject& args, const QString
     });
 }
 
-QString TeamsApp::_lead_of(const QJsonObject& team) {
-    const QString lead = json_text(team, "lead");
-    return !lead.isEmpty() && texts_of(team.value(QStringLiteral("members"))).contains(lead) ? lead : QString();
-}
-
 QString TeamsApp::_app_name(const QJsonObject& team) {
     const QJsonValue app = team.value(QStringLiteral("app"));
     return app.isObject() ? json_text(app.toObject(), "name") : QString();

@@ -64,7 +64,6 @@ public:
 
     // Requests `type`; the notice shows "..." and then `ok` or the failure; `then` runs on success only.
     void _call(const QString& type, const QJsonObject& args, const QString& ok, std::function<void()> then = {});
-    [[nodiscard]] static QString _lead_of(const QJsonObject& team);
     [[nodiscard]] static QString _app_name(const QJsonObject& team);
     [[nodiscard]] QList<FlowEdit::Member> _members() const;
     [[nodiscard]] QString _owner_name(const QString& owner) const;
