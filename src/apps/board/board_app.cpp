@@ -327,7 +327,6 @@ void BoardApp::refresh() {
     }
 #endif
     _loading = true;
-    _asked = _team;
     const QPointer<BoardApp> self(this);
     const QString asked = _team;
     _request(ui ? ui->bridge.data() : nullptr, u"board.get"_s, QJsonObject{{u"team"_s, asked}},

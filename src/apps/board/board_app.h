@@ -138,7 +138,6 @@ private:
     QHBoxLayout* _tab_row = nullptr;
     QWidget* _col_bar = nullptr;
     QHBoxLayout* _col_row = nullptr;
-    QString _asked; // the team the request in flight asked for
     QString _held_notice; // a failure to show once the reload that follows it has answered
     int _serial = 0;
     // What follows the clock: the cards and labels of the last redraw with their texts' makers.
