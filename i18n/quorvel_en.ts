@@ -1892,12 +1892,8 @@ Switch with [Switch to Google or Apple sign-in] on the connect screen, then open
             <translation>Instructions only</translation>
         </message>
         <message>
-            <source>%1월 %2일 오전 %3:%4</source>
-            <translation>%1/%2 %3:%4 AM</translation>
-        </message>
-        <message>
-            <source>%1월 %2일 오후 %3:%4</source>
-            <translation>%1/%2 %3:%4 PM</translation>
+            <source>%1월 %2일 %3</source>
+            <translation>%1/%2 %3</translation>
         </message>
         <message>
             <source>층 목록을 불러오는 중입니다…</source>

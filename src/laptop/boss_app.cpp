@@ -2,7 +2,9 @@
 
 #include "core/bridge_client.h"
 #include "core/failure.h"
+#include "core/json_text.h"
 #include "core/ui_kit.h"
+#include "work/viewer/cut_label.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -144,21 +146,30 @@ QVBoxLayout* BossApp::_section(const QString& title) {
     return column;
 }
 
+QString BossApp::_lead_of(const QJsonObject& team) {
+    const QString lead = json_text(team, "lead");
+    if (lead.isEmpty())
+        return QString();
+    for (const QJsonValue& m : team.value(QStringLiteral("members")).toArray())
+        if (m.toString() == lead)
+            return lead;
+    return QString();
+}
+
 QLabel* BossApp::_text(QWidget* parent, const QString& text, int size, const QColor& color, int lines) {
-    auto* l = new QLabel(parent);
+    // With `lines`, at most that many lines at the width the label gets, the last cut with an ellipsis,
+    // cut again whenever that width changes; the label then takes its width from its place, not its text.
+    QLabel* l = lines > 0 ? new LinesLabel(text, lines) : new QLabel;
+    l->setParent(parent);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     l->setMinimumWidth(60);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     l->setStyleSheet(label_css(size, color));
     if (lines > 0) {
-        // At most `lines` lines; the rest is cut with an ellipsis at the last one.
-        QFont f = l->font();
-        f.setPixelSize(size);
-        const QFontMetrics fm(f);
-        l->setMaximumHeight(fm.lineSpacing() * lines);
-        l->setToolTip(text);
-        l->setText(fm.elidedText(text, Qt::ElideRight, qMax(60, parent ? parent->width() : 200) * lines));
+        QSizePolicy policy = l->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+        l->setSizePolicy(policy);
     } else {
         l->setText(text);
     }

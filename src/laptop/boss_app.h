@@ -43,6 +43,9 @@ public:
     void _say(const QString& text);
     void _ask(const QString& title, const QString& text, const QString& ok, std::function<void()> then);
 
+    // A team record's lead: its `lead` when that is one of its `members`, else empty.
+    [[nodiscard]] static QString _lead_of(const QJsonObject& team);
+
     // Sends a request through the bridge; without one, `done` gets the failure of not being connected.
     static void _request(BridgeClient* bridge, const QString& type, const QJsonObject& args,
                          std::function<void(const QJsonObject&)> done);
@@ -71,6 +74,9 @@ protected:
     // body appear only from the event loop, and a body measured before that reads short, so its scroll
     // bar would lose its place.
     void _show_added(QWidget* in = nullptr);
+    // A wrapped plain-text label added to `parent`'s layout. With `lines` > 0 it shows at most that many
+    // lines at its width, the last one cut with "…" (the whole text is then its tooltip), and cuts the
+    // text again whenever its width changes.
     static QLabel* _text(QWidget* parent, const QString& text, int size = 13, const QColor& color = Qt::white, int lines = 0);
     QLabel* _label(QWidget* parent, const QString& text, int size = 13, const QColor& color = QColor(255, 255, 255, 235));
     QPushButton* _pill_btn(QWidget* parent, const QString& text, std::function<void()> action, const QColor& color,

@@ -815,19 +815,16 @@ QJsonObject BossLaptop::_find_team(const QString& name) const {
 
 QString BossLaptop::_short_path(const QString& path) { return short_home_path(path); }
 
-namespace {
-// The first 19 characters of an ISO time as UTC, in the local zone of its own date.
-QDateTime local_of(const QString& ts) {
+QDateTime BossLaptop::_local_time(const QString& ts) {
     QDateTime t = QDateTime::fromString(ts.left(19), Qt::ISODate);
     t.setTimeSpec(Qt::UTC);
     return t.toLocalTime();
 }
-} // namespace
 
 QString BossLaptop::_time_label(const QString& ts) {
     if (ts.isEmpty())
         return {};
-    const QDateTime t = local_of(ts);
+    const QDateTime t = _local_time(ts);
     if (!t.isValid())
         return {};
     const int h = t.time().hour();
@@ -836,7 +833,7 @@ QString BossLaptop::_time_label(const QString& ts) {
 }
 
 QString BossLaptop::_day_label(const QString& ts) {
-    const QDateTime t = local_of(ts);
+    const QDateTime t = _local_time(ts);
     if (!t.isValid())
         return {};
     const QDate d = t.date();

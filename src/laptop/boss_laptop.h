@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDateTime>
 #include <QFrame>
 #include <QHash>
 #include <QJsonArray>
@@ -138,6 +139,9 @@ public:
     [[nodiscard]] QJsonObject _find(const QString& name) const;
     [[nodiscard]] QJsonObject _find_team(const QString& name) const;
     [[nodiscard]] static QString _short_path(const QString& path);
+    // The first 19 characters of an ISO time as UTC, in the local zone of its own date; invalid when
+    // they are no time.
+    [[nodiscard]] static QDateTime _local_time(const QString& ts);
     [[nodiscard]] static QString _day_label(const QString& ts);
     [[nodiscard]] static QString _time_label(const QString& ts);
     // Usage texts, shared by the usage page and the executives' usage by instructor.

@@ -151,7 +151,7 @@ private slots:
                                                                   QJsonObject{{u"status"_s, u"ok"_s}}}}},
                               QJsonObject{{u"manage"_s, false}, {u"guests"_s, QJsonArray{QJsonObject{{u"status"_s, u"asked"_s}}}}},
                               QJsonObject{}};
-        QCOMPARE(AppMaker::asked_total(apps), 3);
+        QCOMPARE(BossLaptop::asked_total(apps), 3);
     }
 
     // The owner's list: guest requests, one row per app with its status line, the backup section.

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QTranslator>
 
 #include <algorithm>
 
@@ -116,6 +117,32 @@ private slots:
         QCOMPARE(ExecApp::_when(u"2026-03-05T00:07:00.123Z"_s),
                  u"%1월 %2일 %3 %4:07"_s.arg(local.date().month()).arg(local.date().day())
                      .arg(h < 12 ? u"오전"_s : u"오후"_s).arg(h % 12 == 0 ? 12 : h % 12));
+    }
+
+    // The date and 12-hour time of an invite, in Korean and in English, across noon and midnight.
+    void when_by_hour_data() {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<QString>("ko");
+        QTest::addColumn<QString>("en");
+        QTest::newRow("0 h") << 0 << u"3월 5일 오전 12:07"_s << u"3/5 12:07 AM"_s;
+        QTest::newRow("11 h") << 11 << u"3월 5일 오전 11:07"_s << u"3/5 11:07 AM"_s;
+        QTest::newRow("12 h") << 12 << u"3월 5일 오후 12:07"_s << u"3/5 12:07 PM"_s;
+        QTest::newRow("13 h") << 13 << u"3월 5일 오후 1:07"_s << u"3/5 1:07 PM"_s;
+        QTest::newRow("23 h") << 23 << u"3월 5일 오후 11:07"_s << u"3/5 11:07 PM"_s;
+    }
+    void when_by_hour() {
+        QFETCH(int, hour);
+        QFETCH(QString, ko);
+        QFETCH(QString, en);
+        const QString iso =
+            QDateTime(QDate(2026, 3, 5), QTime(hour, 7)).toUTC().toString(Qt::ISODate).replace(u"Z"_s, u".123Z"_s);
+        QCOMPARE(ExecApp::_when(iso), ko);
+        QTranslator english;
+        QVERIFY(english.load(u":/i18n/quorvel_en.qm"_s));
+        QCoreApplication::installTranslator(&english);
+        const QString shown = ExecApp::_when(iso);
+        QCoreApplication::removeTranslator(&english);
+        QCOMPARE(shown, en);
     }
 
     // Floors and teams read in the company's floor order, an unknown floor by its id's start.

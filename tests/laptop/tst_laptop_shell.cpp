@@ -22,6 +22,7 @@ namespace {
 class ProbeApp : public BossApp {
 public:
     using BossApp::BossApp;
+    using BossApp::_text;
     int openings = 0;
     int own_steps = 0; // back steps it still takes itself
     void opened() override { ++openings; }
@@ -475,6 +476,50 @@ private slots:
         laptop.set_role({{QStringLiteral("role"), QStringLiteral("exec")}, {QStringLiteral("perms"), QJsonArray{QStringLiteral("hire")}}}, 5);
         QVERIFY(laptop._can(QStringLiteral("hire")));
         QVERIFY(!laptop._can(QStringLiteral("terminal")));
+    }
+
+    // A text of at most two lines shows, at each width it gets, the most of the text those two lines
+    // hold, ending in "…"; a narrower window cuts it shorter and widening it again shows more.
+    void text_of_some_lines_is_cut_at_its_width() {
+        QString whole;
+        for (int i = 0; i < 60; ++i)
+            whole += QStringLiteral("낱말%1 ").arg(i);
+        whole = whole.trimmed();
+        ProbeApp app(nullptr);
+        QLabel* label = ProbeApp::_text(&app, whole, 13, Qt::white, 2);
+        const auto shown_at = [&](int width) {
+            app.resize(width, 400);
+            app.show();
+            QCoreApplication::processEvents();
+            const QString shown = label->text();
+            const QFontMetrics fm(label->font());
+            const int w = label->contentsRect().width();
+            const auto lines = [&](const QString& t) {
+                return fm.boundingRect(QRect(0, 0, w, 10000), Qt::TextWordWrap, t).height() / fm.lineSpacing();
+            };
+            [&] {
+                QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+                const QString kept = shown.chopped(1);
+                QVERIFY(whole.startsWith(kept));
+                QCOMPARE(lines(shown), 2);
+                // One more character of the text would not fit.
+                QCOMPARE(lines(whole.left(kept.size() + 1) + QChar(0x2026)), 3);
+                // The label shows both lines whole.
+                QVERIFY(label->height() >= fm.lineSpacing() * 2);
+                QCOMPARE(label->toolTip(), whole);
+            }();
+            return shown;
+        };
+        const QString wide = shown_at(900);
+        QVERIFY(!QTest::currentTestFailed());
+        const QString narrow = shown_at(380);
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(narrow.size() < wide.size());
+        QCOMPARE(shown_at(900), wide);
+        // A text that fits is shown whole.
+        QLabel* fits = ProbeApp::_text(&app, QStringLiteral("짧은 말"), 13, Qt::white, 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(fits->text(), QStringLiteral("짧은 말"));
     }
 
     void short_path_data() {

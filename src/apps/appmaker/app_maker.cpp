@@ -96,8 +96,6 @@ bool AppMaker::is_app_id(const QString& id)
     return re.match(id).hasMatch();
 }
 
-int AppMaker::asked_total(const QJsonArray& apps) { return BossLaptop::asked_total(apps); }
-
 AppMaker::AppMaker(BossLaptop* host) : BossApp(host)
 {
     setObjectName(u"app_maker"_s);

@@ -28,8 +28,6 @@ public:
     static const QStringList COLORS;
     // The id rule of the home PC: lower-case latin letters, digits and "-", at most 31, not starting with "-".
     [[nodiscard]] static bool is_app_id(const QString& id);
-    // The number of guests waiting over all the apps of the list, managed or not.
-    [[nodiscard]] static int asked_total(const QJsonArray& apps);
 
     explicit AppMaker(BossLaptop* host);
 

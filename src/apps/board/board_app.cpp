@@ -1,6 +1,7 @@
 #include "apps/board/board_app.h"
 
 #include "apps/board/work_card.h"
+#include "apps/teams/flow_edit.h"
 #include "core/clock.h"
 #include "core/failure.h"
 #include "core/json_text.h"
@@ -202,24 +203,9 @@ QString BoardApp::_short(const QString& t, int n) {
 // ---------------------------------------------------------------------------------------------
 // Team records
 
-QString BoardApp::_lead_of(const QJsonObject& team) {
-    const QString lead = json_text(team, "lead");
-    if (lead.isEmpty())
-        return QString();
-    for (const QJsonValue& m : team.value(u"members"_s).toArray())
-        if (m.toString() == lead)
-            return lead;
-    return QString();
-}
-
 QJsonArray BoardApp::_stages_of(const QJsonObject& team) {
-    if (!_lead_of(team).isEmpty())
-        return {};
-    const QJsonValue pipeline = team.value(u"pipeline"_s);
-    // The pipeline is {stages}; a home PC that keeps the list itself is read the same way.
-    if (pipeline.isObject())
-        return json_records(pipeline.toObject().value(u"stages"_s));
-    return json_records(pipeline);
+    // Read as the teams app reads the flow it saves, so both show the same stages.
+    return _lead_of(team).isEmpty() ? FlowEdit::load(team) : QJsonArray();
 }
 
 QJsonArray BoardApp::_stages() const { return ui ? _stages_of(ui->_find_team(_team)) : QJsonArray(); }
@@ -341,7 +327,6 @@ void BoardApp::refresh() {
     }
 #endif
     _loading = true;
-    _asked = _team;
     const QPointer<BoardApp> self(this);
     const QString asked = _team;
     _request(ui ? ui->bridge.data() : nullptr, u"board.get"_s, QJsonObject{{u"team"_s, asked}},

@@ -76,8 +76,6 @@ public:
     [[nodiscard]] static QJsonObject _fake_board(const QJsonArray& stages, const QJsonArray& members,
                                                  const QString& team, const QDateTime& now);
 
-    // The team's lead: its `lead` when that is one of its `members`, else empty.
-    [[nodiscard]] static QString _lead_of(const QJsonObject& team);
     // The team's pipeline stages; none for a team with a lead.
     [[nodiscard]] static QJsonArray _stages_of(const QJsonObject& team);
 
@@ -140,7 +138,6 @@ private:
     QHBoxLayout* _tab_row = nullptr;
     QWidget* _col_bar = nullptr;
     QHBoxLayout* _col_row = nullptr;
-    QString _asked; // the team the request in flight asked for
     QString _held_notice; // a failure to show once the reload that follows it has answered
     int _serial = 0;
     // What follows the clock: the cards and labels of the last redraw with their texts' makers.

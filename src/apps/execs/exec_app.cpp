@@ -229,20 +229,11 @@ QString ExecApp::_perms_text(const QJsonArray& perms) {
 }
 
 QString ExecApp::_when(const QString& iso) {
-    if (iso.isEmpty())
+    const QString clock = BossLaptop::_time_label(iso);
+    if (clock.isEmpty())
         return QStringLiteral("?");
-    QDateTime t = QDateTime::fromString(iso.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    t.setTimeSpec(Qt::UTC);
-    if (!t.isValid())
-        return QStringLiteral("?");
-    const QDateTime local = t.toLocalTime();
-    const int h = local.time().hour();
-    const QString hour = QString::number(h % 12 == 0 ? 12 : h % 12);
-    const QString minute = QStringLiteral("%1").arg(local.time().minute(), 2, 10, QLatin1Char('0'));
-    const int month = local.date().month();
-    const int day = local.date().day();
-    return h < 12 ? tr("%1월 %2일 오전 %3:%4").arg(month).arg(day).arg(hour, minute)
-                  : tr("%1월 %2일 오후 %3:%4").arg(month).arg(day).arg(hour, minute);
+    const QDate day = BossLaptop::_local_time(iso).date();
+    return tr("%1월 %2일 %3").arg(day.month()).arg(day.day()).arg(clock);
 }
 
 // --- teams of a floor ----------------------------------------------------------------------------------

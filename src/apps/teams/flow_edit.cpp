@@ -37,6 +37,8 @@ QJsonArray FlowEdit::load(const QJsonObject& team) {
     if (!flow.isObject())
         return out;
     for (const QJsonValue& v : flow.toObject().value(QStringLiteral("stages")).toArray()) {
+        if (!v.isObject())
+            continue;
         const QJsonObject s = v.toObject();
         QJsonArray next;
         for (const QJsonValue& id : s.value(QStringLiteral("next")).toArray())

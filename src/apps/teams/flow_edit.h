@@ -23,7 +23,8 @@ public:
     [[nodiscard]] static Chain chain_of(const QJsonArray& stages);
 
     // The working copy of a team record's flow: every stage with its keys as texts, `next` as a list and
-    // `parallel` as a truth value. A record without a {stages} flow gives an empty copy.
+    // `parallel` as a truth value; an entry that is no record is left out. A record without a {stages}
+    // flow gives an empty copy.
     [[nodiscard]] static QJsonArray load(const QJsonObject& team);
     // The position of the stage with this id, -1 when none.
     [[nodiscard]] static int index_of(const QJsonArray& stages, const QString& id);

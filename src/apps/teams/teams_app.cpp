@@ -128,13 +128,13 @@ void TeamsApp::refresh() {
     if (_page == NEW)
         return; // nothing on it comes from the roster
     if (_page == RESET) {
-        if (_find_team(_team).isEmpty())
+        if (ui->_find_team(_team).isEmpty())
             show_page(LIST);
         else
             _fill_start_pick();
         return;
     }
-    if (_page == DETAIL && _find_team(_team).isEmpty()) {
+    if (_page == DETAIL && ui->_find_team(_team).isEmpty()) {
         show_page(LIST);
         return;
     }
@@ -229,20 +229,6 @@ void TeamsApp::_call(const QString& type, const QJsonObject& args, const QString
     });
 }
 
-QJsonObject TeamsApp::_find_team(const QString& name) const {
-    if (!ui)
-        return {};
-    for (const QJsonValue& v : std::as_const(ui->teams))
-        if (v.isObject() && json_text(v.toObject(), "name") == name)
-            return v.toObject();
-    return {};
-}
-
-QString TeamsApp::_lead_of(const QJsonObject& team) {
-    const QString lead = json_text(team, "lead");
-    return !lead.isEmpty() && texts_of(team.value(QStringLiteral("members"))).contains(lead) ? lead : QString();
-}
-
 QString TeamsApp::_app_name(const QJsonObject& team) {
     const QJsonValue app = team.value(QStringLiteral("app"));
     return app.isObject() ? json_text(app.toObject(), "name") : QString();
@@ -250,7 +236,7 @@ QString TeamsApp::_app_name(const QJsonObject& team) {
 
 QList<FlowEdit::Member> TeamsApp::_members() const {
     QList<FlowEdit::Member> out;
-    for (const QString& name : texts_of(_find_team(_team).value(QStringLiteral("members")))) {
+    for (const QString& name : texts_of(ui->_find_team(_team).value(QStringLiteral("members")))) {
         const QJsonObject e = ui->_find(name);
         const QString role = json_text(e, "role");
         out.append({name, tr("%1 · %2").arg(ui->_dn(name), role), role,
@@ -379,16 +365,6 @@ QPushButton* TeamsApp::_toggle(QWidget* parent, const QString& text, bool on, st
     return b;
 }
 
-QLabel* TeamsApp::_lines(QWidget* parent, const QString& text, int size, const QColor& color, int lines) {
-    QLabel* l = _text(parent, text, size, color);
-    QFont f = l->font();
-    f.setPixelSize(size);
-    l->setMaximumHeight(QFontMetrics(f).lineSpacing() * lines);
-    l->setSizePolicy(QSizePolicy::Ignored, l->sizePolicy().verticalPolicy()); // a long path must not widen the page
-    l->setToolTip(text);
-    return l;
-}
-
 void TeamsApp::_empty(const QString& text) {
     auto* card = new QFrame(_body);
     card->setStyleSheet(QStringLiteral(".QFrame { %1 }").arg(UiKit::card_box(QColor(255, 255, 255, 8))));
@@ -457,7 +433,7 @@ QWidget* TeamsApp::_team_card(const QJsonObject& team) {
     QStringList shown;
     for (const QString& m : members)
         shown.append(ui->_dn(m));
-    _lines(holder,
+    _text(holder,
            members.isEmpty() ? tr("팀원 없음")
                              : PeerText::cut(tr("%1명 · %2").arg(members.size()).arg(shown.join(QStringLiteral(", "))),
                                              PeerText::BLOCK),
@@ -555,7 +531,7 @@ void TeamsApp::_draw_new() {
 // Detail page
 
 void TeamsApp::_draw_detail() {
-    const QJsonObject team = _find_team(_team);
+    const QJsonObject team = ui->_find_team(_team);
     if (team.isEmpty()) {
         _page = LIST;
         _draw_list();
@@ -639,7 +615,7 @@ void TeamsApp::_draw_detail() {
         else
             _flow_summary(flow, saved);
         QPushButton* edit = _primary(flow_card, steps > 0 ? tr("흐름 편집  ›") : tr("흐름 만들기  ›"), [this] {
-            _load_stages(_find_team(_team));
+            _load_stages(ui->_find_team(_team));
             _say({});
             show_page(FLOW);
         });
@@ -652,7 +628,7 @@ void TeamsApp::_draw_detail() {
     }
 
     QVBoxLayout* proj = _sec(tr("프로젝트"));
-    _lines(_parent_of(proj), PeerText::cut(BossLaptop::_short_path(project)), 13, Qt::white, 2);
+    _text(_parent_of(proj), PeerText::cut(BossLaptop::_short_path(project)), 13, Qt::white, 2);
 
     // Members and the add picker.
     QVBoxLayout* ms = _sec(tr("팀원 %n명", nullptr, int(members.size())));
@@ -781,7 +757,7 @@ void TeamsApp::_flow_summary(QVBoxLayout* column, const QJsonArray& stages) {
 // Reset page
 
 void TeamsApp::_draw_reset() {
-    const QJsonObject team = _find_team(_team);
+    const QJsonObject team = ui->_find_team(_team);
     if (team.isEmpty()) {
         _page = LIST;
         _draw_list();
@@ -883,7 +859,7 @@ void TeamsApp::_draw_reset() {
 void TeamsApp::_fill_start_pick() {
     if (!_start_pick)
         return;
-    const QJsonObject team = _find_team(_team);
+    const QJsonObject team = ui->_find_team(_team);
     const QJsonArray stages = FlowEdit::load(team);
     QStringList owners; // the distinct non-boss owners, in flow order
     for (const QJsonValue& v : stages) {

@@ -64,8 +64,6 @@ public:
 
     // Requests `type`; the notice shows "..." and then `ok` or the failure; `then` runs on success only.
     void _call(const QString& type, const QJsonObject& args, const QString& ok, std::function<void()> then = {});
-    [[nodiscard]] QJsonObject _find_team(const QString& name) const;
-    [[nodiscard]] static QString _lead_of(const QJsonObject& team);
     [[nodiscard]] static QString _app_name(const QJsonObject& team);
     [[nodiscard]] QList<FlowEdit::Member> _members() const;
     [[nodiscard]] QString _owner_name(const QString& owner) const;
@@ -126,8 +124,6 @@ private:
     QPushButton* _danger(QWidget* parent, const QString& text, std::function<void()> action);
     QPushButton* _toggle(QWidget* parent, const QString& text, bool on, std::function<void()> action);
     void _empty(const QString& text);
-    // A wrapping text of at most `lines` lines; the whole text is its tooltip.
-    QLabel* _lines(QWidget* parent, const QString& text, int size, const QColor& color, int lines);
 
     QPushButton* _back_btn = nullptr;
     ElidedLabel* _title = nullptr;

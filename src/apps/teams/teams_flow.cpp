@@ -198,7 +198,7 @@ QWidget* TeamsApp::_stage_card(int i) {
     if (title.isEmpty())
         _text(holder, tr("(하는 일을 정하세요)"), 14, rgb(1, 0.6, 0.5));
     else
-        _lines(holder, PeerText::cut(title), 14, Qt::white, 2);
+        _text(holder, PeerText::cut(title), 14, Qt::white, 2);
     if (!json_text(s, "deliverable").isEmpty()) {
         auto* file = new ElidedLabel(holder, 12, C_DIM);
         file->set_full(tr("결과물 %1").arg(json_text(s, "deliverable")));
@@ -223,7 +223,7 @@ QWidget* TeamsApp::_stage_card(int i) {
         next = tr("다음 → %1  (사장님이 고름)").arg(names.join(tr(" 또는 ")));
     else
         next = tr("다음 → %1").arg(names.first());
-    _lines(holder, PeerText::cut(next, PeerText::BLOCK), 12, names.isEmpty() ? C_DIM : QColor(255, 255, 255, 200), 2);
+    _text(holder, PeerText::cut(next, PeerText::BLOCK), 12, names.isEmpty() ? C_DIM : QColor(255, 255, 255, 200), 2);
     auto* more = new QLabel(QStringLiteral("›"), card);
     more->setStyleSheet(QStringLiteral("color: rgba(255,255,255,120); font-size: 20px; background: transparent;"));
     row->addWidget(more);

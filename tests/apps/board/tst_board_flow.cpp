@@ -1,5 +1,6 @@
 // The work board's flow tab, read as text: pipelines with forks, joins, loops, jumps and choices, the
 // lead's tree, the handoff chain, and works outside the flow.
+#include "apps/teams/flow_edit.h"
 #include "board_kit.h"
 
 using namespace Qt::StringLiterals;
@@ -123,6 +124,26 @@ private slots:
         // Open: its stage is current (no ✓), the others as they are.
         QCOMPARE(home.flow(u"2"_s), (QStringList{u"a · 기획"_s, u"• 일 2  (진행 중, 방금째)"_s, u"1"_s, u"b · 구현"_s,
                                                  u"거쳐 온 길 (0)"_s, u"아직 카드가 없어요."_s}));
+    }
+
+    // The board reads a team's flow as the teams app does: a bare list of stages is no flow, and an entry
+    // of the stages that is no record is left out.
+    void the_flow_is_read_as_the_teams_app_reads_it_data() {
+        QTest::addColumn<QJsonObject>("team");
+        QTest::addColumn<int>("stages");
+        const QJsonObject s1 = stage(u"s1"_s, u"a"_s, u"기획"_s);
+        QTest::newRow("{stages}") << pipeline({s1}) << 1;
+        QTest::newRow("a bare list") << QJsonObject{{u"pipeline"_s, QJsonArray{s1}}} << 0;
+        QTest::newRow("an entry that is no record") << pipeline({7, s1, u"s2"_s}) << 1;
+    }
+    void the_flow_is_read_as_the_teams_app_reads_it() {
+        QFETCH(QJsonObject, team);
+        QFETCH(int, stages);
+        QCOMPARE(FlowEdit::load(team).size(), stages);
+        FlowBoard home;
+        QVERIFY(home.start_with(team, {work(u"1"_s, u"doing"_s, u"s1"_s)}));
+        const QString none = u"이 팀은 정해 둔 흐름이 없어요. '팀' 앱에서 흐름을 만들면 단계별로 볼 수 있어요. 지금은 실제로 넘긴 순서로 보여 드려요."_s;
+        QCOMPARE(home.flow().value(0), stages ? u"a · 기획"_s : none);
     }
 
     void works_outside_the_flow() {
